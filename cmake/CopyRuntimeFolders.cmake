@@ -1,0 +1,16 @@
+# Copies the factory Config/, Controller/, Resource/ and Help/ files from SRC to DST,
+# only those that DST does not have yet.
+foreach(folder Config Controller Resource Help)
+  file(GLOB_RECURSE files RELATIVE ${SRC}/${folder} ${SRC}/${folder}/*)
+  foreach(f IN LISTS files)
+    if(f MATCHES "(^|/)\\.gitkeep$")
+      continue()
+    endif()
+    if(NOT EXISTS ${DST}/${folder}/${f})
+      get_filename_component(dir ${DST}/${folder}/${f} DIRECTORY)
+      file(MAKE_DIRECTORY ${dir})
+      file(COPY_FILE ${SRC}/${folder}/${f} ${DST}/${folder}/${f})
+    endif()
+  endforeach()
+  file(MAKE_DIRECTORY ${DST}/${folder})
+endforeach()

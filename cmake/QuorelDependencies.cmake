@@ -1,0 +1,26 @@
+# Found once for the whole tree; folders link the imported targets they need.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets OpenGL OpenGLWidgets PrintSupport Svg Test)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+find_package(GLEW REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(PNG REQUIRED)
+find_package(TIFF REQUIRED)
+pkg_check_modules(OPENJP2 REQUIRED IMPORTED_TARGET libopenjp2)
+if(QUOREL_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(QUOREL_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# Open CASCADE leaks compile definitions and old -std flags into the directory that
+# finds it; keep it behind an interface target of our own.
+find_package(OpenCASCADE REQUIRED CONFIG)
+add_library(quorel_occt INTERFACE)
+target_include_directories(quorel_occt SYSTEM INTERFACE ${OpenCASCADE_INCLUDE_DIR})
+target_link_libraries(quorel_occt INTERFACE TKSTEP TKIGES TKXSBase TKMesh TKTopAlgo TKBRep TKMath TKernel)
+add_library(quorel_occt_prim INTERFACE)
+target_link_libraries(quorel_occt_prim INTERFACE quorel_occt TKPrim)

@@ -1,0 +1,51 @@
+# quorel_test(<name> SOURCES ... LIBS ... [WIDGETS|GL] [LABELS ...])
+#   One GoogleTest binary; every test it holds carries the label of the folder under
+#   tests/ it lives in, plus "widgets" (offscreen Qt) or "gl" (the one Xvfb of make test).
+function(quorel_test name)
+  cmake_parse_arguments(T "WIDGETS;GL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  add_executable(${name} ${T_SOURCES})
+  set(labels ${folder} ${T_LABELS})
+  set(env "")
+  if(T_GL)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/gl_test_main.cpp)
+    target_link_libraries(${name} PRIVATE test_support Qt6::Widgets Qt6::OpenGLWidgets ${CMAKE_DL_LIBS})
+    list(APPEND labels gl)
+    list(APPEND env QT_QPA_PLATFORM=xcb)
+  elseif(T_WIDGETS)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/widgets_test_main.cpp)
+    target_link_libraries(${name} PRIVATE test_support Qt6::Widgets)
+    list(APPEND labels widgets)
+    list(APPEND env QT_QPA_PLATFORM=offscreen)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE test_support GTest::gtest GTest::gmock ${T_LIBS})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
+  # gtest_discover_tests splits list values of PROPERTIES, so labels and environment are
+  # set by a file that CTest reads after the discovered tests.
+  set(props ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${props}
+    "if(DEFINED ${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" ENVIRONMENT \"${env}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
+endfunction()
+
+# quorel_bench(<folder> SOURCES ... LIBS ...) builds bench_<folder>; make test runs it once
+# at a tiny size (QUOREL_BENCH_TINY=1), make bench at full size in the Release build.
+function(quorel_bench folder)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  set(name bench_${folder})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE bench_support benchmark::benchmark ${B_LIBS})
+  add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0)
+  set_tests_properties(${name}_smoke PROPERTIES LABELS "bench;${folder}"
+    ENVIRONMENT "QUOREL_BENCH_TINY=1;QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+endfunction()

@@ -1,0 +1,58 @@
+#pragma once
+
+// Every message box of the program: the caption "Quorel", the given icon, callable from
+// any thread (a worker's call waits on the UI thread's answer).
+
+#include "platform/user_prompt.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform::ui {
+
+inline constexpr const char* kCaption = "Quorel";
+
+QMessageBox::StandardButton showMessage(const QString& text, QMessageBox::Icon icon,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                        QWidget* owner = nullptr);
+
+// A box with buttons of the given texts; returns the index chosen, escapeIndex for Esc.
+int showChoice(const QString& text, QMessageBox::Icon icon, const QStringList& buttons, int escapeIndex,
+               QWidget* owner = nullptr);
+
+QMessageBox::Icon toQtIcon(MessageIcon icon);
+
+// IUserPrompt answered by message boxes on the UI thread.
+class MessageBoxPrompt final : public IUserPrompt {
+public:
+    void message(std::string_view text, MessageIcon icon) override;
+    int choose(std::string_view text, MessageIcon icon, std::span<const std::string> buttons,
+               int escapeIndex) override;
+};
+
+// Test seam: while installed, boxes are not shown; the interceptor sees each request and
+// answers it (a StandardButton value for standard boxes, an index for choices).
+struct MessageRequest {
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons standardButtons;
+    QStringList choices;
+};
+using MessageInterceptor = std::function<int(const MessageRequest&)>;
+
+class ScopedMessageInterceptor {
+public:
+    explicit ScopedMessageInterceptor(MessageInterceptor interceptor);
+    ~ScopedMessageInterceptor();
+    ScopedMessageInterceptor(const ScopedMessageInterceptor&) = delete;
+    ScopedMessageInterceptor& operator=(const ScopedMessageInterceptor&) = delete;
+
+private:
+    MessageInterceptor m_previous;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs CTest in a build folder: widget tests on Qt's offscreen platform, GL tests under
+# one Xvfb started here and stopped on exit. Extra arguments go to ctest.
+set -euo pipefail
+build=${1:?build folder}
+shift || true
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+runtime=$(mktemp -d /tmp/quorel-xdg-XXXXXX)
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR=$runtime
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1"
+
+# Pick a free display number and start one Xvfb for every GL test.
+display=99
+while [[ -e /tmp/.X${display}-lock ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$runtime"' EXIT
+for _ in $(seq 1 100); do
+  [[ -e /tmp/.X11-unix/X${display} ]] && break
+  sleep 0.05
+done
+export DISPLAY=:$display
+
+jobs=${CTEST_JOBS:-$(nproc)}
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

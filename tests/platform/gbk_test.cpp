@@ -1,0 +1,35 @@
+#include "platform/gbk.h"
+
+#include <gtest/gtest.h>
+
+TEST(Gbk, ConvertsBothWays)
+{
+    const std::string gbk = "\xCE\xC4\xBC\xFE\xB2\xBB\xB4\xE6\xD4\xDA\xBB\xF2\xCB\xF0\xBB\xB5";
+    EXPECT_EQ(platform::utf8ToGbk("文件不存在或损坏"), gbk);
+    EXPECT_EQ(platform::gbkToUtf8(gbk), "文件不存在或损坏");
+    EXPECT_EQ(platform::fromGbk("G01 X1.5 (\xB5\xB6\xBE\xDF)"), QStringLiteral("G01 X1.5 (刀具)"));
+    EXPECT_EQ(platform::toGbk(QStringLiteral("(刀具)")), "(\xB5\xB6\xBE\xDF)");
+}
+
+TEST(Gbk, BrokenSequencesAreReplacedAndTheRestFollows)
+{
+    struct Case {
+        std::string gbk;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"A\xFF" "B", "A\xEF\xBF\xBD" "B"},                 // a byte that starts nothing
+        {"X1\xB5", "X1\xEF\xBF\xBD"},                    // a lead byte cut at the end
+        {"\xB5\xB6\x80Z", "刀\xE2\x82\xAC" "Z"},         // glibc maps 0x80 to the euro sign
+        {std::string("N1\0N2", 5), std::string("N1\0N2", 5)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::gbkToUtf8(c.gbk), c.utf8);
+    }
+}
+
+TEST(Gbk, CharactersGbkCannotHoldBecomeOneQuestionMarkEach)
+{
+    EXPECT_EQ(platform::utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");
+    EXPECT_EQ(platform::utf8ToGbk(""), "");
+}

@@ -1,0 +1,130 @@
+#include "platform/ini_file.h"
+#include "platform/profile.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using platform::IniFile;
+
+TEST(IniBlock, ColourRedIsHexBytesThenChecksum)
+{
+    const std::array<std::uint8_t, 4> red{0xFF, 0, 0, 0};
+    EXPECT_EQ(platform::encodeStruct(red), "FF000000FF");
+}
+
+TEST(IniBlock, FontBlockOf60BytesIs122HexCharacters)
+{
+    std::array<std::uint8_t, 60> font{};
+    font[0] = 0xF4;
+    EXPECT_EQ(platform::encodeStruct(font).size(), 122u);
+}
+
+TEST(IniBlock, ReadsBackOnlyAtTheStoredSizeWithAGoodChecksum)
+{
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"FF000000FF", true},
+        {"ff000000ff", true},
+        {"FF000000FE", false},  // checksum
+        {"FF0000FF", false},    // three bytes
+        {"FF00000000FF", false},
+        {"", false},
+        {"GG000000FF", false},
+    };
+    for (const auto& c : cases) {
+        std::array<std::uint8_t, 4> out{1, 2, 3, 4};
+        EXPECT_EQ(platform::decodeStruct(c.text, out), c.accepted) << c.text;
+        if (!c.accepted) {
+            EXPECT_EQ(out, (std::array<std::uint8_t, 4>{1, 2, 3, 4})) << c.text;
+        }
+    }
+}
+
+TEST(IniRead, SectionsAndKeysMatchWithoutCase)
+{
+    const auto ini = IniFile::parse("[setting]\r\ncolA=FF000000FF\r\nRecentFile = 7 \r\n");
+    std::array<std::uint8_t, 4> colour{};
+    EXPECT_TRUE(ini.readStruct("Setting", "ColA", colour));
+    EXPECT_EQ(colour[0], 0xFF);
+    EXPECT_EQ(ini.readInt("SETTING", "recentfile", 4), 7);
+}
+
+TEST(IniRead, IntegersLikeTheProfileFunctions)
+{
+    const auto ini = IniFile::parse("[S]\nA=12ab\nB=-3\nC=\nD=x\nE=99999999999\nF=\"5\"\n");
+    EXPECT_EQ(ini.readInt("S", "A", 0), 12);
+    EXPECT_EQ(ini.readInt("S", "B", 0), -3);
+    EXPECT_EQ(ini.readInt("S", "C", 4), 0);
+    EXPECT_EQ(ini.readInt("S", "D", 4), 0);
+    EXPECT_EQ(ini.readInt("S", "E", 0), 2147483647);
+    EXPECT_EQ(ini.readInt("S", "F", 0), 5);
+    EXPECT_EQ(ini.readInt("S", "Missing", 4), 4);
+    EXPECT_EQ(ini.readInt("Nope", "A", -1), -1);
+}
+
+TEST(IniRead, StringsAreCutToTheBufferAndTheFirstKeyWins)
+{
+    const auto ini = IniFile::parse("[S]\nName=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\nName=second\n; Name=comment\n");
+    EXPECT_EQ(ini.readString("S", "Name", "NewDoc", 20), "ABCDEFGHIJKLMNOPQRS");
+    EXPECT_EQ(ini.readString("S", "Other", "NewDoc", 20), "NewDoc");
+    EXPECT_EQ(ini.readString("S", "Other", "0123456789", 5), "0123");
+}
+
+TEST(IniWrite, OneKeyLeavesEveryOtherByteOfAHandWrittenFile)
+{
+    const std::string original =
+        "; hand-written\n[Setting]\r\nRecentFile=4\r\nUnknown = kept  \n\n[Other]\nx=1";
+    auto ini = IniFile::parse(original);
+    ini.writeString("setting", "recentfile", "9");
+    EXPECT_EQ(ini.bytes(), "; hand-written\n[Setting]\r\nRecentFile=9\r\nUnknown = kept  \n\n[Other]\nx=1");
+
+    ini.writeInt("Setting", "New", -2);
+    EXPECT_EQ(ini.bytes(), "; hand-written\n[Setting]\r\nRecentFile=9\r\nUnknown = kept  \nNew=-2\r\n\n[Other]\nx=1");
+
+    ini.writeString("Third", "k", "v");
+    EXPECT_EQ(ini.bytes(),
+              "; hand-written\n[Setting]\r\nRecentFile=9\r\nUnknown = kept  \nNew=-2\r\n\n[Other]\nx=1\r\n"
+              "[Third]\r\nk=v\r\n");
+}
+
+TEST(IniWrite, RemovesKeysAndSections)
+{
+    auto ini = IniFile::parse("[A]\r\nk=1\r\nj=2\r\n[B]\r\nk=3\r\n");
+    ini.removeKey("a", "K");
+    ini.removeSection("b");
+    EXPECT_EQ(ini.bytes(), "[A]\r\nj=2\r\n");
+}
+
+TEST(IniFileOnDisk, GbkTextSurvivesAWriteAndReadByteForByte)
+{
+    testsupport::TempDir dir;
+    const auto file = dir / "Tool.ini";
+    const std::string gbk = "\xB5\xB6\xBE\xDF T1 \x81\x40\xFE\xFE";  // 刀具 and edge pairs
+    ASSERT_FALSE(platform::profile::writeString(file, "\xB5\xB6", "Name", gbk));
+    EXPECT_EQ(platform::profile::readString(file, "\xB5\xB6", "Name", "", 255), gbk);
+    EXPECT_EQ(dir.read("Tool.ini"), "[\xB5\xB6]\r\nName=" + gbk + "\r\n");
+}
+
+TEST(IniFileOnDisk, MissingFileReadsDefaults)
+{
+    testsupport::TempDir dir;
+    std::error_code ec;
+    const auto ini = IniFile::load(dir / "none.ini", &ec);
+    EXPECT_TRUE(ec);
+    EXPECT_EQ(ini.readInt("Setting", "RecentFile", 4), 4);
+}
+
+TEST(IniFileOnDisk, GarbageAndBinaryLinesNeverBreakReading)
+{
+    using namespace std::string_literals;
+    std::string garbage = "\x00\x01[[]]\xFF\xFE=\r\r\n[Setting\n=novalue\n[Setting]\nRecentFile=3\n"s;
+    garbage += std::string(1000, '\xC8');
+    const auto ini = IniFile::parse(garbage);
+    EXPECT_EQ(ini.readInt("Setting", "RecentFile", 4), 3);
+    EXPECT_EQ(ini.bytes(), garbage);
+}

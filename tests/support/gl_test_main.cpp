@@ -1,0 +1,44 @@
+// Test main for OpenGL tests: they run under the one Xvfb that make test starts and
+// fail (never skip) when no GL context can be made.
+#include <QApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
+    // Keep Mesa's driver loaded until exit so that leak reports can name its frames.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+
+    QSurfaceFormat format;
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setOption(QSurfaceFormat::DeprecatedFunctions);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setAlphaBufferSize(8);
+    QSurfaceFormat::setDefaultFormat(format);
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "GL tests need an X display (make test starts Xvfb)\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QOpenGLContext probe;
+    if (!probe.create()) {
+        std::fprintf(stderr, "no OpenGL context could be made\n");
+        return 1;
+    }
+    return RUN_ALL_TESTS();
+}
