@@ -1,0 +1,154 @@
+#include "platform/file_io.h"
+#include "support/recording_prompt.h"
+#include "support/temp_dir.h"
+#include "tools/param_block.h"
+#include "tools/tool_data.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+class FailingWrites final : public platform::FileFaultInjector {
+public:
+    std::error_code beforeRead(const std::filesystem::path&) override { return {}; }
+    std::error_code beforeWrite(const std::filesystem::path&) override
+    {
+        return std::make_error_code(std::errc::no_space_on_device);
+    }
+};
+
+std::string countHeader(std::int32_t n)
+{
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>(static_cast<std::uint32_t>(n) >> (8 * i));
+    }
+    return bytes;
+}
+
+tools::ToolRecord numbered(std::string name, std::string number, std::int32_t kind)
+{
+    tools::CToolData tool;
+    tool.name = std::move(name);
+    tool.number = std::move(number);
+    tool.kind = kind;
+    tool.display = 1;
+    tool.colour = tools::rgb(0, 190, 255);
+    return tool;
+}
+
+// One record as the file holds it, its block cut to blockSize bytes.
+std::string record(const tools::ToolRecord& tool, std::size_t blockSize = tools::kParamBlockSize)
+{
+    const auto block = tools::encodeParamBlock(tool);
+    return tools::CToolData::ToText(tool) + "\x13" +
+           std::string(reinterpret_cast<const char*>(block.data()), blockSize) + "\x13";
+}
+
+std::vector<std::string> namesOf(const std::vector<tools::ToolRecord>& list)
+{
+    std::vector<std::string> names;
+    for (const auto& t : list) {
+        names.push_back(t.name);
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(ToolListFile, OneDefaultToolTakes97Bytes)
+{
+    testsupport::TempDir dir;
+    testsupport::RecordingPrompt prompt;
+    const std::vector<tools::ToolRecord> list = {tools::CToolData()};
+    ASSERT_TRUE(tools::CToolData().SaveToolList(dir / "a.lst", list, prompt));
+    const std::string bytes = dir.read("a.lst");
+    ASSERT_EQ(bytes.size(), 97u);
+    EXPECT_EQ(bytes.substr(0, 4), countHeader(1));
+    EXPECT_EQ(bytes[39], '\x13');
+    EXPECT_EQ(bytes[96], '\x13');
+    EXPECT_TRUE(prompt.texts().empty());
+}
+
+TEST(ToolListFile, ToolsReadBackInOrderMemberByMember)
+{
+    testsupport::TempDir dir;
+    testsupport::RecordingPrompt prompt;
+    std::vector<tools::ToolRecord> list = {numbered("D10", "1", 0), numbered("R3", "2", 1), numbered("C6", "", 4)};
+    list[1].colour = tools::rgb(0x13, 0x13, 0x13);  // the record-end byte inside a block
+    list[1].shankDefined = 1;
+    list[1].shankColour = 0x00131313;
+    list[2].toolDims = {"6", "", "45", "40"};
+
+    ASSERT_TRUE(tools::CToolData().SaveToolList(dir / "a.lst", list, prompt));
+    std::vector<tools::ToolRecord> read;
+    ASSERT_TRUE(tools::CToolData().LoadToolList(dir / "a.lst", read, prompt));
+    EXPECT_EQ(read, list);
+    EXPECT_TRUE(prompt.texts().empty());
+}
+
+TEST(ToolListFile, TheCountAndCompleteRecordsDecideWhatIsRead)
+{
+    const auto t1 = numbered("T1", "1", 0);
+    const auto t2 = numbered("T2", "2", 1);
+    const auto t3 = numbered("T3", "3", 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"count above the records", countHeader(5) + record(t1) + record(t2) + record(t3), {"T1", "T2", "T3"}},
+        {"a 55-byte block is skipped", countHeader(3) + record(t1) + record(t2, 55) + record(t3), {"T1", "T3"}},
+        {"records beyond the count are not stored", countHeader(2) + record(t1) + record(t2) + record(t3),
+         {"T1", "T2"}},
+        {"the last record may lack its end byte", countHeader(1) + record(t1).substr(0, record(t1).size() - 1),
+         {"T1"}},
+        {"a count without records", countHeader(4), {}},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        testsupport::RecordingPrompt prompt;
+        std::vector<tools::ToolRecord> read = {numbered("old", "9", 0)};
+        ASSERT_TRUE(tools::CToolData().LoadToolList(dir.write("case.lst", c.bytes), read, prompt)) << c.what;
+        EXPECT_EQ(namesOf(read), c.expected) << c.what;
+        EXPECT_TRUE(prompt.texts().empty()) << c.what;
+    }
+}
+
+TEST(ToolListFile, NoPositiveCountIsRefusedSilently)
+{
+    testsupport::TempDir dir;
+    for (const std::string& bytes : {countHeader(0) + record(numbered("T1", "1", 0)), countHeader(-1), ""s, "\x01\x00\x00"s}) {
+        testsupport::RecordingPrompt prompt;
+        std::vector<tools::ToolRecord> read = {numbered("old", "9", 0)};
+        EXPECT_FALSE(tools::CToolData().LoadToolList(dir.write("a.lst", bytes), read, prompt)) << bytes.size();
+        EXPECT_EQ(namesOf(read), std::vector<std::string>{"old"});
+        EXPECT_TRUE(prompt.texts().empty());
+    }
+}
+
+TEST(ToolListFile, AMissingFileIsReported)
+{
+    testsupport::TempDir dir;
+    testsupport::RecordingPrompt prompt;
+    std::vector<tools::ToolRecord> read;
+    EXPECT_FALSE(tools::CToolData().LoadToolList(dir / "missing.lst", read, prompt));
+    EXPECT_EQ(prompt.texts(), std::vector<std::string>{"刀具列表文件不存在或损坏"});
+}
+
+TEST(ToolListFile, AFailedWriteKeepsTheOldFileAndIsReported)
+{
+    testsupport::TempDir dir;
+    const std::string before = countHeader(1) + record(numbered("T1", "1", 0));
+    dir.write("a.lst", before);
+    testsupport::RecordingPrompt prompt;
+    FailingWrites faults;
+    platform::ScopedFileFaultInjector guard(faults);
+    const std::vector<tools::ToolRecord> list = {numbered("T2", "2", 1)};
+    EXPECT_FALSE(tools::CToolData().SaveToolList(dir / "a.lst", list, prompt));
+    EXPECT_EQ(dir.read("a.lst"), before);
+    EXPECT_EQ(prompt.texts(), std::vector<std::string>{"刀具列表文件不存在或损坏"});
+}
