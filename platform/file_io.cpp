@@ -89,7 +89,10 @@ std::error_code writeFileAtomically(const std::filesystem::path& file, std::stri
         }
     }
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string tempName = ".";
+    tempName += file.filename().string();
+    tempName += ".XXXXXX";
+    std::string temp = (folder / tempName).string();
     FileDescriptor fd(::mkstemp(temp.data()));
     if (fd.get() < 0) {
         return lastError();

@@ -126,19 +126,51 @@ std::string IniFile::bytes() const
     return out;
 }
 
-std::optional<IniFile::SectionRange> IniFile::findSection(std::string_view section) const
+namespace {
+std::string foldCase(std::string_view s)
 {
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const auto name = sectionOf(m_lines[i].text);
-        if (name && equalsIgnoreCase(*name, section)) {
-            std::size_t end = i + 1;
-            while (end < m_lines.size() && !sectionOf(m_lines[end].text)) {
-                ++end;
-            }
-            return SectionRange{i, end};
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c + 32);
         }
     }
-    return std::nullopt;
+    return out;
+}
+}  // namespace
+
+// Drops the section index when a change to the lines is complete.
+struct IniFile::IndexInvalidator {
+    explicit IndexInvalidator(IniFile& ini) : ini(ini) {}
+    ~IndexInvalidator() { ini.invalidateIndex(); }
+    IniFile& ini;
+};
+
+void IniFile::buildIndex() const
+{
+    m_headers.clear();
+    m_firstHeader.clear();
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (const auto name = sectionOf(m_lines[i].text)) {
+            m_firstHeader.try_emplace(foldCase(*name), m_headers.size());
+            m_headers.push_back(i);
+        }
+    }
+    m_indexValid = true;
+}
+
+std::optional<IniFile::SectionRange> IniFile::findSection(std::string_view section) const
+{
+    if (!m_indexValid) {
+        buildIndex();
+    }
+    const auto it = m_firstHeader.find(foldCase(section));
+    if (it == m_firstHeader.end()) {
+        return std::nullopt;
+    }
+    const std::size_t k = it->second;
+    const std::size_t end = k + 1 < m_headers.size() ? m_headers[k + 1] : m_lines.size();
+    return SectionRange{m_headers[k], end};
 }
 
 std::optional<std::size_t> IniFile::findKey(const SectionRange& range, std::string_view key) const
@@ -245,6 +277,7 @@ void IniFile::ensureLastLineEnded()
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
+    const IndexInvalidator invalidate(*this);
     auto range = findSection(section);
     if (!range) {
         ensureLastLineEnded();
@@ -286,6 +319,7 @@ void IniFile::writeStruct(std::string_view section, std::string_view key, std::s
 
 void IniFile::removeKey(std::string_view section, std::string_view key)
 {
+    const IndexInvalidator invalidate(*this);
     if (const auto range = findSection(section)) {
         if (const auto index = findKey(*range, key)) {
             m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*index));
@@ -295,6 +329,7 @@ void IniFile::removeKey(std::string_view section, std::string_view key)
 
 void IniFile::removeSection(std::string_view section)
 {
+    const IndexInvalidator invalidate(*this);
     if (const auto range = findSection(section)) {
         m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(range->header),
                       m_lines.begin() + static_cast<std::ptrdiff_t>(range->end));

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -63,10 +64,19 @@ private:
     };
 
     std::optional<SectionRange> findSection(std::string_view section) const;
+    void buildIndex() const;
+    void invalidateIndex() { m_indexValid = false; }
+    struct IndexInvalidator;
     std::optional<std::size_t> findKey(const SectionRange& range, std::string_view key) const;
     void ensureLastLineEnded();
 
     std::vector<Line> m_lines;
+
+    // Section lookups go through an index so that files of thousands of sections (the
+    // tool library) are listed in linear time; any change to the lines drops it.
+    mutable bool m_indexValid = false;
+    mutable std::vector<std::size_t> m_headers;                        // header line indices, in order
+    mutable std::unordered_map<std::string, std::size_t> m_firstHeader;  // folded name -> position in m_headers
 };
 
 // The block form of the profile-struct functions: every byte as two upper-case hex

@@ -128,3 +128,21 @@ TEST(IniFileOnDisk, GarbageAndBinaryLinesNeverBreakReading)
     EXPECT_EQ(ini.readInt("Setting", "RecentFile", 4), 3);
     EXPECT_EQ(ini.bytes(), garbage);
 }
+
+TEST(IniWrite, SectionLookupsStayRightAcrossChanges)
+{
+    IniFile ini;
+    for (int i = 0; i < 50; ++i) {
+        ini.writeInt("T" + std::to_string(i), "n", i);
+    }
+    ini.removeSection("t10");
+    ini.writeInt("T20", "m", 7);
+    ini.writeInt("t10", "n", 100);  // re-added at the end
+    EXPECT_EQ(ini.readInt("T9", "n", -1), 9);
+    EXPECT_EQ(ini.readInt("T10", "n", -1), 100);
+    EXPECT_EQ(ini.readInt("T11", "n", -1), 11);
+    EXPECT_EQ(ini.readInt("T20", "m", -1), 7);
+    EXPECT_EQ(ini.readInt("T21", "m", -1), -1);
+    EXPECT_EQ(ini.sectionNames().size(), 50u);
+    EXPECT_EQ(ini.sectionNames().back(), "t10");
+}
