@@ -1,0 +1,271 @@
+#include "modelgate/occt_reader.h"
+
+#include "modelgate/occt_progress.h"
+#include "modelgate/triangle_normal.h"
+
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Reader.hxx>
+#include <IMeshTools_Parameters.hxx>
+#include <Interface_CheckIterator.hxx>
+#include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <Poly_Triangulation.hxx>
+#include <STEPControl_Reader.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+#include <XSControl_WorkSession.hxx>
+
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace modelgate {
+namespace {
+
+// The kernel keeps its exchange settings in one static interface for the whole process:
+// one IGES or STEP read and transfer at a time.
+std::mutex& exchangeMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+void silenceKernelConsole()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream)); });
+}
+
+int countFaces(const TopoDS_Shape& shape)
+{
+    int faces = 0;
+    for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+        ++faces;
+    }
+    return faces;
+}
+
+// Appends the triangulation the mesher left on a face, placed by the face's location and
+// wound counter-clockwise seen from outside (a reversed face, or a mirroring location, turns
+// the kernel's node order around). A face without triangulation adds nothing.
+bool appendFaceTriangles(const TopoDS_Face& face, QLTriangles& out, std::vector<TriVertex>& nodes)
+{
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
+    if (triangulation.IsNull()) {
+        return true;
+    }
+    const bool moved = !location.IsIdentity();
+    const gp_Trsf transform = location.Transformation();
+    bool reversed = face.Orientation() == TopAbs_REVERSED;
+    if (moved && transform.IsNegative()) {
+        reversed = !reversed;
+    }
+
+    const int nodeCount = triangulation->NbNodes();
+    nodes.resize(static_cast<std::size_t>(nodeCount));
+    for (int i = 1; i <= nodeCount; ++i) {
+        gp_Pnt point = triangulation->Node(i);
+        if (moved) {
+            point.Transform(transform);
+        }
+        nodes[static_cast<std::size_t>(i - 1)] = {static_cast<float>(point.X()), static_cast<float>(point.Y()),
+                                                  static_cast<float>(point.Z())};
+    }
+    const int triangleCount = triangulation->NbTriangles();
+    for (int t = 1; t <= triangleCount; ++t) {
+        int n1 = 0;
+        int n2 = 0;
+        int n3 = 0;
+        triangulation->Triangle(t).Get(n1, n2, n3);
+        if (reversed) {
+            std::swap(n2, n3);
+        }
+        if (n1 < 1 || n2 < 1 || n3 < 1 || n1 > nodeCount || n2 > nodeCount || n3 > nodeCount) {
+            continue;
+        }
+        const float* first = &nodes[static_cast<std::size_t>(n1 - 1)].x;
+        const float* second = &nodes[static_cast<std::size_t>(n2 - 1)].x;
+        const float* third = &nodes[static_cast<std::size_t>(n3 - 1)].x;
+        float normal[3];
+        if (!TriangleNormal(first, second, third, normal)) {
+            continue;  // degenerate: three nodes on one line
+        }
+        if (!out.AddTriangle(first, second, third)) {
+            return false;
+        }
+        out.AddNormal(normal);
+    }
+    return true;
+}
+
+bool finishMeshing(QLTriangles& out, const OperationControl& control)
+{
+    if (control.cancelled()) {
+        out.Clear();
+        return true;
+    }
+    return out.Compact();
+}
+
+// Meshes every face of the shapes and appends the triangles in explorer order.
+bool meshShapes(const std::vector<TopoDS_Shape>& shapes, double deflection, QLTriangles& out,
+                OperationControl& control, const MeshOptions& options)
+{
+    int total = 0;
+    for (const TopoDS_Shape& shape : shapes) {
+        total += countFaces(shape);
+    }
+    control.setTotal(total);
+    control.setProgress(0);
+
+    IMeshTools_Parameters parameters;
+    parameters.Deflection = deflection;
+    parameters.InParallel = options.parallel;
+
+    std::vector<TriVertex> nodes;
+    int face = 0;
+    for (const TopoDS_Shape& shape : shapes) {
+        if (options.parallel) {
+            const int shapeFaces = countFaces(shape);
+            if (shapeFaces == 0) {
+                continue;
+            }
+            control.setProgress(face + 1);
+            Handle(KernelProgress) progress = new KernelProgress(control, face + 1, face + shapeFaces);
+            BRepMesh_IncrementalMesh mesher(shape, parameters, progress->Start());
+            if (control.cancelled()) {
+                break;
+            }
+            for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+                control.advanceProgressTo(++face);
+                if (control.shouldStop()) {
+                    return finishMeshing(out, control);
+                }
+                if (!appendFaceTriangles(TopoDS::Face(explorer.Current()), out, nodes)) {
+                    return false;
+                }
+            }
+            continue;
+        }
+        for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+            control.setProgress(++face);
+            if (control.shouldStop()) {
+                return finishMeshing(out, control);
+            }
+            const TopoDS_Face& current = TopoDS::Face(explorer.Current());
+            Handle(KernelProgress) progress = new KernelProgress(control, face, face);
+            BRepMesh_IncrementalMesh mesher(current, parameters, progress->Start());
+            if (control.cancelled()) {
+                return finishMeshing(out, control);
+            }
+            if (!appendFaceTriangles(current, out, nodes)) {
+                return false;
+            }
+        }
+    }
+    return finishMeshing(out, control);
+}
+
+bool usableDeflection(double deflection) { return std::isfinite(deflection) && deflection > 0.0; }
+
+// Runs a read with every kernel error turned into a false result.
+template <typename Read>
+bool guarded(Read read) noexcept
+{
+    try {
+        silenceKernelConsole();
+        return read();
+    } catch (const Standard_Failure&) {
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool ReadIges(const std::string& path, double deflection, QLTriangles& out, OperationControl& control,
+              const MeshOptions& options)
+{
+    if (!usableDeflection(deflection)) {
+        return false;
+    }
+    return guarded([&] {
+        TopoDS_Shape shape;
+        {
+            std::lock_guard lock(exchangeMutex());
+            IGESControl_Reader reader;
+            if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+                return false;
+            }
+            // Entities that failed to load (a cut-off or damaged file) leave dangling
+            // references that the kernel's transfer dereferences: refuse such a model.
+            if (!reader.WS()->ModelCheckList().IsEmpty(Standard_True)) {
+                return false;
+            }
+            IGESControl_Controller::Init();
+            // Prefer 3D curves where a surface carries both 2D and 3D boundaries.
+            Interface_Static::SetIVal("read.surfacecurve.mode", 3);
+            Handle(KernelProgress) progress = new KernelProgress(control, 0, 0);
+            reader.TransferRoots(progress->Start());
+            shape = reader.OneShape();
+        }
+        if (control.cancelled()) {
+            out.Clear();
+            return true;
+        }
+        std::vector<TopoDS_Shape> shapes;
+        if (!shape.IsNull()) {
+            shapes.push_back(shape);
+        }
+        return meshShapes(shapes, deflection, out, control, options);
+    });
+}
+
+bool ReadStep(const std::string& path, double deflection, QLTriangles& out, OperationControl& control,
+              const MeshOptions& options)
+{
+    if (!usableDeflection(deflection)) {
+        return false;
+    }
+    return guarded([&] {
+        std::vector<TopoDS_Shape> shapes;
+        {
+            std::lock_guard lock(exchangeMutex());
+            STEPControl_Reader reader;
+            if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+                return false;
+            }
+            Handle(KernelProgress) progress = new KernelProgress(control, 0, 0);
+            const int roots = reader.NbRootsForTransfer();
+            for (int i = 1; i <= roots && !control.cancelled(); ++i) {
+                reader.TransferRoot(i, progress->Start());
+            }
+            for (int i = 1; i <= reader.NbShapes(); ++i) {
+                shapes.push_back(reader.Shape(i));
+            }
+        }
+        if (control.cancelled()) {
+            out.Clear();
+            return true;
+        }
+        if (shapes.empty()) {
+            return false;
+        }
+        return meshShapes(shapes, deflection, out, control, options);
+    });
+}
+
+}  // namespace modelgate

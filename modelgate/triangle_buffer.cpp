@@ -1,0 +1,273 @@
+#include "modelgate/triangle_buffer.h"
+
+#include "modelgate/out_of_memory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace modelgate {
+namespace {
+
+constexpr unsigned kFirstCapacity = 1000;
+constexpr unsigned kGrowthFactor = 10;
+constexpr unsigned kSpareVertices = 10;
+constexpr unsigned kCompactSpare = 5;
+
+}  // namespace
+
+template <typename T>
+bool CTriangleBuffer::Array<T>::allocate(std::size_t elements)
+{
+    data.reset(new (std::nothrow) T[elements]);
+    size = data ? elements : 0;
+    position = 0;
+    return data != nullptr;
+}
+
+template <typename T>
+void CTriangleBuffer::Array<T>::release()
+{
+    data.reset();
+    size = 0;
+}
+
+template <typename T>
+void CTriangleBuffer::Array<T>::put(const T* values, std::size_t elements)
+{
+    std::memcpy(data.get() + position, values, elements * sizeof(T));
+    position += elements;
+}
+
+CTriangleBuffer::CTriangleBuffer(Form form, unsigned columns, unsigned rows, unsigned n)
+    : m_columns(form == Form::Triangles ? 0 : columns), m_rows(form == Form::Triangles ? 0 : rows)
+{
+    if (n > std::numeric_limits<unsigned>::max() - kSpareVertices) {
+        reportOutOfMemory();
+        return;
+    }
+    m_capacity = n + kSpareVertices;
+    const std::size_t vertexFloats = std::size_t{m_capacity} * 3;
+    auto allocate = [](auto& array, std::size_t elements) {
+        if (!array.allocate(elements)) {
+            reportOutOfMemory();
+        }
+    };
+    allocate(m_vertices, vertexFloats);
+    switch (form) {
+    case Form::Triangles:
+        allocate(m_normals, m_capacity);  // one normal per triangle
+        break;
+    case Form::GridStrip: {
+        allocate(m_normals, vertexFloats);
+        allocate(m_colours, vertexFloats);
+        const std::size_t strips = rows > 0 ? std::size_t{rows} - 1 : 0;
+        const std::size_t flagsPerStrip = columns > 0 ? 2 * (std::size_t{columns} - 1) : 0;
+        allocate(m_flags, strips * flagsPerStrip + kSpareVertices);
+        if (m_flags.data) {
+            std::fill_n(m_flags.data.get(), m_flags.size, 0);
+        }
+        break;
+    }
+    case Form::VertexOnly:
+        break;
+    }
+}
+
+void CTriangleBuffer::AddVertexPairWithFlags(const float* a, const float* b, char firstFlag, char secondFlag)
+{
+    if (!m_vertices.hasRoom(6) || !m_flags.hasRoom(2)) {
+        return;
+    }
+    m_vertices.put(b, 3);
+    m_vertices.put(a, 3);
+    m_count += 2;
+    const unsigned char flags[2] = {static_cast<unsigned char>(firstFlag), static_cast<unsigned char>(secondFlag)};
+    m_flags.put(flags, 2);
+}
+
+bool CTriangleBuffer::growTo(std::size_t newCapacity)
+{
+    Array<float> vertices;
+    Array<float> normals;
+    if (newCapacity > std::numeric_limits<unsigned>::max() || !vertices.allocate(newCapacity * 3)
+        || !normals.allocate(newCapacity)) {
+        reportOutOfMemory();
+        return false;
+    }
+    const std::size_t vertexFloats = std::min(std::size_t{m_count} * 3, m_vertices.size);
+    if (vertexFloats > 0) {
+        vertices.put(m_vertices.data.get(), vertexFloats);
+    }
+    // count / 3 normals, or fewer when fewer were added.
+    const std::size_t normalFloats = std::min({std::size_t{m_count}, m_normals.position, m_normals.size});
+    if (normalFloats > 0) {
+        normals.put(m_normals.data.get(), normalFloats);
+    }
+    m_vertices = std::move(vertices);
+    m_normals = std::move(normals);
+    m_capacity = static_cast<unsigned>(newCapacity);
+    return true;
+}
+
+bool CTriangleBuffer::AddTriangle(const float* first, const float* second, const float* third)
+{
+    if (m_capacity == 0) {
+        if (!m_vertices.allocate(std::size_t{kFirstCapacity} * 3) || !m_normals.allocate(kFirstCapacity)) {
+            m_vertices.release();
+            m_normals.release();
+            reportOutOfMemory();
+            return false;
+        }
+        m_capacity = kFirstCapacity;
+    } else if (m_count + 3 >= m_capacity) {
+        // Never into the last free slot: capacity 1000 holds 333 triangles.
+        if (!growTo(std::size_t{m_capacity} * kGrowthFactor)) {
+            return false;
+        }
+    }
+    if (!m_vertices.hasRoom(9)) {
+        return false;
+    }
+    m_vertices.put(first, 3);
+    m_vertices.put(second, 3);
+    m_vertices.put(third, 3);
+    m_count += 3;
+    growBox(first);
+    growBox(second);
+    growBox(third);
+    return true;
+}
+
+void CTriangleBuffer::growBox(const float* vertex)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        float& maximum = m_box[2 * axis];
+        float& minimum = m_box[2 * axis + 1];
+        if (vertex[axis] > maximum) {
+            maximum = vertex[axis];
+        }
+        if (vertex[axis] < minimum) {
+            minimum = vertex[axis];
+        }
+    }
+}
+
+int CTriangleBuffer::AddNormal(const float* normal)
+{
+    if (!m_normals.hasRoom(3)) {
+        return 0;
+    }
+    m_normals.put(normal, 3);
+    return 1;
+}
+
+int CTriangleBuffer::AddColor(const float* colour)
+{
+    if (!m_colours.hasRoom(3)) {
+        return 0;
+    }
+    m_colours.put(colour, 3);
+    return 1;
+}
+
+unsigned CTriangleBuffer::AddVertex(const float* vertex)
+{
+    if (m_vertices.hasRoom(3)) {
+        m_vertices.put(vertex, 3);
+        ++m_count;
+    }
+    return m_count;
+}
+
+unsigned CTriangleBuffer::AddVertexPair(const float* a, const float* b)
+{
+    if (m_vertices.hasRoom(6)) {
+        m_vertices.put(b, 3);
+        m_vertices.put(a, 3);
+        m_count += 2;
+    }
+    return m_count;
+}
+
+void CTriangleBuffer::AddCoordinate(float value)
+{
+    if (m_vertices.hasRoom(1)) {
+        m_vertices.put(&value, 1);
+    }
+}
+
+void CTriangleBuffer::AddNormalTwice(const float* normal)
+{
+    if (m_normals.hasRoom(6)) {
+        m_normals.put(normal, 3);
+        m_normals.put(normal, 3);
+    }
+}
+
+void CTriangleBuffer::AddColorTwice(const float* colour)
+{
+    if (m_colours.hasRoom(6)) {
+        m_colours.put(colour, 3);
+        m_colours.put(colour, 3);
+    }
+}
+
+void CTriangleBuffer::GetBoundingBox(float* maxX, float* minX, float* maxY, float* minY, float* maxZ, float* minZ)
+{
+    *maxX = m_box[0];
+    *minX = m_box[1];
+    *maxY = m_box[2];
+    *minY = m_box[3];
+    *maxZ = m_box[4];
+    *minZ = m_box[5];
+}
+
+void CTriangleBuffer::SetBoundingBox(float maxX, float minX, float maxY, float minY, float maxZ, float minZ)
+{
+    m_box[0] = maxX;
+    m_box[1] = minX;
+    m_box[2] = maxY;
+    m_box[3] = minY;
+    m_box[4] = maxZ;
+    m_box[5] = minZ;
+}
+
+void CTriangleBuffer::Clear()
+{
+    // Write positions and the box stay; the next AddTriangle allocates afresh.
+    m_vertices.release();
+    m_normals.release();
+    m_colours.release();
+    m_flags.release();
+    m_capacity = 0;
+    m_count = 0;
+}
+
+void CTriangleBuffer::Rewind()
+{
+    m_vertices.position = 0;
+    m_normals.position = 0;
+    m_colours.position = 0;
+    m_flags.position = 0;
+    m_count = 0;
+}
+
+bool CTriangleBuffer::Compact()
+{
+    if (m_count == 0) {
+        return true;
+    }
+    const std::size_t newCapacity = std::size_t{m_count} + kCompactSpare;
+    const std::size_t vertexPosition = std::min(m_vertices.position, newCapacity * 3);
+    const std::size_t normalPosition = std::min(m_normals.position, newCapacity);
+    if (!growTo(newCapacity)) {
+        return false;
+    }
+    m_vertices.position = vertexPosition;
+    m_normals.position = normalPosition;
+    return true;
+}
+
+}  // namespace modelgate

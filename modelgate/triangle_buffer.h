@@ -1,0 +1,75 @@
+#pragma once
+
+#include "modelgate/modelgate.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace modelgate {
+
+// The one container behind QLTriangles: a vertex array with parallel normal, colour and
+// strip-flag arrays, a write position in each, and a running bounding box. Every add is
+// checked against the room its array has; only AddTriangle grows the arrays.
+class CTriangleBuffer final : public QLTriangles {
+public:
+    enum class Form { Triangles, GridStrip, VertexOnly };
+
+    // Triangle form without arrays (QLTriangles::Initial()).
+    CTriangleBuffer() = default;
+    // Sized forms; capacity is n + 10 vertices. An array that cannot be allocated stays
+    // absent after the out-of-memory message.
+    CTriangleBuffer(Form form, unsigned columns, unsigned rows, unsigned n);
+
+    float* GetVertices() override { return m_vertices.data.get(); }
+    float* GetNormals() override { return m_normals.data.get(); }
+    unsigned GetTriangleCount() override { return m_count / 3; }
+    unsigned GetVertexCount() override { return m_count; }
+    void AddVertexPairWithFlags(const float* a, const float* b, char firstFlag, char secondFlag) override;
+    bool AddTriangle(const float* first, const float* second, const float* third) override;
+    int AddNormal(const float* normal) override;
+    int AddColor(const float* colour) override;
+    unsigned AddVertex(const float* vertex) override;
+    unsigned AddVertexPair(const float* a, const float* b) override;
+    void AddCoordinate(float value) override;
+    void AddNormalTwice(const float* normal) override;
+    void AddColorTwice(const float* colour) override;
+    void GetBoundingBox(float* maxX, float* minX, float* maxY, float* minY, float* maxZ, float* minZ) override;
+    void SetBoundingBox(float maxX, float minX, float maxY, float minY, float maxZ, float minZ) override;
+    void DrawStrip(const float* normal) override;
+    void DrawTriangles() override;
+    void DrawGrid() override;
+    void Clear() override;
+    void Rewind() override;
+    bool Compact() override;
+
+    // Vertices the arrays were sized for; 0 while there are none.
+    unsigned capacity() const { return m_capacity; }
+
+private:
+    template <typename T>
+    struct Array {
+        std::unique_ptr<T[]> data;
+        std::size_t size = 0;      // elements (floats or flag bytes) allocated
+        std::size_t position = 0;  // next element to write
+
+        bool allocate(std::size_t elements);
+        void release();
+        bool hasRoom(std::size_t elements) const { return data && position + elements <= size; }
+        void put(const T* values, std::size_t elements);
+    };
+
+    bool growTo(std::size_t newCapacity);
+    void growBox(const float* vertex);
+
+    unsigned m_count = 0;
+    unsigned m_capacity = 0;
+    unsigned m_columns = 0;
+    unsigned m_rows = 0;
+    Array<float> m_vertices;
+    Array<float> m_normals;
+    Array<float> m_colours;
+    Array<unsigned char> m_flags;
+    float m_box[6] = {-3.4028235e38f, 3.4028235e38f, -3.4028235e38f, 3.4028235e38f, -3.4028235e38f, 3.4028235e38f};
+};
+
+}  // namespace modelgate

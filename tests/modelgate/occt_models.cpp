@@ -1,0 +1,76 @@
+#include "occt_models.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Writer.hxx>
+#include <Interface_Static.hxx>
+#include <STEPControl_Writer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
+
+#include <mutex>
+
+namespace modelgate::test {
+namespace {
+
+// The kernel's exchange settings are process-wide, like its readers'.
+std::mutex g_writerMutex;
+
+}  // namespace
+
+TopoDS_Shape makeBox(double dx, double dy, double dz) { return BRepPrimAPI_MakeBox(dx, dy, dz).Shape(); }
+
+TopoDS_Shape makeCylinder(double radius, double height) { return BRepPrimAPI_MakeCylinder(radius, height).Shape(); }
+
+TopoDS_Shape makeTenFaces()
+{
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (int i = 0; i < 10; ++i) {
+        const gp_Pln plane(gp_Pnt(0, 0, i), gp_Dir(0, 0, 1));
+        builder.Add(compound, BRepBuilderAPI_MakeFace(plane, 0, 1, 0, 1).Face());
+    }
+    return compound;
+}
+
+TopoDS_Shape makeBoxAndMovedInstance(double size, double dx)
+{
+    const TopoDS_Shape box = makeBox(size, size, size);
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(dx, 0, 0));
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    builder.Add(compound, box);
+    builder.Add(compound, box.Moved(TopLoc_Location(shift)));
+    return compound;
+}
+
+bool writeStep(const TopoDS_Shape& shape, const std::filesystem::path& file)
+{
+    std::lock_guard lock(g_writerMutex);
+    STEPControl_Writer writer;
+    if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone) {
+        return false;
+    }
+    return writer.Write(file.c_str()) == IFSelect_RetDone;
+}
+
+bool writeIges(const TopoDS_Shape& shape, const std::filesystem::path& file)
+{
+    std::lock_guard lock(g_writerMutex);
+    IGESControl_Controller::Init();
+    IGESControl_Writer writer("MM", 1);  // B-rep faces, not trimmed surfaces
+    writer.AddShape(shape);
+    writer.ComputeModel();
+    return writer.Write(file.c_str());
+}
+
+}  // namespace modelgate::test

@@ -1,0 +1,21 @@
+#pragma once
+
+// Part models made with the geometry kernel and written as STEP or IGES for the tests.
+
+#include <TopoDS_Shape.hxx>
+
+#include <filesystem>
+
+namespace modelgate::test {
+
+TopoDS_Shape makeBox(double dx, double dy, double dz);
+TopoDS_Shape makeCylinder(double radius, double height);
+// Ten separate square faces, one above the other.
+TopoDS_Shape makeTenFaces();
+// The same box twice: in place and moved by (dx, 0, 0) as a located instance.
+TopoDS_Shape makeBoxAndMovedInstance(double size, double dx);
+
+bool writeStep(const TopoDS_Shape& shape, const std::filesystem::path& file);
+bool writeIges(const TopoDS_Shape& shape, const std::filesystem::path& file);
+
+}  // namespace modelgate::test
