@@ -1,0 +1,266 @@
+#include "nc/coordinate_transform.h"
+
+#include "simulate/arc_plane.h"
+#include "simulate/coordinate_transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace nc {
+namespace {
+
+bool isZero(Point3f v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
+// The unit circle of the table laid into an arc plane: cos along the plane's first axis,
+// sin along its second, so that the record's arc angles index it.
+Point3f inPlane(const Point3f& unit, int plane)
+{
+    return simulate::fromPlane({unit.x, unit.y, 0.0f}, plane);
+}
+
+}  // namespace
+
+void CoordinateTransform::Reset()
+{
+    m_modelView = IdentityMatrix();
+    m_current = m_modelView;
+    m_previous = m_modelView;
+    m_rotationCentre = {};
+    m_angles = {};
+    m_offset = {};
+    m_savedTranslation = {};
+    m_tiltedTranslating = false;
+    m_changed = false;
+    m_active = false;
+}
+
+void CoordinateTransform::beginChange()
+{
+    if (!m_changed) {
+        m_previous = m_modelView;
+    }
+}
+
+void CoordinateTransform::endChange(bool active)
+{
+    m_changed = true;
+    m_active = active;
+}
+
+void CoordinateTransform::translate(Point3f v)
+{
+    if (!isZero(v)) {
+        TranslateMatrix(m_modelView, v.x, v.y, v.z);
+    }
+}
+
+void CoordinateTransform::translateBack(Point3f v)
+{
+    if (!isZero(v)) {
+        TranslateMatrix(m_modelView, -v.x, -v.y, -v.z);
+    }
+}
+
+void CoordinateTransform::undoRotation()
+{
+    translate(m_rotationCentre);
+    RotateMatrix(m_modelView, -m_angles.c, Axis::Z);
+    RotateMatrix(m_modelView, -m_angles.b, Axis::Y);
+    RotateMatrix(m_modelView, -m_angles.a, Axis::X);
+    translateBack(m_rotationCentre);
+}
+
+void CoordinateTransform::applyRotation(Point3f centre, RotationAngles angles)
+{
+    m_rotationCentre = centre;
+    m_angles = angles;
+    translate(centre);
+    RotateMatrix(m_modelView, angles.a, Axis::X);
+    RotateMatrix(m_modelView, angles.b, Axis::Y);
+    RotateMatrix(m_modelView, angles.c, Axis::Z);
+    translateBack(centre);
+}
+
+void CoordinateTransform::PlaneRotation(Point3f centre, float angleC)
+{
+    beginChange();
+    undoRotation();
+    applyRotation(centre, {0.0f, 0.0f, angleC});
+    endChange(true);
+}
+
+void CoordinateTransform::SpatialRotation(Point3f centre, RotationAngles angles)
+{
+    beginChange();
+    undoRotation();
+    applyRotation(centre, angles);
+    endChange(true);
+}
+
+void CoordinateTransform::CancelRotation()
+{
+    beginChange();
+    undoRotation();
+    m_rotationCentre = {};
+    m_angles = {};
+    endChange(isZero(m_offset) ? false : m_active);
+}
+
+void CoordinateTransform::Translation(Point3f offset)
+{
+    beginChange();
+    translateBack(m_offset);
+    m_offset = offset;
+    translate(m_offset);
+    endChange(true);
+}
+
+void CoordinateTransform::CancelTranslation()
+{
+    beginChange();
+    translateBack(m_offset);
+    m_offset = {};
+    const bool rotated = m_angles.a != 0.0f || m_angles.b != 0.0f || m_angles.c != 0.0f;
+    endChange(rotated ? m_active : false);
+}
+
+void CoordinateTransform::TiltedWorkPlane(Point3f offset, RotationAngles angles, bool planeTranslates,
+                                          Point3f secondOffset)
+{
+    beginChange();
+    undoRotation();
+    m_rotationCentre = {};
+    m_offset = offset;
+    m_angles = angles;
+    translate(offset);
+    RotateMatrix(m_modelView, angles.a, Axis::X);
+    RotateMatrix(m_modelView, angles.b, Axis::Y);
+    RotateMatrix(m_modelView, angles.c, Axis::Z);
+    m_tiltedTranslating = planeTranslates && !isZero(secondOffset);
+    if (m_tiltedTranslating) {
+        m_savedTranslation = m_offset;
+        m_offset = secondOffset;
+        translate(m_offset);
+    }
+    endChange(true);
+}
+
+void CoordinateTransform::CancelTiltedWorkPlane()
+{
+    beginChange();
+    if (m_tiltedTranslating) {
+        translateBack(m_offset);
+        RotateMatrix(m_modelView, -m_angles.c, Axis::Z);
+        RotateMatrix(m_modelView, -m_angles.b, Axis::Y);
+        RotateMatrix(m_modelView, -m_angles.a, Axis::X);
+        translateBack(m_savedTranslation);
+        m_savedTranslation = {};
+    } else {
+        RotateMatrix(m_modelView, -m_angles.c, Axis::Z);
+        RotateMatrix(m_modelView, -m_angles.b, Axis::Y);
+        RotateMatrix(m_modelView, -m_angles.a, Axis::X);
+        translateBack(m_offset);
+    }
+    m_angles = {};
+    m_offset = {};
+    endChange(false);
+}
+
+PathMatrix CoordinateTransform::CommitChange(Point3f* start, const simulate::UnitCircleTable& circle)
+{
+    m_current = m_modelView;
+    if (start) {
+        simulate::CalWorldCoordinate(start->x, start->y, start->z, m_previous);
+        simulate::CalLocalCoordinate(start->x, start->y, start->z, m_current);
+    }
+    rebuildCircleExtremes(circle);
+    m_changed = false;
+    return ToPathMatrix(m_current);
+}
+
+void CoordinateTransform::rebuildCircleExtremes(const simulate::UnitCircleTable& circle)
+{
+    constexpr float kAngleStep = static_cast<float>(2.0 * std::numbers::pi * 0.001);
+    for (int plane = 0; plane < 3; ++plane) {
+        std::array<float, 3> greatest{}, least{};
+        std::array<std::size_t, 3> greatestAt{}, leastAt{};
+        for (std::size_t i = 0; i < circle.size(); ++i) {
+            Point3f p = inPlane(circle[i], plane);
+            simulate::CalWorldCoordinateB(p.x, p.y, p.z, m_current);
+            const float v[3] = {p.x, p.y, p.z};
+            for (int k = 0; k < 3; ++k) {
+                if (i == 0 || v[k] > greatest[k]) {
+                    greatest[k] = v[k];
+                    greatestAt[k] = i;
+                }
+                if (i == 0 || v[k] < least[k]) {
+                    least[k] = v[k];
+                    leastAt[k] = i;
+                }
+            }
+        }
+        PlaneExtremes& e = m_circleExtremes[static_cast<std::size_t>(plane)];
+        for (int k = 0; k < 3; ++k) {
+            e.greatest[k] = {greatest[k], static_cast<float>(greatestAt[k]) * kAngleStep};
+            e.least[k] = {least[k], static_cast<float>(leastAt[k]) * kAngleStep};
+        }
+    }
+}
+
+void CoordinateTransform::MergePoint(PathExtents& extents, float x, float y, float z) const
+{
+    if (m_active) {
+        simulate::CalWorldCoordinate(x, y, z, m_current);
+    }
+    extents.Merge(x, y, z);
+}
+
+void CoordinateTransform::MergeArc(PathExtents& extents, const PathArc& arc, bool clockwise) const
+{
+    if (!m_active) {
+        extents.MergeArc(arc, clockwise);
+        return;
+    }
+    // Counter-clockwise from p1 at angle a1 to p2 at a2.
+    Point3f p1{arc.startX, arc.startY, arc.startZ};
+    Point3f p2{arc.endX, arc.endY, arc.endZ};
+    float a1 = arc.startAngle;
+    float a2 = arc.endAngle;
+    if (clockwise) {
+        std::swap(p1, p2);
+        std::swap(a1, a2);
+    }
+    simulate::CalWorldCoordinate(p1.x, p1.y, p1.z, m_current);
+    simulate::CalWorldCoordinate(p2.x, p2.y, p2.z, m_current);
+    Point3f centre{arc.centreX, arc.centreY, arc.centreZ};
+    simulate::CalWorldCoordinate(centre.x, centre.y, centre.z, m_current);
+    const float r = std::fabs(arc.radius);
+    const float c[3] = {centre.x, centre.y, centre.z};
+    const float e1[3] = {p1.x, p1.y, p1.z};
+    const float e2[3] = {p2.x, p2.y, p2.z};
+
+    auto onArc = [a1, a2](float g) { return a1 <= a2 ? (a1 <= g && g <= a2) : (g >= a1 || g <= a2); };
+    const int plane = simulate::isArcPlane(arc.plane) ? arc.plane : simulate::kPlaneXY;
+    const PlaneExtremes& e = m_circleExtremes[static_cast<std::size_t>(plane)];
+
+    float* maxima[3] = {&extents.maxX, &extents.maxY, &extents.maxZ};
+    float* minima[3] = {&extents.minX, &extents.minY, &extents.minZ};
+    auto merge = [&](int axis, float value) {
+        *maxima[axis] = std::max(*maxima[axis], value);
+        *minima[axis] = std::min(*minima[axis], value);
+    };
+    for (int k = 0; k < 3; ++k) {
+        for (const Extreme& x : {e.greatest[k], e.least[k]}) {
+            if (onArc(x.angle)) {
+                merge(k, c[k] + r * x.value);
+            } else {
+                merge(k, e1[k]);
+                merge(k, e2[k]);
+            }
+        }
+    }
+}
+
+}  // namespace nc

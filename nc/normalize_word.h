@@ -1,0 +1,19 @@
+#pragma once
+
+// The spelling rules that make "g01 x-05" and "G1X-5" the same NC text: ASCII letters
+// upper-cased (two-byte GBK characters untouched), spaces removed, and leading zeros of
+// a number dropped ("G01" -> "G1", "X-05" -> "X-5"; "X0.5", "G10" and "1.05" stay).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace nc {
+
+// Rewrites size bytes at data in place and returns the new length (never longer). One
+// pass, no allocation: the interpreter applies it to every program line.
+std::size_t NormalizeWordInPlace(char* data, std::size_t size);
+
+std::string NormalizeWord(std::string_view text);
+
+}  // namespace nc

@@ -1,0 +1,123 @@
+#pragma once
+
+// The four record arrays of a run: sized from the program's length at the start,
+// doubled as the emitters fill them, and handed out whole by move.
+
+#include "nc/path_records.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace nc {
+
+enum class GrowResult { Ok, TooLarge, OutOfMemory };
+
+// The largest capacity an array may reach, in records.
+inline constexpr std::int64_t kMaxRecordCapacity = 0x7ffffffe;
+
+template <class Record>
+class RecordArray {
+public:
+    explicit RecordArray(std::int64_t maxCapacity = kMaxRecordCapacity) : m_maxCapacity(maxCapacity) {}
+
+    // Empties the array and reserves capacity records; false when they cannot be had.
+    bool Start(int capacity)
+    {
+        std::vector<Record>().swap(m_records);
+        m_capacity = 0;
+        try {
+            m_records.reserve(static_cast<std::size_t>(capacity));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        m_capacity = capacity;
+        return true;
+    }
+
+    // Doubles the capacity when fewer than free records are left, so that an emitter
+    // can append up to free records after one check. TooLarge when doubling would pass
+    // the largest capacity; the records in use stay valid in every case.
+    GrowResult MakeRoom(int free)
+    {
+        if (size() + free <= m_capacity) {
+            return GrowResult::Ok;
+        }
+        const std::int64_t doubled = std::max<std::int64_t>(2 * static_cast<std::int64_t>(m_capacity), size() + free);
+        if (doubled > m_maxCapacity) {
+            return GrowResult::TooLarge;
+        }
+        try {
+            m_records.reserve(static_cast<std::size_t>(doubled));
+        } catch (const std::bad_alloc&) {
+            return GrowResult::OutOfMemory;
+        }
+        m_capacity = static_cast<int>(doubled);
+        return GrowResult::Ok;
+    }
+
+    // The index of the appended record.
+    int Append(const Record& record)
+    {
+        m_records.push_back(record);
+        return size() - 1;
+    }
+
+    int size() const { return static_cast<int>(m_records.size()); }
+    int capacity() const { return m_capacity; }
+    const Record& operator[](int index) const { return m_records[static_cast<std::size_t>(index)]; }
+    Record& operator[](int index) { return m_records[static_cast<std::size_t>(index)]; }
+    const std::vector<Record>& records() const { return m_records; }
+    void Clear() { m_records.clear(); }
+
+    // Hands the records out and leaves the array empty, without capacity.
+    std::vector<Record> Take()
+    {
+        m_capacity = 0;
+        return std::exchange(m_records, {});
+    }
+
+private:
+    std::vector<Record> m_records;
+    int m_capacity = 0;
+    std::int64_t m_maxCapacity;
+};
+
+// What a run hands to its consumer.
+struct PathResults {
+    std::vector<PathItem> items;
+    std::vector<PathLine> lines;
+    std::vector<PathArc> arcs;
+    std::vector<PathMatrix> matrices;
+
+    PathCounts Counts() const;
+};
+
+// The arrays a run appends to.
+class PathRecorder {
+public:
+    explicit PathRecorder(std::int64_t maxCapacity = kMaxRecordCapacity);
+
+    // Capacities from the number of program lines n: items n, lines and arcs n/2 (at
+    // least 20 where those fall below 10), transforms 10. False when they cannot be had;
+    // the arrays are then released.
+    bool Start(unsigned lineCount);
+
+    RecordArray<PathItem> items;
+    RecordArray<PathLine> lines;
+    RecordArray<PathArc> arcs;
+    RecordArray<PathMatrix> matrices;
+
+    // Room for a move or a canned cycle (three lines and three items) or a return to the
+    // reference point: ten free records; transforms grow only when full.
+    static constexpr int kMoveReserve = 10;
+    static constexpr int kMatrixReserve = 1;
+
+    // Hands out all four arrays. A run with neither a line nor an arc record hands out
+    // no items (tool changes and program ends alone draw nothing).
+    PathResults Take();
+};
+
+}  // namespace nc

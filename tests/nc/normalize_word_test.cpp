@@ -1,0 +1,46 @@
+#include "nc/nc_interpreter.h"
+#include "nc/normalize_word.h"
+
+#include "platform/gbk.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* text;
+    const char* normalised;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.text << "\" -> \"" << c.normalised << '"'; }
+
+class NormalizeWordTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(NormalizeWordTest, RewritesLikeTheProgramLines)
+{
+    EXPECT_EQ(nc::CNcInterpreter::NormalizeWord(GetParam().text), GetParam().normalised);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, NormalizeWordTest,
+                         ::testing::Values(Case{"G01", "G1"}, Case{"M030", "M30"}, Case{"X-05", "X-5"},
+                                           Case{"X0.5", "X0.5"}, Case{"G10", "G10"}, Case{"1.05", "1.05"},
+                                           Case{"G00", "G0"}, Case{"X-005", "X-5"}, Case{"100", "100"},
+                                           Case{"g01 x 05.0", "G1X5.0"}, Case{"X 0 5", "X5"},
+                                           Case{"G81,G082", "G81,G82"}, Case{"0", "0"}, Case{"", ""},
+                                           Case{"007", "7"}, Case{"x.05", "X.05"}));
+
+TEST(NormalizeWordGbk, LeavesTwoByteCharactersWhole)
+{
+    // The trail byte of this character is 'z' (0x7A); upper-casing it would corrupt it.
+    const std::string text = std::string("g01 ") + "\x81\x7a" + " x05";
+    EXPECT_EQ(nc::NormalizeWord(text), std::string("G1") + "\x81\x7a" + "X5");
+}
+
+TEST(NormalizeWordInPlace, WorksInTheCallersBuffer)
+{
+    char line[] = "n0010 g01 x-05 y0.5\r\n";
+    const std::size_t length = nc::NormalizeWordInPlace(line, sizeof line - 1);
+    EXPECT_EQ(std::string(line, length), "N10G1X-5Y0.5\r\n");
+}
+
+}  // namespace
