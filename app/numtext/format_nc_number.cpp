@@ -36,9 +36,13 @@ void FormatNcNumber(std::string& out, float value, int integerDigits, int decima
   if (std::isnan(value)) value = 0.0f;
   value = std::clamp(value, -kLargestIntegerFloat, kLargestIntegerFloat);
 
-  const float v = std::clamp(roundedThroughText(value, decimalDigits), -kLargestIntegerFloat, kLargestIntegerFloat);
+  float v = std::clamp(roundedThroughText(value, decimalDigits), -kLargestIntegerFloat, kLargestIntegerFloat);
+  // A value rounding to zero from below reads back as -0, whose fraction would print with
+  // its own minus sign ("0-0."): zero is written unsigned.
+  if (v == 0.0f) v = 0.0f;
   const int ip = static_cast<int>(v);  // toward zero
-  const float frac = v - static_cast<float>(ip);
+  float frac = v - static_cast<float>(ip);
+  if (frac == 0.0f) frac = 0.0f;
 
   out.clear();
   if (v < 0.0f && ip == 0) out += '-';

@@ -1,0 +1,24 @@
+// Test main for the application shell: the one application object of the process is the
+// program's own, created after GoogleTest has looked at the arguments (test discovery
+// needs no display) on the offscreen platform.
+#include "app/quorel_app.h"
+
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // The recent-file list goes to a test location, never the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    quorel::CQuorelApp app(argc, argv);
+    // Tests close the main frame many times; the process ends with the tests.
+    app.setQuitOnLastWindowClosed(false);
+    return RUN_ALL_TESTS();
+}

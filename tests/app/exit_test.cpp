@@ -1,0 +1,130 @@
+#include "app_fixture.h"
+
+#include "platform/ini_file.h"
+
+namespace apptest {
+namespace {
+
+class Monitor : public quorel::ICommMonitor {
+public:
+    QWidget* Window() override { return &window; }
+    QSize WindowSize() const override { return {420, 310}; }
+    int ViewMode() const override { return mode; }
+    void SetViewMode(int m) override { mode = m; }
+    std::array<int, 6> ColumnWidths() const override { return {70, 60, 50, 40, 30, 20}; }
+    std::vector<std::string> MachineRows() const override { return rows; }
+
+    QWidget window;
+    int mode = 1;
+    std::vector<std::string> rows;
+};
+
+class Transfer : public quorel::ITransfer {
+public:
+    void TerminateComm() override { terminated = true; }
+    bool terminated = false;
+};
+
+struct ExitTest : AppTest {
+    Monitor* monitor = nullptr;
+    quorel::MainFrameServices services()
+    {
+        quorel::MainFrameServices s;
+        s.createCommMonitor = [this](QWidget*) {
+            auto made = std::make_unique<Monitor>();
+            monitor = made.get();
+            return made;
+        };
+        return s;
+    }
+    platform::IniFile ini(std::string_view name) { return platform::IniFile::parse(readConfig(name)); }
+};
+
+TEST_F(ExitTest, AsksBeforeExitOnlyWhenConfirmWhenExitIsOn)
+{
+    for (const bool confirm : {true, false}) {
+        writeConfig("Quorel.ini", confirm ? "[Setting]\r\nConfirmWhenExit=1\r\n" : "[Setting]\r\nConfirmWhenExit=0\r\n");
+        ASSERT_TRUE(start({}, services()));
+        messages.clear();
+        answer = [](const platform::ui::MessageRequest&) { return int(QMessageBox::No); };
+        EXPECT_EQ(frame().close(), !confirm);
+        if (confirm) {
+            EXPECT_EQ(messageTexts(), QStringList{"你确定要退出程序吗?"});
+            EXPECT_EQ(messages[0].icon, QMessageBox::Question);
+            EXPECT_TRUE(frame().isVisible());
+            EXPECT_TRUE(readConfig("CommMonitor.ini").empty()) << "nothing written when the user stays";
+            answer = [](const platform::ui::MessageRequest&) { return int(QMessageBox::Yes); };
+            EXPECT_TRUE(frame().close());
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+        EXPECT_FALSE(app().General().confirmWhenCloseDoc);
+        EXPECT_EQ(documents->closeAllCalls, 1);
+        app().ExitInstance();
+    }
+}
+
+TEST_F(ExitTest, WritesTheMonitorLayoutWithTheViewModeKeptWithinRange)
+{
+    writeConfig("Quorel.ini", "[Setting]\r\nConfirmWhenExit=0\r\n");
+    writeConfig("CommMonitor.ini", "[Panel]\r\nm_AlwaysDisDetailWindow=1\r\nnModelOfView=5\r\n");
+    for (const auto& [mode, written] : {std::pair{5, 1}, std::pair{-1, 0}, std::pair{0, 0}, std::pair{1, 1}}) {
+        ASSERT_TRUE(start({}, services()));
+        monitor->mode = mode;
+        ASSERT_TRUE(frame().close());
+        const auto file = ini("CommMonitor.ini");
+        EXPECT_EQ(file.readInt("Panel", "nModelOfView", -7), written) << mode;
+        EXPECT_EQ(monitor->mode, written);
+        EXPECT_EQ(file.readInt("Panel", "Width", 0), 420);
+        EXPECT_EQ(file.readInt("Panel", "Height", 0), 310);
+        EXPECT_EQ(file.readInt("List", "NO1Col", 0), 70);
+        EXPECT_EQ(file.readInt("List", "NO6Col", 0), 20);
+        EXPECT_EQ(file.readInt("Panel", "m_AlwaysDisDetailWindow", 0), 1) << "other keys stay";
+        app().ExitInstance();
+    }
+}
+
+TEST_F(ExitTest, WritesEachNamedMachineRowAsItsIndex)
+{
+    writeConfig("Quorel.ini", "[Setting]\r\nConfirmWhenExit=0\r\n");
+    writeConfig("CommConfig.ini", "[\xBB\xFA\xB4\xB2" "A]\r\nBaudrate=5\r\nindex=7\r\n[Old]\r\nindex=4\r\n");
+    ASSERT_TRUE(start({}, services()));
+    monitor->rows = {"\xBB\xFA\xB4\xB2" "A", "", "Mill"};  // GBK "机床A"
+    ASSERT_TRUE(frame().close());
+    const auto file = ini("CommConfig.ini");
+    EXPECT_EQ(file.readInt("\xBB\xFA\xB4\xB2" "A", "index", -1), 0);
+    EXPECT_EQ(file.readInt("\xBB\xFA\xB4\xB2" "A", "Baudrate", -1), 5);
+    EXPECT_EQ(file.readInt("Mill", "index", -1), 2);
+    EXPECT_EQ(file.readInt("Old", "index", -1), 4) << "a section without a row keeps its index";
+    EXPECT_EQ(file.sectionNames().size(), 3U);
+}
+
+TEST_F(ExitTest, IsRefusedSilentlyWhileACutRuns)
+{
+    ASSERT_TRUE(start({}, services()));
+    messages.clear();
+    frame().SetBusy(true);
+    EXPECT_FALSE(frame().close());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(readConfig("CommMonitor.ini").empty());
+    frame().SetBusy(false);
+}
+
+TEST_F(ExitTest, RunningTransfersAreEndedOnlyWhenTheUserAgrees)
+{
+    writeConfig("Quorel.ini", "[Setting]\r\nConfirmWhenExit=0\r\n");
+    ASSERT_TRUE(start({}, services()));
+    auto transfer = std::make_shared<Transfer>();
+    frame().Slots().Set(1, transfer);
+    messages.clear();
+    answer = [](const platform::ui::MessageRequest&) { return int(QMessageBox::No); };
+    EXPECT_FALSE(frame().close());
+    EXPECT_EQ(messageTexts(), QStringList{"有通信正在进行中，你确定要终止所有通信吗?"});
+    EXPECT_FALSE(transfer->terminated);
+    answer = [](const platform::ui::MessageRequest&) { return int(QMessageBox::Yes); };
+    EXPECT_TRUE(frame().close());
+    EXPECT_TRUE(transfer->terminated);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,159 @@
+#include "app_fixture.h"
+
+#include "app/command_ids.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QToolBar>
+
+#include <climits>
+
+namespace apptest {
+namespace {
+
+TEST_F(AppTest, ShowToolbarMessageShowsAndHidesOnlyTheEightToolbars)
+{
+    ASSERT_TRUE(start());
+    const auto hiddenToolbars = [&] {
+        std::vector<int> hidden;
+        for (int i = 0; i < quorel::kToolbarCount; ++i) {
+            if (frame().Toolbar(i)->isHidden()) {
+                hidden.push_back(i);
+            }
+        }
+        return hidden;
+    };
+    frame().OnShowToolbar(0, 0);
+    EXPECT_EQ(hiddenToolbars(), std::vector<int>{0});
+    frame().OnShowToolbar(8, 0);
+    frame().OnShowToolbar(-1, 0);
+    EXPECT_EQ(hiddenToolbars(), std::vector<int>{0});
+    frame().OnShowToolbar(7, 0);
+    frame().OnShowToolbar(0, 5);
+    EXPECT_EQ(hiddenToolbars(), std::vector<int>{7});
+}
+
+TEST_F(AppTest, PaneTextMessageTakesOnlyTheFourPanes)
+{
+    ASSERT_TRUE(start());
+    frame().OnSetPaneText(0, QStringLiteral("按Esc取消操作"));
+    frame().OnSetPaneText(3, QStringLiteral("切削 50%"));
+    frame().OnSetPaneText(4, QStringLiteral("lost"));
+    frame().OnSetPaneText(-1, QStringLiteral("lost"));
+    EXPECT_EQ(frame().Pane(0)->text(), QStringLiteral("按Esc取消操作"));
+    EXPECT_EQ(frame().Pane(3)->text(), QStringLiteral("切削 50%"));
+    frame().OnSetPaneText(0, QString());
+    EXPECT_EQ(frame().Pane(0)->text(), QString());
+}
+
+TEST_F(AppTest, CommandsWithoutTheirSubsystemStayDisabled)
+{
+    bool machineSettingsShown = false;
+    quorel::MainFrameServices services;
+    services.machineSettings = [&] { machineSettingsShown = true; };
+    ASSERT_TRUE(start({}, services));
+    auto& commands = frame().Commands();
+    commands.updateStates();
+    for (const int id : {cmd::FileNew, cmd::FileOpen, cmd::SaveAll, cmd::CloseAll, cmd::AppExit, cmd::MachineSettings}) {
+        EXPECT_TRUE(commands.action(id)->isEnabled()) << id;
+    }
+    for (const int id : {cmd::EditCopy, cmd::StartSimulation, cmd::StartCutting, cmd::GoToLine, cmd::SendFile,
+                         cmd::ShowCommMonitor, cmd::GeneralSettings, cmd::AppAbout, cmd::SimulationSpeed,
+                         cmd::DisplayLayer, cmd::MaximizeWindow}) {
+        EXPECT_FALSE(commands.action(id)->isEnabled()) << id;
+    }
+    EXPECT_TRUE(commands.execute(cmd::MachineSettings));
+    EXPECT_TRUE(machineSettingsShown);
+    EXPECT_FALSE(commands.execute(cmd::GeneralSettings));
+}
+
+TEST_F(AppTest, OpeningAMenuStopsARunningSimulationOnlyForItsMenus)
+{
+    appFolder.write("a.nc", "G0\r\n");
+    ASSERT_TRUE(start({QString::fromStdString((appFolder / "a.nc").string())}));
+    SimulationView* simulation = documents->only()->simulation;
+    const auto menu = [&](int index) { return frame().MenuBarItem(index)->menu(); };
+
+    simulation->running = true;
+    emit menu(1)->aboutToShow();  // edit
+    EXPECT_TRUE(simulation->running);
+    for (const int index : {0, 2, 3, 4, 7, 8, 9}) {  // file, view, NC, transfer, settings, window, help
+        simulation->running = true;
+        emit menu(index)->aboutToShow();
+        EXPECT_FALSE(simulation->running) << index;
+    }
+}
+
+TEST_F(AppTest, ResizeRewritesTheCaretPaneOnlyWithAnEditor)
+{
+    ASSERT_TRUE(start());
+    const auto creation = frame().PaneWidths();
+    frame().Pane(1)->setText(QStringLiteral("行 3"));
+    frame().resize(1000, 700);
+    EXPECT_EQ(frame().Pane(1)->text(), QString());
+    EXPECT_EQ(frame().PaneWidths(), creation);
+
+    appFolder.write("a.nc", "G0\r\n");
+    app().OpenDocumentByName(QString::fromStdString((appFolder / "a.nc").string()));
+    frame().resize(1200, 700);
+    EXPECT_EQ(documents->only()->editor->caretShown, 1);
+    const int w = frame().width();
+    EXPECT_EQ(frame().PaneWidths(), (std::array<int, 4>{int(0.2 * w), int(0.3 * w), int(0.4 * w), int(0.1 * w)}));
+}
+
+TEST_F(AppTest, AutosaveTimerNeverFiresInALoopAndAsksWhenTold)
+{
+    struct Case {
+        const char* interval;
+        long long expectedMs;
+    };
+    for (const Case& c : {Case{"0", 60000}, Case{"-5", 60000}, Case{"3", 180000},
+                          Case{"2000000000", 0 /* the longest a timer takes */}}) {
+        writeConfig("Editor.ini",
+                    std::string("[Setting]\r\nAutoSave=1\r\nPromptToSave=0\r\nIntervalTimeForSaving=") + c.interval + "\r\n");
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(frame().AutosaveTimer().isActive());
+        const long long interval = frame().AutosaveTimer().interval();
+        if (c.expectedMs != 0) {
+            EXPECT_EQ(interval, c.expectedMs) << c.interval;
+        } else {
+            EXPECT_GE(interval, 60000) << c.interval;
+            EXPECT_LE(interval, INT_MAX);
+        }
+        app().ExitInstance();
+    }
+}
+
+TEST_F(AppTest, AutosaveSavesEveryDocumentUnlessTheUserSaysNo)
+{
+    writeConfig("Editor.ini", "[Setting]\r\nAutoSave=1\r\nPromptToSave=1\r\nIntervalTimeForSaving=5\r\n");
+    ASSERT_TRUE(start());
+    messages.clear();
+    frame().OnAutosaveTimer();  // no document: nothing, no question
+    EXPECT_TRUE(messages.empty());
+
+    appFolder.write("a.nc", "G0\r\n");
+    appFolder.write("b.nc", "G1\r\n");
+    app().OpenDocumentByName(QString::fromStdString((appFolder / "a.nc").string()));
+    app().OpenDocumentByName(QString::fromStdString((appFolder / "b.nc").string()));
+    const auto saves = [&] {
+        int total = 0;
+        for (auto* d : documents->Documents()) {
+            total += static_cast<Document*>(d)->saves;
+        }
+        return total;
+    };
+    messages.clear();
+    answer = [](const platform::ui::MessageRequest&) { return int(QMessageBox::No); };
+    frame().OnAutosaveTimer();
+    EXPECT_EQ(saves(), 0);
+    EXPECT_EQ(messageTexts(), QStringList{"你确定要自动保存文件吗?"});
+    answer = [](const platform::ui::MessageRequest&) { return int(QMessageBox::Yes); };
+    frame().OnAutosaveTimer();
+    EXPECT_EQ(saves(), 2);
+}
+
+}  // namespace
+}  // namespace apptest

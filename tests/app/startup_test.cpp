@@ -1,0 +1,106 @@
+#include "app_fixture.h"
+
+#include "app/command_ids.h"
+#include "app/toolbar_table.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QToolBar>
+
+namespace apptest {
+namespace {
+
+TEST_F(AppTest, StartsWithNoDocumentMenusEightToolbarsAndFourPanes)
+{
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(frame().MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(documents->opened.empty());
+
+    QStringList menus;
+    for (QAction* item : frame().menuBar()->actions()) {
+        menus << item->text();
+    }
+    EXPECT_EQ(menus, (QStringList{"文件(&F)", "编辑(&E)", "视图(&V)", "NC功能(&A)", "NC通信(&C)", "程序模拟(&S)",
+                                  "切削仿真(&D)", "环境设置(&O)", "窗口(&W)", "帮助(&H)"}));
+
+    const auto& table = quorel::toolbarTable();
+    for (int i = 0; i < quorel::kToolbarCount; ++i) {
+        QToolBar* bar = frame().Toolbar(i);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->windowTitle(), QString::fromUtf8(table[i].title));
+        std::vector<int> ids;
+        for (QAction* a : bar->actions()) {
+            ids.push_back(a->isSeparator() ? 0 : quorel::commandIdOf(a));
+        }
+        EXPECT_EQ(ids, std::vector<int>(table[i].buttons.begin(), table[i].buttons.end())) << "toolbar " << i;
+    }
+
+    for (int i = 0; i < quorel::CMainFrame::kPaneCount; ++i) {
+        EXPECT_NE(frame().Pane(i), nullptr);
+    }
+    EXPECT_EQ(frame().Pane(4), nullptr);
+    EXPECT_EQ(frame().StatusProgress()->parentWidget(), frame().Pane(2));
+    EXPECT_TRUE(frame().StatusProgress()->isHidden());
+}
+
+TEST_F(AppTest, CommandLineFileNameRules)
+{
+    const std::string folder = appFolder.path().string() + "/";
+    const auto named = [&](std::size_t length) { return std::string(length - folder.size(), 'n'); };
+    const std::string name254 = named(254);
+    appFolder.write(name254, "G0 X1\r\n");
+
+    struct Case {
+        std::string path;
+        bool starts;
+        const char* message;  // expected box, or null
+    };
+    const Case cases[] = {
+        {folder + named(255), false, "无效文件名"},
+        {folder + name254, true, nullptr},
+        {folder + "missing.nc", false, "文件不存在或损坏，请重新选择"},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        EXPECT_EQ(start({QString::fromStdString(c.path)}), c.starts) << c.path.size();
+        if (c.message != nullptr) {
+            EXPECT_TRUE(messageTexts().contains(QString::fromUtf8(c.message))) << messageTexts().join('|').toStdString();
+            EXPECT_TRUE(documents->opened.empty());
+        } else {
+            ASSERT_EQ(documents->opened.size(), 1U);
+            EXPECT_EQ(documents->only()->loadedFrom, QString::fromStdString(c.path));
+            EXPECT_EQ(app().RecentFiles().entry(0), QString::fromStdString(c.path));
+        }
+        app().ExitInstance();
+    }
+}
+
+TEST_F(AppTest, ShowMaxWindowDecidesTheFirstShowState)
+{
+    for (const bool maximised : {true, false}) {
+        writeConfig("Quorel.ini", maximised ? "[Setting]\r\nShowMaxWindow=1\r\n" : "[Setting]\r\nShowMaxWindow=0\r\n");
+        ASSERT_TRUE(start());
+        EXPECT_EQ(frame().windowState().testFlag(Qt::WindowMaximized), maximised);
+        app().ExitInstance();
+    }
+}
+
+TEST_F(AppTest, RecentFileSettingsSizeTheList)
+{
+    struct Case {
+        const char* ini;
+        int capacity;
+    };
+    for (const Case& c : {Case{"[Setting]\r\nbRecentFiles=0\r\nRecentFile=9\r\n", 0},
+                          Case{"[Setting]\r\nbRecentFiles=1\r\nRecentFile=9\r\n", 9},
+                          Case{"[Setting]\r\nbRecentFiles=1\r\nRecentFile=12\r\n", 9}}) {
+        writeConfig("Quorel.ini", c.ini);
+        ASSERT_TRUE(start());
+        EXPECT_EQ(app().RecentFiles().capacity(), c.capacity) << c.ini;
+        app().ExitInstance();
+    }
+}
+
+}  // namespace
+}  // namespace apptest
