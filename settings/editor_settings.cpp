@@ -1,0 +1,128 @@
+#include "settings/editor_settings.h"
+
+#include "settings/key_table_io.h"
+#include "settings/settings_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace settings {
+
+namespace {
+
+using E = EditorSettings;
+
+constexpr std::string_view kSetting = "Setting";
+constexpr std::string_view kDefault = "Default";
+constexpr std::string_view kPrint = "Print_Setting";
+constexpr std::string_view kPrintDefault = "Print_Default";
+constexpr std::size_t kTextBuffer = 255;
+
+constexpr KeySpec<E> letterColour(std::string_view key, std::size_t index)
+{
+    return {.section = kSetting, .key = key, .rule = Rule::Block, .member = &E::letterColours, .index = index,
+            .factorySection = kDefault};
+}
+
+template <class T>
+constexpr KeySpec<E> block(std::string_view section, std::string_view key, T E::*member, std::string_view factory)
+{
+    return {.section = section, .key = key, .rule = Rule::Block, .member = member, .factorySection = factory};
+}
+
+constexpr KeySpec<E> flag(std::string_view key, bool E::*member, int def)
+{
+    return {.section = kSetting, .key = key, .rule = Rule::Flag, .member = member, .intDefault = def,
+            .factorySection = kDefault};
+}
+
+constexpr KeySpec<E> printChoice(std::string_view key, int E::*member, int def, int max)
+{
+    return {.section = kPrint, .key = key, .rule = Rule::Integer, .member = member, .intDefault = def, .min = 0,
+            .max = max, .factorySection = kPrintDefault};
+}
+
+constexpr KeySpec<E> kKeys[] = {
+    letterColour("ColA", 0),
+    letterColour("ColB", 1),
+    letterColour("ColC", 2),
+    letterColour("ColD", 3),
+    letterColour("ColE", 4),
+    letterColour("ColF", 5),
+    letterColour("ColG", 6),
+    letterColour("ColH", 7),
+    letterColour("ColI", 8),
+    letterColour("ColJ", 9),
+    letterColour("ColK", 10),
+    letterColour("ColL", 11),
+    letterColour("ColM", 12),
+    letterColour("ColN", 13),
+    letterColour("ColO", 14),
+    letterColour("ColP", 15),
+    letterColour("ColQ", 16),
+    letterColour("ColR", 17),
+    letterColour("ColS", 18),
+    letterColour("ColT", 19),
+    letterColour("ColU", 20),
+    letterColour("ColV", 21),
+    letterColour("ColW", 22),
+    letterColour("ColX", 23),
+    letterColour("ColY", 24),
+    letterColour("ColZ", 25),
+    letterColour("ColPercentSign", 26),
+    letterColour("Colpound", 27),
+    letterColour("ColSlash", 28),
+    block(kSetting, "ColSingleColorInPro", &E::singleColour, kDefault),
+    block(kSetting, "ColEditorGRD", &E::editorBackground, kDefault),
+    block(kSetting, "ColLineNum", &E::lineNumberColour, kDefault),
+    block(kSetting, "ColLineNumGRD", &E::lineNumberBackground, kDefault),
+    flag("SingleColorInProcedure", &E::singleColourInProgram, 0),
+    block(kSetting, "LOGFONT", &E::textFont, kDefault),
+    block(kSetting, "LINEFONT", &E::lineNumberFont, kDefault),
+    flag("bDisLineNumber", &E::showLineNumbers, 1),
+    flag("bHScroll", &E::horizontalScrollBar, 1),
+    flag("bVScroll", &E::verticalScrollBar, 1),
+    flag("bPrompt", &E::promptBeforeIrreversible, 1),
+    flag("AutoSave", &E::autoSave, 0),
+    {.section = kSetting, .key = "IntervalTimeForSaving", .rule = Rule::Integer, .member = &E::autoSaveIntervalMinutes,
+     .intDefault = 30, .factorySection = kDefault},
+    flag("PromptToSave", &E::promptToSave, 0),
+
+    {.section = kPrint, .key = "bPrintHeader", .rule = Rule::BoundedFlag, .member = &E::printHeader, .intDefault = 0,
+     .factorySection = kPrintDefault},
+    {.section = kPrint, .key = "bPrintFooter", .rule = Rule::BoundedFlag, .member = &E::printFooter, .intDefault = 1,
+     .factorySection = kPrintDefault},
+    printChoice("PrintingItemOnHeader", &E::headerItem, 0, 4),
+    printChoice("PrintingItemOnFooter", &E::footerItem, 0, 4),
+    printChoice("PosOfPrintOnHeader", &E::headerPosition, 1, 2),
+    printChoice("PosOfPrintOnFooter", &E::footerPosition, 1, 2),
+    {.section = kPrint, .key = "strHeader", .rule = Rule::Text, .member = &E::headerText, .buffer = kTextBuffer},
+    {.section = kPrint, .key = "strFooter", .rule = Rule::Text, .member = &E::footerText, .buffer = kTextBuffer},
+    block(kPrint, "PAGESETUP", &E::pageSetup, {}),
+    {.section = kPrint, .key = "PAPERSIZE", .rule = Rule::Integer, .member = &E::paperSize, .intDefault = 9},
+    {.section = kPrint, .key = "PAPERORIENT", .rule = Rule::Integer, .member = &E::paperOrientation, .intDefault = 1},
+};
+
+// The longest period a millisecond timer with a signed 32-bit interval takes, in minutes.
+constexpr std::int64_t kMaxTimerMinutes = std::numeric_limits<std::int32_t>::max() / 60000;
+
+}  // namespace
+
+std::span<const KeySpec<EditorSettings>> editorSettingsKeys() { return kKeys; }
+
+EditorSettings loadEditorSettings(const std::filesystem::path& configFolder, SettingsSource source)
+{
+    const platform::IniFile ini = readSettingsFile(configFolder / kEditorSettingsFile);
+    EditorSettings values;
+    readKeys(ini, editorSettingsKeys(), values, {.factory = source == SettingsSource::Factory});
+    return values;
+}
+
+std::chrono::milliseconds autoSaveTimerInterval(int minutes)
+{
+    const std::int64_t clamped = std::clamp<std::int64_t>(minutes, 1, kMaxTimerMinutes);
+    return std::chrono::milliseconds(clamped * 60000);
+}
+
+}  // namespace settings

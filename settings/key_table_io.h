@@ -1,0 +1,269 @@
+#pragma once
+
+// Reading and writing a settings struct through its key table.
+
+#include "platform/ini_file.h"
+#include "settings/key_table.h"
+#include "settings/unit.h"
+#include "settings/value_text.h"
+
+#include <algorithm>
+#include <span>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+namespace settings {
+
+struct KeyContext {
+    bool metric = true;   // picks the unit section and the unit's defaults
+    bool factory = false; // read the factory sections instead of the current ones
+};
+
+namespace detail {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+// The section a row reads in this context; empty when the row has no factory copy.
+template <class S>
+std::string_view sectionOf(const KeySpec<S>& spec, const KeyContext& ctx)
+{
+    if (ctx.factory) {
+        return spec.factorySection;
+    }
+    return spec.section == kUnitSectionKey ? unitSection(ctx.metric) : spec.section;
+}
+
+template <class T>
+constexpr std::size_t blockSizeOf()
+{
+    if constexpr (std::is_same_v<T, Colour>) {
+        return kColourBlockSize;
+    } else if constexpr (std::is_same_v<T, LogFont>) {
+        return kLogFontBlockSize;
+    } else if constexpr (std::is_same_v<T, PageSetup>) {
+        return kPageSetupBlockSize;
+    } else {
+        return std::tuple_size_v<T>;
+    }
+}
+
+template <class T>
+void putBlock(std::span<std::uint8_t> block, const T& value)
+{
+    if constexpr (std::is_same_v<T, Colour>) {
+        putColour(block, 0, value);
+    } else if constexpr (std::is_same_v<T, LogFont>) {
+        putLogFont(block, value);
+    } else if constexpr (std::is_same_v<T, PageSetup>) {
+        putPageSetup(block, value);
+    } else {
+        std::copy(value.begin(), value.end(), block.begin());
+    }
+}
+
+template <class T>
+T getBlock(std::span<const std::uint8_t> block)
+{
+    if constexpr (std::is_same_v<T, Colour>) {
+        return getColour(block, 0);
+    } else if constexpr (std::is_same_v<T, LogFont>) {
+        return getLogFont(block);
+    } else if constexpr (std::is_same_v<T, PageSetup>) {
+        return getPageSetup(block);
+    } else {
+        T value{};
+        std::copy(block.begin(), block.end(), value.begin());
+        return value;
+    }
+}
+
+template <class T>
+bool readBlock(const platform::IniFile& ini, std::string_view section, std::string_view key, T& out)
+{
+    std::array<std::uint8_t, blockSizeOf<T>()> bytes{};
+    if (!ini.readStruct(section, key, bytes)) {
+        return false;
+    }
+    out = getBlock<T>(bytes);
+    return true;
+}
+
+template <class T>
+void writeBlock(platform::IniFile& ini, std::string_view section, std::string_view key, const T& value)
+{
+    std::array<std::uint8_t, blockSizeOf<T>()> bytes{};
+    putBlock(std::span<std::uint8_t>(bytes), value);
+    ini.writeStruct(section, key, bytes);
+}
+
+std::string readText(const platform::IniFile& ini, std::string_view section, std::string_view key,
+                     std::string_view def, std::size_t buffer);
+std::string toleranceText(std::string_view text);
+void readBandColours(const platform::IniFile& ini, std::string_view section, std::string_view key,
+                     AllowanceBands& bands, bool metric);
+void readBandLimits(const platform::IniFile& ini, std::string_view section, std::string_view key,
+                    AllowanceBands& bands, bool metric);
+void writeBandColours(platform::IniFile& ini, std::string_view section, std::string_view key,
+                      const AllowanceBands& bands);
+void writeBandLimits(platform::IniFile& ini, std::string_view section, std::string_view key,
+                     const AllowanceBands& bands);
+
+inline int clampToRange(int value, int min, int max) { return std::clamp(value, min, max); }
+
+}  // namespace detail
+
+template <class S>
+void readKey(const platform::IniFile& ini, const KeySpec<S>& spec, S& out, const KeyContext& ctx)
+{
+    const std::string_view section = detail::sectionOf(spec, ctx);
+    if (section.empty()) {
+        return;
+    }
+    const std::string_view key = spec.key;
+    std::visit(
+        detail::Overloaded{
+            [](std::monostate) {},
+            [&](int S::*m) {
+                int v = ini.readInt(section, key, spec.intDefault);
+                if (spec.rule == Rule::IntegerOrDefault) {
+                    if (v < spec.min || v > spec.max) {
+                        v = spec.intDefault;
+                    }
+                } else if (spec.hasRange()) {
+                    v = detail::clampToRange(v, spec.min, spec.max);
+                }
+                out.*m = v;
+            },
+            [&](bool S::*m) {
+                const int v = ini.readInt(section, key, spec.intDefault);
+                out.*m = spec.rule == Rule::BoundedFlag ? v > 0 : v != 0;
+            },
+            [&](std::string S::*m) {
+                std::string text = detail::readText(ini, section, key, spec.defaultText(ctx.metric), spec.buffer);
+                if (spec.rule == Rule::Tolerance) {
+                    text = detail::toleranceText(text);
+                }
+                out.*m = std::move(text);
+            },
+            [&](float S::*m) {
+                const std::string_view def = spec.defaultText(ctx.metric);
+                double v = detail::leadingNumber(detail::readText(ini, section, key, def, spec.buffer));
+                if (!(v > 0.0)) {
+                    v = detail::leadingNumber(def);
+                }
+                out.*m = static_cast<float>(v);
+            },
+            [&](LetterColours S::*m) { detail::readBlock(ini, section, key, (out.*m)[spec.index]); },
+            [&](AllowanceBands S::*m) {
+                AllowanceBands& bands = out.*m;
+                if (spec.rule == Rule::BandCount) {
+                    int count = ini.readInt(section, key, spec.intDefault);
+                    if (count < spec.min || count > spec.max) {
+                        count = spec.intDefault;
+                    }
+                    bands = defaultAllowanceBands(count, ctx.metric);
+                } else if (spec.rule == Rule::BandColours) {
+                    detail::readBandColours(ini, section, key, bands, ctx.metric);
+                } else {
+                    detail::readBandLimits(ini, section, key, bands, ctx.metric);
+                }
+            },
+            [&](auto S::*m) { detail::readBlock(ini, section, key, out.*m); },
+        },
+        spec.member);
+}
+
+template <class S>
+void readKeys(const platform::IniFile& ini, std::span<const KeySpec<S>> table, S& out, const KeyContext& ctx)
+{
+    for (const KeySpec<S>& spec : table) {
+        readKey(ini, spec, out, ctx);
+    }
+}
+
+// Writes one row's value as the settings commands do: integers and flags as "%d"
+// (clamped into the row's range), texts as they are, blocks in their block form.
+template <class S>
+void writeKey(platform::IniFile& ini, const KeySpec<S>& spec, const S& in, const KeyContext& ctx)
+{
+    const std::string_view section = detail::sectionOf(spec, ctx);
+    if (section.empty()) {
+        return;
+    }
+    const std::string_view key = spec.key;
+    std::visit(
+        detail::Overloaded{
+            [](std::monostate) {},
+            [&](int S::*m) {
+                const int v = in.*m;
+                ini.writeInt(section, key, spec.hasRange() ? detail::clampToRange(v, spec.min, spec.max) : v);
+            },
+            [&](bool S::*m) { ini.writeInt(section, key, in.*m ? 1 : 0); },
+            [&](std::string S::*m) { ini.writeString(section, key, in.*m); },
+            [&](float S::*m) { ini.writeString(section, key, detail::formatFloat(in.*m)); },
+            [&](LetterColours S::*m) { detail::writeBlock(ini, section, key, (in.*m)[spec.index]); },
+            [&](AllowanceBands S::*m) {
+                const AllowanceBands& bands = in.*m;
+                if (spec.rule == Rule::BandCount) {
+                    ini.writeInt(section, key, bands.count());
+                } else if (spec.rule == Rule::BandColours) {
+                    detail::writeBandColours(ini, section, key, bands);
+                } else {
+                    detail::writeBandLimits(ini, section, key, bands);
+                }
+            },
+            [&](auto S::*m) { detail::writeBlock(ini, section, key, in.*m); },
+        },
+        spec.member);
+}
+
+template <class S>
+void writeKeys(platform::IniFile& ini, std::span<const KeySpec<S>> table, const S& in, const KeyContext& ctx)
+{
+    for (const KeySpec<S>& spec : table) {
+        if (spec.written) {
+            writeKey(ini, spec, in, ctx);
+        }
+    }
+}
+
+// The size in bytes of a row's block, the band blocks sized by the bands of values (0
+// for rows that are not blocks).
+template <class S>
+std::size_t blockSize(const KeySpec<S>& spec, const S& values)
+{
+    return std::visit(detail::Overloaded{
+                          [](std::monostate) -> std::size_t { return 0; },
+                          [](int S::*) -> std::size_t { return 0; },
+                          [](bool S::*) -> std::size_t { return 0; },
+                          [](std::string S::*) -> std::size_t { return 0; },
+                          [](float S::*) -> std::size_t { return 0; },
+                          [&](AllowanceBands S::*m) -> std::size_t {
+                              return spec.rule == Rule::BandCount ? 0 : (values.*m).colours.size() * 4;
+                          },
+                          [](LetterColours S::*) -> std::size_t { return kColourBlockSize; },
+                          []<class T>(T S::*) -> std::size_t { return detail::blockSizeOf<T>(); },
+                      },
+                      spec.member);
+}
+
+// Whether two structs hold the same value for one row (tests compare a loaded file with
+// the table's defaults row by row through it).
+template <class S>
+bool sameValue(const KeySpec<S>& spec, const S& a, const S& b)
+{
+    return std::visit(detail::Overloaded{
+                          [](std::monostate) { return true; },
+                          [&](LetterColours S::*m) { return (a.*m)[spec.index] == (b.*m)[spec.index]; },
+                          [&](auto S::*m) { return a.*m == b.*m; },
+                      },
+                      spec.member);
+}
+
+}  // namespace settings

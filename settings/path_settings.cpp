@@ -1,0 +1,60 @@
+#include "settings/path_settings.h"
+
+#include "settings/key_table_io.h"
+#include "settings/settings_file.h"
+
+namespace settings {
+
+namespace {
+
+using P = PathSettings;
+
+constexpr std::string_view kSetting = "Setting";
+constexpr std::size_t kPathBuffer = 260;
+
+constexpr KeySpec<P> folder(std::string_view key, std::string P::*member)
+{
+    return {.section = kSetting, .key = key, .rule = Rule::Text, .member = member, .buffer = kPathBuffer};
+}
+
+constexpr KeySpec<P> kKeys[] = {
+    folder("OpenPath", &P::openPath),
+    folder("SaveASPath", &P::saveAsPath),
+    folder("SavePicPath", &P::savePicturePath),
+    folder("SendProPath", &P::sendProgramPath),
+    folder("ReceiveProPath", &P::receiveProgramPath),
+};
+
+}  // namespace
+
+std::span<const KeySpec<PathSettings>> pathSettingsKeys() { return kKeys; }
+
+PathSettings loadPathSettings(const std::filesystem::path& configFolder, std::string_view documentsFolder)
+{
+    const platform::IniFile ini = readSettingsFile(configFolder / kPathSettingsFile);
+    PathSettings values;
+    readKeys(ini, pathSettingsKeys(), values, {});
+    for (const KeySpec<P>& spec : kKeys) {
+        std::string& value = values.*std::get<std::string P::*>(spec.member);
+        if (value.empty()) {
+            value = documentsFolder;
+        }
+    }
+    return values;
+}
+
+std::error_code writePathSettings(const std::filesystem::path& configFolder, const PathSettings& shown,
+                                  const PathSettings& edited, std::string_view documentsFolder)
+{
+    return updateSettingsFile(configFolder / kPathSettingsFile, [&](platform::IniFile& ini) {
+        for (const KeySpec<P>& spec : kKeys) {
+            if (sameValue(spec, shown, edited)) {
+                continue;
+            }
+            const std::string& value = edited.*std::get<std::string P::*>(spec.member);
+            ini.writeString(spec.section, spec.key, value == documentsFolder ? std::string_view{} : value);
+        }
+    });
+}
+
+}  // namespace settings

@@ -1,0 +1,62 @@
+#pragma once
+
+// Simulator.ini: tool-path colours and view options (section Setting), the part
+// tolerance, the current simulation tool and the gouge-check block (unit section), and
+// the controller definition file (section MachAndController).
+
+#include "settings/key_table.h"
+#include "settings/stored_tool.h"
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace settings {
+
+inline constexpr std::string_view kSimulatorSettingsFile = "Simulator.ini";
+// The key of the current tool's parameter block (the files spell it so).
+inline constexpr std::string_view kSimulatorToolKey = "Paramerter";
+
+struct SimulatorSettings {
+    Colour rapidColour;         // colG0
+    Colour feedColour;          // colG1
+    Colour clockwiseColour;     // colG2
+    Colour counterClockwiseColour;  // colG3
+    Colour otherColour;         // colOther
+    Colour preSelectionColour;  // colPreSel
+    Colour background;          // colBG
+    Colour partColour;          // colPart
+    bool displayCoordinate = false;
+    bool shortcutMenu = false;
+    bool previewSelection = false;
+    bool displayProgress = false;
+    int pickingBoxSize = 0;   // 0..10
+    int lineWidth = 0;        // 0..3
+    bool decimalComma = false;  // DecimalDot: program text writes ',' as the decimal separator
+    std::string partTolerance;  // normalised text, 0.0001 to 0.9999
+    // Dimension + Paramerter of the unit section as stored; nothing when either is missing
+    // (the application then uses the fallback tool "TOOL").
+    std::optional<StoredToolKeys> currentTool;
+    OverCutBlock overCut{};  // gouge-check settings, kept as stored
+    // Controller definition path as stored (GBK, at most 259 bytes); empty means the
+    // application's factory controller.
+    std::string controllerPath;
+};
+
+std::span<const KeySpec<SimulatorSettings>> simulatorSettingsKeys();
+
+SimulatorSettings loadSimulatorSettings(const std::filesystem::path& configFolder, bool metric);
+
+// What the simulation settings command writes: section Setting, then the unit section's
+// PartTolerance, the current tool only when toolChanged (and one is held), OverCutSetting.
+std::error_code writeSimulatorSettings(const std::filesystem::path& configFolder, const SimulatorSettings& values,
+                                       bool metric, bool toolChanged);
+
+// The controller settings command: a path of 1 to 254 bytes goes to MachAndController
+// configuration; any other length gives std::errc::invalid_argument and writes nothing.
+std::error_code writeControllerPath(const std::filesystem::path& configFolder, std::string_view path);
+
+}  // namespace settings

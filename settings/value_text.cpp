@@ -1,0 +1,69 @@
+#include "settings/value_text.h"
+
+#include "platform/gbk.h"
+
+#include <array>
+#include <charconv>
+
+namespace settings::detail {
+
+namespace {
+
+bool isGbkTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
+
+}  // namespace
+
+std::string cutToBuffer(std::string_view text, std::size_t bufferSize)
+{
+    const std::size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
+    if (text.size() <= limit) {
+        return std::string(text);
+    }
+    std::size_t end = 0;
+    while (end < limit) {
+        const auto c = static_cast<unsigned char>(text[end]);
+        std::size_t width = 1;
+        if (platform::isGbkLeadByte(c) && end + 1 < text.size() &&
+            isGbkTrailByte(static_cast<unsigned char>(text[end + 1]))) {
+            width = 2;
+        }
+        if (end + width > limit) {
+            break;
+        }
+        end += width;
+    }
+    return std::string(text.substr(0, end));
+}
+
+double leadingNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // from_chars takes no sign of its own here, and no hexadecimal or special values.
+    if (i >= text.size() || !((text[i] >= '0' && text[i] <= '9') || text[i] == '.')) {
+        return 0.0;
+    }
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value,
+                                           std::chars_format::general);
+    if (ec != std::errc{}) {
+        return 0.0;
+    }
+    return negative ? -value : value;
+}
+
+std::string formatFloat(float value)
+{
+    std::array<char, 64> buffer{};
+    const auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), ec == std::errc{} ? ptr : buffer.data());
+}
+
+}  // namespace settings::detail

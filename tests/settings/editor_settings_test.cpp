@@ -1,0 +1,98 @@
+// Editor.ini: colours, fonts, display, autosave and printout options.
+
+#include "settings/editor_settings.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using settings::Colour;
+
+TEST(EditorSettings, MissingFileGivesTheDocumentedDefaults)
+{
+    testsupport::TempDir dir;
+    const auto e = settings::loadEditorSettings(dir.path());
+
+    for (const Colour& c : e.letterColours) {
+        EXPECT_EQ(c, Colour{});
+    }
+    EXPECT_EQ(e.singleColour, Colour{});
+    EXPECT_EQ(e.editorBackground, Colour{});
+    EXPECT_EQ(e.lineNumberColour, Colour{});
+    EXPECT_EQ(e.lineNumberBackground, Colour{});
+    EXPECT_EQ(e.textFont, settings::LogFont{});
+    EXPECT_EQ(e.lineNumberFont, settings::LogFont{});
+    EXPECT_FALSE(e.singleColourInProgram);
+    EXPECT_TRUE(e.showLineNumbers);
+    EXPECT_TRUE(e.horizontalScrollBar);
+    EXPECT_TRUE(e.verticalScrollBar);
+    EXPECT_TRUE(e.promptBeforeIrreversible);
+    EXPECT_FALSE(e.autoSave);
+    EXPECT_EQ(e.autoSaveIntervalMinutes, 30);
+    EXPECT_FALSE(e.promptToSave);
+    EXPECT_FALSE(e.printHeader);
+    EXPECT_TRUE(e.printFooter);
+    EXPECT_EQ(e.footerItem, 0);  // page number
+    EXPECT_EQ(e.footerPosition, 1);  // centre
+    EXPECT_EQ(e.headerText, "");
+    EXPECT_EQ(e.pageSetup, settings::PageSetup{});
+    EXPECT_EQ(e.paperSize, 9);  // A4
+    EXPECT_EQ(e.paperOrientation, 1);  // portrait
+}
+
+TEST(EditorSettings, PrintChoicesAreHeldToTheirRanges)
+{
+    testsupport::TempDir dir;
+    dir.write("Editor.ini", "[Print_Setting]\r\nPrintingItemOnHeader=7\r\nPrintingItemOnFooter=-1\r\n"
+                            "PosOfPrintOnHeader=3\r\nPosOfPrintOnFooter=-3\r\nbPrintHeader=5\r\nbPrintFooter=-1\r\n");
+    const auto e = settings::loadEditorSettings(dir.path());
+    EXPECT_EQ(e.headerItem, 4);
+    EXPECT_EQ(e.footerItem, 0);
+    EXPECT_EQ(e.headerPosition, 2);
+    EXPECT_EQ(e.footerPosition, 0);
+    EXPECT_TRUE(e.printHeader);
+    EXPECT_FALSE(e.printFooter);
+}
+
+TEST(EditorSettings, AnyNonZeroFlagIsOn)
+{
+    testsupport::TempDir dir;
+    dir.write("Editor.ini", "[Setting]\r\nbDisLineNumber=-1\r\nbHScroll=0\r\nAutoSave=2\r\n");
+    const auto e = settings::loadEditorSettings(dir.path());
+    EXPECT_TRUE(e.showLineNumbers);
+    EXPECT_FALSE(e.horizontalScrollBar);
+    EXPECT_TRUE(e.autoSave);
+}
+
+TEST(EditorSettings, HeaderTextKeepsAtMost254Bytes)
+{
+    testsupport::TempDir dir;
+    dir.write("Editor.ini", "[Print_Setting]\r\nstrHeader=" + std::string(300, 'h') + "\r\n");
+    EXPECT_EQ(settings::loadEditorSettings(dir.path()).headerText, std::string(254, 'h'));
+}
+
+TEST(EditorSettings, AutosaveTimerNeverFiresAtOnceNorWraps)
+{
+    using std::chrono::milliseconds;
+    const std::pair<int, milliseconds> cases[] = {
+        {30, milliseconds(1'800'000)},
+        {1, milliseconds(60'000)},
+        {0, milliseconds(60'000)},
+        {-5, milliseconds(60'000)},
+        {std::numeric_limits<int>::min(), milliseconds(60'000)},
+        // 40000 minutes would be 2.4e9 ms: beyond a 32-bit timer, so it is held to 35791.
+        {40000, milliseconds(35791LL * 60'000)},
+        {std::numeric_limits<int>::max(), milliseconds(35791LL * 60'000)},
+    };
+    for (const auto& [minutes, expected] : cases) {
+        const milliseconds interval = settings::autoSaveTimerInterval(minutes);
+        EXPECT_EQ(interval, expected) << minutes;
+        EXPECT_LE(interval.count(), std::numeric_limits<std::int32_t>::max()) << minutes;
+    }
+}
+
+}  // namespace
