@@ -1,0 +1,27 @@
+#include "platform/serial/stop_event.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace platform::serial {
+
+StopEvent::StopEvent() : m_fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+StopEvent::~StopEvent()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+void StopEvent::raise()
+{
+    if (m_fd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(m_fd, &one, sizeof one);
+    }
+}
+
+}  // namespace platform::serial

@@ -1,0 +1,168 @@
+#include "transfer/comm_settings.h"
+
+#include "platform/ini_file.h"
+#include "support/recording_prompt.h"
+#include "support/temp_dir.h"
+#include "transfer/serial_comm.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using platform::IniFile;
+using transfer::CommSettings;
+using transfer::readCommSettings;
+
+std::optional<CommSettings> settingsOf(std::string_view keys)
+{
+    return readCommSettings(IniFile::parse("[M1]\r\n" + std::string(keys)), "M1");
+}
+
+TEST(CommSettings, AnEmptySectionGivesTheFactoryLine)
+{
+    const auto s = settingsOf("");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(transfer::baudRateOfIndex(s->baudIndex), 9600u);
+    EXPECT_EQ(transfer::parityOfIndex(s->parityIndex), platform::serial::Parity::Even);
+    EXPECT_EQ(transfer::dataBitsOfIndex(s->dataBitIndex), 7);
+    EXPECT_EQ(transfer::stopBitsOfIndex(s->stopBitIndex), 1);
+    EXPECT_EQ(transfer::flowControlOfMode(s->flowControl), platform::serial::FlowControl::XonXoff);
+    EXPECT_EQ(s->xonChar, 17);
+    EXPECT_EQ(s->xoffChar, 19);
+    EXPECT_EQ(s->sendTimeoutMs, -1);
+    EXPECT_EQ(s->receiveTimeoutMs, 5000);
+    EXPECT_EQ(s->portName, "COM1");
+    EXPECT_EQ(transfer::devicePathOfPortName(s->portName), "/dev/ttyS0");
+    EXPECT_TRUE(s->waitXon);
+    EXPECT_TRUE(s->sendXon);
+}
+
+TEST(CommSettings, ValuesAreReadAsTheFileMeansThem)
+{
+    struct Case {
+        const char* keys;
+        std::function<bool(const CommSettings&)> holds;
+    };
+    const Case cases[] = {
+        {"XonChar=0\r\nXoffChar=0\r\n", [](auto& s) { return s.xonChar == 17 && s.xoffChar == 19; }},
+        {"XonChar=\r\n", [](auto& s) { return s.xonChar == 17; }},
+        {"XonChar=127\r\nXoffChar=1\r\n", [](auto& s) { return s.xonChar == 127 && s.xoffChar == 1; }},
+        {"SendTimeout=3\r\n", [](auto& s) { return s.sendTimeoutMs == 3000; }},
+        {"SendTimeout=007\r\n", [](auto& s) { return s.sendTimeoutMs == 7000; }},
+        {"SendTimeout=-4\r\nReceiveTimeout=0\r\n", [](auto& s) { return s.sendTimeoutMs == -1 && s.receiveTimeoutMs == -1; }},
+        {"DelayEveryLine=-5\r\n", [](auto& s) { return s.lineDelayMs == 0; }},
+        {"BeginChar=%O\r\nEndChar=M30\r\n", [](auto& s) { return s.beginChar == '%' && s.endChar == 'M'; }},
+        {"IgnoreChar=(;#abcdefghijklm\r\n", [](auto& s) { return s.ignoreChars == "(;#abcdefgh"; }},
+        {"DeleChar=\r\n", [](auto& s) { return s.deleteChars.empty(); }},
+        {"PortName=COM9\r\n", [](auto& s) { return s.portName == "COM9"; }},
+        {"PortName=/dev/ttyUSB0\r\n", [](auto& s) { return s.portName == "/dev/ttyUSB0"; }},
+    };
+    for (const auto& c : cases) {
+        const auto s = settingsOf(c.keys);
+        ASSERT_TRUE(s) << c.keys;
+        EXPECT_TRUE(c.holds(*s)) << c.keys;
+    }
+}
+
+TEST(CommSettings, OutOfRangeValuesAreRefused)
+{
+    for (const char* keys : {"Baudrate=14\r\n", "Baudrate=-1\r\n", "Parity=5\r\n", "DataBit=5\r\n", "StopBit=2\r\n",
+                             "TypeControl=4\r\n", "XonChar=128\r\n", "XoffChar=-1\r\n", "PortName=COM10\r\n",
+                             "PortName=LPT1\r\n", "PortName=COM0\r\n", "PortName=COM\r\n", "WaitXon=2\r\n",
+                             "IgnoreNULL=-1\r\n", "IgnoreSpaceLine=2\r\n", "IgnoreLineNumber=3\r\n",
+                             "SendXon=2\r\n", "DelSpaceLine=9\r\n"}) {
+        EXPECT_FALSE(settingsOf(keys)) << keys;
+    }
+}
+
+TEST(CommSettings, InitialRefusesBadSettingsWithTheMessage)
+{
+    testsupport::TempDir dir;
+    const auto file = dir.write("CommConfig.ini",
+                                "[BadXon]\r\nXonChar=128\r\n[BadBaud]\r\nBaudrate=14\r\n"
+                                "[FourBits]\r\nDataBit=0\r\n[LongPort]\r\nPortName=COM10\r\n");
+    for (const char* machine : {"BadXon", "BadBaud", "FourBits", "LongPort"}) {
+        testsupport::RecordingPrompt prompt;
+        CSerialComm comm({}, nullptr, prompt, false, 0);
+        EXPECT_FALSE(comm.Initial(file, machine, false, false, false)) << machine;
+        EXPECT_EQ(prompt.texts(), std::vector<std::string> {"通信参数错误，请重新设置"}) << machine;
+    }
+}
+
+TEST(CommSettings, RestoringDefaultsKeepsPortAndIndexAndWritesTheKeysInOrder)
+{
+    auto file = IniFile::parse("[Mill1]\r\nPortName=COM2\r\nindex=3\r\n[Lathe]\r\nPortName=COM3\r\n");
+    transfer::restoreDefaultCommSettings(file, "Mill1");
+    EXPECT_EQ(file.bytes(),
+              "[Mill1]\r\nPortName=COM2\r\nindex=3\r\n"
+              "Baudrate=5\r\nParity=1\r\nDataBit=3\r\nStopBit=0\r\nTypeControl=1\r\nXonChar=\r\nXoffChar=\r\n"
+              "SendTimeout=0\r\nDelayEveryLine=0\r\nIgnoreChar=\r\nBeginChar=\r\nEndChar=\r\nWaitXon=1\r\n"
+              "IgnoreNULL=0\r\nIgnoreSpaceLine=0\r\nIgnoreLineNumber=0\r\nSendPath=\r\nReceiveTimeout=5\r\n"
+              "ReceiveBeginChar=\r\nReceiveEndChar=\r\nDeleChar=\r\nSendXon=1\r\nDelSpaceLine=0\r\nReceivePath=\r\n"
+              "[Lathe]\r\nPortName=COM3\r\n");
+}
+
+TEST(CommSettings, RestoringDefaultsReplacesChangedKeys)
+{
+    auto file = IniFile::parse("[Mill1]\r\nBaudrate=11\r\nPortName=COM2\r\nEndChar=%\r\n");
+    transfer::restoreDefaultCommSettings(file, "Mill1");
+    const auto s = readCommSettings(file, "Mill1");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->baudIndex, 5);
+    EXPECT_EQ(s->endChar, '\0');
+    EXPECT_EQ(s->portName, "COM2");
+    EXPECT_EQ(file.keyNames("Mill1").front(), "PortName");
+}
+
+TEST(CommSettings, WrittenSettingsReadBackUnchanged)
+{
+    CommSettings s;
+    s.portName = "COM4";
+    s.baudIndex = 11;
+    s.xonChar = 21;
+    s.sendTimeoutMs = 4000;
+    s.ignoreChars = "(;";
+    s.endChar = '%';
+    s.deleteBlankLines = true;
+    s.receivePath = "/home/nc";
+    IniFile file;
+    transfer::writeCommSettings(file, "Lathe", s);
+    const auto back = readCommSettings(file, "Lathe");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->portName, "COM4");
+    EXPECT_EQ(back->baudIndex, 11);
+    EXPECT_EQ(back->xonChar, 21);
+    EXPECT_EQ(back->sendTimeoutMs, 4000);
+    EXPECT_EQ(back->ignoreChars, "(;");
+    EXPECT_EQ(back->endChar, '%');
+    EXPECT_TRUE(back->deleteBlankLines);
+    EXPECT_EQ(back->receivePath, "/home/nc");
+    EXPECT_FALSE(file.value("Lathe", "index"));
+}
+
+TEST(CommSettings, MachineListFollowsTheIndexKeys)
+{
+    const auto file = IniFile::parse("[A]\r\nindex=2\r\n[B]\r\nPortName=COM1\r\n[C]\r\nindex=0\r\n[D]\r\nindex=2\r\n");
+    EXPECT_EQ(transfer::buildMachineList(file), (std::vector<std::string> {"B", "", "A", "C", "D"}));
+}
+
+TEST(CommSettings, MachineIndexIsWrittenIntoTheSection)
+{
+    auto file = IniFile::parse("[A]\r\nPortName=COM1\r\n");
+    transfer::writeMachineIndex(file, "A", 4);
+    EXPECT_EQ(file.readInt("A", "index", -1), 4);
+}
+
+TEST(CommSettings, PortNamesMapToDevices)
+{
+    EXPECT_EQ(transfer::devicePathOfPortName("COM1"), "/dev/ttyS0");
+    EXPECT_EQ(transfer::devicePathOfPortName("com9"), "/dev/ttyS8");
+    EXPECT_EQ(transfer::devicePathOfPortName("/dev/pts/3"), "/dev/pts/3");
+    for (const char* refused : {"COM10", "COM0", "ABC1", "ttyS0", "/dev/", "COM"}) {
+        EXPECT_FALSE(transfer::devicePathOfPortName(refused)) << refused;
+    }
+}
+
+}  // namespace

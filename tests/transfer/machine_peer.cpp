@@ -1,0 +1,174 @@
+#include "machine_peer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+
+namespace transfertest {
+
+MachinePeer::MachinePeer(unsigned baud) : m_bytesPerSecond(baud / 10)
+{
+    termios raw {};
+    cfmakeraw(&raw);
+    char name[128] = {};
+    if (openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    m_portPath = name;
+    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    fcntl(m_master, F_SETFD, FD_CLOEXEC);
+    fcntl(m_slave, F_SETFD, FD_CLOEXEC);
+    m_reader = std::thread(&MachinePeer::readLoop, this);
+}
+
+MachinePeer::~MachinePeer()
+{
+    finish();
+    hangUp();
+    if (m_slave >= 0) {
+        ::close(m_slave);
+    }
+}
+
+void MachinePeer::readLoop()
+{
+    const auto start = Clock::now();
+    std::size_t consumed = 0;
+    char block[4096];
+    while (!m_stopReading) {
+        std::size_t allowed = sizeof block;
+        if (m_bytesPerSecond != 0) {
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            const auto budget = static_cast<std::size_t>(seconds * m_bytesPerSecond);
+            allowed = std::min(allowed, budget > consumed ? budget - consumed : std::size_t {0});
+            if (allowed == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+        }
+        pollfd p {m_master, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) {
+            continue;
+        }
+        const ssize_t n = ::read(m_master, block, allowed);
+        if (n <= 0) {
+            if (n < 0 && errno == EAGAIN) {
+                continue;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        consumed += static_cast<std::size_t>(n);
+        {
+            std::lock_guard lock(m_mutex);
+            m_received.append(block, static_cast<std::size_t>(n));
+            m_chunks.emplace_back(m_received.size(), Clock::now());
+        }
+        m_arrived.notify_all();
+    }
+}
+
+std::string MachinePeer::received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+std::size_t MachinePeer::receivedCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received.size();
+}
+
+MachinePeer::Clock::time_point MachinePeer::arrivalOf(std::size_t offset) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& [end, time] : m_chunks) {
+        if (offset < end) {
+            return time;
+        }
+    }
+    return Clock::time_point::max();
+}
+
+bool MachinePeer::waitForBytes(std::size_t n, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_arrived.wait_for(lock, timeout, [&] { return m_received.size() >= n; });
+}
+
+bool MachinePeer::waitForText(std::string_view text, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_arrived.wait_for(lock, timeout, [&] { return m_received.find(text) != std::string::npos; });
+}
+
+bool MachinePeer::send(std::string_view bytes)
+{
+    const auto giveUp = Clock::now() + std::chrono::seconds(5);
+    std::size_t sent = 0;
+    while (sent < bytes.size() && m_master >= 0) {
+        const ssize_t n = ::write(m_master, bytes.data() + sent, bytes.size() - sent);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            return false;
+        }
+        if (Clock::now() > giveUp) {
+            return false;
+        }
+        pollfd p {m_master, POLLOUT, 0};
+        ::poll(&p, 1, 10);
+    }
+    return sent == bytes.size();
+}
+
+void MachinePeer::stopReading()
+{
+    m_stopReading = true;
+    if (m_reader.joinable()) {
+        m_reader.join();
+    }
+}
+
+void MachinePeer::hangUp()
+{
+    stopReading();
+    if (m_master >= 0) {
+        ::close(m_master);
+        m_master = -1;
+    }
+}
+
+void MachinePeer::play(std::vector<PeerStep> script)
+{
+    finish();
+    m_player = std::thread([this, script = std::move(script)] {
+        for (const auto& step : script) {
+            switch (step.kind) {
+            case PeerStep::Kind::Send: send(step.bytes); break;
+            case PeerStep::Kind::Pause: std::this_thread::sleep_for(std::chrono::milliseconds(step.ms)); break;
+            case PeerStep::Kind::WaitForBytes: waitForBytes(step.count, std::chrono::seconds(5)); break;
+            case PeerStep::Kind::WaitForText: waitForText(step.bytes, std::chrono::seconds(5)); break;
+            case PeerStep::Kind::HangUp: hangUp(); break;
+            }
+        }
+    });
+}
+
+void MachinePeer::finish()
+{
+    if (m_player.joinable()) {
+        m_player.join();
+    }
+}
+
+}  // namespace transfertest

@@ -1,0 +1,282 @@
+// Progress, echo and stopping while transfers run against a machine on a pseudo-terminal.
+
+#include "transfer/serial_comm.h"
+
+#include "machine_peer.h"
+#include "recording_monitor.h"
+#include "support/recording_prompt.h"
+#include "transfer_test_support.h"
+
+#include <dirent.h>
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::RecordingPrompt;
+using transfertest::eventually;
+using transfertest::MachinePeer;
+using transfertest::plainLineTo;
+using transfertest::RecordingMonitor;
+
+std::size_t threadCount()
+{
+    std::size_t count = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(dir)) {
+            count += entry->d_name[0] != '.';
+        }
+        closedir(dir);
+    }
+    return count;
+}
+
+std::string numberedProgram(int lines)
+{
+    std::string text;
+    for (int i = 1; i <= lines; ++i) {
+        text += "G01X" + std::to_string(i) + "\r\n";
+    }
+    return text;
+}
+
+TEST(TransferProgress, ASendCountsItsLinesAgainstTheTotal)
+{
+    MachinePeer peer;
+    const std::string program = numberedProgram(5000);
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    CSerialComm comm(program, &monitor, prompt, false, 3);
+    auto settings = plainLineTo(peer);
+    settings.flowControl = 1;  // XON/XOFF: the machine holds the first line back
+    ASSERT_TRUE(comm.Initial(settings, false, false, false));
+    comm.SetNameOfProcedure("O1234.nc");
+    ASSERT_TRUE(peer.send("\x13"));
+
+    std::thread worker([&] { comm.WriteData(); });
+    EXPECT_TRUE(eventually([&] { return monitor.current(transfer::ProgressColumn) == "1/5000"; }, 3000ms));
+    EXPECT_EQ(monitor.current(transfer::StatusColumn), "传送中");
+    EXPECT_EQ(monitor.current(transfer::ProgramColumn), "O1234.nc");
+    EXPECT_EQ(CSerialComm::GetRunningTransferCount(), 1);
+    ASSERT_TRUE(peer.send("\x11"));
+    worker.join();
+
+    EXPECT_EQ(CSerialComm::GetRunningTransferCount(), 0);
+    EXPECT_EQ(peer.received(), program);
+    auto progress = monitor.column(transfer::ProgressColumn);
+    ASSERT_GE(progress.size(), 3u);
+    EXPECT_EQ(progress.back(), "");  // not kept
+    progress.pop_back();
+    EXPECT_EQ(progress.back(), "5000/5000");
+    unsigned last = 0;
+    for (const auto& text : progress) {
+        if (text.empty()) {
+            continue;
+        }
+        unsigned done = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), done);
+        EXPECT_EQ(std::string_view(end, text.data() + text.size() - end), "/5000");
+        EXPECT_GE(done, last);
+        last = done;
+    }
+    EXPECT_EQ(monitor.current(transfer::StatusColumn), "");
+    EXPECT_EQ(monitor.current(transfer::ProgramColumn), "");
+}
+
+TEST(TransferProgress, KeptColumnsStayAfterTheEnd)
+{
+    MachinePeer peer;
+    const std::string program = numberedProgram(3);
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    CSerialComm comm(program, &monitor, prompt, false, 0);
+    ASSERT_TRUE(comm.Initial(plainLineTo(peer), true, true, true));
+    comm.SetNameOfProcedure("P.nc");
+    comm.WriteData();
+    EXPECT_EQ(monitor.current(transfer::StatusColumn), "");
+    EXPECT_EQ(monitor.current(transfer::ProgramColumn), "P.nc");
+    EXPECT_EQ(monitor.current(transfer::ProgressColumn), "3/3");
+    EXPECT_NE(monitor.current(transfer::StartTimeColumn).find(':'), std::string::npos);
+}
+
+TEST(TransferProgress, AReceptionCountsLinesWithoutATotal)
+{
+    MachinePeer peer;
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    CSerialComm comm({}, &monitor, prompt, false, 0);
+    ASSERT_TRUE(comm.Initial(plainLineTo(peer), false, true, false));
+    // A hang-up drops what the line has not delivered yet, so the machine waits a moment.
+    peer.play({transfertest::PeerStep::send("G0\r\nG1\r\n"), transfertest::PeerStep::pause(200),
+               transfertest::PeerStep::hangUp()});
+    comm.ReadData();
+    EXPECT_EQ(monitor.current(transfer::ProgressColumn), "2");
+    EXPECT_EQ(comm.GetData(), "G0\r\nG1\r\n");
+}
+
+TEST(TransferEcho, SwitchedOnMidTransferItShowsOnlyLinesDoneFromThenOn)
+{
+    MachinePeer peer;
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    CSerialComm comm({}, &monitor, prompt, false, 0);
+    ASSERT_TRUE(comm.Initial(plainLineTo(peer), false, false, false));
+    std::thread worker([&] { comm.ReadData(); });
+
+    ASSERT_TRUE(peer.send("L1\r\nL2"));
+    ASSERT_TRUE(eventually([&] { return comm.linesDone() == 1; }));
+    comm.DisplayTransmittingData(true);
+    EXPECT_TRUE(monitor.echoInUse());
+    ASSERT_TRUE(peer.send("\r\nL3\r\n"));
+    EXPECT_TRUE(eventually([&] { return monitor.echo() == "L2\r\nL3\r\n"; }));
+    peer.hangUp();
+    worker.join();
+
+    EXPECT_EQ(monitor.echo(), "L2\r\nL3\r\n");
+    EXPECT_FALSE(monitor.echoInUse());
+    EXPECT_EQ(comm.GetData(), "L1\r\nL2\r\nL3\r\n");
+}
+
+TEST(TransferEcho, StartedByTheConstructorItShowsTheWholeSend)
+{
+    MachinePeer peer;
+    const std::string program = "%\r\nG0X1 (FAST)\r\nM30\r\n%\r\n";
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    CSerialComm comm(program, &monitor, prompt, true, 0);
+    EXPECT_TRUE(monitor.echoInUse());
+    auto settings = plainLineTo(peer);
+    settings.ignoreChars = "(";
+    ASSERT_TRUE(comm.Initial(settings, false, false, false));
+    comm.WriteData();
+    // The echo shows the program as it stands, comments included.
+    EXPECT_EQ(monitor.echo(), program);
+    const std::string filtered = "%\r\nG0X1 \r\nM30\r\n%\r\n";
+    EXPECT_TRUE(peer.waitForBytes(filtered.size(), 2000ms));
+    EXPECT_EQ(peer.received(), filtered);
+    EXPECT_FALSE(monitor.echoInUse());
+}
+
+TEST(TransferEcho, AnEditInUseIsLeftAlone)
+{
+    RecordingMonitor monitor;
+    monitor.setEchoInUse(true);
+    monitor.appendEcho("other transfer");
+    RecordingPrompt prompt;
+    CSerialComm comm({}, &monitor, prompt, true, 0);
+    EXPECT_EQ(monitor.echo(), "other transfer");
+}
+
+TEST(TransferEcho, SwitchingOnOffOnLeavesOneEchoThread)
+{
+    MachinePeer peer;
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    CSerialComm comm({}, &monitor, prompt, false, 0);
+    ASSERT_TRUE(comm.Initial(plainLineTo(peer), false, false, false));
+    std::thread worker([&] { comm.ReadData(); });
+    ASSERT_TRUE(peer.send("A\r\n"));
+    ASSERT_TRUE(eventually([&] { return comm.linesDone() == 1; }));
+    const std::size_t before = threadCount();
+
+    for (int i = 0; i < 50; ++i) {
+        comm.DisplayTransmittingData(true);
+        comm.DisplayTransmittingData(false);
+    }
+    comm.DisplayTransmittingData(true);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(threadCount(), before + 1);
+
+    ASSERT_TRUE(peer.send("B\r\n"));
+    EXPECT_TRUE(eventually([&] { return monitor.echo() == "B\r\n"; }));
+    comm.StopSendOrReceive();
+    worker.join();
+    EXPECT_EQ(monitor.echo(), "B\r\n");
+}
+
+TEST(TransferEcho, TheEchoFollowsAReceiveBufferThatKeepsGrowing)
+{
+    MachinePeer peer;
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    CSerialComm comm({}, &monitor, prompt, true, 0);
+    ASSERT_TRUE(comm.Initial(plainLineTo(peer), false, false, false));
+    std::thread worker([&] { comm.ReadData(); });
+
+    const std::string program = numberedProgram(20000);  // about 200 KB: many growth steps
+    for (std::size_t at = 0; at < program.size(); at += 4000) {
+        ASSERT_TRUE(peer.send(std::string_view(program).substr(at, 4000)));
+    }
+    ASSERT_TRUE(eventually([&] { return comm.linesDone() == 20000; }));
+    comm.StopSendOrReceive();
+    worker.join();
+    EXPECT_EQ(monitor.echo(), program);
+    EXPECT_EQ(comm.GetData(), program);
+}
+
+TEST(TransferStop, AStopEndsAWaitingReceptionAtOnce)
+{
+    MachinePeer peer;
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    CSerialComm comm({}, &monitor, prompt, true, 0);
+    ASSERT_TRUE(comm.Initial(plainLineTo(peer), false, false, false));
+    std::chrono::steady_clock::time_point ended;
+    std::thread worker([&] {
+        comm.ReadData();
+        ended = std::chrono::steady_clock::now();
+    });
+    ASSERT_TRUE(peer.send("G0\r\nG1"));
+    ASSERT_TRUE(eventually([&] { return comm.linesDone() == 1; }));
+
+    const auto asked = std::chrono::steady_clock::now();
+    comm.StopSendOrReceive();
+    worker.join();
+    EXPECT_LT(ended - asked, 50ms);
+    EXPECT_EQ(comm.GetData(), "G0\r\nG1");
+    EXPECT_TRUE(prompt.texts().empty());
+    EXPECT_EQ(monitor.current(transfer::StatusColumn), "");
+}
+
+TEST(TransferStop, AStopBeforeTheTransferEndsItAtItsFirstCheck)
+{
+    MachinePeer peer;
+    RecordingPrompt prompt;
+    const std::string program = numberedProgram(10);
+    CSerialComm comm(program, nullptr, prompt, false, 0);
+    ASSERT_TRUE(comm.Initial(plainLineTo(peer), false, false, false));
+    comm.StopSendOrReceive();
+    comm.WriteData();
+    EXPECT_EQ(comm.linesDone(), 0u);
+    EXPECT_FALSE(peer.waitForBytes(1, 100ms));
+}
+
+TEST(TransferStop, TerminateCommSilencesTheSideThreadsWhileTheTransferGoesOn)
+{
+    MachinePeer peer;
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    CSerialComm comm({}, &monitor, prompt, true, 0);
+    ASSERT_TRUE(comm.Initial(plainLineTo(peer), false, false, false));
+    std::thread worker([&] { comm.ReadData(); });
+    ASSERT_TRUE(peer.send("A\r\n"));
+    ASSERT_TRUE(eventually([&] { return monitor.echo() == "A\r\n"; }));
+
+    comm.TerminateComm();
+    const auto progressWrites = monitor.column(transfer::ProgressColumn).size();
+    ASSERT_TRUE(peer.send("B\r\n"));
+    ASSERT_TRUE(eventually([&] { return comm.linesDone() == 2; }));
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(monitor.echo(), "A\r\n");
+    EXPECT_EQ(monitor.column(transfer::ProgressColumn).size(), progressWrites);
+
+    comm.StopSendOrReceive();
+    worker.join();
+    EXPECT_EQ(comm.GetData(), "A\r\nB\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Receiving: what the machine sends is filtered into a growing buffer, line by line.
+
+#include "transfer/serial_comm.h"
+
+#include "transfer/transfer_texts.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+using platform::serial::IoStatus;
+
+constexpr std::size_t kInitialCapacity = 1024;
+constexpr std::size_t kReadBlock = 4096;
+// Room kept free at the end of the buffer.
+constexpr std::size_t kSlack = 50;
+
+}  // namespace
+
+void CSerialComm::ReadData()
+{
+    ++s_runningTransfers;
+    beginRow(transfer::texts::kReceiving);
+    startProgressThread(ThreadKind::ReceiveProgress);
+    {
+        std::lock_guard lock(m_mutex);
+        m_echoTextLength = 0;
+    }
+    m_pendingLength = 0;
+    m_receiveBeginSeen = m_receiveBeginChar == '\0';
+    m_lineHasContent = !m_deleteBlankLines;
+
+    bool haveBuffer = true;
+    try {
+        ensureReceiveRoom(kInitialCapacity - kSlack);
+        m_readBlock.resize(kReadBlock);
+    } catch (const std::bad_alloc&) {
+        haveBuffer = false;
+    }
+    if (!haveBuffer) {
+        m_prompt.message(transfer::texts::kOutOfMemory, platform::MessageIcon::Error);
+        m_running = false;
+    }
+
+    if (m_running && m_sendXon) {
+        // Code 17 whatever the XON setting is: the machine's start signal.
+        const char xon = 0x11;
+        std::size_t written = 0;
+        m_port.writeAll({&xon, 1}, m_sendTimeoutMs, m_stop.fd(), written);
+    }
+
+    while (m_running) {
+        std::size_t got = 0;
+        if (m_port.readSome(m_readBlock, m_receiveTimeoutMs, m_stop.fd(), got) != IoStatus::Done) {
+            // Time-out, stop or hang-up: the reception ends with what it has.
+            break;
+        }
+        if (m_discardNull) {
+            got = static_cast<std::size_t>(std::remove(m_readBlock.begin(), m_readBlock.begin() + got, '\0') -
+                                           m_readBlock.begin());
+        }
+        try {
+            ensureReceiveRoom(got);
+        } catch (const std::bad_alloc&) {
+            m_prompt.message(transfer::texts::kOutOfMemory, platform::MessageIcon::Error);
+            break;
+        }
+        receiveBlock(m_readBlock.data(), got);
+    }
+    // An unfinished last line is kept as it is.
+    m_donePosition.store(m_donePosition.load() + m_pendingLength, std::memory_order_release);
+    m_pendingLength = 0;
+    endTransfer(false);
+}
+
+void CSerialComm::ensureReceiveRoom(std::size_t more)
+{
+    const std::size_t used = m_donePosition.load() + m_pendingLength;
+    if (m_received && used + more + kSlack <= m_receivedCapacity) {
+        return;
+    }
+    const std::size_t capacity = std::max({kInitialCapacity, 2 * used, used + more + kSlack});
+    auto grown = std::make_unique<char[]>(capacity);
+    if (used > 0) {
+        std::memcpy(grown.get(), m_received.get(), used);
+    }
+    // The echo copies from the buffer under the same lock.
+    std::lock_guard lock(m_mutex);
+    m_received = std::move(grown);
+    m_receivedCapacity = capacity;
+    m_data = m_received.get();
+}
+
+void CSerialComm::receiveBlock(const char* block, std::size_t count)
+{
+    char* const buffer = m_received.get();
+    std::size_t done = m_donePosition.load(std::memory_order_relaxed);
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = block[i];
+        if (m_receiveBeginSeen && m_receiveEndChar != '\0' && c == m_receiveEndChar) {
+            // The end character is the last byte kept; the rest of the block is dropped.
+            m_running = false;
+            buffer[done + m_pendingLength++] = c;
+            if (c == '\n') {
+                ++m_linesDone;
+            }
+            return;
+        }
+        if (c == m_receiveBeginChar) {
+            m_receiveBeginSeen = true;
+        }
+        if (!m_receiveBeginSeen) {
+            continue;
+        }
+        // Searched like a C string, so a NUL byte counts as a member.
+        if (!m_deleteSet.empty() && (c == '\0' || m_deleteSet.find(c) != std::string::npos)) {
+            continue;
+        }
+        buffer[done + m_pendingLength++] = c;
+        if (m_deleteBlankLines && c != '\r' && c != '\n' && c != ' ') {
+            m_lineHasContent = true;
+        }
+        if (c == '\n') {
+            if (m_lineHasContent) {
+                done += m_pendingLength;
+                m_donePosition.store(done, std::memory_order_release);
+                ++m_linesDone;
+                if (m_deleteBlankLines) {
+                    m_lineHasContent = false;
+                }
+            }
+            m_pendingLength = 0;
+        }
+    }
+}

@@ -1,0 +1,243 @@
+// Sending: the program goes out line by line, filtered on the way.
+
+#include "transfer/serial_comm.h"
+
+#include "transfer/transfer_texts.h"
+
+#include <array>
+
+namespace {
+
+using platform::serial::IoStatus;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLineSpace(char c) { return c == '\r' || c == '\n' || c == ' '; }
+
+// How long a finished send lets the port's output queue drain before it closes.
+constexpr int kDrainMs = 500;
+
+}  // namespace
+
+bool CSerialComm::inIgnoreSet(char c) const
+{
+    // Searched like a C string, so a NUL byte counts as a member.
+    return c == '\0' || m_ignoreSet.find(c) != std::string::npos;
+}
+
+void CSerialComm::WriteData()
+{
+    ++s_runningTransfers;
+    m_send = SendState {};
+    m_send.beginSeen = m_beginChar == '\0';
+    m_send.endSeen = m_endChar == '\0';
+    m_sendPosition = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        m_echoTextLength = 0;
+    }
+    beginRow(transfer::texts::kSending);
+    startProgressThread(ThreadKind::SendProgress);
+
+    bool finished = m_running;
+    if (finished && m_waitXon) {
+        finished = sendFirstCharacter();
+    }
+    if (finished) {
+        finished = sendLines();
+    }
+    if (finished) {
+        // Let the last line leave the port before it closes.
+        m_port.drainOutput(kDrainMs, m_stop.fd());
+    }
+    endTransfer(true);
+}
+
+bool CSerialComm::waitForXon()
+{
+    // The software wait reads the XON itself, so the line must not swallow it.
+    const bool lineFlow = m_flowMode == 1;
+    if (lineFlow) {
+        m_port.setOutputFlowControl(false);
+    }
+    std::array<char, 256> block {};
+    bool seen = false;
+    while (!seen && m_running) {
+        std::size_t got = 0;
+        if (m_port.readSome(block, -1, m_stop.fd(), got) != IoStatus::Done) {
+            break;
+        }
+        for (std::size_t i = 0; i < got && !seen; ++i) {
+            seen = block[i] == m_xonChar;
+        }
+    }
+    if (lineFlow) {
+        m_port.setOutputFlowControl(true);
+    }
+    return seen && m_running;
+}
+
+bool CSerialComm::sendFirstCharacter()
+{
+    if (!waitForXon()) {
+        return false;
+    }
+    while (m_sendPosition < m_length) {
+        const char c = m_data[m_sendPosition];
+        if (m_send.previous == '\n') {
+            m_send.inComment = false;
+        }
+        m_send.previous = c;
+        if (!m_ignoreSet.empty()) {
+            if (m_send.inComment) {
+                ++m_sendPosition;
+                continue;
+            }
+            if (inIgnoreSet(c)) {
+                m_send.inComment = true;
+                ++m_sendPosition;
+                continue;
+            }
+        }
+        if (m_ignoreLineNumbers) {
+            if (c == 'N' || c == 'n') {
+                m_send.inLineNumber = true;
+                ++m_sendPosition;
+                continue;
+            }
+            if (m_send.inLineNumber && isDigit(c)) {
+                ++m_sendPosition;
+                continue;
+            }
+            m_send.inLineNumber = false;
+        }
+        if (c == m_beginChar) {
+            m_send.beginSeen = true;
+        }
+        if ((m_ignoreBlankLines && isLineSpace(c)) || !m_send.beginSeen) {
+            ++m_sendPosition;
+            continue;
+        }
+        std::size_t written = 0;
+        if (m_port.writeAll({&c, 1}, -1, m_stop.fd(), written) != IoStatus::Done) {
+            m_port.discardOutput();
+            return false;
+        }
+        ++m_sendPosition;
+        m_send.lineHasContent = !isLineSpace(c);
+        return true;
+    }
+    return true;
+}
+
+bool CSerialComm::sendLines()
+{
+    while (m_running && m_sendPosition < m_length) {
+        m_send.inComment = false;
+        m_line.clear();
+        bool lineEnded = false;
+        while (m_sendPosition < m_length) {
+            const char c = m_data[m_sendPosition];
+            if (c == '\r') {
+                m_line += c;
+                ++m_sendPosition;
+                continue;
+            }
+            if (c == '\n') {
+                m_line += c;
+                lineEnded = true;
+                break;
+            }
+            if (!m_ignoreSet.empty()) {
+                if (m_send.inComment) {
+                    ++m_sendPosition;
+                    continue;
+                }
+                if (inIgnoreSet(c)) {
+                    m_send.inComment = true;
+                    ++m_sendPosition;
+                    continue;
+                }
+            }
+            if (m_send.beginSeen && !m_send.endSeen && c == m_endChar) {
+                // The line of the end character is the last one sent.
+                m_running = false;
+                m_send.endSeen = true;
+                m_line += c;
+                m_send.lineHasContent |= !isLineSpace(c);
+            }
+            if (c == m_beginChar) {
+                m_send.beginSeen = true;
+            }
+            if (m_ignoreLineNumbers) {
+                if (c == 'N' || c == 'n') {
+                    m_send.inLineNumber = true;
+                    ++m_sendPosition;
+                    continue;
+                }
+                if (m_send.inLineNumber && isDigit(c)) {
+                    ++m_sendPosition;
+                    continue;
+                }
+                m_send.inLineNumber = false;
+            }
+            if (!m_send.beginSeen || (m_endChar != '\0' && m_send.endSeen)) {
+                ++m_sendPosition;
+                continue;
+            }
+            m_line += c;
+            ++m_sendPosition;
+            m_send.lineHasContent |= !isLineSpace(c);
+        }
+
+        // A line is blank when it holds nothing but CR, LF and spaces.
+        const bool dropped = m_line.empty() || (m_ignoreBlankLines && !m_send.lineHasContent);
+        if (!dropped) {
+            if (m_lineDelayMs > 0 && !waitMs(m_lineDelayMs)) {
+                return false;
+            }
+            ++m_linesDone;
+            if (!writeLine(m_line)) {
+                // Stopped, timed out or failed: what the port still holds is abandoned.
+                m_running = false;
+                m_port.discardOutput();
+                return false;
+            }
+        }
+        if (lineEnded) {
+            ++m_sendPosition;
+        }
+        m_donePosition.store(m_sendPosition, std::memory_order_release);
+        m_send.lineHasContent = false;
+    }
+    // Used up, or ended by the end character; a stop between lines is not a finish.
+    return m_sendPosition >= m_length || (m_endChar != '\0' && m_send.endSeen);
+}
+
+bool CSerialComm::writeLine(std::string_view line)
+{
+    if (m_flowMode == 3 && !waitForDataSetReady()) {
+        return false;
+    }
+    std::size_t written = 0;
+    return m_port.writeAll(line, m_sendTimeoutMs, m_stop.fd(), written) == IoStatus::Done;
+}
+
+bool CSerialComm::waitForDataSetReady()
+{
+    constexpr int kStepMs = 10;
+    int waited = 0;
+    for (;;) {
+        const auto ready = m_lineSignals ? m_lineSignals->dsr() : std::nullopt;
+        // A port without modem lines cannot hold the send back.
+        if (!ready || *ready) {
+            return m_running;
+        }
+        if (m_sendTimeoutMs >= 0 && waited >= m_sendTimeoutMs) {
+            return false;
+        }
+        if (!waitMs(kStepMs)) {
+            return false;
+        }
+        waited += kStepMs;
+    }
+}

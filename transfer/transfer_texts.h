@@ -1,0 +1,13 @@
+#pragma once
+
+// The transfer engine's messages and monitor texts (UTF-8).
+namespace transfer::texts {
+
+inline constexpr const char* kBadSettings = "通信参数错误，请重新设置";
+inline constexpr const char* kPortUnavailable = "串口不存在或正在使用!";
+inline constexpr const char* kBadParameter = "参数错误!";
+inline constexpr const char* kOutOfMemory = "内存不足";
+inline constexpr const char* kSending = "传送中";
+inline constexpr const char* kReceiving = "接收中";
+
+}  // namespace transfer::texts
