@@ -32,10 +32,11 @@ void TranslateMatrix(Matrix4f& m, float x, float y, float z)
 
 void RotateMatrix(Matrix4f& m, float degrees, Axis axis)
 {
-    // Sine and cosine in double, rounded to float, as the stack computes them.
-    const double radians = static_cast<double>(degrees) * std::numbers::pi / 180.0;
-    const float s = static_cast<float>(std::sin(radians));
-    const float c = static_cast<float>(std::cos(radians));
+    // The angle is turned into radians in double and rounded to float, then sine and
+    // cosine are taken in float, as the stack does (a quarter turn leaves cos = -4.4e-8).
+    const float radians = static_cast<float>(static_cast<double>(degrees) * std::numbers::pi / 180.0);
+    const float s = std::sin(radians);
+    const float c = std::cos(radians);
     Matrix4f r = IdentityMatrix();
     auto at = [&r](int row, int col) -> float& { return r[col * 4 + row]; };
     switch (axis) {

@@ -106,3 +106,32 @@ TEST(StoredNames, AreGbkBytes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LongTables, EveryRowKeepsItsOwnFlagPastAThousandRows)
+{
+    std::vector<nc::AddressTableRow> addresses(1500, nc::FactoryAddressTable()[0]);
+    std::vector<nc::InstructionTableRow> instructions(1500, nc::FactoryInstructionTable()[1]);
+    addresses[1234].incremental = true;
+    addresses[1499].hasValue = false;
+    instructions[1234].modal = false;
+
+    nc::ControllerSections sections = nc::FactoryControllerSections();
+    sections[nc::kSectionAddresses] = nc::FormatAddressSection(addresses);
+    sections[nc::kSectionInstructions] = nc::FormatInstructionSection(instructions);
+    testsupport::TempDir dir;
+    ASSERT_FALSE(nc::WriteControllerFile(dir / "long.ctl", sections));
+    nc::CNcInterpreter interpreter(dir / "long.ctl");
+    ASSERT_TRUE(interpreter.IsControllerLoaded());
+    const auto rows = interpreter.GetAddressTable();
+    ASSERT_EQ(rows.size(), 1500u);
+    EXPECT_TRUE(rows[1234].incremental);
+    EXPECT_FALSE(rows[1233].incremental);
+    EXPECT_FALSE(rows[1499].hasValue);
+    EXPECT_FALSE(interpreter.GetInstructionTable()[1234].modal);
+    EXPECT_TRUE(interpreter.GetInstructionTable()[1235].modal);
+    EXPECT_EQ(addressRowsOf(interpreter.GetControllerModel()), addresses);
+}
+
+}  // namespace
