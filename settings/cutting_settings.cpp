@@ -65,7 +65,8 @@ CuttingSettings loadCuttingSettings(const std::filesystem::path& configFolder, b
 std::error_code writeCuttingSettings(const std::filesystem::path& configFolder, const CuttingSettings& values,
                                      bool metric, bool toolChanged)
 {
-    if (!bandsWritable(values.allowance)) {
+    const bool toolFits = !toolChanged || !values.defaultTool || fitsOnOneLine(values.defaultTool->dimension);
+    if (!bandsWritable(values.allowance) || !toolFits) {
         return std::make_error_code(std::errc::invalid_argument);
     }
     return updateSettingsFile(configFolder / kCuttingSettingsFile, [&](platform::IniFile& ini) {

@@ -44,7 +44,8 @@ CuttingSettings loadCuttingSettings(const std::filesystem::path& configFolder, b
 
 // What the cutting settings command writes, the tool only when toolChanged (and one is
 // held). Bands outside 2 to 6, or with unequal numbers of colours and limits, give
-// std::errc::invalid_argument and nothing is written.
+// std::errc::invalid_argument and nothing is written; so does a tool text holding a line
+// break.
 std::error_code writeCuttingSettings(const std::filesystem::path& configFolder, const CuttingSettings& values,
                                      bool metric, bool toolChanged);
 

@@ -62,6 +62,9 @@ GeneralSettings loadGeneralSettings(const std::filesystem::path& configFolder, S
 
 std::error_code writeGeneralSettings(const std::filesystem::path& configFolder, const GeneralSettings& values)
 {
+    if (!textsFitOnOneLine(generalSettingsKeys(), values)) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
     return updateSettingsFile(configFolder / kGeneralSettingsFile, [&](platform::IniFile& ini) {
         writeKeys(ini, generalSettingsKeys(), values, {});
     });

@@ -47,7 +47,9 @@ std::span<const KeySpec<GeneralSettings>> generalSettingsKeys();
 GeneralSettings loadGeneralSettings(const std::filesystem::path& configFolder,
                                     SettingsSource source = SettingsSource::Current);
 
-// The 19 keys of section Setting, in table order, as the general settings command writes them.
+// The 19 keys of section Setting, in table order, as the general settings command writes
+// them. A text holding a line break or a zero byte gives std::errc::invalid_argument and
+// nothing is written (it would end its line and start keys of its own).
 std::error_code writeGeneralSettings(const std::filesystem::path& configFolder, const GeneralSettings& values);
 
 }  // namespace settings

@@ -8,6 +8,7 @@
 #include "settings/value_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <tuple>
 #include <type_traits>
@@ -154,7 +155,8 @@ void readKey(const platform::IniFile& ini, const KeySpec<S>& spec, S& out, const
             [&](float S::*m) {
                 const std::string_view def = spec.defaultText(ctx.metric);
                 double v = detail::leadingNumber(detail::readText(ini, section, key, def, spec.buffer));
-                if (!(v > 0.0)) {
+                // Beyond a float (1e39) is no tolerance either.
+                if (!(v > 0.0) || !std::isfinite(static_cast<float>(v))) {
                     v = detail::leadingNumber(def);
                 }
                 out.*m = static_cast<float>(v);
@@ -231,6 +233,27 @@ void writeKeys(platform::IniFile& ini, std::span<const KeySpec<S>> table, const 
             writeKey(ini, spec, in, ctx);
         }
     }
+}
+
+// A text a profile line can hold: no line break (it would end the line and start a new
+// key or section) and no zero byte.
+inline bool fitsOnOneLine(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+// Whether every text of values fits on one line, so that a writer can refuse the values
+// before changing anything.
+template <class S>
+bool textsFitOnOneLine(std::span<const KeySpec<S>> table, const S& values)
+{
+    for (const KeySpec<S>& spec : table) {
+        if (const auto* member = std::get_if<std::string S::*>(&spec.member);
+            member != nullptr && !fitsOnOneLine(values.**member)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The size in bytes of a row's block, the band blocks sized by the bands of values (0

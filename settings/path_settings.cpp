@@ -46,6 +46,9 @@ PathSettings loadPathSettings(const std::filesystem::path& configFolder, std::st
 std::error_code writePathSettings(const std::filesystem::path& configFolder, const PathSettings& shown,
                                   const PathSettings& edited, std::string_view documentsFolder)
 {
+    if (!textsFitOnOneLine(pathSettingsKeys(), edited)) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
     return updateSettingsFile(configFolder / kPathSettingsFile, [&](platform::IniFile& ini) {
         for (const KeySpec<P>& spec : kKeys) {
             if (sameValue(spec, shown, edited)) {

@@ -29,7 +29,8 @@ std::span<const KeySpec<PathSettings>> pathSettingsKeys();
 PathSettings loadPathSettings(const std::filesystem::path& configFolder, std::string_view documentsFolder);
 
 // Writes the folders of edited that differ from shown (the values the dialog opened
-// with); a folder equal to documentsFolder is written empty, which reads back as it.
+// with); a folder equal to documentsFolder is written empty, which reads back as it. A
+// folder holding a line break gives std::errc::invalid_argument and nothing is written.
 std::error_code writePathSettings(const std::filesystem::path& configFolder, const PathSettings& shown,
                                   const PathSettings& edited, std::string_view documentsFolder);
 

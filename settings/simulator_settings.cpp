@@ -66,6 +66,10 @@ SimulatorSettings loadSimulatorSettings(const std::filesystem::path& configFolde
 std::error_code writeSimulatorSettings(const std::filesystem::path& configFolder, const SimulatorSettings& values,
                                        bool metric, bool toolChanged)
 {
+    const bool toolFits = !toolChanged || !values.currentTool || fitsOnOneLine(values.currentTool->dimension);
+    if (!textsFitOnOneLine(simulatorSettingsKeys(), values) || !toolFits) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
     return updateSettingsFile(configFolder / kSimulatorSettingsFile, [&](platform::IniFile& ini) {
         const KeyContext ctx{.metric = metric};
         for (const KeySpec<S>& spec : kKeys) {
@@ -83,7 +87,7 @@ std::error_code writeSimulatorSettings(const std::filesystem::path& configFolder
 
 std::error_code writeControllerPath(const std::filesystem::path& configFolder, std::string_view path)
 {
-    if (path.empty() || path.size() > kMaxControllerPath) {
+    if (path.empty() || path.size() > kMaxControllerPath || !fitsOnOneLine(path)) {
         return std::make_error_code(std::errc::invalid_argument);
     }
     return updateSettingsFile(configFolder / kSimulatorSettingsFile, [&](platform::IniFile& ini) {

@@ -52,11 +52,13 @@ SimulatorSettings loadSimulatorSettings(const std::filesystem::path& configFolde
 
 // What the simulation settings command writes: section Setting, then the unit section's
 // PartTolerance, the current tool only when toolChanged (and one is held), OverCutSetting.
+// A text holding a line break gives std::errc::invalid_argument and nothing is written.
 std::error_code writeSimulatorSettings(const std::filesystem::path& configFolder, const SimulatorSettings& values,
                                        bool metric, bool toolChanged);
 
 // The controller settings command: a path of 1 to 254 bytes goes to MachAndController
-// configuration; any other length gives std::errc::invalid_argument and writes nothing.
+// configuration; any other length, or a line break, gives std::errc::invalid_argument and
+// writes nothing.
 std::error_code writeControllerPath(const std::filesystem::path& configFolder, std::string_view path);
 
 }  // namespace settings

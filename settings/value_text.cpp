@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <limits>
 
 namespace settings::detail {
 
@@ -53,7 +54,13 @@ double leadingNumber(std::string_view text)
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value,
                                            std::chars_format::general);
-    if (ec != std::errc{}) {
+    if (ec == std::errc::result_out_of_range) {
+        // Too large reads as infinity, too small as zero, as strtod gives them.
+        const std::string_view rest = text.substr(i);
+        const std::size_t e = rest.find_first_of("eE");
+        const bool tiny = e != std::string_view::npos && e + 1 < rest.size() && rest[e + 1] == '-';
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    } else if (ec != std::errc{}) {
         return 0.0;
     }
     return negative ? -value : value;

@@ -44,6 +44,9 @@ TEST(CuttingSettings, ToleranceNotAboveZeroTakesTheUnitDefault)
     const auto metric = loadWith("[MetricCutting]\r\nCutTolerance=-1\r\nModelTolerance=0\r\n");
     EXPECT_EQ(metric.cutTolerance, 0.25f);
     EXPECT_EQ(metric.modelTolerance, 0.005f);
+    const auto huge = loadWith("[MetricCutting]\r\nCutTolerance=1e39\r\nModelTolerance=abc\r\n");
+    EXPECT_EQ(huge.cutTolerance, 0.25f);
+    EXPECT_EQ(huge.modelTolerance, 0.005f);
     const auto inch = loadWith("[EnglishCutting]\r\nCutTolerance=-1\r\nModelTolerance=0.0002\r\n", false);
     EXPECT_EQ(inch.cutTolerance, 0.01f);
     EXPECT_EQ(inch.modelTolerance, 0.0002f);

@@ -69,6 +69,28 @@ TEST(SettingsWrites, ControllerPathOfBadLengthWritesNothing)
     EXPECT_EQ(settings::loadSimulatorSettings(dir.path(), true).controllerPath, std::string(254, 'p'));
 }
 
+TEST(SettingsWrites, TextsWithLineBreaksAreRefusedBeforeAnythingIsWritten)
+{
+    testsupport::TempDir dir;
+    const std::string original = "[Setting]\r\nRecentFile=8\r\n";
+    dir.write("Quorel.ini", original);
+    dir.write("Simulator.ini", "");
+
+    settings::GeneralSettings g;
+    g.defaultFileName = "a\r\n[Setting]\r\nUnit=0";
+    EXPECT_EQ(settings::writeGeneralSettings(dir.path(), g), std::errc::invalid_argument);
+    EXPECT_EQ(dir.read("Quorel.ini"), original);
+
+    EXPECT_EQ(settings::writeControllerPath(dir.path(), "a.ctl\nconfiguration=b.ctl"), std::errc::invalid_argument);
+    settings::SimulatorSettings s;
+    s.partTolerance = "0.1\n";
+    EXPECT_EQ(settings::writeSimulatorSettings(dir.path(), s, true, false), std::errc::invalid_argument);
+    s.partTolerance = "0.1";
+    s.currentTool = settings::StoredToolKeys{"6\n", {}};
+    EXPECT_EQ(settings::writeSimulatorSettings(dir.path(), s, true, true), std::errc::invalid_argument);
+    EXPECT_EQ(dir.read("Simulator.ini"), "");
+}
+
 TEST(SettingsWrites, SimulatorSettingsRoundTripAndWriteTheToolOnlyWhenChanged)
 {
     testsupport::TempDir dir;

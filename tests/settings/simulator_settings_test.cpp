@@ -34,6 +34,7 @@ TEST(SimulatorSettings, PartToleranceIsHeldBetweenTheLowestAndHighestAndNormalis
     const std::pair<const char*, const char*> cases[] = {
         {"0", "0.0001"}, {"-3", "0.0001"}, {"abc", "0.0001"}, {"1.5", "0.9999"},
         {"1", "0.9999"}, {"0.0100", "0.01"}, {".5", "0.5"}, {"0.05mm", "0.05"},
+        {"1e999", "0.9999"}, {"1e-999", "0.0001"}, {" +0.25", "0.25"},
     };
     for (const auto& [stored, expected] : cases) {
         testsupport::TempDir dir;
