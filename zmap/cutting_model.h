@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/user_prompt.h"
+#include "simulate/unit_circle_table.h"
+#include "tools/tool_record.h"
+#include "zmap/program_entry.h"
+#include "zmap/row_allocator.h"
+#include "zmap/stock_display.h"
+#include "zmap/stock_grid.h"
+#include "zmap/tool_footprint.h"
+#include "zmap/tool_shape.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace zmap {
+
+// What a cut is prepared with: the programs to cut, the document's tool list and the
+// cutting settings. The lists are the caller's and must outlive the cut; the colour and
+// band arrays are copied.
+struct CutSettings {
+    const std::vector<ProgramEntry>* programs = nullptr;
+    const std::vector<tools::ToolRecord>* toolList = nullptr;
+    int refreshInterval = 1000;
+    float cuttingTolerance = 0.0f;
+    float modelTolerance = 0.0f;
+    bool showTool = false;
+    bool transparentTool = false;
+    bool accelerate = false;
+    bool spaceSaving = false;
+    bool analyticStamps = false;
+    tools::Colour stockColour = 0;
+    tools::Colour modelColour = 0;
+    tools::Colour partColour = 0;
+    std::vector<tools::Colour> levelColours;
+    std::vector<float> levelValues;
+};
+
+// Items between two redraws, kept within 1..1000.
+int clampRefreshInterval(int items);
+
+// The larger of runningMax and the radius by which the tool reaches beyond its path.
+float ToolReachRadius(const tools::ToolRecord& tool, float runningMax);
+
+// RGB 0..1 of a colour word (red in the low byte).
+std::array<float, 3> colourToRgb(tools::Colour colour);
+
+// The engine object of the cutting simulation: the stock grid, the programs and tools
+// to cut it with, the tool footprint and the run. Drawing goes through the display;
+// questions and messages through the prompt.
+class CCuttingModel : public CStockGrid {
+public:
+    CCuttingModel(IStockDisplay& display, platform::IUserPrompt& prompt, float lengthEpsilon,
+                  tools::Colour stockColour, tools::Colour partColour, tools::Colour backgroundColour);
+    ~CCuttingModel() override;
+
+    // Where grid rows come from (tests put a failing allocator here).
+    void SetRowAllocator(IRowAllocator& allocator) { m_allocator = &allocator; }
+
+    void SetBlankBox(float xMin, float xMax, float yMin, float yMax, float zMax, float zMin);
+
+    // Checks the first program's tool, sizes the grid over all programs (asking when it
+    // would take too much memory) and builds it. False when the cut must not start.
+    bool PrepareCut(const CutSettings& settings);
+    // Sets the cut box and side bands, checks the memory; may change the cell size.
+    bool EstimateGridMemory();
+    // 4 cells + the largest reach of any tool the programs can use.
+    float MaxToolReach() const;
+    // The tool kind 0..4, or -1 after the tool's error message.
+    int ValidateTool(const tools::ToolRecord& tool);
+    // Tool solids, cell size and footprint for the current tool.
+    bool BuildToolStamp();
+    // False, after the memory message, when the current tool's footprint at the current
+    // cell size would not fit its limit.
+    bool CheckFootprintMemory();
+
+    void SetLevelColours(const std::vector<tools::Colour>& colours, const std::vector<float>& values, bool updateLegend);
+    void LoadLevelColours(const std::vector<tools::Colour>& colours, const std::vector<float>& values);
+    void FreeLevelColours();
+
+    const simulate::UnitCircleTable& unitCircle() const { return m_unitCircle; }
+    const ToolFootprint& footprint() const { return m_footprint; }
+    const tools::ToolRecord& currentTool() const { return m_currentTool; }
+    int refreshInterval() const { return m_refreshInterval.load(std::memory_order_relaxed); }
+    float modelTolerance() const { return m_modelTolerance; }
+    int levelCount() const { return static_cast<int>(m_levelColours.size()); }
+    const std::vector<std::array<float, 3>>& levelColours() const { return m_levelColours; }
+    const std::vector<float>& levelValues() const { return m_levelValues; }
+    unsigned GetCurrentItem() const { return m_currentItem.load(std::memory_order_relaxed); }
+    int GetProgress() const { return m_programIndex.load(std::memory_order_relaxed); }
+    bool sectionActive() const { return m_sectionActive; }
+    bool spaceSaving() const { return m_spaceSaving; }
+
+private:
+    bool AllocateGrid();
+    const ProgramEntry& program(int index) const { return (*m_programs)[static_cast<std::size_t>(index)]; }
+    int programCount() const { return m_programs ? static_cast<int>(m_programs->size()) : 0; }
+    void showError(std::string_view text);
+
+    IStockDisplay& m_display;
+    platform::IUserPrompt& m_prompt;
+    IRowAllocator* m_allocator;
+
+    const std::vector<ProgramEntry>* m_programs = nullptr;
+    const std::vector<tools::ToolRecord>* m_toolList = nullptr;
+    tools::ToolRecord m_currentTool;
+    ToolShape m_currentShape;
+    ToolFootprint m_footprint;
+    simulate::UnitCircleTable m_unitCircle;
+    float m_pi;
+    float m_modelTolerance = 0.0f;
+    bool m_sectionActive = false;
+    bool m_spaceSaving = false;
+    bool m_analyticStamps = false;
+    bool m_showBlank = false, m_showCutStock = false, m_showPart = false;
+    int m_buildTotal = 0;
+    std::vector<std::array<float, 3>> m_levelColours;
+    std::vector<float> m_levelValues;
+
+    std::atomic<int> m_refreshInterval{1000};
+    std::atomic<unsigned> m_currentItem{0};
+    std::atomic<int> m_programIndex{0};
+    std::atomic<bool> m_running{false};
+};
+
+}  // namespace zmap

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "zmap/row_allocator.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace zmap {
+
+// A grid of heights stored row by row (rows follow y, columns follow x). Each row is its
+// own block so that a grid far larger than any contiguous block can still be held, and
+// so that resampling can replace rows one by one. Kernels work through rows().
+class HeightRows {
+public:
+    HeightRows() = default;
+    HeightRows(HeightRows&&) noexcept = default;
+    HeightRows& operator=(HeightRows&&) noexcept = default;
+
+    // Makes rowCount rows of columnCount floats, every one set to fill. When a row cannot
+    // be had the rows made so far stay (the rest are null) and false is returned.
+    bool allocate(int columnCount, int rowCount, float fill, IRowAllocator& allocator);
+
+    // Takes a row that was filled elsewhere (resampling); index must be below rowCount().
+    void adopt(int row, std::unique_ptr<float[]> data);
+    // Gives a row up early (resampling frees old rows nobody will read again).
+    void release(int row);
+
+    void clear();
+    bool empty() const { return m_pointers.empty(); }
+    bool complete() const;
+
+    int columnCount() const { return m_columns; }
+    int rowCount() const { return static_cast<int>(m_pointers.size()); }
+    // One pointer per row; null for a row that was never allocated.
+    float* const* rows() const { return m_pointers.data(); }
+    float* row(int index) const { return m_pointers[static_cast<std::size_t>(index)]; }
+
+    // Room for rowCount row slots, all null (no row memory yet); false when even that fails.
+    bool reserveSlots(int columnCount, int rowCount);
+
+private:
+    int m_columns = 0;
+    std::vector<std::unique_ptr<float[]>> m_owned;
+    std::vector<float*> m_pointers;
+};
+
+}  // namespace zmap
