@@ -86,10 +86,15 @@ TEST(ArcByCentre, AnglesOfAPointSplitTheSweep) {
 }
 
 TEST(ArcByCentre, EndPointsRoundedOffTheCircleAreStillAnArc) {
-  // End point printed with three decimals: off the circle by less than a thousandth of r.
-  const Angles a = ccwAngles({10, 0, 0}, {7.071f, 7.071f, 0}, {0, 0, 0}, 10.0f, 0);
-  ASSERT_TRUE(a.ok);
-  EXPECT_NEAR(a.a2, kPi / 4, 1e-4);
+  // End points printed with three decimals on a large arc and with two on a small one.
+  const Angles large = ccwAngles({10, 0, 0}, {7.071f, 7.071f, 0}, {0, 0, 0}, 10.0f, 0);
+  ASSERT_TRUE(large.ok);
+  EXPECT_NEAR(large.a2, kPi / 4, 1e-4);
+  const Angles small = ccwAngles({2, 0, 0}, {1.41f, 1.41f, 0}, {0, 0, 0}, 2.0f, 0);
+  ASSERT_TRUE(small.ok);
+  EXPECT_NEAR(small.a2, kPi / 4, 1e-6);
+  // Missing the circle by more than that is no arc.
+  EXPECT_FALSE(ccwAngles({2, 0, 0}, {1.43f, 1.43f, 0}, {0, 0, 0}, 2.0f, 0).ok);
 }
 
 TEST(ArcByCentre, InvalidArcsGetTheChordDirection) {
