@@ -1,0 +1,89 @@
+#include "editor/model/atomic_file_stream.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace editor {
+namespace {
+
+std::error_code lastError() { return {errno, std::generic_category()}; }
+
+}  // namespace
+
+AtomicFileStream::AtomicFileStream(std::filesystem::path target) : m_target(std::move(target))
+{
+    const std::filesystem::path folder = m_target.has_parent_path() ? m_target.parent_path() : std::filesystem::path(".");
+    std::string name = ".";
+    name += m_target.filename().string();
+    name += ".XXXXXX";
+    m_temp = (folder / name).string();
+    m_fd = ::mkstemp(m_temp.data());
+    if (m_fd < 0) {
+        m_error = lastError();
+        m_temp.clear();
+        return;
+    }
+    // The replaced file keeps its permissions; a new one gets 0666 less the umask.
+    struct stat st {};
+    if (::stat(m_target.c_str(), &st) == 0) {
+        ::fchmod(m_fd, st.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(m_fd, 0666 & ~mask);
+    }
+}
+
+AtomicFileStream::~AtomicFileStream() { discard(); }
+
+void AtomicFileStream::discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.empty()) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+}
+
+void AtomicFileStream::Write(std::string_view bytes)
+{
+    while (!m_error && !bytes.empty()) {
+        const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno != EINTR) {
+                m_error = lastError();
+            }
+            continue;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+std::error_code AtomicFileStream::Commit()
+{
+    if (!m_error && ::fsync(m_fd) != 0) {
+        m_error = lastError();
+    }
+    if (!m_error) {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0) {
+            m_error = lastError();
+        }
+    }
+    if (!m_error && ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        m_error = lastError();
+    }
+    if (!m_error) {
+        m_temp.clear();
+    }
+    discard();
+    return m_error;
+}
+
+}  // namespace editor

@@ -1,0 +1,100 @@
+#include "editor/model/line_strings.h"
+
+namespace editor {
+namespace {
+
+bool isLineBreak(char c) { return c == '\0' || c == '\r' || c == '\n'; }
+
+std::optional<std::string> copyRange(std::string_view line, int start, int length, bool withCrLf)
+{
+    if (start < 0 || length < 0) {
+        return std::nullopt;
+    }
+    const auto from = static_cast<std::size_t>(start);
+    const auto count = static_cast<std::size_t>(length);
+    if (line.empty() || from > line.size() - 1 || count > line.size() - from) {
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(count + 2);
+    out.append(line.substr(from, count));
+    if (withCrLf) {
+        out.append("\r\n");
+    }
+    return out;
+}
+
+}  // namespace
+
+LineSpan NextLineSpan(std::string_view buffer, std::size_t position)
+{
+    std::size_t end = position;
+    while (end < buffer.size() && !isLineBreak(buffer[end])) {
+        ++end;
+    }
+    LineSpan span{buffer.substr(position, end - position), end};
+    std::size_t next = end;
+    if (next < buffer.size() && buffer[next] == '\r') {
+        ++next;
+    }
+    if (next < buffer.size() && buffer[next] == '\n') {
+        ++next;
+    }
+    // The caller continues at last + 1: on the last consumed byte, or on the end of the
+    // text (its NUL) when nothing follows the consumed bytes.
+    if (next >= buffer.size() || buffer[next] == '\0') {
+        span.last = next;
+    } else {
+        span.last = next - 1;
+    }
+    return span;
+}
+
+std::string TakeNextLine(std::string_view buffer, std::size_t& position)
+{
+    const LineSpan span = NextLineSpan(buffer, position);
+    position = span.last;
+    std::string line;
+    line.reserve(span.text.size() + 2);
+    line.append(span.text);
+    line.append("\r\n");
+    return line;
+}
+
+std::optional<std::string> CopySubstringWithCrLf(std::string_view line, int start, int length)
+{
+    return copyRange(line, start, length, true);
+}
+
+std::optional<std::string> CopySubstring(std::string_view line, int start, int length)
+{
+    return copyRange(line, start, length, false);
+}
+
+std::optional<std::string> ReplaceLineEnd(std::string_view line, std::string_view text)
+{
+    if (line.size() < 2) {
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(line.size() - 2 + text.size());
+    out.append(line.substr(0, line.size() - 2));
+    out.append(text);
+    return out;
+}
+
+std::optional<std::string> InsertTextAfter(std::string_view line, int column, std::string_view text)
+{
+    if (column < -1 || line.size() < 2 || static_cast<std::size_t>(column + 1) > line.size() - 2) {
+        return std::nullopt;
+    }
+    const auto at = static_cast<std::size_t>(column + 1);
+    std::string out;
+    out.reserve(line.size() + text.size());
+    out.append(line.substr(0, at));
+    out.append(text);
+    out.append(line.substr(at));
+    return out;
+}
+
+}  // namespace editor

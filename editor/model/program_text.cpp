@@ -1,0 +1,464 @@
+#include "editor/model/program_text.h"
+
+#include "editor/model/line_strings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+#include <new>
+#include <stdexcept>
+
+namespace editor {
+namespace {
+
+// Chunk sizes: a chunk is filled to about kTargetBytes (or kTargetLines lines); an edit
+// repacks the chunks it touched, splitting them only beyond twice the target, and merges
+// a region that became small with its neighbour.
+constexpr std::size_t kTargetBytes = 64 * 1024;
+constexpr std::size_t kTargetLines = 4096;
+constexpr std::size_t kMaxBytes = 2 * kTargetBytes;
+constexpr std::size_t kMaxLines = 2 * kTargetLines;
+constexpr std::size_t kSmallBytes = kTargetBytes / 4;
+
+}  // namespace
+
+namespace {
+
+// A chunk's own storage, built by appending lines.
+struct OwnedChunk {
+    std::string bytes;
+    std::vector<std::uint32_t> ends;
+    std::uint32_t longest = 0;
+
+    void append(std::string_view text)
+    {
+        if (ends.empty() || text.size() > ends[longest] - (longest == 0 ? 0 : ends[longest - 1])) {
+            longest = static_cast<std::uint32_t>(ends.size());
+        }
+        bytes.append(text);
+        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+    }
+};
+
+}  // namespace
+
+CProgramText::CProgramText(TextLimits limits) : m_limits(limits) {}
+
+std::pair<std::size_t, std::size_t> CProgramText::locate(std::size_t index) const
+{
+    const auto it = std::upper_bound(m_firstLine.begin(), m_firstLine.end(), index);
+    const auto chunk = static_cast<std::size_t>(it - m_firstLine.begin()) - 1;
+    return {chunk, index - m_firstLine[chunk]};
+}
+
+std::string_view CProgramText::Line(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_lineCount) {
+        return {};
+    }
+    const auto [chunk, local] = locate(static_cast<std::size_t>(index));
+    return m_chunks[chunk].line(local);
+}
+
+std::string CProgramText::LineWithCrLf(int index) const
+{
+    const std::string_view text = Line(index);
+    std::string line;
+    line.reserve(text.size() + 2);
+    line.append(text);
+    line.append("\r\n");
+    return line;
+}
+
+bool CProgramText::IsValidPosition(TextPosition p) const
+{
+    return p.line >= 0 && static_cast<std::size_t>(p.line) < m_lineCount && p.column >= -1 &&
+           p.column <= LastColumn(p.line);
+}
+
+void CProgramText::renumberFrom(std::size_t chunk)
+{
+    m_firstLine.resize(m_chunks.size());
+    std::size_t first = chunk == 0 ? 0 : m_firstLine[chunk - 1] + m_chunks[chunk - 1].lineCount();
+    for (std::size_t c = chunk; c < m_chunks.size(); ++c) {
+        m_firstLine[c] = first;
+        first += m_chunks[c].lineCount();
+    }
+}
+
+void CProgramText::packInto(std::vector<Chunk>& out, std::vector<std::string_view>& lines)
+{
+    std::size_t total = 0;
+    for (std::string_view line : lines) {
+        total += line.size();
+    }
+    std::size_t parts = 1;
+    if (total > kMaxBytes || lines.size() > kMaxLines) {
+        parts = std::max((total + kTargetBytes - 1) / kTargetBytes, (lines.size() + kTargetLines - 1) / kTargetLines);
+    }
+    const std::size_t bytesPerPart = total / parts + 1;
+    const std::size_t linesPerPart = lines.size() / parts + 1;
+    std::shared_ptr<OwnedChunk> current;
+    auto finish = [&] {
+        Chunk chunk;
+        chunk.bytes = current->bytes.data();
+        chunk.ends = current->ends.data();
+        chunk.count = static_cast<std::uint32_t>(current->ends.size());
+        chunk.longest = current->longest;
+        chunk.owner = std::move(current);
+        out.push_back(std::move(chunk));
+    };
+    for (std::string_view line : lines) {
+        if (current && (current->bytes.size() + line.size() > bytesPerPart || current->ends.size() >= linesPerPart)) {
+            finish();
+        }
+        if (!current) {
+            current = std::make_shared<OwnedChunk>();
+            current->bytes.reserve(std::min(total, bytesPerPart + line.size()));
+            current->ends.reserve(std::min(lines.size(), linesPerPart));
+        }
+        current->append(line);
+    }
+    if (current) {
+        finish();
+    }
+}
+
+TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::string_view> texts)
+{
+    if (first < 0 || count < 0 || static_cast<std::size_t>(first) > m_lineCount ||
+        static_cast<std::size_t>(count) > m_lineCount - static_cast<std::size_t>(first)) {
+        return TextError::InvalidPosition;
+    }
+    const auto newCount = static_cast<std::int64_t>(m_lineCount) - count + static_cast<std::int64_t>(texts.size());
+    if (newCount > m_limits.maxLines) {
+        return TextError::TooLarge;
+    }
+    std::size_t addedBytes = 0;
+    for (std::string_view text : texts) {
+        if (static_cast<std::int64_t>(text.size()) > m_limits.maxLineBytes) {
+            return TextError::TooLarge;
+        }
+        addedBytes += text.size();
+    }
+    if (count == 0 && texts.empty()) {
+        return TextError::None;
+    }
+    try {
+        // The region of chunks to repack and the lines it will hold; the new chunks are
+        // built completely before the old ones are touched.
+        std::size_t firstChunk = 0;
+        std::size_t lastChunk = 0;  // exclusive
+        std::vector<std::string_view> lines;
+        std::size_t removedBytes = 0;
+        if (!m_chunks.empty()) {
+            const std::size_t begin = static_cast<std::size_t>(first);
+            const std::size_t end = begin + static_cast<std::size_t>(count);
+            std::size_t beginLocal = 0;
+            if (begin < m_lineCount) {
+                std::tie(firstChunk, beginLocal) = locate(begin);
+            } else {
+                firstChunk = m_chunks.size() - 1;
+                beginLocal = m_chunks[firstChunk].lineCount();
+            }
+            std::size_t endChunk = firstChunk;
+            std::size_t endLocal = beginLocal;
+            if (count > 0) {
+                std::tie(endChunk, endLocal) = locate(end - 1);
+                ++endLocal;
+            }
+            lastChunk = endChunk + 1;
+            const Chunk& head = m_chunks[firstChunk];
+            const Chunk& tail = m_chunks[endChunk];
+            lines.reserve(beginLocal + texts.size() + (tail.lineCount() - endLocal));
+            for (std::size_t i = 0; i < beginLocal; ++i) {
+                lines.push_back(head.line(i));
+            }
+            lines.insert(lines.end(), texts.begin(), texts.end());
+            for (std::size_t i = endLocal; i < tail.lineCount(); ++i) {
+                lines.push_back(tail.line(i));
+            }
+            // The removed lines' bytes: the region's chunks less the kept head and tail.
+            for (std::size_t c = firstChunk; c <= endChunk; ++c) {
+                removedBytes += m_chunks[c].byteSize();
+            }
+            for (std::size_t i = 0; i < beginLocal; ++i) {
+                removedBytes -= head.line(i).size();
+            }
+            for (std::size_t i = endLocal; i < tail.lineCount(); ++i) {
+                removedBytes -= tail.line(i).size();
+            }
+            // A region that became small takes its next neighbour along.
+            std::size_t regionBytes = 0;
+            for (std::string_view line : lines) {
+                regionBytes += line.size();
+            }
+            if (regionBytes < kSmallBytes && lines.size() < kTargetLines / 4 && lastChunk < m_chunks.size()) {
+                const Chunk& next = m_chunks[lastChunk];
+                for (std::size_t i = 0; i < next.lineCount(); ++i) {
+                    lines.push_back(next.line(i));
+                }
+                ++lastChunk;
+            }
+        } else {
+            lines.assign(texts.begin(), texts.end());
+        }
+        std::vector<Chunk> packed;
+        packInto(packed, lines);
+
+        // Nothing below allocates except the two reserves, which leave everything as it was
+        // when they fail.
+        const std::size_t removedChunks = lastChunk - firstChunk;
+        const std::size_t newSize = m_chunks.size() - removedChunks + packed.size();
+        m_chunks.reserve(newSize);
+        m_firstLine.reserve(newSize);
+        m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(firstChunk),
+                       m_chunks.begin() + static_cast<std::ptrdiff_t>(lastChunk));
+        m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(firstChunk),
+                        std::make_move_iterator(packed.begin()), std::make_move_iterator(packed.end()));
+        m_lineCount = static_cast<std::size_t>(newCount);
+        m_textBytes = m_textBytes - removedBytes + addedBytes;
+        renumberFrom(firstChunk);
+        if (m_lineCount == 0) {
+            m_longestLine = 0;
+        } else if (static_cast<std::size_t>(m_longestLine) >= m_lineCount) {
+            m_longestLine = static_cast<int>(m_lineCount) - 1;
+        }
+        return TextError::None;
+    } catch (const std::bad_alloc&) {
+        return TextError::OutOfMemory;
+    } catch (const std::length_error&) {
+        return TextError::OutOfMemory;
+    }
+}
+
+TextError CProgramText::SetLine(int index, std::string_view text)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_lineCount) {
+        return TextError::InvalidPosition;
+    }
+    return ReplaceLines(index, 1, std::span<const std::string_view>(&text, 1));
+}
+
+TextError CProgramText::InsertLines(int before, std::span<const std::string_view> texts)
+{
+    return ReplaceLines(before, 0, texts);
+}
+
+TextError CProgramText::EraseLines(int first, int count) { return ReplaceLines(first, count, {}); }
+
+void CProgramText::Clear()
+{
+    m_chunks.clear();
+    m_firstLine.clear();
+    m_lineCount = 0;
+    m_textBytes = 0;
+    m_longestLine = 0;
+    m_longestLen = 0;
+}
+
+void CProgramText::MeasureLine(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_lineCount) {
+        return;
+    }
+    const auto length = static_cast<std::uint32_t>(LineByteLength(index));
+    if (length > m_longestLen) {
+        m_longestLen = length;
+        m_longestLine = index;
+    }
+}
+
+void CProgramText::RemeasureAll()
+{
+    m_longestLen = 0;
+    if (m_lineCount == 0) {
+        m_longestLine = 0;
+        return;
+    }
+    // Each chunk knows its first longest line; the first chunk with the longest wins.
+    std::size_t best = 0;
+    std::size_t bestChunk = 0;
+    bool found = false;
+    for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+        const std::size_t length = m_chunks[c].line(m_chunks[c].longest).size();
+        if (!found || length > best) {
+            best = length;
+            bestChunk = c;
+            found = true;
+        }
+    }
+    m_longestLine = static_cast<int>(m_firstLine[bestChunk] + m_chunks[bestChunk].longest);
+    m_longestLen = static_cast<std::uint32_t>(best + 2);
+}
+
+std::optional<std::string> CProgramText::ExtractText(TextPosition a, TextPosition b, TextError* error) const
+{
+    auto fail = [&](TextError e) -> std::optional<std::string> {
+        if (error != nullptr) {
+            *error = e;
+        }
+        return std::nullopt;
+    };
+    if (error != nullptr) {
+        *error = TextError::None;
+    }
+    if (!IsValidPosition(a) || !IsValidPosition(b)) {
+        return fail(TextError::InvalidPosition);
+    }
+    try {
+        if (a.line == b.line) {
+            const auto from = static_cast<std::size_t>(std::min(a.column, b.column) + 1);
+            const auto count = static_cast<std::size_t>(std::abs(b.column - a.column));
+            return std::string(Line(a.line).substr(from, count));
+        }
+        const TextPosition top = a.line < b.line ? a : b;
+        const TextPosition bottom = a.line < b.line ? b : a;
+        std::int64_t size = 0;
+        size += static_cast<std::int64_t>(Line(top.line).size()) - (top.column + 1) + 2;
+        for (int i = top.line + 1; i < bottom.line; ++i) {
+            size += LineByteLength(i);
+            if (size > m_limits.maxJoinedBytes) {
+                return fail(TextError::TooLarge);
+            }
+        }
+        size += bottom.column + 1;
+        if (size > m_limits.maxJoinedBytes) {
+            return fail(TextError::TooLarge);
+        }
+        std::string out;
+        out.reserve(static_cast<std::size_t>(size));
+        out.append(Line(top.line).substr(static_cast<std::size_t>(top.column + 1)));
+        out.append("\r\n");
+        for (int i = top.line + 1; i < bottom.line; ++i) {
+            out.append(Line(i));
+            out.append("\r\n");
+        }
+        out.append(Line(bottom.line).substr(0, static_cast<std::size_t>(bottom.column + 1)));
+        return out;
+    } catch (const std::bad_alloc&) {
+        return fail(TextError::OutOfMemory);
+    }
+}
+
+std::optional<TextPosition> CProgramText::DeleteRange(TextPosition a, TextPosition b, TextError* error)
+{
+    auto fail = [&](TextError e) -> std::optional<TextPosition> {
+        if (error != nullptr) {
+            *error = e;
+        }
+        return std::nullopt;
+    };
+    if (error != nullptr) {
+        *error = TextError::None;
+    }
+    if (a == b || !IsValidPosition(a) || !IsValidPosition(b)) {
+        return fail(TextError::InvalidPosition);
+    }
+    try {
+        const TextPosition top = a.line < b.line || (a.line == b.line && a.column < b.column) ? a : b;
+        const TextPosition bottom = top == a ? b : a;
+        const std::string_view topText = Line(top.line);
+        const std::string_view bottomText = Line(bottom.line);
+        std::string joined;
+        joined.reserve(static_cast<std::size_t>(top.column + 1) + bottomText.size() -
+                       static_cast<std::size_t>(bottom.column + 1));
+        joined.append(topText.substr(0, static_cast<std::size_t>(top.column + 1)));
+        joined.append(bottomText.substr(static_cast<std::size_t>(bottom.column + 1)));
+        const std::string_view view(joined);
+        if (const TextError e = ReplaceLines(top.line, bottom.line - top.line + 1, std::span(&view, 1));
+            e != TextError::None) {
+            return fail(e);
+        }
+        return top;
+    } catch (const std::bad_alloc&) {
+        return fail(TextError::OutOfMemory);
+    }
+}
+
+std::optional<TextPosition> CProgramText::InsertText(TextPosition at, std::string_view text, TextError* error)
+{
+    auto fail = [&](TextError e) -> std::optional<TextPosition> {
+        if (error != nullptr) {
+            *error = e;
+        }
+        return std::nullopt;
+    };
+    if (error != nullptr) {
+        *error = TextError::None;
+    }
+    text = text.substr(0, text.find('\0'));
+    if (text.empty()) {
+        return fail(TextError::None);
+    }
+    if (!IsValidPosition(at)) {
+        return fail(TextError::InvalidPosition);
+    }
+    try {
+        std::vector<std::string_view> pieces;
+        for (std::size_t p = 0; p < text.size(); ++p) {
+            const LineSpan span = NextLineSpan(text, p);
+            pieces.push_back(span.text);
+            p = span.last;
+        }
+        // A text that ends with a line break keeps it.
+        if (text.back() == '\n') {
+            pieces.emplace_back();
+        }
+        const std::string_view line = Line(at.line);
+        const auto split = static_cast<std::size_t>(at.column + 1);
+        if (pieces.size() == 1) {
+            std::string changed;
+            changed.reserve(line.size() + pieces[0].size());
+            changed.append(line.substr(0, split));
+            changed.append(pieces[0]);
+            changed.append(line.substr(split));
+            const std::string_view view(changed);
+            if (const TextError e = ReplaceLines(at.line, 1, std::span(&view, 1)); e != TextError::None) {
+                return fail(e);
+            }
+            return TextPosition{at.line, at.column + static_cast<int>(pieces[0].size())};
+        }
+        std::string head;
+        head.reserve(split + pieces.front().size());
+        head.append(line.substr(0, split));
+        head.append(pieces.front());
+        std::string last;
+        last.reserve(pieces.back().size() + line.size() - split);
+        last.append(pieces.back());
+        last.append(line.substr(split));
+        const int endColumn = static_cast<int>(pieces.back().size()) - 1;
+        pieces.front() = head;
+        pieces.back() = last;
+        if (const TextError e = ReplaceLines(at.line, 1, pieces); e != TextError::None) {
+            return fail(e);
+        }
+        return TextPosition{at.line + static_cast<int>(pieces.size()) - 1, endColumn};
+    } catch (const std::bad_alloc&) {
+        return fail(TextError::OutOfMemory);
+    }
+}
+
+void CProgramText::AdoptLoaded(std::shared_ptr<const void> owner, std::vector<LoadedChunk> chunks)
+{
+    Clear();
+    m_chunks.reserve(chunks.size());
+    m_firstLine.reserve(chunks.size());
+    for (const LoadedChunk& loaded : chunks) {
+        if (loaded.count == 0) {
+            continue;
+        }
+        Chunk chunk;
+        chunk.owner = owner;
+        chunk.bytes = loaded.bytes;
+        chunk.ends = loaded.ends;
+        chunk.count = loaded.count;
+        chunk.longest = loaded.longest;
+        m_firstLine.push_back(m_lineCount);
+        m_lineCount += chunk.count;
+        m_textBytes += chunk.byteSize();
+        m_chunks.push_back(std::move(chunk));
+    }
+}
+
+}  // namespace editor

@@ -1,0 +1,153 @@
+#pragma once
+
+// The text of one NC program as an array of lines. Lines are GBK bytes without their line
+// end; every reader sees each line followed by CR LF (its "byte length" is its text length
+// + 2). The lines live in chunks of a few tens of kilobytes, each holding its lines' bytes
+// back to back with one end offset per line, so a 100 MB program costs little more than
+// its bytes and an edit rebuilds the one or two chunks it touches, never the whole array.
+
+#include "editor/model/text_position.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace editor {
+
+// The sizes beyond which an operation is refused (the text stays as it was).
+struct TextLimits {
+    std::int64_t maxLines = 1'000'000'000;
+    // A line's text must leave room for its CR LF NUL in a 32-bit signed column.
+    std::int64_t maxLineBytes = 2'147'483'647 - 3;
+    // Text joined into one block (a copy, a save, a snapshot).
+    std::int64_t maxJoinedBytes = 1'000'000'000;
+};
+
+enum class TextError {
+    None,
+    InvalidPosition,  // a position outside the text
+    TooLarge,         // a limit of TextLimits would be passed
+    OutOfMemory,
+};
+
+class CProgramText {
+public:
+    explicit CProgramText(TextLimits limits = {});
+
+    const TextLimits& Limits() const { return m_limits; }
+
+    int GetLineCount() const { return static_cast<int>(m_lineCount); }
+    bool IsEmpty() const { return m_lineCount == 0; }
+    // The text of line index without its line end; valid until the next change.
+    std::string_view Line(int index) const;
+    // The line followed by CR LF, as the line functions take it.
+    std::string LineWithCrLf(int index) const;
+    // Text length + 2.
+    int LineByteLength(int index) const { return static_cast<int>(Line(index).size()) + 2; }
+    // The column after the last byte of the line (byte length - 3).
+    int LastColumn(int index) const { return static_cast<int>(Line(index).size()) - 1; }
+    bool IsValidPosition(TextPosition p) const;
+
+    // Visits every line in order (faster than indexing line by line).
+    template <class Visitor>
+    void ForEachLine(Visitor&& visit) const;
+
+    // Every line followed by CR LF, the bytes a saved file holds.
+    std::int64_t JoinedSize() const { return static_cast<std::int64_t>(m_textBytes) + 2 * static_cast<std::int64_t>(m_lineCount); }
+
+    // Replaces count lines from first by the given texts (without line ends). Every edit
+    // comes down to this; on failure nothing has changed.
+    TextError ReplaceLines(int first, int count, std::span<const std::string_view> texts);
+    TextError SetLine(int index, std::string_view text);
+    TextError InsertLines(int before, std::span<const std::string_view> texts);
+    TextError EraseLines(int first, int count);
+    void Clear();
+
+    // The text between two positions, in either order: the first line from after its
+    // column with its CR LF, the lines between whole, the second line up to and including
+    // its column. On one line the bytes between the columns.
+    std::optional<std::string> ExtractText(TextPosition a, TextPosition b, TextError* error = nullptr) const;
+
+    // Removes the text between two positions, in either order; gives the earlier position
+    // (where the caret goes). Nothing changes and nothing is returned when the positions
+    // are equal or either is outside the text.
+    std::optional<TextPosition> DeleteRange(TextPosition a, TextPosition b, TextError* error = nullptr);
+
+    // Inserts a text that may hold CR, LF or CR LF line breaks after position at; a text
+    // ending in LF keeps that line break. Gives the position after the inserted text.
+    // Nothing changes for an empty text or a position outside the text.
+    std::optional<TextPosition> InsertText(TextPosition at, std::string_view text, TextError* error = nullptr);
+
+    // The longest line "as last measured": the editor remeasures after changes, and the
+    // load measures each line by the bytes it consumed (see LoadProgram).
+    int LongestLine() const { return m_longestLine; }
+    std::uint32_t LongestLength() const { return m_longestLen; }
+    // Takes line index as the longest when its byte length exceeds the last measure.
+    void MeasureLine(int index);
+    // Measures every line afresh: the first of the longest lines by byte length.
+    void RemeasureAll();
+    // Used by the load, which measures lines its own way.
+    void SetLongest(int line, std::uint32_t length)
+    {
+        m_longestLine = line;
+        m_longestLen = length;
+    }
+
+    // The chunks a loader filled in storage of its own (kept alive by owner): per chunk
+    // the lines' texts back to back and each line's end offset. Replaces the text.
+    struct LoadedChunk {
+        const char* bytes = nullptr;
+        const std::uint32_t* ends = nullptr;
+        std::uint32_t count = 0;
+        std::uint32_t longest = 0;  // index in the chunk of its first longest line
+    };
+    void AdoptLoaded(std::shared_ptr<const void> owner, std::vector<LoadedChunk> chunks);
+
+private:
+    // A run of lines: views of storage that owner keeps alive, shared by the chunks a
+    // load made, or a chunk's own after an edit rebuilt it.
+    struct Chunk {
+        std::shared_ptr<const void> owner;
+        const char* bytes = nullptr;
+        const std::uint32_t* ends = nullptr;
+        std::uint32_t count = 0;
+        std::uint32_t longest = 0;
+        std::size_t lineCount() const { return count; }
+        std::size_t byteSize() const { return count == 0 ? 0 : ends[count - 1]; }
+        std::string_view line(std::size_t i) const
+        {
+            const std::uint32_t start = i == 0 ? 0 : ends[i - 1];
+            return std::string_view(bytes + start, ends[i] - start);
+        }
+    };
+
+    // The chunk holding line index and the line's index in it.
+    std::pair<std::size_t, std::size_t> locate(std::size_t index) const;
+    void renumberFrom(std::size_t chunk);
+    static void packInto(std::vector<Chunk>& out, std::vector<std::string_view>& lines);
+
+    TextLimits m_limits;
+    std::vector<Chunk> m_chunks;
+    std::vector<std::size_t> m_firstLine;  // first line index of each chunk
+    std::size_t m_lineCount = 0;
+    std::size_t m_textBytes = 0;
+    int m_longestLine = 0;
+    std::uint32_t m_longestLen = 0;
+};
+
+template <class Visitor>
+void CProgramText::ForEachLine(Visitor&& visit) const
+{
+    for (const Chunk& chunk : m_chunks) {
+        for (std::size_t i = 0; i < chunk.lineCount(); ++i) {
+            visit(chunk.line(i));
+        }
+    }
+}
+
+}  // namespace editor

@@ -1,0 +1,189 @@
+#include "editor/model/program_file.h"
+#include "editor/model/program_text.h"
+
+#include "program_text_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using editor::CProgramText;
+using editor::TextError;
+using editor::TextPosition;
+using Lines = std::vector<std::string>;
+
+struct InsertRow {
+    Lines before;
+    TextPosition at;
+    std::string text;
+    Lines after;
+    TextPosition end;
+};
+
+class InsertTextTest : public ::testing::TestWithParam<InsertRow> {};
+
+TEST_P(InsertTextTest, InsertsAndGivesThePositionAfterTheText)
+{
+    const InsertRow& row = GetParam();
+    CProgramText text = textOf(row.before);
+    const auto end = text.InsertText(row.at, row.text);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(linesOf(text), row.after);
+    EXPECT_EQ(*end, row.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, InsertTextTest,
+    ::testing::Values(InsertRow{{"AB"}, {0, 0}, "X\r\n", {"AX", "B"}, {1, -1}},
+                      InsertRow{{"AB"}, {0, -1}, "XY", {"XYAB"}, {0, 1}},
+                      InsertRow{{"AB"}, {0, 1}, "1\r\n2\n3", {"AB1", "2", "3"}, {2, 0}},
+                      InsertRow{{"G01X5", "M30"}, {0, 2}, "\r\n", {"G01", "X5", "M30"}, {1, -1}},
+                      // A lone CR at the end is a line end that the insertion drops.
+                      InsertRow{{"AB"}, {0, 0}, "X\r", {"AXB"}, {0, 1}},
+                      InsertRow{{"AB"}, {0, 1}, "\n\r", {"AB", ""}, {1, -1}}));
+
+struct RangeRow {
+    Lines before;
+    TextPosition a;
+    TextPosition b;
+    std::string extracted;
+    Lines afterDelete;
+};
+
+class RangeTest : public ::testing::TestWithParam<RangeRow> {};
+
+TEST_P(RangeTest, ExtractsAndDeletesTheSameBytesInEitherOrder)
+{
+    const RangeRow& row = GetParam();
+    for (const bool swapped : {false, true}) {
+        const TextPosition a = swapped ? row.b : row.a;
+        const TextPosition b = swapped ? row.a : row.b;
+        CProgramText text = textOf(row.before);
+        EXPECT_EQ(text.ExtractText(a, b), row.extracted);
+        const auto caret = text.DeleteRange(a, b);
+        ASSERT_TRUE(caret.has_value());
+        EXPECT_EQ(*caret, std::min(row.a, row.b));
+        EXPECT_EQ(linesOf(text), row.afterDelete);
+        // Putting the extracted text back restores the text byte for byte.
+        text.InsertText(*caret, row.extracted);
+        EXPECT_EQ(linesOf(text), row.before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, RangeTest,
+    ::testing::Values(RangeRow{{"AB", "CD"}, {0, -1}, {1, -1}, "AB\r\n", {"CD"}},
+                      RangeRow{{"G01X12.5"}, {0, 2}, {0, 7}, "X12.5", {"G01"}},
+                      RangeRow{{"AB", "CD", "EF"}, {0, 0}, {2, 0}, "B\r\nCD\r\nE", {"AF"}},
+                      RangeRow{{"AB", "", "EF"}, {0, 1}, {2, -1}, "\r\n\r\n", {"ABEF"}}));
+
+TEST(RangeTest, PositionsOutsideTheTextChangeNothing)
+{
+    CProgramText text = textOf({"AB", "CD"});
+    const TextPosition bad[] = {{2, -1}, {-1, 0}, {0, -2}, {0, 2}, {1, 5}};
+    for (const TextPosition p : bad) {
+        EXPECT_FALSE(text.DeleteRange({0, -1}, p).has_value());
+        EXPECT_FALSE(text.DeleteRange(p, {1, 1}).has_value());
+        EXPECT_FALSE(text.ExtractText({0, -1}, p).has_value());
+        EXPECT_FALSE(text.InsertText(p, "X\r\nY").has_value());
+    }
+    EXPECT_FALSE(text.DeleteRange({1, 0}, {1, 0}).has_value());
+    EXPECT_EQ(linesOf(text), (Lines{"AB", "CD"}));
+}
+
+TEST(RangeTest, AnInsertionBeyondTheLimitsIsRefusedWhole)
+{
+    CProgramText text = textOf({"AB", "CD"}, {.maxLines = 3, .maxLineBytes = 6, .maxJoinedBytes = 5});
+    TextError error = TextError::None;
+    EXPECT_FALSE(text.InsertText({0, 0}, "1\r\n2\r\n", &error).has_value());
+    EXPECT_EQ(error, TextError::TooLarge);
+    EXPECT_FALSE(text.InsertText({1, 0}, "12345", &error).has_value());
+    EXPECT_EQ(error, TextError::TooLarge);
+    EXPECT_EQ(linesOf(text), (Lines{"AB", "CD"}));
+    EXPECT_FALSE(text.ExtractText({0, -1}, {1, 1}, &error).has_value());
+    EXPECT_EQ(error, TextError::TooLarge);
+    EXPECT_TRUE(text.InsertText({1, 0}, "1234").has_value());
+}
+
+TEST(LongestLineTest, RemeasuringFindsTheFirstOfTheLongestLines)
+{
+    CProgramText text = textOf({"G0", "G01X5", "M30", "G01Y5"});
+    text.RemeasureAll();
+    EXPECT_EQ(text.LongestLine(), 1);
+    EXPECT_EQ(text.LongestLength(), 7u);
+    text.SetLine(3, "G01Y50");
+    text.MeasureLine(3);
+    EXPECT_EQ(text.LongestLine(), 3);
+    text.DeleteRange({3, 3}, {3, 5});
+    text.RemeasureAll();
+    EXPECT_EQ(text.LongestLine(), 1);
+}
+
+// Random edits of a text large enough to span many chunks, each checked against a plain
+// vector of strings: line contents, count, joined size and the longest line.
+TEST(ChunkedStorageTest, RandomEditsMatchAPlainLineArray)
+{
+    std::mt19937 random(12345);
+    Lines reference;
+    for (int i = 0; i < 30000; ++i) {
+        reference.push_back("N" + std::to_string(i) + " G01 X" + std::string(random() % 40, '1'));
+    }
+    // Start from a loaded text, so edits meet both the load's shared storage and chunks
+    // that earlier edits rebuilt.
+    std::string bytes;
+    for (const std::string& line : reference) {
+        bytes += line + "\r\n";
+    }
+    CProgramText text;
+    ASSERT_EQ(editor::LoadProgramBytes(bytes, text), editor::LoadStatus::Loaded);
+    auto randomLine = [&](std::size_t lines) { return static_cast<int>(random() % lines); };
+    for (int step = 0; step < 400; ++step) {
+        const int kind = static_cast<int>(random() % 4);
+        if (kind == 0) {
+            // Insert a block of lines.
+            const int at = randomLine(reference.size() + 1);
+            Lines block(random() % 9000, "INSERTED " + std::to_string(step));
+            std::vector<std::string_view> views(block.begin(), block.end());
+            ASSERT_EQ(text.InsertLines(at, views), TextError::None);
+            reference.insert(reference.begin() + at, block.begin(), block.end());
+        } else if (kind == 1 && reference.size() > 10) {
+            const int first = randomLine(reference.size());
+            const int count = std::min<int>(static_cast<int>(random() % 12000), static_cast<int>(reference.size()) - first);
+            ASSERT_EQ(text.EraseLines(first, count), TextError::None);
+            reference.erase(reference.begin() + first, reference.begin() + first + count);
+        } else if (kind == 2 && !reference.empty()) {
+            const int at = randomLine(reference.size());
+            const std::string line(random() % 300, 'Q');
+            ASSERT_EQ(text.SetLine(at, line), TextError::None);
+            reference[at] = line;
+        } else if (!reference.empty()) {
+            const int at = randomLine(reference.size());
+            ASSERT_TRUE(text.InsertText({at, -1}, "A\r\nB").has_value());
+            reference.insert(reference.begin() + at, "A");
+            reference[at + 1] = "B" + reference[at + 1];
+        }
+        ASSERT_EQ(text.GetLineCount(), static_cast<int>(reference.size()));
+    }
+    ASSERT_EQ(linesOf(text), reference);
+    std::int64_t joined = 0;
+    std::size_t longest = 0;
+    int longestLine = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        joined += static_cast<std::int64_t>(reference[i].size()) + 2;
+        if (reference[i].size() + 2 > longest) {
+            longest = reference[i].size() + 2;
+            longestLine = static_cast<int>(i);
+        }
+        ASSERT_EQ(text.Line(static_cast<int>(i)), reference[i]);
+    }
+    EXPECT_EQ(text.JoinedSize(), joined);
+    text.RemeasureAll();
+    EXPECT_EQ(text.LongestLine(), longestLine);
+    EXPECT_EQ(text.LongestLength(), longest);
+}
+
+}  // namespace
