@@ -62,8 +62,10 @@ TEST_F(OpeningTest, RecentFilesOpenByPositionAndRefuseWhatIsGone)
     const auto openedBefore = documents->opened.size();
     app().OnOpenRecentFile(cmd::FileMruFirst + 1);
     EXPECT_EQ(messageTexts(), QStringList{"文件不存在或损坏"});
-    app().OnOpenRecentFile(cmd::FileMruFirst + 8);  // no such entry
+    app().OnOpenRecentFile(cmd::FileMruFirst + 3);  // within RecentFile (4), but empty
     EXPECT_EQ(messageTexts(), (QStringList{"文件不存在或损坏", "文件不存在或损坏"}));
+    app().OnOpenRecentFile(cmd::FileMruFirst + 8);  // above RecentFile: silently nothing
+    EXPECT_EQ(messageTexts().size(), 2);
     EXPECT_EQ(documents->opened.size(), openedBefore);
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+// What the application's opening routes and the main frame need of the documents. The
+// document, its child frame and its three views implement these; until they exist the
+// application runs with no template and opens nothing.
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QMdiSubWindow;
+class QWidget;
+
+namespace quorel {
+
+class IQuorelDocument {
+public:
+    virtual ~IQuorelDocument() = default;
+    // The document's views, in the order of the child frame's columns.
+    virtual std::vector<QWidget*> Views() const = 0;
+    // Has the document's editor view load the pending open path.
+    virtual void LoadProgramText() = 0;
+    // Saves the program (an untitled document asks for a name); false when not saved.
+    virtual bool OnFileSave() = 0;
+};
+
+class IDocumentTemplate {
+public:
+    virtual ~IDocumentTemplate() = default;
+    // A new document with its child frame and views for the path (an empty path makes an
+    // untitled one); null when the framework could not make it.
+    virtual IQuorelDocument* OpenDocumentFile(const QString& path) = 0;
+    virtual std::vector<IQuorelDocument*> Documents() const = 0;
+    // The document that the child frame shows; null for a window of another kind.
+    virtual IQuorelDocument* DocumentOfFrame(QMdiSubWindow* frame) const = 0;
+    // Closes every document at once, without asking to save.
+    virtual void CloseAllDocuments() = 0;
+};
+
+}  // namespace quorel

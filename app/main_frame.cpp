@@ -1,0 +1,472 @@
+#include "app/main_frame.h"
+
+#include "app/app_messages.h"
+#include "app/command_ids.h"
+#include "app/exit_layout.h"
+#include "app/find_view.h"
+#include "app/menus/menus.h"
+#include "app/quorel_app.h"
+#include "app/toolbar_icons.h"
+#include "app/unit_circle_table.h"
+#include "app/view_roles.h"
+
+#include "platform/ui/message_box.h"
+#include "settings/editor_settings.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace quorel {
+namespace {
+
+// Menus that stop a running tool-path simulation before they open: those that begin
+// with one of these commands, or whose second item is the simulator colours.
+constexpr int kStoppingFirstItems[] = {cmd::MaximizeWindow, cmd::FileNew, cmd::SendFile,
+                                       cmd::GoToLine,       cmd::GeneralSettings, cmd::Help};
+
+int commandAt(const QMenu* menu, int position)
+{
+    const auto actions = menu->actions();
+    return position < actions.size() ? commandIdOf(actions.at(position)) : 0;
+}
+
+bool menuStopsSimulation(const QMenu* menu)
+{
+    const int first = commandAt(menu, 0);
+    return std::find(std::begin(kStoppingFirstItems), std::end(kStoppingFirstItems), first) !=
+               std::end(kStoppingFirstItems) ||
+           commandAt(menu, 1) == cmd::SimulatorColors;
+}
+
+// A menu text as a tip: no mnemonic, no accelerator text, no trailing dots.
+QString tipText(QString text)
+{
+    if (const qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0) {
+        text.truncate(tab);
+    }
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)"));
+    text.remove(mnemonic);
+    text.remove(QStringLiteral("..."));
+    text.remove(QLatin1Char('&'));
+    return text;
+}
+
+template <class View>
+View* findQuietly(IQuorelDocument* document)
+{
+    if (document == nullptr) {
+        return nullptr;
+    }
+    for (QWidget* view : document->Views()) {
+        if (auto* match = dynamic_cast<View*>(view)) {
+            return match;
+        }
+    }
+    return nullptr;
+}
+
+void reportWriteFailure(const std::filesystem::path& file, const std::error_code& ec)
+{
+    if (ec) {
+        platform::ui::showMessage(QStringLiteral("无法保存 %1: %2")
+                                      .arg(QString::fromStdString(file.string()), QString::fromStdString(ec.message())),
+                                  QMessageBox::Critical);
+    }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CQuorelApp& app, MainFrameServices services)
+    : m_app(app), m_services(std::move(services))
+{
+    // The interpreter and the tool-path view read the table for arcs from now on.
+    UnitCircleTable();
+
+    setWindowTitle(QStringLiteral("Quorel"));
+    m_commands = new CommandTable(this);
+    m_mdiArea = new QMdiArea(this);
+    setCentralWidget(m_mdiArea);
+
+    createMenus();
+    createToolbars();
+    createStatusBar();
+    bindFrameCommands();
+    startAutosave();
+    createCommMonitor();
+    m_printerPresent = !QPrinterInfo::availablePrinters().isEmpty();
+    m_messageAfterTransfer = app.Monitor().announceEndOfTransfer;
+
+    // Command states follow the active document and its views, as they change.
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, m_commands, &CommandTable::updateStates);
+    connect(&m_commandStateTimer, &QTimer::timeout, m_commands, &CommandTable::updateStates);
+    m_commandStateTimer.start(250);
+    m_commands->updateStates();
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The handlers look at the frame; none may run while its parts go away.
+    m_commandStateTimer.stop();
+    m_autosaveTimer.stop();
+    disconnect(m_mdiArea, nullptr, nullptr, nullptr);
+    delete m_commands;
+    m_commands = nullptr;
+    m_commMonitor.reset();
+}
+
+void CMainFrame::createMenus()
+{
+    MenuContext context{*menuBar(), *m_commands, m_app, *this};
+    buildFileMenu(context);
+    buildEditMenu(context);
+    buildViewMenu(context);
+    buildNcFunctionMenu(context);
+    buildTransferMenu(context);
+    buildSimulationMenu(context);
+    buildCuttingMenu(context);
+    buildSettingsMenu(context);
+    buildWindowMenu(context);
+    buildHelpMenu(context);
+
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        connect(menu, &QMenu::aboutToShow, m_commands, [this, menu] {
+            if (menuStopsSimulation(menu)) {
+                StopActiveSimulation();
+            }
+            m_commands->updateStates();
+        });
+    }
+}
+
+QAction* CMainFrame::MenuBarItem(int index) const
+{
+    const auto items = menuBar()->actions();
+    return index >= 0 && index < items.size() ? items.at(index) : nullptr;
+}
+
+void CMainFrame::addToolbarWidget(QToolBar* bar, int id)
+{
+    QWidget* widget = nullptr;
+    if (id == cmd::SimulationSpeed || id == cmd::CuttingSpeed) {
+        auto* slider = new QSlider(Qt::Horizontal, bar);
+        slider->setRange(0, id == cmd::SimulationSpeed ? 40000 : 1000);
+        slider->setFixedWidth(100);
+        slider->setToolTip(id == cmd::SimulationSpeed ? QStringLiteral("模拟速度") : QStringLiteral("切削速度"));
+        (id == cmd::SimulationSpeed ? m_simSpeed : m_cutSpeed) = slider;
+        widget = slider;
+    } else if (id == cmd::DisplayLayer) {
+        m_layerCombo = new QComboBox(bar);
+        m_layerCombo->addItems({QStringLiteral("显示当前层"), QStringLiteral("显示所有层")});
+        m_layerCombo->setCurrentIndex(1);
+        m_layerCombo->setFixedWidth(90);
+        m_layerCombo->setToolTip(QStringLiteral("显示层"));
+        widget = m_layerCombo;
+    }
+    if (widget != nullptr) {
+        m_commands->adopt(id, bar->addWidget(widget));
+    }
+}
+
+void CMainFrame::createToolbars()
+{
+    const auto& table = toolbarTable();
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        const ToolbarSpec& spec = table[index];
+        auto* bar = new QToolBar(QString::fromUtf8(spec.title), this);
+        bar->setObjectName(QStringLiteral("toolbar%1").arg(spec.controlId));
+        bar->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
+        for (const int id : spec.buttons) {
+            if (id == 0) {
+                bar->addSeparator();
+            } else if (id == cmd::SimulationSpeed || id == cmd::CuttingSpeed || id == cmd::DisplayLayer) {
+                addToolbarWidget(bar, id);
+            } else {
+                QAction* action = m_commands->action(id);
+                if (action == nullptr) {
+                    action = m_commands->add(id, QString::number(id));
+                }
+                if (action->icon().isNull()) {
+                    action->setIcon(loadToolbarIcon(m_app.AppFolder(), id));
+                }
+                action->setToolTip(tipText(action->text()));
+                action->setStatusTip(action->toolTip());
+                bar->addAction(action);
+            }
+        }
+        // Three rows under the menu bar, so every button shows on a usual screen.
+        if (index == 2 || index == 5) {
+            addToolBarBreak(Qt::TopToolBarArea);
+        }
+        addToolBar(Qt::TopToolBarArea, bar);
+        m_toolbars[index] = bar;
+    }
+}
+
+QToolBar* CMainFrame::Toolbar(int index) const
+{
+    return index >= 0 && index < kToolbarCount ? m_toolbars[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CMainFrame::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    for (int i = 0; i < kPaneCount; ++i) {
+        auto* pane = new QLabel(i == 0 ? QString() : QStringLiteral(" "), bar);
+        pane->setObjectName(QStringLiteral("pane%1").arg(i));
+        pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        m_panes[static_cast<std::size_t>(i)] = pane;
+    }
+    // The progress bar lies over pane 2, hidden until an operation shows it.
+    m_progress = new QProgressBar(m_panes[2]);
+    m_progress->setObjectName(QStringLiteral("statusProgress"));
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+    auto* layout = new QHBoxLayout(m_panes[2]);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_progress);
+    setPaneWidths(kPaneFractionsAtCreation);
+}
+
+void CMainFrame::setPaneWidths(const std::array<double, 4>& fractions)
+{
+    const int w = width();
+    QStatusBar* bar = statusBar();
+    for (std::size_t i = 0; i < m_panes.size(); ++i) {
+        m_paneWidths[i] = static_cast<int>(fractions[i] * w);
+        bar->removeWidget(m_panes[i]);
+    }
+    // Every pane stretches; the widths share the bar between them.
+    for (std::size_t i = 0; i < m_panes.size(); ++i) {
+        bar->addWidget(m_panes[i], std::max(1, m_paneWidths[i]));
+        m_panes[i]->show();
+    }
+}
+
+QLabel* CMainFrame::Pane(int index) const
+{
+    return index >= 0 && index < kPaneCount ? m_panes[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CMainFrame::bindFrameCommands()
+{
+    CommandTable& t = *m_commands;
+    const auto bindService = [this, &t](int id, std::function<void()> service, bool stopsSimulation) {
+        if (!service) {
+            return;
+        }
+        t.bind(id, {[this, service, stopsSimulation] {
+                        if (stopsSimulation) {
+                            StopActiveSimulation();
+                        }
+                        service();
+                    },
+                    {},
+                    {}});
+    };
+    bindService(cmd::SendFile, m_services.sendFile, false);
+    bindService(cmd::ReceiveProgram, m_services.receiveProgram, false);
+    bindService(cmd::MachineSettings, m_services.machineSettings, true);
+    bindService(cmd::CommMonitorItems, m_services.commMonitorItems, false);
+    bindService(cmd::ToolbarSettings, m_services.toolbarSettings, false);
+    bindService(cmd::SimulatorColors, m_services.simulatorColors, false);
+    if (m_services.sendCurrentWindow) {
+        t.bind(cmd::SendCurrentWindow, {m_services.sendCurrentWindow,
+                                        [this] { return findQuietly<IProgramEditorView>(ActiveDocument()) != nullptr; },
+                                        {}});
+    }
+}
+
+void CMainFrame::startAutosave()
+{
+    connect(&m_autosaveTimer, &QTimer::timeout, this, &CMainFrame::OnAutosaveTimer);
+    const settings::EditorSettings& editor = m_app.Editor();
+    if (editor.autoSave) {
+        m_autosaveTimer.start(settings::autoSaveTimerInterval(editor.autoSaveIntervalMinutes));
+    }
+}
+
+void CMainFrame::createCommMonitor()
+{
+    if (!m_services.createCommMonitor) {
+        return;
+    }
+    QWidget* parent = m_app.General().childWindowForMonitor ? this : nullptr;
+    m_commMonitor = m_services.createCommMonitor(parent);
+    if (m_commMonitor != nullptr && m_commMonitor->Window() != nullptr) {
+        m_commMonitor->Window()->hide();
+    }
+}
+
+bool CMainFrame::IsTransferRunning() const
+{
+    return m_services.runningTransferCount && m_services.runningTransferCount() > 0;
+}
+
+void CMainFrame::SetCuttingFrame(QMdiSubWindow* frame, const QString& title)
+{
+    m_cuttingFrame = frame;
+    m_cuttingFrameTitle = frame != nullptr ? title : QString();
+}
+
+QMdiSubWindow* CMainFrame::GetCuttingFrame(QString* title) const
+{
+    if (title != nullptr) {
+        *title = m_cuttingFrameTitle;
+    }
+    return m_cuttingFrame.data();
+}
+
+IQuorelDocument* CMainFrame::ActiveDocument() const
+{
+    IDocumentTemplate* documents = m_app.DocumentTemplate();
+    QMdiSubWindow* frame = m_mdiArea->currentSubWindow();
+    return documents != nullptr && frame != nullptr ? documents->DocumentOfFrame(frame) : nullptr;
+}
+
+void CMainFrame::StopActiveSimulation()
+{
+    if (IQuorelDocument* document = ActiveDocument()) {
+        if (auto* simulation = FindViewOfClassIn<IToolpathRunControl>(document->Views())) {
+            simulation->SetRunFlag(false);
+        }
+    }
+}
+
+void CMainFrame::OnShowToolbar(int index, int show)
+{
+    if (QToolBar* bar = Toolbar(index)) {
+        bar->setVisible(show != 0);
+    }
+}
+
+void CMainFrame::OnOpenByName(const QString& path) { m_app.OpenDocumentByName(path); }
+
+void CMainFrame::OnSetPaneText(int pane, const QString& text)
+{
+    if (QLabel* label = Pane(pane)) {
+        label->setText(text);
+        label->repaint();
+    }
+}
+
+void CMainFrame::OnAutosaveTimer()
+{
+    if (!m_app.Editor().autoSave) {
+        return;
+    }
+    IQuorelDocument* document = ActiveDocument();
+    if (document == nullptr || FindViewOfClassIn<IProgramEditorView>(document->Views()) == nullptr) {
+        return;
+    }
+    if (m_app.Editor().promptToSave &&
+        platform::ui::showMessage(QString::fromUtf8(msg::kConfirmAutosave), QMessageBox::Question,
+                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::No) {
+        return;
+    }
+    m_app.SaveAll();
+}
+
+void CMainFrame::OnCloseAllDocuments()
+{
+    StopActiveSimulation();
+    if (IDocumentTemplate* documents = m_app.DocumentTemplate()) {
+        documents->CloseAllDocuments();
+    }
+}
+
+void CMainFrame::OnShowCommMonitor()
+{
+    StopActiveSimulation();
+    if (m_commMonitor == nullptr || m_commMonitor->Window() == nullptr) {
+        return;
+    }
+    QWidget* window = m_commMonitor->Window();
+    window->show();
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+bool CMainFrame::QueryClose()
+{
+    // A cut draws into this window until it ends.
+    if (IsBusy()) {
+        return false;
+    }
+    StopActiveSimulation();
+    if (m_slots.AnyInUse()) {
+        if (platform::ui::showMessage(QString::fromUtf8(msg::kConfirmStopTransfers), QMessageBox::Question,
+                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::No) {
+            return false;
+        }
+        for (const auto& transfer : m_slots.Running()) {
+            transfer->TerminateComm();
+        }
+    }
+    if (m_app.General().confirmWhenExit &&
+        platform::ui::showMessage(QString::fromUtf8(msg::kConfirmExit), QMessageBox::Question,
+                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::No) {
+        return false;
+    }
+    m_app.SetCurrentDirToAppFolder();
+    if (m_commMonitor != nullptr) {
+        const auto folder = m_app.ConfigFolder();
+        reportWriteFailure(folder / "CommMonitor.ini", saveCommMonitorLayout(folder, *m_commMonitor));
+        reportWriteFailure(folder / "CommConfig.ini", saveMachineRowIndexes(folder, m_commMonitor->MachineRows()));
+    }
+    // The documents closing now do not each ask before they close.
+    m_app.General().confirmWhenCloseDoc = false;
+    if (IDocumentTemplate* documents = m_app.DocumentTemplate()) {
+        documents->CloseAllDocuments();
+    }
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (QueryClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    m_panes[1]->clear();
+    auto* editor = findQuietly<IProgramEditorView>(ActiveDocument());
+    if (editor == nullptr) {
+        return;
+    }
+    editor->ShowCaretPosition();
+    setPaneWidths(kPaneFractionsAfterResize);
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    // Menu and toolbar prompts go to pane 0, not over the whole bar.
+    if (event->type() == QEvent::StatusTip) {
+        m_panes[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+}  // namespace quorel

@@ -1,0 +1,157 @@
+#pragma once
+
+// The program's one top-level window: the MDI area for the child frames, the menu bar,
+// the eight toolbars, the four-pane status bar with its progress bar, the autosave
+// timer, the communication monitor and the per-machine transfer slots; it guards exit.
+
+#include "app/command_table.h"
+#include "app/comm_monitor.h"
+#include "app/document_template.h"
+#include "app/toolbar_table.h"
+#include "app/transfer_slots.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QProgressBar;
+class QSlider;
+class QToolBar;
+
+namespace quorel {
+
+class CQuorelApp;
+
+// Services of subsystems that the frame calls; one that is not there leaves its command
+// disabled (or, for the monitor, the exit writes no monitor layout).
+struct MainFrameServices {
+    std::function<std::unique_ptr<ICommMonitor>(QWidget* parent)> createCommMonitor;
+    std::function<int()> runningTransferCount;
+    std::function<void()> sendFile;
+    std::function<void()> sendCurrentWindow;
+    std::function<void()> receiveProgram;
+    std::function<void()> machineSettings;
+    std::function<void()> commMonitorItems;
+    std::function<void()> toolbarSettings;
+    std::function<void()> simulatorColors;
+};
+
+// The handoff from a transfer command to the worker it starts (the worker copies it).
+struct TransferHandoff {
+    QString filePath;
+    std::string machineName;  // GBK, as column 0 of the monitor's row shows it
+    int machineRow = -1;
+    int sendMode = 0;  // 1 the file at filePath, 2 the send buffer
+    std::string sendBuffer;
+};
+
+// The status bar's pane widths as fractions of the frame's client width.
+inline constexpr std::array<double, 4> kPaneFractionsAtCreation{0.25, 3 * 0.0625, 5 * 0.0625, 0.25};
+inline constexpr std::array<double, 4> kPaneFractionsAfterResize{0.2, 0.3, 0.4, 0.1};
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kPaneCount = 4;
+
+    explicit CMainFrame(CQuorelApp& app, MainFrameServices services = {});
+    ~CMainFrame() override;
+
+    CommandTable& Commands() { return *m_commands; }
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    QToolBar* Toolbar(int index) const;
+    QLabel* Pane(int index) const;
+    // The pane widths last set, in pixels.
+    const std::array<int, kPaneCount>& PaneWidths() const { return m_paneWidths; }
+    QProgressBar* StatusProgress() const { return m_progress; }
+    QSlider* SimulationSpeedSlider() const { return m_simSpeed; }
+    QSlider* CuttingSpeedSlider() const { return m_cutSpeed; }
+    QComboBox* DisplayLayerCombo() const { return m_layerCombo; }
+    // Top-level menu n of the menu bar (5 the tool-path simulation, 6 the cutting one).
+    QAction* MenuBarItem(int index) const;
+    QTimer& AutosaveTimer() { return m_autosaveTimer; }
+
+    ICommMonitor* GetCommMonitor() const { return m_commMonitor.get(); }
+    bool IsTransferRunning() const;
+    TransferSlots& Slots() { return m_slots; }
+    TransferHandoff& Handoff() { return m_handoff; }
+    bool MessageAfterTransfer() const { return m_messageAfterTransfer; }
+
+    // Set by the cutting worker for the length of a cut; blocks exit meanwhile.
+    void SetBusy(bool busy) { m_busy.store(busy); }
+    bool IsBusy() const { return m_busy.load(); }
+    void SetCuttingFrame(QMdiSubWindow* frame, const QString& title);
+    QMdiSubWindow* GetCuttingFrame(QString* title) const;
+
+    bool PrinterPresent() const { return m_printerPresent; }
+
+    IQuorelDocument* ActiveDocument() const;
+    // Asks a running tool-path simulation of the active document to stop.
+    void StopActiveSimulation();
+
+    // The exit protocol; true when the program may close.
+    bool QueryClose();
+
+public slots:
+    // Show (show != 0) or hide toolbar index 0..7; other indexes do nothing.
+    void OnShowToolbar(int index, int show);
+    // Opens a received program by its path.
+    void OnOpenByName(const QString& path);
+    // Text of status pane 0..3; other indexes do nothing.
+    void OnSetPaneText(int pane, const QString& text);
+    // The autosave tick.
+    void OnAutosaveTimer();
+    void OnCloseAllDocuments();
+    void OnShowCommMonitor();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void createMenus();
+    void createToolbars();
+    void createStatusBar();
+    void startAutosave();
+    void createCommMonitor();
+    void setPaneWidths(const std::array<double, 4>& fractions);
+    void addToolbarWidget(QToolBar* bar, int id);
+    void bindFrameCommands();
+
+    CQuorelApp& m_app;
+    MainFrameServices m_services;
+    CommandTable* m_commands = nullptr;
+    QMdiArea* m_mdiArea = nullptr;
+    std::array<QToolBar*, kToolbarCount> m_toolbars{};
+    std::array<QLabel*, kPaneCount> m_panes{};
+    std::array<int, kPaneCount> m_paneWidths{};
+    QProgressBar* m_progress = nullptr;
+    QSlider* m_simSpeed = nullptr;
+    QSlider* m_cutSpeed = nullptr;
+    QComboBox* m_layerCombo = nullptr;
+    QTimer m_autosaveTimer;
+    QTimer m_commandStateTimer;
+    std::unique_ptr<ICommMonitor> m_commMonitor;
+    TransferSlots m_slots;
+    TransferHandoff m_handoff;
+    bool m_messageAfterTransfer = true;
+    std::atomic<bool> m_busy{false};
+    QPointer<QMdiSubWindow> m_cuttingFrame;
+    QString m_cuttingFrameTitle;
+    bool m_printerPresent = false;
+};
+
+}  // namespace quorel

@@ -1,0 +1,269 @@
+#include "app/quorel_app.h"
+
+#include "app/app_messages.h"
+#include "app/command_ids.h"
+#include "app/command_line.h"
+#include "app/find_view.h"
+#include "app/main_frame.h"
+#include "app/view_roles.h"
+
+#include "nc/controller_startup.h"
+#include "platform/app_paths.h"
+#include "platform/gbk.h"
+#include "platform/ui/message_box.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace quorel {
+namespace {
+
+void showError(const char* text)
+{
+    platform::ui::showMessage(QString::fromUtf8(text), QMessageBox::Critical);
+}
+
+}  // namespace
+
+StartupOptions startupOptionsFromEnvironment()
+{
+    StartupOptions options;
+    const QByteArray folder = qgetenv("QUOREL_APP_FOLDER");
+    options.appFolder = folder.isEmpty() ? platform::appFolder() : std::filesystem::path(folder.toStdString());
+    options.runtimeFolder = runtimeFolder();
+    return options;
+}
+
+CQuorelApp::CQuorelApp(int& argc, char** argv) : QApplication(argc, argv) {}
+
+CQuorelApp::~CQuorelApp()
+{
+    m_mainFrame.reset();
+    m_template.reset();
+}
+
+CQuorelApp* CQuorelApp::instance() { return qobject_cast<CQuorelApp*>(QCoreApplication::instance()); }
+
+int CQuorelApp::SetCurrentDirToAppFolder() const
+{
+    if (m_appFolder.empty()) {
+        return 0;
+    }
+    std::error_code ec;
+    std::filesystem::current_path(m_appFolder, ec);
+    return ec ? 0 : 1;
+}
+
+void CQuorelApp::LoadGeneralSettings() { m_general = settings::loadGeneralSettings(ConfigFolder()); }
+
+void CQuorelApp::LoadEditorSettings() { m_editor = settings::loadEditorSettings(ConfigFolder()); }
+
+void CQuorelApp::LoadSimulatorSettings()
+{
+    m_simulator = settings::loadSimulatorSettings(ConfigFolder(), m_general.metric);
+    auto startup = nc::OpenStartupInterpreter(m_simulator.controllerPath, m_appFolder);
+    m_interpreter = std::move(startup.interpreter);
+    if (startup.source == nc::StartupController::Generic) {
+        platform::ui::showMessage(QString::fromUtf8(nc::kGenericControllerMessage.data(),
+                                                    static_cast<qsizetype>(nc::kGenericControllerMessage.size())),
+                                  QMessageBox::Information);
+    }
+}
+
+void CQuorelApp::LoadMonitorSettings() { m_monitor = settings::loadMonitorSettings(ConfigFolder()); }
+
+void CQuorelApp::LoadPathSettings()
+{
+    m_paths = settings::loadPathSettings(ConfigFolder(), platform::documentsFolder().string());
+}
+
+void CQuorelApp::LoadCuttingSettings() { m_cutting = settings::loadCuttingSettings(ConfigFolder(), m_general.metric); }
+
+bool CQuorelApp::InitInstance(const StartupOptions& options, const QStringList& arguments)
+{
+    m_appFolder = options.appFolder;
+    SetCurrentDirToAppFolder();
+    LoadGeneralSettings();
+
+    // Every instance holds the guard for its whole life, whatever its own setting, so a
+    // later start with the setting on sees it.
+    m_instanceGuard = std::make_unique<SingleInstanceGuard>(options.runtimeFolder);
+    if (m_instanceGuard->alreadyExisted() && m_general.singleInstance) {
+        return false;
+    }
+
+    SetCurrentDirToAppFolder();
+    LoadEditorSettings();
+    LoadSimulatorSettings();
+    LoadMonitorSettings();
+    LoadPathSettings();
+    LoadCuttingSettings();
+
+    m_recentFiles = RecentFileList(m_general.recentFiles ? m_general.recentFileCount : 0);
+    {
+        QSettings registry(kRegistryKey, QStringLiteral("Quorel"));
+        m_recentFiles.load(registry);
+    }
+
+    if (m_templateFactory) {
+        m_template = m_templateFactory();
+    }
+    m_mainFrame = std::make_unique<CMainFrame>(*this, m_frameServices ? m_frameServices() : MainFrameServices{});
+
+    const QString file = commandLineFile(arguments);
+    if (!file.isEmpty()) {
+        m_pendingOpenPath = file;
+        if (!isValidFileNameLength(file)) {
+            showError(msg::kInvalidFileName);
+            return false;
+        }
+        if (!CheckFileReadable(file)) {
+            return false;
+        }
+        OpenReadableFile(file);
+    }
+
+    if (m_general.showMaxWindow) {
+        m_mainFrame->showMaximized();
+    } else {
+        m_mainFrame->show();
+    }
+    return true;
+}
+
+int CQuorelApp::ExitInstance()
+{
+    if (m_recentFiles.capacity() > 0) {
+        QSettings registry(kRegistryKey, QStringLiteral("Quorel"));
+        m_recentFiles.save(registry);
+    }
+    m_mainFrame.reset();
+    m_template.reset();
+    m_interpreter.reset();
+    m_instanceGuard.reset();
+    return 0;
+}
+
+bool CQuorelApp::CheckFileReadable(const QString& path) const
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    QFile file(path);
+    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    showError(msg::kFileMissingChooseAgain);
+    return false;
+}
+
+void CQuorelApp::OpenReadableFile(const QString& path)
+{
+    // Without a document template nothing can hold the program yet.
+    if (m_template == nullptr) {
+        return;
+    }
+    IQuorelDocument* document = m_template->OpenDocumentFile(path);
+    if (document == nullptr) {
+        return;
+    }
+    document->LoadProgramText();
+    AddToRecentFileList(path);
+}
+
+void CQuorelApp::AddToRecentFileList(const QString& path) { m_recentFiles.add(path); }
+
+IQuorelDocument* CQuorelApp::ActiveDocument() const
+{
+    return m_mainFrame ? m_mainFrame->ActiveDocument() : nullptr;
+}
+
+void CQuorelApp::StopActiveSimulation()
+{
+    if (auto* simulation = FindActiveViewOfClass<IToolpathRunControl>()) {
+        simulation->SetRunFlag(false);
+    }
+}
+
+void CQuorelApp::OnFileNew()
+{
+    if (m_template != nullptr) {
+        m_template->OpenDocumentFile(QString());
+    }
+}
+
+void CQuorelApp::OnFileOpen()
+{
+    StopActiveSimulation();
+    const QString filter = QStringLiteral("nc 文件(*.nc);;txt 文件(*.txt);;All Files(*.*)");
+    const QString folder = platform::fromGbk(m_paths.openPath);
+    const QString path = m_chooseFile ? m_chooseFile(folder, filter)
+                                      : QFileDialog::getOpenFileName(m_mainFrame.get(), QString(), folder, filter);
+    if (path.isNull()) {
+        return;
+    }
+    m_pendingOpenPath = path;
+    if (!isValidFileNameLength(path)) {
+        showError(msg::kInvalidFileName);
+        return;
+    }
+    // The next open dialog starts in this file's folder, for this run only.
+    m_paths.openPath = platform::toGbk(QFileInfo(path).absolutePath() + QLatin1Char('/'));
+    if (CheckFileReadable(path)) {
+        OpenReadableFile(path);
+    }
+}
+
+void CQuorelApp::OnOpenRecentFile(int commandId)
+{
+    if (auto* simulation = FindActiveViewOfClass<IToolpathRunControl>(); simulation && simulation->IsRunning()) {
+        simulation->SetRunFlag(false);
+        platform::ui::showMessage(QString::fromUtf8(msg::kStopSimulationFirst), QMessageBox::Information);
+        return;
+    }
+    const int index = commandId - cmd::FileMruFirst;
+    if (index < 0 || index > m_general.recentFileCount) {
+        return;
+    }
+    m_pendingOpenPath = m_recentFiles.entry(index);
+    QFile file(m_pendingOpenPath);
+    if (m_pendingOpenPath.isEmpty() || !QFileInfo(m_pendingOpenPath).isFile() || !file.open(QIODevice::ReadOnly)) {
+        showError(msg::kFileMissing);
+        return;
+    }
+    file.close();
+    if (m_template == nullptr) {
+        return;
+    }
+    if (IQuorelDocument* document = m_template->OpenDocumentFile(m_pendingOpenPath)) {
+        document->LoadProgramText();
+        m_recentFiles.add(m_pendingOpenPath);
+    }
+}
+
+void CQuorelApp::OpenDocumentByName(const QString& path)
+{
+    StopActiveSimulation();
+    if (path.isEmpty()) {
+        return;
+    }
+    m_pendingOpenPath = path;
+    if (CheckFileReadable(path)) {
+        OpenReadableFile(path);
+    }
+}
+
+void CQuorelApp::SaveAll()
+{
+    if (m_template == nullptr) {
+        return;
+    }
+    for (IQuorelDocument* document : m_template->Documents()) {
+        document->OnFileSave();
+    }
+}
+
+}  // namespace quorel

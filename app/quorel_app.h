@@ -1,0 +1,137 @@
+#pragma once
+
+// The program's one application object: it starts the program, holds every loaded
+// setting for the whole run (the settings hub), guards against a second instance, owns
+// the routes that open NC program files and the save-all command.
+
+#include "app/document_template.h"
+#include "app/recent_file_list.h"
+#include "app/single_instance.h"
+
+#include "settings/cutting_settings.h"
+#include "settings/editor_settings.h"
+#include "settings/general_settings.h"
+#include "settings/monitor_settings.h"
+#include "settings/path_settings.h"
+#include "settings/simulator_settings.h"
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace nc {
+class CNcInterpreter;
+}
+
+namespace quorel {
+
+class CMainFrame;
+struct MainFrameServices;
+
+// Where the program finds its folders.
+struct StartupOptions {
+    // Holds Config/, Controller/, Resource/ and Help/.
+    std::filesystem::path appFolder;
+    // Holds the single-instance lock file.
+    std::filesystem::path runtimeFolder;
+};
+
+// The executable's folder, or QUOREL_APP_FOLDER when set (tests run the program on a
+// config folder of their own that way); the runtime folder from XDG_RUNTIME_DIR.
+StartupOptions startupOptionsFromEnvironment();
+
+class CQuorelApp : public QApplication {
+    Q_OBJECT
+public:
+    static inline const QString kRegistryKey = QStringLiteral("Quorel 1.0.1412");
+
+    CQuorelApp(int& argc, char** argv);
+    ~CQuorelApp() override;
+
+    static CQuorelApp* instance();
+
+    // Start-up; false ends the program at once.
+    bool InitInstance(const StartupOptions& options, const QStringList& arguments);
+    // Saves the recent-file list and releases the application's objects.
+    int ExitInstance();
+
+    // What the program needs of later subsystems, given before InitInstance.
+    using DocumentTemplateFactory = std::function<std::unique_ptr<IDocumentTemplate>()>;
+    void SetDocumentTemplateFactory(DocumentTemplateFactory factory) { m_templateFactory = std::move(factory); }
+    void SetMainFrameServices(std::function<MainFrameServices()> services) { m_frameServices = std::move(services); }
+    // The open dialog (start folder, filter) → chosen path or empty; tests answer it.
+    using OpenFileChooser = std::function<QString(const QString& folder, const QString& filter)>;
+    void SetOpenFileChooser(OpenFileChooser chooser) { m_chooseFile = std::move(chooser); }
+
+    // Folders.
+    const std::filesystem::path& AppFolder() const { return m_appFolder; }
+    std::filesystem::path ConfigFolder() const { return m_appFolder / "Config"; }
+    // Makes the application's folder the current directory: 1 on success, else 0.
+    int SetCurrentDirToAppFolder() const;
+
+    // The settings hub, filled once at start-up.
+    settings::GeneralSettings& General() { return m_general; }
+    settings::EditorSettings& Editor() { return m_editor; }
+    settings::SimulatorSettings& Simulator() { return m_simulator; }
+    settings::MonitorSettings& Monitor() { return m_monitor; }
+    settings::PathSettings& Paths() { return m_paths; }
+    settings::CuttingSettings& Cutting() { return m_cutting; }
+    nc::CNcInterpreter* Interpreter() const { return m_interpreter.get(); }
+
+    // Loaders, in start-up order.
+    void LoadGeneralSettings();
+    void LoadEditorSettings();
+    void LoadSimulatorSettings();
+    void LoadMonitorSettings();
+    void LoadPathSettings();
+    void LoadCuttingSettings();
+
+    CMainFrame* MainFrame() const { return m_mainFrame.get(); }
+    IDocumentTemplate* DocumentTemplate() const { return m_template.get(); }
+    RecentFileList& RecentFiles() { return m_recentFiles; }
+    const RecentFileList& RecentFiles() const { return m_recentFiles; }
+
+    // The file that is being opened; the editor's load takes it from here.
+    const QString& PendingOpenPath() const { return m_pendingOpenPath; }
+
+    // Opening routes and document commands.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnOpenRecentFile(int commandId);
+    void OpenDocumentByName(const QString& path);
+    bool CheckFileReadable(const QString& path) const;
+    void AddToRecentFileList(const QString& path);
+    void SaveAll();
+
+    IQuorelDocument* ActiveDocument() const;
+
+private:
+    void OpenReadableFile(const QString& path);
+    void StopActiveSimulation();
+
+    std::filesystem::path m_appFolder;
+    std::unique_ptr<SingleInstanceGuard> m_instanceGuard;
+
+    settings::GeneralSettings m_general;
+    settings::EditorSettings m_editor;
+    settings::SimulatorSettings m_simulator;
+    settings::MonitorSettings m_monitor;
+    settings::PathSettings m_paths;
+    settings::CuttingSettings m_cutting;
+    std::unique_ptr<nc::CNcInterpreter> m_interpreter;
+
+    QString m_pendingOpenPath;
+    RecentFileList m_recentFiles;
+    DocumentTemplateFactory m_templateFactory;
+    std::function<MainFrameServices()> m_frameServices;
+    OpenFileChooser m_chooseFile;
+    std::unique_ptr<IDocumentTemplate> m_template;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+};
+
+}  // namespace quorel

@@ -1,0 +1,25 @@
+#pragma once
+
+// The few things the application and the main frame ask of the views of a document. The
+// editor and the tool-path view implement these; FindActiveViewOfClass finds them.
+
+namespace quorel {
+
+// The editor view, as the main frame sees it.
+class IProgramEditorView {
+public:
+    virtual ~IProgramEditorView() = default;
+    // Writes the caret position into status pane 1.
+    virtual void ShowCaretPosition() = 0;
+};
+
+// The tool-path view's run control: opening a menu, a file or exiting stops a run.
+class IToolpathRunControl {
+public:
+    virtual ~IToolpathRunControl() = default;
+    // false asks a running forward or backward run to stop at its next step.
+    virtual void SetRunFlag(bool keepRunning) = 0;
+    virtual bool IsRunning() const = 0;
+};
+
+}  // namespace quorel
