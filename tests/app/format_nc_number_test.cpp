@@ -1,7 +1,9 @@
 #include "app/numtext/format_nc_number.h"
+#include "app/numtext/format_number.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
 #include <string>
 
@@ -111,6 +113,24 @@ TEST(FormatNcNumberText, SaysEightWithAPointWhereTheValueFormHasNone) {
   app::FormatNcNumberText(text, 2, 0, off, off, off);
   EXPECT_EQ(text, "8.");
   EXPECT_EQ(app::FormatNcNumber(7.6f, 2, 0, off, off, off), "8");
+}
+
+}  // namespace
+
+namespace {
+
+// Under a locale whose decimal separator is a comma, NC texts still use a point.
+TEST(NumberTexts, IgnoreTheProcessLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  const std::string formatted = app::FormatNcNumber(-1.25f, 1, 2, off, off, off);
+  std::string typed = "3,5";
+  app::FormatNcNumberText(typed, 2, 2, off, off, off);
+  const std::string fixed = app::FormatNumber(2.5f, 1);
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(formatted, "-1.25");
+  EXPECT_EQ(typed, "3.");
+  EXPECT_EQ(fixed, "2.5");
 }
 
 }  // namespace
