@@ -15,6 +15,11 @@ namespace nc {
 
 enum class GrowResult { Ok, TooLarge, OutOfMemory };
 
+// What the run tells the user when an array cannot grow; the run then fails and the
+// records appended so far stay valid.
+inline constexpr const char* kRecordsTooLargeMessage = "文件太大，请拆分成几个小的文件";
+inline constexpr const char* kRecordsOutOfMemoryMessage = "内存不足";
+
 // The largest capacity an array may reach, in records.
 inline constexpr std::int64_t kMaxRecordCapacity = 0x7ffffffe;
 
