@@ -29,6 +29,11 @@ MachinePeer::MachinePeer(unsigned baud) : m_bytesPerSecond(baud / 10)
 
 MachinePeer::~MachinePeer()
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_arrived.notify_all();
     finish();
     hangUp();
     if (m_slave >= 0) {
@@ -100,20 +105,21 @@ MachinePeer::Clock::time_point MachinePeer::arrivalOf(std::size_t offset) const
 bool MachinePeer::waitForBytes(std::size_t n, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_mutex);
-    return m_arrived.wait_for(lock, timeout, [&] { return m_received.size() >= n; });
+    return m_arrived.wait_for(lock, timeout, [&] { return m_received.size() >= n || m_quit; });
 }
 
 bool MachinePeer::waitForText(std::string_view text, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_mutex);
-    return m_arrived.wait_for(lock, timeout, [&] { return m_received.find(text) != std::string::npos; });
+    return m_arrived.wait_for(lock, timeout,
+                              [&] { return m_received.find(text) != std::string::npos || m_quit; });
 }
 
 bool MachinePeer::send(std::string_view bytes)
 {
     const auto giveUp = Clock::now() + std::chrono::seconds(5);
     std::size_t sent = 0;
-    while (sent < bytes.size() && m_master >= 0) {
+    while (sent < bytes.size() && m_master >= 0 && !m_quit) {
         const ssize_t n = ::write(m_master, bytes.data() + sent, bytes.size() - sent);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
@@ -153,9 +159,16 @@ void MachinePeer::play(std::vector<PeerStep> script)
     finish();
     m_player = std::thread([this, script = std::move(script)] {
         for (const auto& step : script) {
+            if (m_quit) {
+                return;
+            }
             switch (step.kind) {
             case PeerStep::Kind::Send: send(step.bytes); break;
-            case PeerStep::Kind::Pause: std::this_thread::sleep_for(std::chrono::milliseconds(step.ms)); break;
+            case PeerStep::Kind::Pause: {
+                std::unique_lock lock(m_mutex);
+                m_arrived.wait_for(lock, std::chrono::milliseconds(step.ms), [this] { return m_quit.load(); });
+                break;
+            }
             case PeerStep::Kind::WaitForBytes: waitForBytes(step.count, std::chrono::seconds(5)); break;
             case PeerStep::Kind::WaitForText: waitForText(step.bytes, std::chrono::seconds(5)); break;
             case PeerStep::Kind::HangUp: hangUp(); break;

@@ -58,7 +58,8 @@ public:
     // Closes the line: the transfer sees a hang-up.
     void hangUp();
 
-    // Plays the steps on a thread of its own; finish() waits for it.
+    // Plays the steps on a thread of its own; finish() waits for it. The destructor cuts
+    // a script short: sends and pauses still to come are dropped.
     void play(std::vector<PeerStep> script);
     void finish();
 
@@ -77,6 +78,7 @@ private:
     std::vector<std::pair<std::size_t, Clock::time_point>> m_chunks;  // end offset, time
 
     std::atomic<bool> m_stopReading{false};
+    std::atomic<bool> m_quit{false};
     std::thread m_reader;
     std::thread m_player;
 };

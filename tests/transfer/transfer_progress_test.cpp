@@ -56,6 +56,7 @@ TEST(TransferProgress, ASendCountsItsLinesAgainstTheTotal)
     ASSERT_TRUE(comm.Initial(settings, false, false, false));
     comm.SetNameOfProcedure("O1234.nc");
     ASSERT_TRUE(peer.send("\x13"));
+    std::this_thread::sleep_for(50ms);  // the line takes the XOFF in a moment later
 
     std::thread worker([&] { comm.WriteData(); });
     EXPECT_TRUE(eventually([&] { return monitor.current(transfer::ProgressColumn) == "1/5000"; }, 3000ms));

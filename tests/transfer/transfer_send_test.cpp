@@ -1,0 +1,268 @@
+// Sending a program to a machine on a pseudo-terminal: the exact bytes on the wire.
+
+#include "transfer/serial_comm.h"
+
+#include "machine_peer.h"
+#include "recording_monitor.h"
+#include "support/recording_prompt.h"
+#include "transfer_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::RecordingPrompt;
+using transfer::CommSettings;
+using transfertest::eventually;
+using transfertest::MachinePeer;
+using transfertest::PeerStep;
+using transfertest::plainLineTo;
+using transfertest::RecordingMonitor;
+
+struct SendResult {
+    std::string wire;
+    std::string progress;
+    std::vector<std::string> messages;
+};
+
+// Sends program with the plain line changed by adjust, and gives what the machine read.
+SendResult sendTo(MachinePeer& peer, const std::string& program, const std::function<void(CommSettings&)>& adjust)
+{
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    CSerialComm comm(program, &monitor, prompt, false, 0);
+    auto settings = plainLineTo(peer);
+    adjust(settings);
+    EXPECT_TRUE(comm.Initial(settings, false, true, false));
+    comm.WriteData();
+    // Everything is in the line once WriteData returns; give the machine a moment to read it.
+    std::this_thread::sleep_for(30ms);
+    return {peer.received(), monitor.current(transfer::ProgressColumn), prompt.texts()};
+}
+
+TEST(TransferSend, FiltersShapeTheLinesOnTheWire)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CommSettings&)> adjust;
+        std::string program;
+        std::string wire;
+        std::string progress;
+    };
+    const auto percentBoth = [](CommSettings& s) {
+        s.beginChar = '%';
+        s.endChar = '%';
+    };
+    const Case cases[] = {
+        {"begin and end", percentBoth, "O1\r\n%\r\nG00X0\r\n%\r\n", "\r\n%\r\nG00X0\r\n%\r\n", "4/4"},
+        {"begin and end without blank lines",
+         [&](CommSettings& s) {
+             percentBoth(s);
+             s.ignoreBlankLines = true;
+         },
+         "O1\r\n%\r\nG00X0\r\n%\r\n", "%\r\nG00X0\r\n%\r\n", "3/4"},
+        {"stops after the end line", percentBoth, "%\r\nG0\r\n%\r\nM30\r\n", "%\r\nG0\r\n%\r\n", "3/4"},
+        {"end character alone ends at once", [](CommSettings& s) { s.endChar = '%'; }, "%\r\nG0\r\n", "%\r\n",
+         "1/2"},
+        {"end character drops the rest of its line", percentBoth, "%\r\nG0\r\n% tail\r\nG1\r\n", "%\r\nG0\r\n%\r\n",
+         "3/4"},
+        {"line numbers", [](CommSettings& s) { s.ignoreLineNumbers = true; }, "G01 N5 X1\r\n", "G01  X1\r\n", "1/1"},
+        {"a line of only a line number",
+         [](CommSettings& s) {
+             s.ignoreLineNumbers = true;
+             s.ignoreBlankLines = true;
+         },
+         "N100\r\nn20G0\r\n", "G0\r\n", "1/2"},
+        {"comments",
+         [](CommSettings& s) {
+             s.ignoreChars = "(";
+             s.ignoreBlankLines = true;
+         },
+         "(ONLY)\r\nG0X1(C)\r\n", "G0X1\r\n", "1/2"},
+        {"two blank lines", [](CommSettings& s) { s.ignoreBlankLines = true; }, "G0\r\n\r\n \r\nG1\r\n",
+         "G0\r\nG1\r\n", "2/4"},
+        {"a one-character line ended by LF is not blank", [](CommSettings& s) { s.ignoreBlankLines = true; },
+         "%\nG0\n\n%\n", "%\nG0\n%\n", "3/4"},
+        {"a last fragment keeps its CR", [](CommSettings&) {}, "G0\r\nG1\r", "G0\r\nG1\r", "2/1"},
+        {"a last fragment keeps its end character", [](CommSettings& s) { s.endChar = '%'; }, "G0\r\n%", "G0\r\n%",
+         "2/1"},
+        {"a text without a line end", [](CommSettings&) {}, "G0X1", "G0X1", "1/0"},
+    };
+    for (const auto& c : cases) {
+        MachinePeer peer;
+        const auto result = sendTo(peer, c.program, c.adjust);
+        EXPECT_EQ(result.wire, c.wire) << c.name;
+        EXPECT_EQ(result.progress, c.progress) << c.name;
+        EXPECT_TRUE(result.messages.empty()) << c.name;
+    }
+}
+
+TEST(TransferSend, WaitingForXonHoldsEverythingBackUntilTheMachineSendsIt)
+{
+    MachinePeer peer;
+    const std::string program = "O1\r\n%\r\nG00X0\r\n%\r\n";
+    RecordingPrompt prompt;
+    CSerialComm comm(program, nullptr, prompt, false, 0);
+    auto settings = plainLineTo(peer);
+    settings.flowControl = 1;
+    settings.waitXon = true;
+    settings.beginChar = '%';
+    settings.endChar = '%';
+    ASSERT_TRUE(comm.Initial(settings, false, false, false));
+    std::thread worker([&] { comm.WriteData(); });
+
+    ASSERT_TRUE(peer.send("G"));  // anything but XON releases nothing
+    EXPECT_FALSE(peer.waitForBytes(1, 300ms));
+    ASSERT_TRUE(peer.send("\x11"));
+    worker.join();
+    EXPECT_TRUE(peer.waitForBytes(13, 1000ms));
+    EXPECT_EQ(peer.received(), "%\r\nG00X0\r\n%\r\n");
+    EXPECT_TRUE(prompt.texts().empty());
+}
+
+TEST(TransferSend, EachWrittenLineWaitsTheLineDelay)
+{
+    MachinePeer peer;
+    const std::string program = "G0\r\n\r\nG1\r\nG2\r\n";
+    RecordingPrompt prompt;
+    CSerialComm comm(program, nullptr, prompt, false, 0);
+    auto settings = plainLineTo(peer);
+    settings.lineDelayMs = 100;
+    settings.ignoreBlankLines = true;
+    ASSERT_TRUE(comm.Initial(settings, false, false, false));
+    const auto start = std::chrono::steady_clock::now();
+    comm.WriteData();
+    ASSERT_TRUE(peer.waitForBytes(12, 1000ms));
+    EXPECT_EQ(peer.received(), "G0\r\nG1\r\nG2\r\n");
+    // Three written lines, three delays; the dropped blank line waits for nothing.
+    EXPECT_GE(peer.arrivalOf(0) - start, 100ms);
+    EXPECT_GE(peer.arrivalOf(4) - peer.arrivalOf(0), 90ms);
+    EXPECT_GE(peer.arrivalOf(8) - peer.arrivalOf(4), 90ms);
+    EXPECT_LT(peer.arrivalOf(8) - start, 400ms);
+}
+
+// The machine stops the line with XOFF; the line takes it in a moment later.
+void holdWithXoff(MachinePeer& peer)
+{
+    ASSERT_TRUE(peer.send("\x13"));
+    std::this_thread::sleep_for(50ms);
+}
+
+std::string lines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += "G01X" + std::to_string(i) + "Y0\r\n";
+    }
+    return text;
+}
+
+TEST(TransferSend, TheMachinesXoffPausesTheOutputUntilItsXon)
+{
+    MachinePeer peer;
+    const std::string program = lines(40);
+    RecordingPrompt prompt;
+    CSerialComm comm(program, nullptr, prompt, false, 0);
+    auto settings = plainLineTo(peer);
+    settings.flowControl = 1;
+    settings.lineDelayMs = 10;
+    ASSERT_TRUE(comm.Initial(settings, false, false, false));
+    std::thread worker([&] { comm.WriteData(); });
+
+    ASSERT_TRUE(peer.waitForBytes(30, 2000ms));
+    ASSERT_TRUE(peer.send("\x13"));
+    std::this_thread::sleep_for(50ms);
+    const std::size_t held = peer.receivedCount();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(peer.receivedCount(), held);
+    EXPECT_LT(held, program.size());
+    ASSERT_TRUE(peer.send("\x11"));
+    worker.join();
+    ASSERT_TRUE(peer.waitForBytes(program.size(), 2000ms));
+    EXPECT_EQ(peer.received(), program);
+}
+
+TEST(TransferSend, AStopWhileTheMachineHoldsXoffEndsAtOnceWithoutAMessage)
+{
+    MachinePeer peer;
+    const std::string program = lines(10);
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    CSerialComm comm(program, &monitor, prompt, false, 0);
+    auto settings = plainLineTo(peer);
+    settings.flowControl = 1;
+    ASSERT_TRUE(comm.Initial(settings, false, false, false));
+    holdWithXoff(peer);
+    std::chrono::steady_clock::time_point ended;
+    std::thread worker([&] {
+        comm.WriteData();
+        ended = std::chrono::steady_clock::now();
+    });
+    ASSERT_TRUE(eventually([&] { return comm.linesDone() == 1; }));
+    std::this_thread::sleep_for(50ms);  // the write is blocked now
+
+    const auto asked = std::chrono::steady_clock::now();
+    comm.StopSendOrReceive();
+    worker.join();
+    EXPECT_LT(ended - asked, 50ms);
+    EXPECT_TRUE(prompt.texts().empty());
+    EXPECT_EQ(monitor.current(transfer::StatusColumn), "");
+    EXPECT_EQ(CSerialComm::GetRunningTransferCount(), 0);
+    // The abandoned line was flushed: an XON now brings nothing.
+    ASSERT_TRUE(peer.send("\x11"));
+    EXPECT_FALSE(peer.waitForBytes(1, 100ms));
+}
+
+TEST(TransferSend, ASendTimeoutEndsAStuckSendQuietly)
+{
+    MachinePeer peer;
+    const std::string program = lines(10);
+    RecordingPrompt prompt;
+    CSerialComm comm(program, nullptr, prompt, false, 0);
+    auto settings = plainLineTo(peer);
+    settings.flowControl = 1;
+    settings.sendTimeoutMs = 1000;
+    ASSERT_TRUE(comm.Initial(settings, false, false, false));
+    holdWithXoff(peer);
+    const auto start = std::chrono::steady_clock::now();
+    comm.WriteData();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 1000ms);
+    EXPECT_LT(took, 1500ms);
+    EXPECT_TRUE(prompt.texts().empty());
+    EXPECT_EQ(comm.linesDone(), 1u);
+}
+
+TEST(TransferSend, AMachineThatNeverSendsXonOrHangsUpEndsTheSendQuietly)
+{
+    {
+        MachinePeer peer;
+        RecordingPrompt prompt;
+        const std::string program = lines(3);
+        CSerialComm comm(program, nullptr, prompt, false, 0);
+        auto settings = plainLineTo(peer);
+        settings.waitXon = true;
+        ASSERT_TRUE(comm.Initial(settings, false, false, false));
+        peer.play({PeerStep::send("garbage\x13"), PeerStep::pause(100), PeerStep::hangUp()});
+        comm.WriteData();
+        EXPECT_EQ(comm.linesDone(), 0u);
+        EXPECT_TRUE(prompt.texts().empty());
+    }
+    {
+        MachinePeer peer(9600);  // slow enough to hang up in the middle
+        RecordingPrompt prompt;
+        const std::string program = lines(2000);
+        CSerialComm comm(program, nullptr, prompt, false, 0);
+        ASSERT_TRUE(comm.Initial(plainLineTo(peer), false, false, false));
+        peer.play({PeerStep::waitForBytes(100), PeerStep::hangUp()});
+        comm.WriteData();
+        EXPECT_LT(comm.linesDone(), 2000u);
+        EXPECT_TRUE(prompt.texts().empty());
+    }
+}
+
+}  // namespace
