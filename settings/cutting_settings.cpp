@@ -49,6 +49,8 @@ bool bandsWritable(const AllowanceBands& bands)
            bands.count() <= kMaxAllowanceBands;
 }
 
+static_assert(tableIsConsistent(kKeys));
+
 }  // namespace
 
 std::span<const KeySpec<CuttingSettings>> cuttingSettingsKeys() { return kKeys; }

@@ -107,6 +107,8 @@ constexpr KeySpec<E> kKeys[] = {
 // The longest period a millisecond timer with a signed 32-bit interval takes, in minutes.
 constexpr std::int64_t kMaxTimerMinutes = std::numeric_limits<std::int32_t>::max() / 60000;
 
+static_assert(tableIsConsistent(kKeys));
+
 }  // namespace
 
 std::span<const KeySpec<EditorSettings>> editorSettingsKeys() { return kKeys; }

@@ -48,6 +48,8 @@ constexpr KeySpec<G> kKeys[] = {
     flag("Unit", &G::metric, 1),
 };
 
+static_assert(tableIsConsistent(kKeys));
+
 }  // namespace
 
 std::span<const KeySpec<GeneralSettings>> generalSettingsKeys() { return kKeys; }

@@ -29,7 +29,6 @@ inline constexpr std::string_view kUnitSectionKey = "<unit>";
 
 enum class Rule : std::uint8_t {
     Integer,           // decimal; clamped into [min, max] when min <= max
-    IntegerOrDefault,  // decimal; a value outside [min, max] becomes the default
     Flag,              // any non-zero value is on
     BoundedFlag,       // clamped into 0..1: a negative value is off
     Text,              // at most buffer - 1 bytes
@@ -68,5 +67,46 @@ struct KeySpec {
         return metric || inchTextDefault.empty() ? textDefault : inchTextDefault;
     }
 };
+
+// Whether a row's rule, member and sizes belong together; every table is checked with it
+// at compile time.
+template <class S>
+constexpr bool rowIsConsistent(const KeySpec<S>& spec)
+{
+    const auto& m = spec.member;
+    switch (spec.rule) {
+    case Rule::Integer:
+        return std::holds_alternative<int S::*>(m);
+    case Rule::Flag:
+    case Rule::BoundedFlag:
+        return std::holds_alternative<bool S::*>(m) && (spec.intDefault == 0 || spec.intDefault == 1);
+    case Rule::Text:
+    case Rule::Tolerance:
+        return std::holds_alternative<std::string S::*>(m) && spec.buffer > 0;
+    case Rule::PositiveNumber:
+        return std::holds_alternative<float S::*>(m) && spec.buffer > 0 && !spec.textDefault.empty();
+    case Rule::Block:
+        return std::holds_alternative<Colour S::*>(m) || std::holds_alternative<LogFont S::*>(m) ||
+               std::holds_alternative<PageSetup S::*>(m) || std::holds_alternative<OverCutBlock S::*>(m) ||
+               (std::holds_alternative<LetterColours S::*>(m) && spec.index < kLetterColourCount);
+    case Rule::BandCount:
+        return std::holds_alternative<AllowanceBands S::*>(m) && spec.hasRange();
+    case Rule::BandColours:
+    case Rule::BandLimits:
+        return std::holds_alternative<AllowanceBands S::*>(m);
+    }
+    return false;
+}
+
+template <class S, std::size_t N>
+constexpr bool tableIsConsistent(const KeySpec<S> (&table)[N])
+{
+    for (const KeySpec<S>& spec : table) {
+        if (!rowIsConsistent(spec) || spec.key.empty() || spec.section.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace settings

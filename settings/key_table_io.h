@@ -131,15 +131,8 @@ void readKey(const platform::IniFile& ini, const KeySpec<S>& spec, S& out, const
         detail::Overloaded{
             [](std::monostate) {},
             [&](int S::*m) {
-                int v = ini.readInt(section, key, spec.intDefault);
-                if (spec.rule == Rule::IntegerOrDefault) {
-                    if (v < spec.min || v > spec.max) {
-                        v = spec.intDefault;
-                    }
-                } else if (spec.hasRange()) {
-                    v = detail::clampToRange(v, spec.min, spec.max);
-                }
-                out.*m = v;
+                const int v = ini.readInt(section, key, spec.intDefault);
+                out.*m = spec.hasRange() ? detail::clampToRange(v, spec.min, spec.max) : v;
             },
             [&](bool S::*m) {
                 const int v = ini.readInt(section, key, spec.intDefault);

@@ -22,6 +22,8 @@ constexpr KeySpec<M> kKeys[] = {
      .member = &M::alwaysShowDetailWindow, .intDefault = 0},
 };
 
+static_assert(tableIsConsistent(kKeys));
+
 }  // namespace
 
 std::span<const KeySpec<MonitorSettings>> monitorSettingsKeys() { return kKeys; }

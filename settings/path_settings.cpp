@@ -25,6 +25,8 @@ constexpr KeySpec<P> kKeys[] = {
     folder("ReceiveProPath", &P::receiveProgramPath),
 };
 
+static_assert(tableIsConsistent(kKeys));
+
 }  // namespace
 
 std::span<const KeySpec<PathSettings>> pathSettingsKeys() { return kKeys; }

@@ -50,6 +50,8 @@ constexpr KeySpec<S> kKeys[] = {
      .written = false},
 };
 
+static_assert(tableIsConsistent(kKeys));
+
 }  // namespace
 
 std::span<const KeySpec<SimulatorSettings>> simulatorSettingsKeys() { return kKeys; }
