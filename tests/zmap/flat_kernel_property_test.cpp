@@ -1,0 +1,231 @@
+// The flat kernel over a long random path, checked move by move and against a reference
+// that stamps the tool disc at fine steps along every move.
+
+#include "tests/zmap/kernel_rig.h"
+#include "tests/zmap/random_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using zmaptest::FlatRig;
+
+constexpr float kTwoPi = 6.28318530718f;
+
+// A point of a move with the tool tip's height there.
+struct Sample {
+    float x, y, z;
+};
+
+// Positions along item i no farther apart than step.
+std::vector<Sample> samplesOf(const zmaptest::ProgramRecords& path, std::size_t i, float step)
+{
+    std::vector<Sample> samples;
+    const nc::PathItem& item = path.items[i];
+    if (item.kind == nc::kItemCwArc || item.kind == nc::kItemCcwArc) {
+        const nc::PathArc& a = path.arcs[static_cast<std::size_t>(item.index)];
+        float sweep = item.kind == nc::kItemCcwArc ? a.endAngle - a.startAngle : a.startAngle - a.endAngle;
+        if (sweep <= 0.0f) {
+            sweep += kTwoPi;
+        }
+        const int count = std::max(1, static_cast<int>(std::ceil(sweep * a.radius / step)));
+        for (int k = 0; k <= count; ++k) {
+            const float t = sweep * static_cast<float>(k) / static_cast<float>(count);
+            const float angle = item.kind == nc::kItemCcwArc ? a.startAngle + t : a.startAngle - t;
+            samples.push_back({a.centreX + a.radius * std::cos(angle), a.centreY + a.radius * std::sin(angle), a.startZ});
+        }
+        return samples;
+    }
+    const nc::PathLine& l = path.lines[static_cast<std::size_t>(item.index)];
+    if (item.kind == nc::kItemCycleFeed) {
+        return {{l.endX, l.endY, l.endZ}};
+    }
+    const float length = std::hypot(l.endX - l.startX, l.endY - l.startY);
+    const int count = std::max(1, static_cast<int>(std::ceil(length / step)));
+    for (int k = 0; k <= count; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(count);
+        samples.push_back({l.startX + t * (l.endX - l.startX), l.startY + t * (l.endY - l.startY),
+                           l.startZ + t * (l.endZ - l.startZ)});
+    }
+    return samples;
+}
+
+// Slope of a line item's height, 0 for everything else.
+float slopeOf(const zmaptest::ProgramRecords& path, std::size_t i)
+{
+    const nc::PathItem& item = path.items[i];
+    if (item.kind != nc::kItemFeed) {
+        return 0.0f;
+    }
+    const nc::PathLine& l = path.lines[static_cast<std::size_t>(item.index)];
+    const float length = std::hypot(l.endX - l.startX, l.endY - l.startY);
+    if (l.startZ == l.endZ) {
+        return 0.0f;
+    }
+    return length > 0.0f ? std::fabs(l.endZ - l.startZ) / length : 1e9f;
+}
+
+// Distance in the plane from (x, y) to item i.
+float distanceTo(const zmaptest::ProgramRecords& path, std::size_t i, float x, float y)
+{
+    const nc::PathItem& item = path.items[i];
+    if (item.kind == nc::kItemCwArc || item.kind == nc::kItemCcwArc) {
+        const nc::PathArc& a = path.arcs[static_cast<std::size_t>(item.index)];
+        float angle = std::atan2(y - a.centreY, x - a.centreX);
+        angle = angle < 0.0f ? angle + kTwoPi : angle;
+        const float from = item.kind == nc::kItemCcwArc ? a.startAngle : a.endAngle;
+        const float to = item.kind == nc::kItemCcwArc ? a.endAngle : a.startAngle;
+        float sweep = to - from;
+        sweep = sweep <= 0.0f ? sweep + kTwoPi : sweep;
+        float offset = angle - from;
+        offset = offset < 0.0f ? offset + kTwoPi : offset;
+        if (offset <= sweep) {
+            return std::fabs(std::hypot(x - a.centreX, y - a.centreY) - a.radius);
+        }
+        return std::min(std::hypot(x - a.startX, y - a.startY), std::hypot(x - a.endX, y - a.endY));
+    }
+    const nc::PathLine& l = path.lines[static_cast<std::size_t>(item.index)];
+    const float ex = l.endX - l.startX;
+    const float ey = l.endY - l.startY;
+    const float length2 = ex * ex + ey * ey;
+    float t = length2 > 0.0f ? ((x - l.startX) * ex + (y - l.startY) * ey) / length2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return std::hypot(x - l.startX - t * ex, y - l.startY - t * ey);
+}
+
+// Lowers every cell within radius of the sample to its height (plus lift).
+void stampReference(std::vector<float>& grid, int columns, int rows, float cell, const Sample& s, float radius,
+                    float lift)
+{
+    const int c0 = std::max(0, static_cast<int>(std::floor((s.x - radius) / cell)));
+    const int c1 = std::min(columns - 1, static_cast<int>(std::ceil((s.x + radius) / cell)));
+    const int r0 = std::max(0, static_cast<int>(std::floor((s.y - radius) / cell)));
+    const int r1 = std::min(rows - 1, static_cast<int>(std::ceil((s.y + radius) / cell)));
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            const float dx = static_cast<float>(c) * cell - s.x;
+            const float dy = static_cast<float>(r) * cell - s.y;
+            if (dx * dx + dy * dy <= radius * radius) {
+                float& v = grid[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
+                v = std::min(v, s.z + lift);
+            }
+        }
+    }
+}
+
+// Checks each move as soon as the kernel has cut it: it raised no cell and changed none
+// farther than R + cell from it.
+class MoveChecker final : public zmap::ICutRenderer {
+public:
+    MoveChecker(const zmaptest::ProgramRecords& path, const FlatRig& rig) : m_path(path), m_rig(rig)
+    {
+        snapshot(m_before);
+    }
+    void addChangedExtent(float, float, float, float) override {}
+    void requestFrame() override {}
+    void drawFrame(float, float, float) override { checkMove(m_checked++); }
+    // Called once more after the run for the last item.
+
+    void checkMove(std::size_t item)
+    {
+        const float reach = m_rig.footprint.toolRadius + m_rig.cell + 1e-3f;
+        const int columns = m_rig.setup.columns;
+        for (int r = 0; r < m_rig.setup.rows; ++r) {
+            const float* now = m_rig.grid.row(r);
+            float* before = m_before.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns);
+            for (int c = 0; c < columns; ++c) {
+                if (now[c] == before[c]) {
+                    continue;
+                }
+                raised += now[c] > before[c] ? 1 : 0;
+                before[c] = now[c];
+                const float x = static_cast<float>(c) * m_rig.cell;
+                const float y = static_cast<float>(r) * m_rig.cell;
+                if (distanceTo(m_path, item, x, y) > reach && farChanges++ == 0) {
+                    firstFar = "item " + std::to_string(item) + " cell " + std::to_string(c) + "," + std::to_string(r);
+                }
+            }
+        }
+    }
+    std::size_t checked() const { return m_checked; }
+
+    int raised = 0;
+    int farChanges = 0;
+    std::string firstFar;
+
+private:
+    void snapshot(std::vector<float>& out) const
+    {
+        out.clear();
+        for (int r = 0; r < m_rig.setup.rows; ++r) {
+            out.insert(out.end(), m_rig.grid.row(r), m_rig.grid.row(r) + m_rig.setup.columns);
+        }
+    }
+
+    const zmaptest::ProgramRecords& m_path;
+    const FlatRig& m_rig;
+    std::vector<float> m_before;
+    std::size_t m_checked = 0;
+};
+
+TEST(FlatKernelProperties, RandomPathAgainstABruteForceReference)
+{
+    constexpr float kModelTolerance = 0.01f;
+    FlatRig rig(4.0f, 0.25f, 241, 241);
+    const float radius = rig.footprint.toolRadius;
+    zmaptest::PathMix mix;
+    mix.low = 5.0f;
+    mix.high = 55.0f;
+    mix.minArcRadius = 0.5f;
+    mix.maxArcRadius = 20.0f * radius;
+    zmaptest::ProgramRecords path;
+    zmaptest::generatePath(path, 10000, mix, 20261212);
+
+    MoveChecker checker(path, rig);
+    rig.setup.path = {path.items.data(), path.lines.data(), path.arcs.data(), nullptr,
+                      static_cast<unsigned>(path.items.size()), static_cast<unsigned>(path.lines.size()),
+                      static_cast<unsigned>(path.arcs.size()), 0};
+    rig.setup.batchSize = 1;  // a frame, and so a check, before every item
+    rig.setup.renderer = &checker;
+    rig.setup.rampZOffset = kModelTolerance;
+    rig.kernel.Setup(rig.setup);
+    ASSERT_EQ(rig.kernel.BeginCut(), zmap::kCutEndOfPath);
+    checker.checkMove(path.items.size() - 1);
+    ASSERT_EQ(checker.checked(), path.items.size() - 1);
+    EXPECT_EQ(checker.raised, 0);
+    EXPECT_EQ(checker.farChanges, 0) << checker.firstFar;
+
+    // Inner: what the tool shrunk by two cells must at least have cut (ramps may stand
+    // higher by the model tolerance and one cell's slope). Outer: what the tool grown by
+    // one cell could at most have cut.
+    const int columns = rig.setup.columns;
+    const int rows = rig.setup.rows;
+    std::vector<float> inner(static_cast<std::size_t>(columns * rows), 0.0f);
+    std::vector<float> outer(inner);
+    for (std::size_t i = 0; i < path.items.size(); ++i) {
+        const float slope = slopeOf(path, i);
+        const float lift = slope > 0.0f ? kModelTolerance + std::min(slope, 1e3f) * rig.cell : 0.0f;
+        for (const Sample& s : samplesOf(path, i, rig.cell / 2.0f)) {
+            stampReference(inner, columns, rows, rig.cell, s, radius - 2.0f * rig.cell, lift);
+            stampReference(outer, columns, rows, rig.cell, s, radius + rig.cell, 0.0f);
+        }
+    }
+    int shallow = 0;
+    int deep = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const std::size_t k = static_cast<std::size_t>(r * columns + c);
+            if (rig.at(c, r) > inner[k] + 1e-4f && shallow++ == 0) {
+                ADD_FAILURE() << "cell " << c << "," << r << " at " << rig.at(c, r) << " above " << inner[k];
+            }
+            deep += rig.at(c, r) < outer[k] - 1e-4f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(shallow, 0);
+    EXPECT_EQ(deep, 0);
+}
+
+}  // namespace

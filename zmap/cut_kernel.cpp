@@ -1,0 +1,474 @@
+#include "zmap/cut_kernel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zmap {
+
+namespace {
+
+class NullCutRenderer final : public ICutRenderer {
+public:
+    void addChangedExtent(float, float, float, float) override {}
+    void requestFrame() override {}
+    void drawFrame(float, float, float) override {}
+};
+
+NullCutRenderer& nullCutRenderer()
+{
+    static NullCutRenderer renderer;
+    return renderer;
+}
+
+const simulate::UnitCircleTable& fallbackUnitCircle()
+{
+    static const simulate::UnitCircleTable table = simulate::BuildUnitCircleTable();
+    return table;
+}
+
+}  // namespace
+
+CCutKernel::CCutKernel() : m_pi(std::acos(-1.0f)), m_renderer(&nullCutRenderer()), m_clock(&steadyPacingClock())
+{
+}
+
+void CCutKernel::Setup(const KernelSetup& setup)
+{
+    m_unitCircle = setup.unitCircle ? setup.unitCircle : &fallbackUnitCircle();
+    const ToolFootprint& footprint = *setup.footprint;
+    m_firstColumns = footprint.rowStarts.data();
+    m_lastColumns = footprint.rowEnds.data();
+    m_toolRadius = footprint.toolRadius;
+    m_profileRadius = footprint.profileRadius;
+    m_offsets = footprint.rows.data();
+    m_last = footprint.n;
+    m_half = footprint.h;
+    m_path = setup.path;
+    m_blankMaxX = setup.blankMaxX;
+    m_blankMinX = setup.blankMinX;
+    m_blankMaxY = setup.blankMaxY;
+    m_blankMinY = setup.blankMinY;
+    m_blankTop = setup.blankTop;
+    m_blankBottom = setup.blankBottom;
+    m_cutMaxX = setup.cutMaxX;
+    m_cutMinX = setup.cutMinX;
+    m_cutMaxY = setup.cutMaxY;
+    m_cutMinY = setup.cutMinY;
+    m_columns = setup.columns;
+    m_rows = setup.rows;
+    m_grid = setup.grid;
+    m_cell = setup.cellSize;
+    m_analyticStamps = setup.analyticStamps;
+    m_rampZOffset = setup.rampZOffset;
+    SetRefreshInterval(setup.batchSize);
+    m_currentItem.store(setup.startItem, std::memory_order_relaxed);
+    m_renderer = setup.renderer ? setup.renderer : &nullCutRenderer();
+    m_clock = setup.clock ? setup.clock : &steadyPacingClock();
+    m_stopRequested = setup.stopRequested;
+}
+
+void CCutKernel::SetRefreshInterval(int items)
+{
+    const int size = std::max(items, 1);
+    m_batchSize.store(size, std::memory_order_relaxed);
+    m_pacing.store(size < 1000, std::memory_order_relaxed);
+}
+
+bool CCutKernel::running() const
+{
+    if (!m_runFlag.load(std::memory_order_relaxed)) {
+        return false;
+    }
+    return !(m_stopRequested && m_stopRequested->load(std::memory_order_relaxed));
+}
+
+int CCutKernel::RoundToCell(float v, int t)
+{
+    const float d = v - static_cast<float>(t);
+    if ((d < 0.0f ? -d : d) < 0.5f) {
+        return t;
+    }
+    return v >= 0.0f ? t + 1 : t - 1;
+}
+
+void CCutKernel::SwapFloats(float* a, float* b)
+{
+    std::swap(*a, *b);
+}
+
+void CCutKernel::StartBatchClock()
+{
+    m_batchStart = m_clock->nowMs();
+}
+
+void CCutKernel::PaceBatch()
+{
+    const std::int64_t pause = m_batchStart - m_clock->nowMs() + 40;
+    if (pause > 0) {
+        m_clock->sleepMs(pause);
+    }
+    m_batchStart = m_clock->nowMs();
+}
+
+void CCutKernel::lowerSpan(int row, int c0, int c1, float v)
+{
+    if (row < 0 || row >= m_rows) {
+        return;
+    }
+    c0 = std::max(c0, 0);
+    c1 = std::min(c1, m_columns - 1);
+    float* __restrict cells = m_grid[row];
+    m_cellsVisited += static_cast<std::uint64_t>(std::max(c1 - c0 + 1, 0));
+    for (int c = c0; c <= c1; ++c) {
+        cells[c] = v < cells[c] ? v : cells[c];
+    }
+}
+
+void CCutKernel::StampAtCell(int col, int row, float z)
+{
+    const int h = m_half;
+    for (int j = 0; j <= m_last; ++j) {
+        const int g = row - h + j;
+        if (g < 0) {
+            continue;
+        }
+        if (g >= m_rows) {
+            break;
+        }
+        const int first = m_firstColumns[j];
+        const int last = m_lastColumns[j];
+        if (first < 0 || last < 0) {
+            continue;
+        }
+        const int k0 = std::max(first, h - col);
+        const int k1 = std::min(last, m_columns - 1 - col + h);
+        float* __restrict cells = m_grid[g];
+        const float* __restrict offsets = m_offsets[j];
+        const int base = col - h;
+        m_cellsVisited += static_cast<std::uint64_t>(std::max(k1 - k0 + 1, 0));
+        for (int k = k0; k <= k1; ++k) {
+            const float v = z + offsets[k];
+            float& cell = cells[base + k];
+            cell = v < cell ? v : cell;
+        }
+    }
+}
+
+void CCutKernel::StampAtPoint(float x, float y, float z)
+{
+    // The corner cell nearest to the point stands where StampAtCell's col - h would.
+    const int cornerCol = Round(x / m_cell);
+    const int cornerRow = Round(y / m_cell);
+    StampAtCell(cornerCol + m_half, cornerRow + m_half, z);
+}
+
+int CCutKernel::ArcStepEntries(float sweep, float r, float pi)
+{
+    const float entries = (sweep / (sweep * r)) * 500.0f / pi;
+    if (!(entries < 40.0f)) {
+        return 40;
+    }
+    auto g = static_cast<int>(entries);
+    if (static_cast<float>(g) < entries) {
+        ++g;
+    }
+    return std::clamp(g, 4, 40);
+}
+
+void CCutKernel::StampEntry(int entry, float cx, float cy, float r, float z)
+{
+    const auto& point = (*m_unitCircle)[static_cast<std::size_t>(std::clamp(entry, 0, 1000))];
+    StampAtPoint(cx + r * point.x, cy + r * point.y, z);
+}
+
+bool CCutKernel::CutArcCcw(float x0, float y0, float z0, float x1, float y1, float z1, float cx, float cy, float,
+                           float radius, float a0, float a1)
+{
+    if (x0 == x1 && y0 == y1 && z0 == z1 && radius >= 0.0f) {
+        return true;
+    }
+    const float r = AbsFloat(radius);
+    if (!(r > 0.005f)) {
+        return true;
+    }
+    const float sweep = a0 <= a1 ? a1 - a0 : a1 - a0 + 2.0f * m_pi;
+    if (!(sweep * r > 0.005f)) {
+        return true;
+    }
+    const int g = ArcStepEntries(sweep, r, m_pi);
+    const float step = static_cast<float>(g) * m_pi * 0.002f;
+    const int m = 1000 / g;
+    // Angles outside 0..2 pi would walk past the table; keep the steps within it.
+    const int i = std::clamp(static_cast<int>(a0 / step), 0, m);
+    const int j = std::clamp(static_cast<int>(a1 / step), 0, m);
+    if (i == j && sweep < m_pi) {
+        StampAtPoint(x1, y1, z1);
+        return true;
+    }
+    const int k0 = std::min((i + 1) * g, 1000);
+    StampEntry(k0, cx, cy, r, z0);
+    if (a0 > a1) {
+        if (k0 < 1000) {
+            for (int k = i + 2; k <= m; ++k) {
+                StampEntry(k * g, cx, cy, r, z0);
+            }
+            if (m * g != 1000) {
+                StampEntry(1000, cx, cy, r, z0);
+            }
+        }
+        for (int k = 1; k <= j; ++k) {
+            StampEntry(k * g, cx, cy, r, z0);
+        }
+    } else {
+        for (int k = i + 2; k <= j; ++k) {
+            StampEntry(k * g, cx, cy, r, z0);
+        }
+    }
+    StampAtPoint(x1, y1, z1);
+    return true;
+}
+
+bool CCutKernel::CutArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float,
+                          float radius, float ae, float as)
+{
+    if (xe == xs && ye == ys && ze == zs && radius >= 0.0f) {
+        return true;
+    }
+    const float r = AbsFloat(radius);
+    if (!(r > 0.005f)) {
+        return true;
+    }
+    const float sweep = ae <= as ? as - ae : as - ae + 2.0f * m_pi;
+    if (!(sweep * r > 0.005f)) {
+        return true;
+    }
+    const int g = ArcStepEntries(sweep, r, m_pi);
+    const float step = static_cast<float>(g) * m_pi * 0.002f;
+    const int m = 1000 / g;
+    const int i = std::clamp(static_cast<int>(ae / step), 0, m);
+    const int j = std::clamp(static_cast<int>(as / step), 0, m);
+    if (i == j && sweep < m_pi) {
+        StampAtPoint(xe, ye, ze);
+        return true;
+    }
+    StampEntry(j * g, cx, cy, r, zs);
+    if (ae > as) {
+        for (int k = j - 1; k >= 0; --k) {
+            StampEntry(k * g, cx, cy, r, ze);
+        }
+        if ((i + 1) * g < 1000) {
+            if (m * g != 1000) {
+                StampEntry(m * g, cx, cy, r, ze);
+            }
+            for (int k = m - 1; k >= i + 1; --k) {
+                StampEntry(k * g, cx, cy, r, ze);
+            }
+        }
+    } else {
+        for (int k = j - 1; k >= i + 1; --k) {
+            StampEntry(k * g, cx, cy, r, ze);
+        }
+    }
+    StampAtPoint(xe, ye, ze);
+    return true;
+}
+
+void CCutKernel::GrowArcBox(float* xa, float* xb, float* ya, float* yb, float cx, float cy, float radius)
+{
+    const float r = AbsFloat(radius);
+    const float xa0 = *xa, xb0 = *xb, ya0 = *ya, yb0 = *yb;
+    if ((ya0 > cy) != (yb0 > cy)) {
+        if (ya0 > cy) {
+            *xa = std::max(xa0, xb0);
+            *xb = cx - r;
+        } else {
+            *xb = std::min(xa0, xb0);
+            *xa = cx + r;
+        }
+    } else if (radius < 0.0f) {
+        *xa = cx - radius;
+        *xb = cx + radius;
+    }
+    if ((xa0 > cx) != (xb0 > cx)) {
+        if (xa0 > cx) {
+            *yb = std::min(ya0, yb0);
+            *ya = cy + r;
+        } else {
+            *ya = std::max(ya0, yb0);
+            *yb = cy - r;
+        }
+    } else if (radius < 0.0f) {
+        *ya = cy - radius;
+        *yb = cy + radius;
+    }
+}
+
+void CCutKernel::BuildDiscRowWidths(std::vector<int>& widths) const
+{
+    widths.assign(static_cast<std::size_t>(m_last) + 1, 0);
+    const float r2 = m_toolRadius * m_toolRadius;
+    for (int i = 0; i <= m_half; ++i) {
+        const float d = static_cast<float>(i - m_half) * m_cell;
+        int value = 0;
+        if (!(r2 - d * d < 0.0f)) {
+            value = static_cast<int>(std::sqrt(r2 - d * d) / m_cell) - m_half / 2;
+        }
+        widths[static_cast<std::size_t>(i)] = value;
+        widths[static_cast<std::size_t>(m_last - i)] = value;
+    }
+}
+
+void CCutKernel::BuildDiscHalfWidths(std::vector<float>& halfWidths) const
+{
+    halfWidths.assign(static_cast<std::size_t>(m_last) + 1, 0.0f);
+    const float r2 = m_toolRadius * m_toolRadius;
+    for (int i = 0; i <= m_last; ++i) {
+        const float d = static_cast<float>(i) * m_cell - static_cast<float>(m_half) * m_cell;
+        halfWidths[static_cast<std::size_t>(i)] = r2 - d * d < 0.0f ? 0.0f : std::sqrt(r2 - d * d);
+    }
+}
+
+void CCutKernel::CutLineItem(const nc::PathLine& line, float offsetX, float offsetY)
+{
+    const float x0 = line.startX + offsetX;
+    const float y0 = line.startY + offsetY;
+    const float x1 = line.endX + offsetX;
+    const float y1 = line.endY + offsetY;
+    const float z0 = line.startZ;
+    const float z1 = line.endZ;
+    if (z0 < m_blankTop || z1 < m_blankTop) {
+        m_renderer->addChangedExtent(x0, x1, y0, y1);
+    }
+    if (z0 == z1) {
+        if (AbsFloat(y0 - y1) <= 0.001f) {
+            CutLevelAlongX(x0, y0, z0, x1, y1);
+        } else if (AbsFloat(x0 - x1) <= 0.001f) {
+            CutLevelAlongY(x0, y0, z0, x1, y1);
+        } else {
+            CutLevel(x0, y0, z0, x1, y1);
+        }
+        if (z0 < m_blankBottom) {
+            m_renderer->requestFrame();
+        }
+        return;
+    }
+    if (AbsFloat(y0 - y1) <= 0.001f) {
+        CutRampAlongX(x0, y0, z0, x1, y1, z1);
+    } else if (AbsFloat(x0 - x1) <= 0.001f) {
+        CutRampAlongY(x0, y0, z0, x1, y1, z1);
+    } else {
+        CutRamp(x0, y0, z0, x1, y1, z1);
+    }
+    if (z0 < m_blankBottom || z1 < m_blankBottom) {
+        m_renderer->requestFrame();
+    }
+}
+
+void CCutKernel::CutArcItem(const nc::PathArc& arc, bool clockwise, float offsetX, float offsetY, float cornerOffset)
+{
+    const float ax = offsetX - cornerOffset;
+    const float ay = offsetY - cornerOffset;
+    if (clockwise) {
+        CutArcCw(arc.endX + ax, arc.endY + ay, arc.endZ, arc.startX + ax, arc.startY + ay, arc.startZ,
+                 arc.centreX + ax, arc.centreY + ay, arc.centreZ, arc.radius, arc.endAngle, arc.startAngle);
+    } else {
+        CutArcCcw(arc.startX + ax, arc.startY + ay, arc.startZ, arc.endX + ax, arc.endY + ay, arc.endZ,
+                  arc.centreX + ax, arc.centreY + ay, arc.centreZ, arc.radius, arc.startAngle, arc.endAngle);
+    }
+    float xa = clockwise ? arc.endX : arc.startX;
+    float xb = clockwise ? arc.startX : arc.endX;
+    float ya = clockwise ? arc.endY : arc.startY;
+    float yb = clockwise ? arc.startY : arc.endY;
+    GrowArcBox(&xa, &xb, &ya, &yb, arc.centreX, arc.centreY, arc.radius);
+    const float testZ = clockwise ? arc.endZ : arc.startZ;
+    if (testZ < m_blankTop) {
+        m_renderer->addChangedExtent(xa + offsetX, xb + offsetX, ya + offsetY, yb + offsetY);
+        if (testZ < m_blankBottom) {
+            m_renderer->requestFrame();
+        }
+    }
+}
+
+int CCutKernel::CutPath()
+{
+    const float offsetX = -m_cutMinX;
+    const float offsetY = -m_cutMinY;
+    const float corner = CornerOffset();
+    StartBatchClock();
+    unsigned item = m_currentItem.load(std::memory_order_relaxed);
+    if (item >= m_path.itemCount) {
+        return kCutEndOfPath;
+    }
+    bool positionKnown = false;
+    float toolX = 0.0f, toolY = 0.0f, toolZ = 0.0f;
+    for (;;) {
+        if (!running()) {
+            return kCutStopped;
+        }
+        if (m_pacing.load(std::memory_order_relaxed)) {
+            const auto batch = static_cast<unsigned>(m_batchSize.load(std::memory_order_relaxed));
+            if (item % batch == 0) {
+                PaceBatch();
+                if (positionKnown) {
+                    m_renderer->drawFrame(toolX, toolY, toolZ);
+                }
+            }
+        }
+        const nc::PathItem& entry = m_path.items[item];
+        // A record index beyond its array is passed over like an unknown item.
+        const auto index = static_cast<unsigned>(entry.index);
+        switch (entry.kind) {
+        case nc::kItemRapid:
+        case nc::kItemFeed:
+            if (entry.index >= 0 && index < m_path.lineCount) {
+                const nc::PathLine& line = m_path.lines[index];
+                CutLineItem(line, offsetX, offsetY);
+                toolX = line.endX;
+                toolY = line.endY;
+                toolZ = line.endZ;
+                positionKnown = true;
+            }
+            break;
+        case nc::kItemCycleFeed:
+            if (entry.index >= 0 && index < m_path.lineCount) {
+                const nc::PathLine& line = m_path.lines[index];
+                const float x = line.endX + offsetX;
+                const float y = line.endY + offsetY;
+                CutPoint(x, y, line.endZ);
+                if (line.endZ < m_blankTop) {
+                    m_renderer->addChangedExtent(x, x, y, y);
+                }
+                if (line.endZ < m_blankBottom) {
+                    m_renderer->requestFrame();
+                }
+                toolX = line.endX;
+                toolY = line.endY;
+                toolZ = line.endZ;
+                positionKnown = true;
+            }
+            break;
+        case nc::kItemCwArc:
+        case nc::kItemCcwArc:
+            if (entry.index >= 0 && index < m_path.arcCount) {
+                const nc::PathArc& arc = m_path.arcs[index];
+                CutArcItem(arc, entry.kind == nc::kItemCwArc, offsetX, offsetY, corner);
+                toolX = arc.endX;
+                toolY = arc.endY;
+                toolZ = arc.endZ;
+                positionKnown = true;
+            }
+            break;
+        case nc::kItemToolChange:
+            return kCutToolChange;
+        default:
+            break;
+        }
+        ++item;
+        m_currentItem.store(item, std::memory_order_relaxed);
+        if (item >= m_path.itemCount) {
+            return kCutEndOfPath;
+        }
+    }
+}
+
+}  // namespace zmap

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "nc/path_records.h"
+#include "simulate/unit_circle_table.h"
+#include "zmap/pacing_clock.h"
+#include "zmap/stock_display.h"
+#include "zmap/tool_footprint.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace zmap {
+
+// Run codes of a kernel.
+enum CutCode : int { kCutFailed = 0, kCutStopped = 1, kCutToolChange = 2, kCutEndOfPath = 3 };
+
+// The move records a kernel walks (the owner's arrays; never changed).
+struct KernelPath {
+    const nc::PathItem* items = nullptr;
+    const nc::PathLine* lines = nullptr;
+    const nc::PathArc* arcs = nullptr;
+    const nc::PathMatrix* matrices = nullptr;
+    unsigned itemCount = 0;
+    unsigned lineCount = 0;
+    unsigned arcCount = 0;
+    unsigned matrixCount = 0;
+};
+
+// Everything a kernel copies from its owner before it cuts. The cutting model fills it
+// from its grid and footprint; the gouge check fills it for grids of its own.
+struct KernelSetup {
+    const simulate::UnitCircleTable* unitCircle = nullptr;
+    const ToolFootprint* footprint = nullptr;
+    KernelPath path;
+    float blankMaxX = 0, blankMinX = 0, blankMaxY = 0, blankMinY = 0;
+    float blankTop = 0, blankBottom = 0;
+    float cutMaxX = 0, cutMinX = 0, cutMaxY = 0, cutMinY = 0;
+    int columns = 0;
+    int rows = 0;
+    float* const* grid = nullptr;
+    float cellSize = 0;
+    bool analyticStamps = false;
+    // Added to z where a move whose height changes lays a whole stamp.
+    float rampZOffset = 0;
+    int batchSize = 1000;
+    unsigned startItem = 0;
+    ICutRenderer* renderer = nullptr;      // null: nothing is shown
+    IPacingClock* clock = nullptr;         // null: the steady clock
+    const std::atomic<bool>* stopRequested = nullptr;  // the owner's stop flag, polled per item
+};
+
+// A cutting kernel lowers the height grid along the moves of one tool: at every position
+// it lays the tool's footprint and keeps in each covered cell the lower of the cell and
+// the tool surface. One class per tool shape derives from it. x and y of the move
+// routines are grid-local (world minus the cut box minimum), z is a world height.
+class CCutKernel {
+public:
+    CCutKernel();
+    virtual ~CCutKernel() = default;
+    CCutKernel(const CCutKernel&) = delete;
+    CCutKernel& operator=(const CCutKernel&) = delete;
+
+    // Copies the owner's fields; then BeginCut builds the kernel's tables and cuts.
+    virtual void Setup(const KernelSetup& setup);
+    // Builds the tables and runs CutPath; kCutFailed when a table cannot be had.
+    virtual int BeginCut() = 0;
+    // Walks the items from the current one: kCutStopped, kCutToolChange (the current item
+    // is then the tool change) or kCutEndOfPath.
+    int CutPath();
+
+    // From another thread while CutPath runs.
+    void Halt() { m_runFlag.store(false, std::memory_order_relaxed); }
+    void SetRefreshInterval(int items);
+    unsigned GetCurrentItem() const { return m_currentItem.load(std::memory_order_relaxed); }
+
+    // Move routines of the tool shape.
+    virtual void CutLevel(float x0, float y0, float z, float x1, float y1) = 0;
+    virtual void CutLevelAlongX(float x0, float y0, float z, float x1, float y1) = 0;
+    virtual void CutLevelAlongY(float x0, float y0, float z, float x1, float y1) = 0;
+    virtual void CutRamp(float x0, float y0, float z0, float x1, float y1, float z1) = 0;
+    virtual void CutRampAlongX(float x0, float y0, float z0, float x1, float y1, float z1) = 0;
+    virtual void CutRampAlongY(float x0, float y0, float z0, float x1, float y1, float z1) = 0;
+    virtual void CutPoint(float x, float y, float z) = 0;
+    // Grid-local distance from the tool axis to the footprint's corner.
+    virtual float CornerOffset() const { return static_cast<float>(m_half) * m_cell; }
+
+    // Arcs: x, y and the centre are positions of the footprint's corner (grid-local minus
+    // the corner offset); angles in radians counter-clockwise from +x, 0 to 2 pi. The
+    // clockwise form takes the end point and end angle first.
+    bool CutArcCcw(float x0, float y0, float z0, float x1, float y1, float z1, float cx, float cy, float f, float r,
+                   float a0, float a1);
+    bool CutArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float f, float r,
+                  float ae, float as);
+    // Widens the box of an arc whose counter-clockwise walk goes from (xa, ya) to (xb, yb).
+    static void GrowArcBox(float* xa, float* xb, float* ya, float* yb, float cx, float cy, float r);
+    // Table entries per arc step for an arc of radius r: about one length unit, 4..40.
+    static int ArcStepEntries(float sweep, float r, float pi);
+
+    void StampAtCell(int col, int row, float z);
+    void StampAtPoint(float x, float y, float z);
+
+    static void SwapFloats(float* a, float* b);
+    static float AbsFloat(float x) { return x < 0.0f ? -x : x; }
+    static float AbsInt(int i) { return static_cast<float>(i < 0 ? -i : i); }
+    // v rounded half away from zero; t must be v truncated toward zero.
+    static int RoundToCell(float v, int t);
+    static int Round(float v) { return RoundToCell(v, static_cast<int>(v)); }
+
+    void StartBatchClock();
+    void PaceBatch();
+
+    // Tool-disc tables of the flat, taper and chamfer kernels and the gouge check.
+    void BuildDiscRowWidths(std::vector<int>& widths) const;
+    void BuildDiscHalfWidths(std::vector<float>& halfWidths) const;
+
+    // Cell updates made so far (for throughput figures).
+    std::uint64_t cellsVisited() const { return m_cellsVisited; }
+
+    int columns() const { return m_columns; }
+    int rows() const { return m_rows; }
+    float cellSize() const { return m_cell; }
+
+protected:
+    bool running() const;
+    // Lowers one cell when v is below it; cells off the grid are left alone.
+    void lowerCell(int col, int row, float v)
+    {
+        if (col >= 0 && col < m_columns && row >= 0 && row < m_rows) {
+            float& cell = m_grid[row][col];
+            cell = v < cell ? v : cell;
+        }
+    }
+    // Lowers columns [c0, c1] of a grid row to v (clipped to the grid).
+    void lowerSpan(int row, int c0, int c1, float v);
+
+    std::int64_t m_batchStart = 0;
+    std::atomic<bool> m_runFlag{false};
+    bool m_analyticStamps = false;
+    std::atomic<bool> m_pacing{false};
+    std::atomic<unsigned> m_currentItem{0};
+    std::atomic<int> m_batchSize{1000};
+    const int* m_firstColumns = nullptr;
+    const int* m_lastColumns = nullptr;
+    float m_profileRadius = 0.0f;
+    float m_pi;
+    const simulate::UnitCircleTable* m_unitCircle = nullptr;
+    KernelPath m_path;
+    float m_toolRadius = 0.0f;
+    float m_blankMaxX = 0, m_blankMinX = 0, m_blankMaxY = 0, m_blankMinY = 0;
+    float m_blankTop = 0, m_blankBottom = 0;
+    float m_cutMaxX = 0, m_cutMinX = 0, m_cutMaxY = 0, m_cutMinY = 0;
+    int m_last = 0;  // n
+    int m_half = 0;  // h
+    int m_columns = 0;
+    int m_rows = 0;
+    float* const* m_grid = nullptr;
+    const float* const* m_offsets = nullptr;
+    float m_cell = 0.0f;
+    float m_rampZOffset = 0.0f;
+    ICutRenderer* m_renderer = nullptr;
+    IPacingClock* m_clock = nullptr;
+    const std::atomic<bool>* m_stopRequested = nullptr;
+    std::uint64_t m_cellsVisited = 0;
+
+private:
+    void CutLineItem(const nc::PathLine& line, float offsetX, float offsetY);
+    void CutArcItem(const nc::PathArc& arc, bool clockwise, float offsetX, float offsetY, float cornerOffset);
+    void StampEntry(int entry, float cx, float cy, float r, float z);
+};
+
+}  // namespace zmap
