@@ -107,11 +107,17 @@ float ReadFieldFloat(std::string_view field)
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        value = std::numeric_limits<double>::infinity();
+        // Too small underflows to 0, too large overflows to infinity, as a C reader does.
+        const std::string_view number(field.data(), static_cast<std::size_t>(ptr - field.data()));
+        const bool tiny = number.find("e-") != std::string_view::npos || number.find("E-") != std::string_view::npos;
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
     } else if (ec != std::errc()) {
         value = 0.0;
     }
-    (void)ptr;
+    // A double beyond the float range has no float value: it becomes infinity.
+    if (value > std::numeric_limits<float>::max()) {
+        value = std::numeric_limits<double>::infinity();
+    }
     return static_cast<float>(negative ? -value : value);
 }
 
@@ -157,6 +163,15 @@ std::error_code ReadControllerFile(const std::filesystem::path& file, std::strin
         return std::make_error_code(std::errc::file_too_large);
     }
     return {};
+}
+
+std::optional<ControllerSections> ReadControllerSections(const std::filesystem::path& file)
+{
+    std::string bytes;
+    if (ReadControllerFile(file, bytes)) {
+        return std::nullopt;
+    }
+    return SplitSections(bytes);
 }
 
 std::error_code WriteControllerFile(const std::filesystem::path& file, const ControllerSections& sections)

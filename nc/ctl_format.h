@@ -63,6 +63,10 @@ long long ReadFieldInt(std::string_view field);
 // Reads a definition file's bytes: a missing, unreadable or oversized file is an error.
 std::error_code ReadControllerFile(const std::filesystem::path& file, std::string& bytes);
 
+// The seven sections of a file, as the controller editor reads them before its pages
+// check them; nullopt when the file cannot be read or holds fewer than seven.
+std::optional<ControllerSections> ReadControllerSections(const std::filesystem::path& file);
+
 // Writes the seven sections through a temporary file and a rename.
 std::error_code WriteControllerFile(const std::filesystem::path& file, const ControllerSections& sections);
 

@@ -1,5 +1,6 @@
 #include "nc/ctl_format.h"
 
+#include "platform/file_io.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,13 @@ INSTANTIATE_TEST_SUITE_P(Fields, CtlNumbers,
                                            NumberCase{"abc", 0.0, 0}, NumberCase{".5", 0.5, 0},
                                            NumberCase{"-0.", 0.0, 0}));
 
+TEST(CtlNumbers, OutOfRangeFloatsBecomeInfinityOrZero)
+{
+    EXPECT_EQ(nc::ReadFieldFloat("1e39"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(nc::ReadFieldFloat("-1e400"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(nc::ReadFieldFloat("1e-999"), 0.0f);
+}
+
 TEST(CtlNumbers, HugeIntegersSaturate)
 {
     EXPECT_EQ(nc::ReadFieldInt("99999999999999999999999"), std::numeric_limits<long long>::max());
@@ -90,6 +98,29 @@ TEST(CtlFile, WriteThenReadGivesTheSameBytes)
     EXPECT_EQ(bytes, nc::JoinSections(sections));
     EXPECT_TRUE(nc::ReadControllerFile(dir / "missing.ctl", bytes));
     EXPECT_TRUE(bytes.empty());
+
+    const auto read = nc::ReadControllerSections(dir / "a.ctl");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, sections);
+    EXPECT_FALSE(nc::ReadControllerSections(dir / "missing.ctl"));
+    EXPECT_FALSE(nc::ReadControllerSections(dir.write("six.ctl", "0\x13" "1\x13" "2\x13" "3\x13" "4\x13" "5")));
+}
+
+TEST(CtlFile, FailedWriteKeepsTheOldFile)
+{
+    testsupport::TempDir dir;
+    const auto path = dir.write("keep.ctl", "old");
+    struct FullDisk : platform::FileFaultInjector {
+        std::error_code beforeRead(const std::filesystem::path&) override { return {}; }
+        std::error_code beforeWrite(const std::filesystem::path&) override
+        {
+            return std::make_error_code(std::errc::no_space_on_device);
+        }
+    } fullDisk;
+    platform::ScopedFileFaultInjector guard(fullDisk);
+    EXPECT_EQ(nc::WriteControllerFile(path, {"0", "1", "2", "3", "4", "5", "6"}),
+              std::make_error_code(std::errc::no_space_on_device));
+    EXPECT_EQ(testsupport::readBytes(path), "old");
 }
 
 }  // namespace
