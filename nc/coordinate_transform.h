@@ -56,10 +56,13 @@ public:
 
     // Takes the pending change: the model-view becomes the current matrix, start (when
     // given) moves from the old frame into the new one, and the returned record is what
-    // the caller appends. Nothing is pending afterwards.
+    // the caller appends. Nothing is pending afterwards, so a caller that commits for a
+    // record without a move (a tool change) still passes the current point: the next
+    // move starts from it in the new frame.
     PathMatrix CommitChange(Point3f* start, const simulate::UnitCircleTable& circle);
 
-    // Merge records into the run's box in world coordinates.
+    // Merge records into the run's box in world coordinates. Under a transform an arc is
+    // boxed with the unit circle laid into its own plane and turned by the current matrix.
     void MergePoint(PathExtents& extents, float x, float y, float z) const;
     void MergeArc(PathExtents& extents, const PathArc& arc, bool clockwise) const;
 
