@@ -1,6 +1,7 @@
 #include "modelgate/occt_reader.h"
 
 #include "modelgate/occt_progress.h"
+#include "modelgate/triangle_buffer.h"
 #include "modelgate/triangle_normal.h"
 
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -110,6 +111,25 @@ bool appendFaceTriangles(const TopoDS_Face& face, QLTriangles& out, std::vector<
     return true;
 }
 
+// With every face of a single shape meshed, the triangle count is known before any is added.
+void reserveForMeshedFaces(const std::vector<TopoDS_Shape>& shapes, QLTriangles& out)
+{
+    auto* buffer = dynamic_cast<CTriangleBuffer*>(&out);
+    if (buffer == nullptr || shapes.size() != 1) {
+        return;
+    }
+    std::size_t triangles = 0;
+    for (TopExp_Explorer explorer(shapes.front(), TopAbs_FACE); explorer.More(); explorer.Next()) {
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation)& triangulation =
+            BRep_Tool::Triangulation(TopoDS::Face(explorer.Current()), location);
+        if (!triangulation.IsNull()) {
+            triangles += static_cast<std::size_t>(triangulation->NbTriangles());
+        }
+    }
+    buffer->reserveTriangles(triangles);
+}
+
 bool finishMeshing(QLTriangles& out, const OperationControl& control)
 {
     if (control.cancelled()) {
@@ -148,6 +168,7 @@ bool meshShapes(const std::vector<TopoDS_Shape>& shapes, double deflection, QLTr
             if (control.cancelled()) {
                 break;
             }
+            reserveForMeshedFaces(shapes, out);
             for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
                 control.advanceProgressTo(++face);
                 if (control.shouldStop()) {

@@ -1,6 +1,8 @@
 #include "modelgate/stl_reader.h"
 
+#include "modelgate/large_allocation.h"
 #include "modelgate/stl_format.h"
+#include "modelgate/triangle_buffer.h"
 #include "modelgate/triangle_normal.h"
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,54 +21,60 @@ namespace {
 
 int clampToInt(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
-// The whole file in one buffer with one spare byte for a terminating zero.
-struct FileBytes {
-    std::unique_ptr<char[]> data;
-    std::size_t length = 0;
-};
-
-bool readWholeFile(const std::string& path, FileBytes& bytes)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        return false;
-    }
-    const auto length = static_cast<std::size_t>(st.st_size);
-    bytes.data.reset(new (std::nothrow) char[length + 1]);
-    if (!bytes.data) {
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::read(fd, bytes.data.get() + done, length - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
+// An open STL file, read at given offsets.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~InputFile()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
         }
-        if (n <= 0) {
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // False for a file that cannot be opened or is no regular file.
+    bool length(std::size_t& length) const
+    {
+        struct stat st {};
+        if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             return false;
         }
-        done += static_cast<std::size_t>(n);
+        length = static_cast<std::size_t>(st.st_size);
+        return true;
     }
-    bytes.length = length;
-    return true;
-}
 
-bool isBinaryLength(std::string_view data)
+    // Exactly size bytes from offset; false on an error or a file that became shorter.
+    bool readAt(std::size_t offset, char* target, std::size_t size) const
+    {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(m_fd, target + done, size - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+};
+
+// The facet count times 50 plus 84, in 32-bit arithmetic, must be the length exactly.
+bool isBinaryLength(const char* header, std::size_t length)
 {
-    if (data.size() < kStlHeaderSize + 4) {
+    if (length < kStlHeaderSize + 4) {
         return false;
     }
-    const std::uint32_t facets = readLe32(data.data() + kStlHeaderSize);
+    const std::uint32_t facets = readLe32(header + kStlHeaderSize);
     const std::uint32_t expected = facets * std::uint32_t{kStlRecordSize} + std::uint32_t{kStlHeaderSize + 4};
-    return expected == data.size();
+    return expected == length;
 }
 
 // One facet of a binary record: normal, then the three vertices.
@@ -188,6 +195,30 @@ private:
     std::size_t m_position = 0;
 };
 
+// Adds whole records that start at the file offset first; false when the container failed.
+// A pause waits here; a cancel stops the loop (the caller sees control.cancelled()).
+bool addRecords(const char* records, std::size_t count, std::size_t first, bool keepOrder, QLTriangles& out,
+                OperationControl& control)
+{
+    for (std::size_t r = 0; r < count; ++r) {
+        control.setProgress(clampToInt(first + r * kStlRecordSize));
+        if (control.shouldStop()) {
+            return true;
+        }
+        if (!addFacet(out, decodeRecord(records + r * kStlRecordSize), keepOrder)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void reserveFor(QLTriangles& out, std::size_t length)
+{
+    if (auto* buffer = dynamic_cast<CTriangleBuffer*>(&out); buffer != nullptr && length > kStlHeaderSize + 4) {
+        buffer->reserveTriangles((length - kStlHeaderSize - 4) / kStlRecordSize);
+    }
+}
+
 bool finishRead(QLTriangles& out, const OperationControl& control)
 {
     if (control.cancelled()) {
@@ -227,22 +258,61 @@ bool StlWindingMatchesText(std::string_view text)
 bool ReadBinaryStl(std::string_view data, QLTriangles& out, OperationControl& control)
 {
     const bool keepOrder = StlWindingMatchesBinary(data);
+    reserveFor(out, data.size());
     control.setTotal(clampToInt(data.size()));
     control.setProgress(0);
-    for (std::size_t p = kStlHeaderSize + 4; p < data.size(); p += kStlRecordSize) {
-        control.setProgress(clampToInt(p));
-        if (control.shouldStop()) {
-            break;
+    const std::size_t first = kStlHeaderSize + 4;
+    const std::size_t records = data.size() > first ? (data.size() - first) / kStlRecordSize : 0;
+    if (!addRecords(data.data() + first, records, first, keepOrder, out, control)) {
+        return false;
+    }
+    return finishRead(out, control);
+}
+
+namespace {
+
+constexpr std::size_t kChunkRecords = 20000;  // about a megabyte, reused for the whole file
+
+// A binary file is read in chunks into one small buffer: the records are used once, so
+// nothing is gained by holding the whole file.
+bool readBinaryFile(const InputFile& file, std::size_t length, QLTriangles& out, OperationControl& control)
+{
+    std::unique_ptr<char[], LargeFree> chunk(static_cast<char*>(allocateLarge(kChunkRecords * kStlRecordSize)));
+    if (!chunk) {
+        return false;
+    }
+    const std::size_t first = kStlHeaderSize + 4;
+    auto recordsFrom = [&](std::size_t offset) {
+        return offset < length ? std::min(kChunkRecords, (length - offset) / kStlRecordSize) : 0;
+    };
+
+    bool keepOrder = true;
+    bool decided = false;
+    for (std::size_t offset = first; !decided && recordsFrom(offset) > 0; offset += kChunkRecords * kStlRecordSize) {
+        const std::size_t records = recordsFrom(offset);
+        if (!file.readAt(offset, chunk.get(), records * kStlRecordSize)) {
+            return false;
         }
-        if (p + 48 > data.size()) {
-            break;
+        for (std::size_t r = 0; r < records && !decided; ++r) {
+            decided = decidesWinding(decodeRecord(chunk.get() + r * kStlRecordSize), keepOrder);
         }
-        if (!addFacet(out, decodeRecord(data.data() + p), keepOrder)) {
+    }
+
+    reserveFor(out, length);
+    control.setTotal(clampToInt(length));
+    control.setProgress(0);
+    for (std::size_t offset = first; recordsFrom(offset) > 0 && !control.cancelled();
+         offset += kChunkRecords * kStlRecordSize) {
+        const std::size_t records = recordsFrom(offset);
+        if (!file.readAt(offset, chunk.get(), records * kStlRecordSize)
+            || !addRecords(chunk.get(), records, offset, keepOrder, out, control)) {
             return false;
         }
     }
     return finishRead(out, control);
 }
+
+}  // namespace
 
 bool ReadAsciiStl(std::string_view text, QLTriangles& out, OperationControl& control)
 {
@@ -272,22 +342,28 @@ bool ReadAsciiStl(std::string_view text, QLTriangles& out, OperationControl& con
 
 bool ReadStl(const std::string& path, QLTriangles& out, OperationControl& control)
 {
-    FileBytes bytes;
-    if (!readWholeFile(path, bytes)) {
+    const InputFile file(path);
+    std::size_t length = 0;
+    if (!file.length(length)) {
         return false;
     }
-    const std::string_view data(bytes.data.get(), bytes.length);
-    if (isBinaryLength(data)) {
-        return ReadBinaryStl(data, out, control);
+    char header[kStlHeaderSize + 4];
+    if (length >= sizeof(header) && file.readAt(0, header, sizeof(header)) && isBinaryLength(header, length)) {
+        return readBinaryFile(file, length, out, control);
     }
-    bytes.data[bytes.length] = '\0';
+    // Text: the whole file in one buffer with a terminating zero.
+    std::unique_ptr<char[], LargeFree> text(static_cast<char*>(allocateLarge(length + 1)));
+    if (!text || !file.readAt(0, text.get(), length)) {
+        return false;
+    }
+    text[length] = '\0';
     // Lower-case once, up to the first zero byte, instead of comparing without case.
-    for (char* c = bytes.data.get(); *c != '\0'; ++c) {
+    for (char* c = text.get(); *c != '\0'; ++c) {
         if (*c >= 'A' && *c <= 'Z') {
             *c = static_cast<char>(*c - 'A' + 'a');
         }
     }
-    return ReadAsciiStl(data, out, control);
+    return ReadAsciiStl(std::string_view(text.get(), length), out, control);
 }
 
 }  // namespace modelgate

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <new>
 
 namespace modelgate {
 namespace {
@@ -20,10 +19,24 @@ constexpr unsigned kCompactSpare = 5;
 template <typename T>
 bool CTriangleBuffer::Array<T>::allocate(std::size_t elements)
 {
-    data.reset(new (std::nothrow) T[elements]);
+    data.reset(static_cast<T*>(allocateLarge(elements * sizeof(T))));
     size = data ? elements : 0;
     position = 0;
     return data != nullptr;
+}
+
+template <typename T>
+bool CTriangleBuffer::Array<T>::resize(std::size_t elements)
+{
+    void* moved = reallocateLarge(data.get(), elements * sizeof(T));
+    if (moved == nullptr) {
+        return false;
+    }
+    [[maybe_unused]] T* old = data.release();  // now owned by moved
+    data.reset(static_cast<T*>(moved));
+    size = elements;
+    position = std::min(position, elements);
+    return true;
 }
 
 template <typename T>
@@ -31,13 +44,6 @@ void CTriangleBuffer::Array<T>::release()
 {
     data.reset();
     size = 0;
-}
-
-template <typename T>
-void CTriangleBuffer::Array<T>::put(const T* values, std::size_t elements)
-{
-    std::memcpy(data.get() + position, values, elements * sizeof(T));
-    position += elements;
 }
 
 CTriangleBuffer::CTriangleBuffer(Form form, unsigned columns, unsigned rows, unsigned n)
@@ -89,24 +95,20 @@ void CTriangleBuffer::AddVertexPairWithFlags(const float* a, const float* b, cha
 
 bool CTriangleBuffer::growTo(std::size_t newCapacity)
 {
-    Array<float> vertices;
-    Array<float> normals;
-    if (newCapacity > std::numeric_limits<unsigned>::max() || !vertices.allocate(newCapacity * 3)
-        || !normals.allocate(newCapacity)) {
+    // The first count vertices and count / 3 normals move to arrays of the new capacity
+    // (in place where the heap can extend or shrink the block).
+    if (newCapacity > std::numeric_limits<unsigned>::max()) {
         reportOutOfMemory();
         return false;
     }
-    const std::size_t vertexFloats = std::min(std::size_t{m_count} * 3, m_vertices.size);
-    if (vertexFloats > 0) {
-        vertices.put(m_vertices.data.get(), vertexFloats);
+    const std::size_t vertexPosition = std::min(std::size_t{m_count} * 3, m_vertices.size);
+    const std::size_t normalPosition = std::min({std::size_t{m_count}, m_normals.position, m_normals.size});
+    if (!m_vertices.resize(newCapacity * 3) || !m_normals.resize(newCapacity)) {
+        reportOutOfMemory();
+        return false;
     }
-    // count / 3 normals, or fewer when fewer were added.
-    const std::size_t normalFloats = std::min({std::size_t{m_count}, m_normals.position, m_normals.size});
-    if (normalFloats > 0) {
-        normals.put(m_normals.data.get(), normalFloats);
-    }
-    m_vertices = std::move(vertices);
-    m_normals = std::move(normals);
+    m_vertices.position = vertexPosition;
+    m_normals.position = normalPosition;
     m_capacity = static_cast<unsigned>(newCapacity);
     return true;
 }
@@ -138,6 +140,23 @@ bool CTriangleBuffer::AddTriangle(const float* first, const float* second, const
     growBox(second);
     growBox(third);
     return true;
+}
+
+void CTriangleBuffer::reserveTriangles(std::size_t triangles)
+{
+    const std::size_t capacity = 3 * triangles + kCompactSpare;
+    if (m_count != 0 || m_vertices.position != 0 || m_normals.position != 0 || capacity <= m_capacity
+        || capacity > std::numeric_limits<unsigned>::max()) {
+        return;
+    }
+    Array<float> vertices;
+    Array<float> normals;
+    if (!vertices.allocate(capacity * 3) || !normals.allocate(capacity)) {
+        return;  // AddTriangle grows and reports as usual
+    }
+    m_vertices = std::move(vertices);
+    m_normals = std::move(normals);
+    m_capacity = static_cast<unsigned>(capacity);
 }
 
 void CTriangleBuffer::growBox(const float* vertex)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modelgate/large_allocation.h"
 #include "modelgate/modelgate.h"
 
 #include <cstddef>
@@ -42,20 +43,34 @@ public:
     void Rewind() override;
     bool Compact() override;
 
+    // A reader that knows how many triangles follow sizes an empty container for them at
+    // once, to what Compact would leave, instead of growing tenfold on the way. Nothing
+    // changes when the container holds anything or the arrays cannot be had.
+    void reserveTriangles(std::size_t triangles);
+
     // Vertices the arrays were sized for; 0 while there are none.
     unsigned capacity() const { return m_capacity; }
 
 private:
     template <typename T>
     struct Array {
-        std::unique_ptr<T[]> data;
+        std::unique_ptr<T[], LargeFree> data;
         std::size_t size = 0;      // elements (floats or flag bytes) allocated
         std::size_t position = 0;  // next element to write
 
         bool allocate(std::size_t elements);
+        // Keeps the first elements; the old block stays when this fails.
+        bool resize(std::size_t elements);
         void release();
         bool hasRoom(std::size_t elements) const { return data && position + elements <= size; }
-        void put(const T* values, std::size_t elements);
+        void put(const T* values, std::size_t elements)
+        {
+            T* target = data.get() + position;
+            for (std::size_t i = 0; i < elements; ++i) {
+                target[i] = values[i];
+            }
+            position += elements;
+        }
     };
 
     bool growTo(std::size_t newCapacity);

@@ -146,3 +146,22 @@ TEST(StlReader, CancelEmptiesTheContainerAndSucceeds)
     EXPECT_EQ(triangles->GetVertices(), nullptr);
     EXPECT_EQ(control.total(), static_cast<int>(bytes.size()));
 }
+
+TEST(StlReader, LargeBinaryFileKeepsEveryFacetInOrder)
+{
+    constexpr int kFacets = 45'001;  // more than the reader takes in one piece
+    std::vector<StlFacet> facets;
+    for (int i = 0; i < kFacets; ++i) {
+        const float x = static_cast<float>(i);
+        facets.push_back({{0, 0, x}, {{{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}}}});
+    }
+    testsupport::TempDir dir;
+    const ReadResult read = importFile(dir.write("large.stl", binaryStl(facets)));
+    ASSERT_TRUE(read.ok);
+    ASSERT_EQ(read.vertices.size(), 9u * kFacets);
+    for (int i = 0; i < kFacets; ++i) {
+        ASSERT_EQ(read.vertices[9 * i], static_cast<float>(i)) << "facet " << i;
+        ASSERT_EQ(read.vertices[9 * i + 3], static_cast<float>(i + 1)) << "facet " << i;
+        ASSERT_EQ(read.normals[3 * i + 2], static_cast<float>(i)) << "facet " << i;
+    }
+}

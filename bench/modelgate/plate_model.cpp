@@ -1,0 +1,51 @@
+#include "plate_model.h"
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <STEPControl_Writer.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Ax2.hxx>
+
+namespace modelgate::bench {
+
+bool writePlateWithHoles(int holesPerSide, const std::filesystem::path& file)
+{
+    constexpr double pitch = 10.0;
+    constexpr double radius = 3.0;
+    constexpr double thickness = 10.0;
+    const double side = pitch * holesPerSide;
+    const TopoDS_Shape plate = BRepPrimAPI_MakeBox(side, side, thickness).Shape();
+
+    TopTools_ListOfShape tools;
+    for (int i = 0; i < holesPerSide; ++i) {
+        for (int j = 0; j < holesPerSide; ++j) {
+            const gp_Ax2 axis(gp_Pnt(pitch * (i + 0.5), pitch * (j + 0.5), -1.0), gp_Dir(0, 0, 1));
+            tools.Append(BRepPrimAPI_MakeCylinder(axis, radius, thickness + 2.0).Shape());
+        }
+    }
+    TopTools_ListOfShape arguments;
+    arguments.Append(plate);
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(arguments);
+    cut.SetTools(tools);
+    cut.SetRunParallel(true);
+    cut.Build();
+    if (!cut.IsDone()) {
+        return false;
+    }
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));  // quiet writer
+    STEPControl_Writer writer;
+    if (writer.Transfer(cut.Shape(), STEPControl_AsIs) != IFSelect_RetDone) {
+        return false;
+    }
+    return writer.Write(file.c_str()) == IFSelect_RetDone;
+}
+
+}  // namespace modelgate::bench
