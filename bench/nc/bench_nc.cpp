@@ -39,8 +39,8 @@ void BM_ParseLargeDefinition(benchmark::State& state)
     const auto factory = nc::FactoryInstructionTable();
     for (std::size_t i = 0; i < rows; ++i) {
         nc::InstructionTableRow row = factory[i % factory.size()];
-        row.code = "G";
-        row.code += std::to_string(i % (rows / 2 + 1));
+        row.code = std::to_string(i % (rows / 2 + 1));
+        row.code.insert(row.code.begin(), 'G');
         instructions.push_back(row);
     }
     nc::ControllerSections sections = nc::FactoryControllerSections();
