@@ -3,7 +3,7 @@
 // needs no display) on the offscreen platform.
 #include "app/quorel_app.h"
 
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -15,8 +15,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // The recent-file list goes to a test location, never the user's own.
-    QStandardPaths::setTestModeEnabled(true);
+    // The recent-file list of each test process goes to a folder of its own, never the
+    // user's, so tests that run at the same time do not see each other's lists.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     quorel::CQuorelApp app(argc, argv);
     // Tests close the main frame many times; the process ends with the tests.
     app.setQuitOnLastWindowClosed(false);
