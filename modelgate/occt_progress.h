@@ -6,17 +6,22 @@
 
 namespace modelgate {
 
-// Bridges the kernel's progress to an operation: its break test honours pause (it waits
-// there) and cancel, and its position moves the face progress between first and last.
-// The kernel calls both from several threads when it meshes in parallel.
+// Bridges the kernel's progress to an operation: its break test honours cancel, and pause
+// (by waiting there) where asked, and its position moves the face progress between first
+// and last. The kernel calls both from several threads when it meshes in parallel.
 class KernelProgress final : public Message_ProgressIndicator {
 public:
-    KernelProgress(OperationControl& control, int firstFace, int lastFace)
-        : m_control(control), m_firstFace(firstFace), m_lastFace(lastFace)
+    enum class Pause { Wait, Ignore };
+
+    KernelProgress(OperationControl& control, int firstFace, int lastFace, Pause pause = Pause::Wait)
+        : m_control(control), m_firstFace(firstFace), m_lastFace(lastFace), m_pause(pause)
     {
     }
 
-    Standard_Boolean UserBreak() override { return m_control.shouldStop(); }
+    Standard_Boolean UserBreak() override
+    {
+        return m_pause == Pause::Wait ? m_control.shouldStop() : m_control.cancelled();
+    }
 
     void Show(const Message_ProgressScope&, const Standard_Boolean) override
     {
@@ -29,6 +34,7 @@ private:
     OperationControl& m_control;
     int m_firstFace;
     int m_lastFace;
+    Pause m_pause;
 };
 
 }  // namespace modelgate

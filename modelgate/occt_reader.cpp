@@ -239,7 +239,9 @@ bool ReadIges(const std::string& path, double deflection, QLTriangles& out, Oper
             IGESControl_Controller::Init();
             // Prefer 3D curves where a surface carries both 2D and 3D boundaries.
             Interface_Static::SetIVal("read.surfacecurve.mode", 3);
-            Handle(KernelProgress) progress = new KernelProgress(control, 0, 0);
+            // The transfer runs under the exchange lock: it stops for a cancel but never waits
+            // there for a resume; a pause takes hold at the first face.
+            Handle(KernelProgress) progress = new KernelProgress(control, 0, 0, KernelProgress::Pause::Ignore);
             reader.TransferRoots(progress->Start());
             shape = reader.OneShape();
         }
@@ -269,7 +271,9 @@ bool ReadStep(const std::string& path, double deflection, QLTriangles& out, Oper
             if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
                 return false;
             }
-            Handle(KernelProgress) progress = new KernelProgress(control, 0, 0);
+            // The transfer runs under the exchange lock: it stops for a cancel but never waits
+            // there for a resume; a pause takes hold at the first face.
+            Handle(KernelProgress) progress = new KernelProgress(control, 0, 0, KernelProgress::Pause::Ignore);
             const int roots = reader.NbRootsForTransfer();
             for (int i = 1; i <= roots && !control.cancelled(); ++i) {
                 reader.TransferRoot(i, progress->Start());

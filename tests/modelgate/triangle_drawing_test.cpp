@@ -118,3 +118,16 @@ TEST_F(TriangleDrawing, DrawGridDrawsOneStripPerRowPair)
     modelgate::TrianglesHandle oneRow(QLTriangles::Initial(3, 1, 12));
     EXPECT_EQ(polygonsDrawn([&] { oneRow->DrawGrid(); }), 0);
 }
+
+TEST_F(TriangleDrawing, DrawStripDrawsEveryCountedVertex)
+{
+    modelgate::TrianglesHandle strip(QLTriangles::InitialB(2, 2, 8));
+    const float points[5][3] = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0, -0.5f, 0}, {0, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    for (const auto& point : points) {
+        strip->AddVertex(point);
+    }
+    const float normal[3] = {0, 0, 1};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    EXPECT_EQ(polygonsDrawn([&] { strip->DrawStrip(normal); }), 3);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
