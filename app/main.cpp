@@ -6,6 +6,8 @@
 
 #include "app/quorel_app.h"
 
+#include "app/main_frame.h"
+#include "app/running_transfers.h"
 #include "platform/ui/translations.h"
 
 #include <QSurfaceFormat>
@@ -26,6 +28,11 @@ int main(int argc, char** argv)
 
     quorel::CQuorelApp app(argc, argv);
     platform::ui::installChineseTranslations(app);
+    app.SetMainFrameServices([] {
+        quorel::MainFrameServices services;
+        services.runningTransferCount = &quorel::runningTransferCount;
+        return services;
+    });
     if (!app.InitInstance(quorel::startupOptionsFromEnvironment(), QCoreApplication::arguments())) {
         return app.ExitInstance();
     }
