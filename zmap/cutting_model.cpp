@@ -235,6 +235,9 @@ bool CCuttingModel::AllocateGrid()
 
 bool CCuttingModel::PrepareCut(const CutSettings& settings)
 {
+    if (m_running.load()) {
+        return false;
+    }
     m_sectionActive = false;
     m_Drawing = 0;
     m_DrawnCellCount = 0;
@@ -266,6 +269,7 @@ bool CCuttingModel::PrepareCut(const CutSettings& settings)
     m_PartHeights.clear();
     m_footprint.clear();
 
+    LoadPath(first);
     m_spaceSaving = settings.spaceSaving;
     m_analyticStamps = settings.analyticStamps;
     if (!first.m_Items || first.m_ItemCount == 0) {

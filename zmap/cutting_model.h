@@ -3,6 +3,8 @@
 #include "platform/user_prompt.h"
 #include "simulate/unit_circle_table.h"
 #include "tools/tool_record.h"
+#include "zmap/cut_kernel.h"
+#include "zmap/pacing_clock.h"
 #include "zmap/program_entry.h"
 #include "zmap/row_allocator.h"
 #include "zmap/stock_display.h"
@@ -12,7 +14,10 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace zmap {
@@ -88,13 +93,47 @@ public:
     int levelCount() const { return static_cast<int>(m_levelColours.size()); }
     const std::vector<std::array<float, 3>>& levelColours() const { return m_levelColours; }
     const std::vector<float>& levelValues() const { return m_levelValues; }
-    unsigned GetCurrentItem() const { return m_currentItem.load(std::memory_order_relaxed); }
+    // The run. Cut is the cut worker's body; Stop, SetRefreshInterval, GetCurrentItem and
+    // GetProgress may be called from any thread while it runs.
+    void Cut(bool showBlank, bool showCutStock, bool showPart);
+    void CutAllPrograms();
+    bool LoadProgram(int index);
+    int RunKernels();
+    // The kind to go on with after the tool change at the current item, or -1.
+    int ChangeTool(int kindInUse);
+    // Replaces the grid by one at the current cell size, interpolated from the old one at
+    // oldCellSize. Every new row is made before any old one is given up, so on failure the
+    // old grid stays as it was.
+    bool ResampleGrid(float oldCellSize);
+    void Stop();
+    void SetRefreshInterval(int items);
+    unsigned GetCurrentItem() const;
     int GetProgress() const { return m_programIndex.load(std::memory_order_relaxed); }
+    bool IsRunning() const { return m_running.load(std::memory_order_relaxed); }
+    // Back to the state before PrepareCut: no grid, nothing cut. Refused while a cut runs.
+    void Reset(bool showBlank, bool showCutStock, bool showPart);
+    int GetLodStep();
+
+    // The time source of the kernels' display pacing (tests use a fake one).
+    void SetPacingClock(IPacingClock& clock) { m_clock = &clock; }
+    // Time spent resampling grids since construction (for throughput figures).
+    std::chrono::nanoseconds resampleTime() const { return m_resampleTime; }
+    bool showBlank() const { return m_showBlank; }
+    bool showCutStock() const { return m_showCutStock; }
+    bool showPart() const { return m_showPart; }
+    int buildTotal() const { return m_buildTotal; }
     bool sectionActive() const { return m_sectionActive; }
     bool spaceSaving() const { return m_spaceSaving; }
 
 private:
     bool AllocateGrid();
+    // Makes tool the current one: footprint, cell size and, when the cell size changes,
+    // the resampled grid. Nothing changes when it fails. kDeclined: the user ended it.
+    enum class ToolSwitch { kDone, kFailed, kDeclined };
+    ToolSwitch SwitchTool(const tools::ToolRecord& tool);
+    void LoadPath(const ProgramEntry& entry);
+    KernelSetup MakeKernelSetup();
+    std::unique_ptr<CCutKernel> MakeKernel(int kind);
     const ProgramEntry& program(int index) const { return (*m_programs)[static_cast<std::size_t>(index)]; }
     int programCount() const { return m_programs ? static_cast<int>(m_programs->size()) : 0; }
     void showError(std::string_view text);
@@ -123,6 +162,14 @@ private:
     std::atomic<unsigned> m_currentItem{0};
     std::atomic<int> m_programIndex{0};
     std::atomic<bool> m_running{false};
+    std::atomic<bool> m_stopRequested{false};
+
+    KernelPath m_path;
+    IPacingClock* m_clock = nullptr;
+    std::chrono::nanoseconds m_resampleTime{0};
+    // The kernel that cuts now; other threads reach it only under the mutex.
+    mutable std::mutex m_kernelMutex;
+    CCutKernel* m_runningKernel = nullptr;
 };
 
 }  // namespace zmap

@@ -46,6 +46,8 @@ public:
     // Recompiles the full-resolution cut-stock list (normal mode, after a run).
     virtual void compileStockList() = 0;
     virtual void deleteDisplayLists() = 0;
+    // The tool, shank, holder and cut-stock lists only (a reset keeps part and blank).
+    virtual void deleteToolAndStockLists() = 0;
     // Shows the scene with the given layers (mode -1: no stock drawing).
     virtual void render(int mode, bool showBlank, bool showCutStock, bool showPart) = 0;
     virtual float zoom() const = 0;
@@ -74,6 +76,7 @@ public:
     void freeCullBlocks() override { m_cullBlocks = false; }
     void compileStockList() override {}
     void deleteDisplayLists() override {}
+    void deleteToolAndStockLists() override {}
     void render(int, bool, bool, bool) override {}
     float zoom() const override { return 1.0f; }
     ViewSnapshot viewSnapshot() override { return {}; }

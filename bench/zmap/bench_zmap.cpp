@@ -4,6 +4,7 @@
 #include "support/bench_support.h"
 
 #include "tests/zmap/random_path.h"
+#include "zmap/cutting_model.h"
 #include "zmap/flat_cut_kernel.h"
 #include "zmap/height_rows.h"
 #include "zmap/tool_footprint.h"
@@ -73,6 +74,76 @@ BENCHMARK(BM_FlatKernelCutPath)
     ->Args({6000, 4500})
     ->ArgNames({"columns", "rows"})
     ->Unit(benchmark::kMillisecond);
+
+class SilentPrompt final : public platform::IUserPrompt {
+public:
+    void message(std::string_view, platform::MessageIcon) override {}
+    int choose(std::string_view, platform::MessageIcon, std::span<const std::string>, int escapeIndex) override
+    {
+        return escapeIndex;
+    }
+};
+
+tools::ToolRecord flatMill(const char* diameter)
+{
+    tools::ToolRecord tool;
+    tool.kind = 0;
+    tool.number = diameter;
+    tool.toolDims = {diameter, "0", "0", "50"};
+    tool.display = 1;
+    return tool;
+}
+
+// The same workload as three programs cut with D10, D8 and D6 at a tolerance of 0.3: two
+// tool changes, each with a finer grid (10/34, 8/28, 6/22) resampled from the last.
+void BM_CutThreePrograms(benchmark::State& state)
+{
+    const std::size_t moves = benchsupport::size(100000, 3000);
+    const float side = benchsupport::tiny() ? 100.0f : 500.0f;
+    zmaptest::PathMix mix;
+    mix.low = 10.0f;
+    mix.high = side - 10.0f;
+    std::vector<zmaptest::ProgramRecords> parts(3);
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        zmaptest::generatePath(parts[p], moves / 3, mix, static_cast<std::uint32_t>(11 + p));
+    }
+    const char* diameters[] = {"10", "8", "6"};
+    std::vector<zmap::ProgramEntry> programs;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        programs.push_back(parts[p].entry(flatMill(diameters[p]), side, 0, side, 0));
+    }
+    const std::vector<tools::ToolRecord> toolList;
+    zmap::NullStockDisplay display;
+    SilentPrompt prompt;
+    zmap::CCuttingModel model(display, prompt, 0.001f, 0, 0, 0);
+    zmap::CutSettings settings;
+    settings.programs = &programs;
+    settings.toolList = &toolList;
+    settings.cuttingTolerance = 0.3f;
+    settings.modelTolerance = 0.01f;
+    settings.refreshInterval = 1000;
+    std::chrono::nanoseconds cutting{0};
+    const auto resampledBefore = model.resampleTime();
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.Reset(false, true, false);
+        model.SetBlankBox(0, side, 0, side, 0, -50);
+        if (!model.PrepareCut(settings)) {
+            state.SkipWithError("the cut could not be prepared");
+            break;
+        }
+        state.ResumeTiming();
+        const auto started = std::chrono::steady_clock::now();
+        model.Cut(false, true, false);
+        cutting += std::chrono::steady_clock::now() - started;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * moves / 3 * 3));
+    const double resampled = static_cast<double>((model.resampleTime() - resampledBefore).count());
+    state.counters["resample_share_pct"] = cutting.count() > 0 ? 100.0 * resampled / static_cast<double>(cutting.count()) : 0.0;
+    state.counters["resample_ms"] = resampled / 1e6 / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["peak_rss_MB"] = static_cast<double>(benchsupport::peakRssBytes()) / 1048576.0;
+}
+BENCHMARK(BM_CutThreePrograms)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,324 @@
+#include "zmap/cutting_model.h"
+#include "zmap/grid_memory.h"
+
+#include "tests/support/recording_prompt.h"
+#include "tests/zmap/cut_fixture.h"
+#include "tests/zmap/kernel_rig.h"
+#include "tests/zmap/random_path.h"
+#include "tests/zmap/recording_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using zmaptest::flatToolRecord;
+
+// Calls back on every frame the kernels draw (with a refresh interval of 1: before every
+// item), the way the UI thread's buttons land between two items.
+class FrameHookDisplay final : public zmaptest::RecordingDisplay {
+public:
+    void drawFrame(float x, float y, float z) override
+    {
+        RecordingDisplay::drawFrame(x, y, z);
+        ++frames;
+        if (onFrame) {
+            onFrame(frames);
+        }
+    }
+    std::function<void(int)> onFrame;
+    int frames = 0;
+};
+
+class RationedAllocator final : public zmap::IRowAllocator {
+public:
+    explicit RationedAllocator(int rows) : m_left(rows) {}
+    std::unique_ptr<float[]> allocate(std::size_t count) override
+    {
+        return m_left-- > 0 ? std::make_unique<float[]>(count) : nullptr;
+    }
+
+private:
+    int m_left;
+};
+
+// A cutting model with its display, prompt, programs and tool list.
+struct CutRig {
+    // A blank of x 0..width, y 0..height (top 0, bottom -50) that the grid covers whole.
+    void prepare(float width, float height, float tolerance, int refreshInterval = 1000)
+    {
+        programs.clear();
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            programs.push_back(records[i].entry(tools[i], width + 20, -20, height + 20, -20));
+        }
+        model.SetBlankBox(0, width, 0, height, 0, -50);
+        model.SetPacingClock(clock);
+        settings.programs = &programs;
+        settings.toolList = &toolList;
+        settings.cuttingTolerance = tolerance;
+        settings.refreshInterval = refreshInterval;
+        settings.modelTolerance = 0.01f;
+        ASSERT_TRUE(model.PrepareCut(settings));
+    }
+    // The cut worker: one run on a thread of its own, joined before returning.
+    void cut()
+    {
+        std::jthread worker([this] { model.Cut(false, true, false); });
+    }
+    void fill(const std::function<float(float, float)>& height)
+    {
+        for (int r = 0; r < model.m_Rows; ++r) {
+            const float y = zmap::nodeToWorld(r, model.m_Rows, model.m_GridMinY, model.m_GridMaxY, model.m_CellSize);
+            for (int c = 0; c < model.m_Cols; ++c) {
+                const float x =
+                    zmap::nodeToWorld(c, model.m_Cols, model.m_GridMinX, model.m_GridMaxX, model.m_CellSize);
+                model.m_Heights.row(r)[c] = height(x, y);
+            }
+        }
+    }
+    std::vector<float> heights() const
+    {
+        std::vector<float> out;
+        for (int r = 0; r < model.m_Rows; ++r) {
+            out.insert(out.end(), model.m_Heights.row(r), model.m_Heights.row(r) + model.m_Cols);
+        }
+        return out;
+    }
+
+    FrameHookDisplay display;
+    testsupport::RecordingPrompt prompt;
+    zmaptest::FakeClock clock;
+    zmap::CCuttingModel model{display, prompt, 0.001f, 0, 0, 0};
+    std::vector<zmaptest::ProgramRecords> records{1};
+    std::vector<tools::ToolRecord> tools{flatToolRecord("10")};
+    std::vector<zmap::ProgramEntry> programs;
+    std::vector<tools::ToolRecord> toolList;
+    zmap::CutSettings settings;
+};
+
+class CutRun : public testing::Test, public CutRig {};
+
+TEST_F(CutRun, ToolChangeToASmallerToolResamplesAndAPlaneStaysAPlane)
+{
+    records[0].toolChange(2);
+    records[0].line(5, 5, 5, 10, 5, 5);  // above the stock: the grid keeps the plane
+    toolList = {flatToolRecord("6", "2")};
+    prepare(40, 30, 0.3f);
+    ASSERT_EQ(model.footprint().n, 34);
+    const auto plane = [](float x, float y) { return -1.0f + 0.02f * x - 0.03f * y; };
+    fill(plane);
+
+    cut();
+    EXPECT_EQ(model.footprint().n, 22);
+    EXPECT_FLOAT_EQ(model.m_CellSize, 6.0f / 22.0f);
+    EXPECT_EQ(model.m_Cols, zmap::gridNodeCount(40.0f, 6.0f / 22.0f));
+    EXPECT_EQ(model.m_Rows, zmap::gridNodeCount(30.0f, 6.0f / 22.0f));
+    float worst = 0.0f;
+    for (int r = 0; r < model.m_Rows; ++r) {
+        for (int c = 0; c < model.m_Cols; ++c) {
+            const float x = zmap::nodeToWorld(c, model.m_Cols, 0.0f, 40.0f, model.m_CellSize);
+            const float y = zmap::nodeToWorld(r, model.m_Rows, 0.0f, 30.0f, model.m_CellSize);
+            worst = std::max(worst, std::fabs(model.m_Heights.row(r)[c] - plane(x, y)));
+        }
+    }
+    EXPECT_LT(worst, 1e-4f);
+    EXPECT_EQ(model.GetCurrentItem(), 2u);
+    EXPECT_TRUE(prompt.entries().empty());
+}
+
+TEST_F(CutRun, AcrossAWallEachNewNodeTakesTheNearerSide)
+{
+    records[0].toolChange(2);
+    toolList = {flatToolRecord("6", "2")};
+    prepare(40, 30, 0.3f);
+    fill([](float x, float) { return x < 20.1f ? 0.0f : -10.0f; });
+    cut();
+    for (int r = 0; r < model.m_Rows; ++r) {
+        for (int c = 0; c < model.m_Cols; ++c) {
+            const float x = zmap::nodeToWorld(c, model.m_Cols, 0.0f, 40.0f, model.m_CellSize);
+            const float z = model.m_Heights.row(r)[c];
+            ASSERT_TRUE(z == 0.0f || z == -10.0f) << c << "," << r << ": " << z;
+            if (x < 19.8f || x > 20.4f) {
+                ASSERT_EQ(z, x < 20.1f ? 0.0f : -10.0f) << c;
+            }
+        }
+    }
+}
+
+TEST_F(CutRun, ToolOfTheSameSizeKeepsTheGrid)
+{
+    records[0].toolChange(4);
+    records[0].line(5, 5, -1, 10, 5, -1);
+    toolList = {flatToolRecord("10", "3"), flatToolRecord("10", "4", "80"), flatToolRecord("2", "4")};
+    prepare(40, 30, 0.25f);
+    const float* firstRow = model.m_Heights.row(0);
+    cut();
+    EXPECT_EQ(model.m_Heights.row(0), firstRow);
+    EXPECT_EQ(model.currentTool().toolDims[3], "80");  // the first record of number 4
+    EXPECT_EQ(model.m_Heights.row(20)[40], -1.0f);
+}
+
+struct MissingToolCase {
+    const char* answer;
+    unsigned itemAfter;
+};
+
+class MissingTool : public CutRun, public testing::WithParamInterface<MissingToolCase> {};
+
+TEST_P(MissingTool, AsksWhetherToGoOnWithTheCurrentTool)
+{
+    records[0].line(5, 5, -1, 10, 5, -1);
+    records[0].toolChange(7);
+    records[0].line(5, 10, -1, 10, 10, -1);
+    prepare(40, 30, 0.25f);
+    prompt.answerNext(GetParam().answer);
+    cut();
+    const auto entries = prompt.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].text, "刀具列表中没有定义\"7\"号刀具,换刀失败!你是否要使用当前刀具继续操作?");
+    EXPECT_EQ(entries[0].buttons, (std::vector<std::string>{"是", "结束操作"}));
+    EXPECT_EQ(entries[0].icon, platform::MessageIcon::Error);
+    EXPECT_EQ(model.GetCurrentItem(), GetParam().itemAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MissingTool,
+                         testing::Values(MissingToolCase{"是", 3}, MissingToolCase{"结束操作", 1},
+                                         MissingToolCase{"", 1}));  // Esc ends it too
+
+TEST_F(CutRun, StopAndContinueCutsWhatAnUninterruptedRunCuts)
+{
+    zmaptest::PathMix mix;
+    mix.low = 8.0f;
+    mix.high = 32.0f;
+    mix.maxArcRadius = 8.0f;
+    zmaptest::generatePath(records[0], 600, mix, 99);
+    records[0].toolChange(2);
+    zmaptest::generatePath(records[0], 600, mix, 100);
+    toolList = {flatToolRecord("8", "2")};
+    prepare(40, 40, 0.3f, 1);
+    CutRig uninterrupted;
+    uninterrupted.records = records;
+    uninterrupted.toolList = toolList;
+    uninterrupted.prepare(40, 40, 0.3f, 1);
+    uninterrupted.cut();
+
+    int stops = 0;
+    display.onFrame = [&](int frame) {
+        if (frame % 250 == 0) {
+            model.Stop();
+            ++stops;
+        }
+    };
+    int starts = 0;
+    while (model.GetCurrentItem() < records[0].items.size() && starts < 20) {
+        cut();
+        ++starts;
+    }
+    EXPECT_GE(stops, 4);
+    EXPECT_EQ(starts, stops + 1);
+    EXPECT_EQ(model.footprint().n, uninterrupted.model.footprint().n);
+    EXPECT_EQ(heights(), uninterrupted.heights());
+}
+
+TEST_F(CutRun, FinishedRunIsNotRepeatedUntilReset)
+{
+    records[0].line(5, 5, -1, 30, 5, -1);
+    prepare(40, 30, 0.25f);
+    cut();
+    ASSERT_EQ(model.GetCurrentItem(), 1u);
+    const auto after = heights();
+    const int tiles = display.count("buildTiles");
+    model.m_Heights.row(20)[40] = 3.0f;  // would be cut again by a second run
+    cut();
+    EXPECT_EQ(display.count("buildTiles"), tiles);
+    EXPECT_EQ(model.m_Heights.row(20)[40], 3.0f);
+
+    model.Reset(true, false, false);
+    EXPECT_FALSE(model.hasGrid());
+    EXPECT_EQ(model.GetCurrentItem(), 0u);
+    EXPECT_EQ(model.GetProgress(), 0);
+    EXPECT_TRUE(model.showBlank());
+    ASSERT_TRUE(model.PrepareCut(settings));
+    cut();
+    EXPECT_EQ(heights(), after);
+}
+
+TEST_F(CutRun, ProgramsRunInOrderEachWithItsTool)
+{
+    records.resize(3);
+    records[0].line(5, 5, -1, 30, 5, -1);
+    records[0].toolChange(9);  // ends the program: the next one is cut all the same
+    records[1].line(5, 15, -2, 30, 15, -2);
+    records[2].line(5, 25, -3, 30, 25, -3);
+    tools = {flatToolRecord("10"), flatToolRecord("6"), flatToolRecord("4")};
+    prompt.answerNext("是");
+    prepare(40, 30, 0.3f);
+    cut();
+    EXPECT_EQ(model.GetProgress(), 2);
+    EXPECT_EQ(model.GetCurrentItem(), 1u);
+    EXPECT_EQ(model.footprint().n, zmap::footprintSteps(4.0f, 6.0f / 22.0f));
+    EXPECT_EQ(display.toolKinds.size(), 3u);
+    const auto at = [&](float x, float y) {
+        return model.m_Heights.row(zmap::CCutKernel::Round(y / model.m_CellSize))[zmap::CCutKernel::Round(x / model.m_CellSize)];
+    };
+    EXPECT_FLOAT_EQ(at(20, 5), -1.0f);
+    EXPECT_FLOAT_EQ(at(20, 15), -2.0f);
+    EXPECT_FLOAT_EQ(at(20, 25), -3.0f);
+    EXPECT_EQ(display.calls().back(), "invalidate");
+    EXPECT_EQ(display.count("compileStockList"), 1);
+}
+
+TEST_F(CutRun, ResamplingThatRunsOutOfMemoryLeavesTheOldGrid)
+{
+    records[0].line(5, 5, -1, 30, 5, -1);
+    records[0].toolChange(2);
+    records[0].line(5, 15, -2, 30, 15, -2);
+    toolList = {flatToolRecord("6", "2")};
+    prepare(40, 30, 0.3f);
+    RationedAllocator fewRows(5);
+    model.SetRowAllocator(fewRows);
+    const int columns = model.m_Cols;
+    cut();
+    EXPECT_EQ(prompt.texts(), std::vector<std::string>{"内存不足或分配错误"});
+    EXPECT_EQ(model.m_Cols, columns);
+    EXPECT_EQ(model.footprint().n, 34);
+    EXPECT_FLOAT_EQ(model.m_CellSize, 10.0f / 34.0f);
+    EXPECT_TRUE(model.m_Heights.complete());
+    EXPECT_FLOAT_EQ(model.m_Heights.row(17)[68], -1.0f);
+    EXPECT_EQ(model.GetCurrentItem(), 2u);
+}
+
+TEST_F(CutRun, GrowthPastTheMemoryLimitIsAskedFirst)
+{
+    records[0].toolChange(2);
+    toolList = {flatToolRecord("6", "2")};
+    prepare(1400, 1400, 0.3f);  // 10/34: about 91 MB, under the limit
+    ASSERT_TRUE(prompt.entries().empty());
+    const int columns = model.m_Cols;
+    cut();
+    const auto estimate = zmap::estimateGridMemory(1400, 1400, 6.0f / 22.0f);
+    ASSERT_EQ(prompt.entries().size(), 1u);
+    EXPECT_EQ(prompt.entries()[0].text, zmap::gridMemoryQuestion(6.0f / 22.0f, estimate));
+    EXPECT_EQ(model.m_Cols, columns);  // ended: nothing was allocated
+    EXPECT_EQ(model.footprint().n, 34);
+    EXPECT_EQ(model.GetCurrentItem(), 0u);  // the next start meets the tool change again
+}
+
+TEST_F(CutRun, RefreshIntervalChangedDuringTheRunTakesEffectAtOnce)
+{
+    for (int i = 0; i < 20; ++i) {
+        records[0].line(5, 5 + i, -1, 30, 5 + i, -1);
+    }
+    prepare(40, 30, 0.25f, 1);
+    display.onFrame = [&](int) { model.SetRefreshInterval(5000); };
+    cut();
+    EXPECT_EQ(display.frames, 1);
+    EXPECT_EQ(model.refreshInterval(), 1000);
+    model.SetRefreshInterval(0);
+    EXPECT_EQ(model.refreshInterval(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "zmap/height_rows.h"
+
+namespace zmap {
+
+// The gridded region shared by an old and a new grid.
+struct GridBox {
+    float minX, maxX, minY, maxY;
+};
+
+// Fills target, a grid over box at newCell, from source, a grid over the same box at
+// oldCell. Each new node takes the plane through the old triangle around it, except
+// across a step higher than ten new cells (a wall), where it takes the old node on its
+// side that it lies nearer to. Every new row is made before anything is written; false
+// (target left empty) when a row cannot be had.
+bool resampleHeights(const HeightRows& source, float oldCell, const GridBox& box, float newCell,
+                     IRowAllocator& allocator, HeightRows& target);
+
+}  // namespace zmap
