@@ -16,6 +16,9 @@ constexpr std::size_t kInitialCapacity = 1024;
 constexpr std::size_t kReadBlock = 4096;
 // Room kept free at the end of the buffer.
 constexpr std::size_t kSlack = 50;
+// After a short read the line gets this long to gather more: a slow machine then costs
+// one wake-up per pause instead of one per character burst.
+constexpr int kGatherMs = 20;
 
 }  // namespace
 
@@ -68,6 +71,9 @@ void CSerialComm::ReadData()
             break;
         }
         receiveBlock(m_readBlock.data(), got);
+        if (got < kReadBlock / 2 && m_running) {
+            m_stop.wait(kGatherMs);
+        }
     }
     // An unfinished last line is kept as it is.
     m_donePosition.store(m_donePosition.load() + m_pendingLength, std::memory_order_release);

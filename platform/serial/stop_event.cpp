@@ -1,5 +1,6 @@
 #include "platform/serial/stop_event.h"
 
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -22,6 +23,12 @@ void StopEvent::raise()
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto n = ::write(m_fd, &one, sizeof one);
     }
+}
+
+bool StopEvent::wait(int ms) const
+{
+    pollfd p {m_fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0 && (p.revents & POLLIN) != 0;
 }
 
 }  // namespace platform::serial

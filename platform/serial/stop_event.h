@@ -13,6 +13,8 @@ public:
 
     void raise();
     int fd() const { return m_fd; }
+    // Waits up to ms milliseconds; true when the event is (or becomes) raised.
+    bool wait(int ms) const;
 
 private:
     int m_fd = -1;

@@ -43,12 +43,16 @@ MachinePeer::~MachinePeer()
 
 void MachinePeer::readLoop()
 {
-    const auto start = Clock::now();
+    // The pace counts from the first byte, so an idle start builds up no credit.
+    auto start = Clock::now();
+    bool started = false;
     std::size_t consumed = 0;
     char block[4096];
     while (!m_stopReading) {
         std::size_t allowed = sizeof block;
-        if (m_bytesPerSecond != 0) {
+        if (m_bytesPerSecond != 0 && !started) {
+            allowed = 1;
+        } else if (m_bytesPerSecond != 0) {
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             const auto budget = static_cast<std::size_t>(seconds * m_bytesPerSecond);
             allowed = std::min(allowed, budget > consumed ? budget - consumed : std::size_t {0});
@@ -68,6 +72,10 @@ void MachinePeer::readLoop()
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             continue;
+        }
+        if (!started) {
+            started = true;
+            start = Clock::now();
         }
         consumed += static_cast<std::size_t>(n);
         {
@@ -117,12 +125,13 @@ bool MachinePeer::waitForText(std::string_view text, std::chrono::milliseconds t
 
 bool MachinePeer::send(std::string_view bytes)
 {
-    const auto giveUp = Clock::now() + std::chrono::seconds(5);
+    auto giveUp = Clock::now() + std::chrono::seconds(5);
     std::size_t sent = 0;
     while (sent < bytes.size() && m_master >= 0 && !m_quit) {
         const ssize_t n = ::write(m_master, bytes.data() + sent, bytes.size() - sent);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
+            giveUp = Clock::now() + std::chrono::seconds(5);
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -133,6 +142,25 @@ bool MachinePeer::send(std::string_view bytes)
         }
         pollfd p {m_master, POLLOUT, 0};
         ::poll(&p, 1, 10);
+    }
+    return sent == bytes.size();
+}
+
+bool MachinePeer::sendPaced(std::string_view bytes, unsigned baud)
+{
+    const double bytesPerSecond = baud / 10.0;
+    const auto start = Clock::now();
+    std::size_t sent = 0;
+    while (sent < bytes.size() && !m_quit) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const auto due = std::min(bytes.size(), static_cast<std::size_t>(seconds * bytesPerSecond) + 1);
+        if (due > sent) {
+            if (!send(bytes.substr(sent, due - sent))) {
+                return false;
+            }
+            sent = due;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return sent == bytes.size();
 }
@@ -164,6 +192,7 @@ void MachinePeer::play(std::vector<PeerStep> script)
             }
             switch (step.kind) {
             case PeerStep::Kind::Send: send(step.bytes); break;
+            case PeerStep::Kind::SendPaced: sendPaced(step.bytes, static_cast<unsigned>(step.count)); break;
             case PeerStep::Kind::Pause: {
                 std::unique_lock lock(m_mutex);
                 m_arrived.wait_for(lock, std::chrono::milliseconds(step.ms), [this] { return m_quit.load(); });

@@ -19,13 +19,15 @@
 namespace transfertest {
 
 struct PeerStep {
-    enum class Kind { Send, Pause, WaitForBytes, WaitForText, HangUp };
+    enum class Kind { Send, SendPaced, Pause, WaitForBytes, WaitForText, HangUp };
     Kind kind;
     std::string bytes;
     int ms = 0;
     std::size_t count = 0;
 
     static PeerStep send(std::string_view b) { return {Kind::Send, std::string(b)}; }
+    // Sends no faster than baud allows at 8N1 (baud / 10 bytes per second).
+    static PeerStep sendPaced(std::string_view b, unsigned baud) { return {Kind::SendPaced, std::string(b), 0, baud}; }
     static PeerStep pause(int ms) { return {Kind::Pause, {}, ms}; }
     // Waits until the peer has read at least n bytes (at most 5 s).
     static PeerStep waitForBytes(std::size_t n) { return {Kind::WaitForBytes, {}, 0, n}; }
@@ -55,6 +57,7 @@ public:
 
     // Writes every byte to the line (gives up after a few seconds of a full line).
     bool send(std::string_view bytes);
+    bool sendPaced(std::string_view bytes, unsigned baud);
     // Closes the line: the transfer sees a hang-up.
     void hangUp();
 

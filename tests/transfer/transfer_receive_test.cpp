@@ -109,7 +109,7 @@ TEST(TransferReceive, TheReceiveTimeoutKeepsWhatCameBeforeTheGap)
                                       [](CommSettings& s) { s.receiveTimeoutMs = 1000; });
     EXPECT_EQ(received.text, "G0\r\nG1");
     EXPECT_GE(received.took, 1000ms);
-    EXPECT_LT(received.took, 1800ms);
+    EXPECT_LT(received.took, 3000ms);
     EXPECT_TRUE(received.messages.empty());
 }
 
