@@ -105,7 +105,13 @@ public:
     static float AbsInt(int i) { return static_cast<float>(i < 0 ? -i : i); }
     // v rounded half away from zero; t must be v truncated toward zero.
     static int RoundToCell(float v, int t);
-    static int Round(float v) { return RoundToCell(v, static_cast<int>(v)); }
+    // RoundToCell of v; coordinates far beyond any grid (or not numbers) are held to
+    // +-1e9 cells first so that the conversion stays defined.
+    static int Round(float v)
+    {
+        v = !(v > -1.0e9f) ? -1.0e9f : (!(v < 1.0e9f) ? 1.0e9f : v);
+        return RoundToCell(v, static_cast<int>(v));
+    }
 
     void StartBatchClock();
     void PaceBatch();

@@ -30,29 +30,38 @@ struct ViewSnapshot {
     std::array<float, 16> modelView{};
 };
 
-// The stock drawing and the viewport as the cutting model sees them: the incremental
-// tiled renderer used while a run goes on, the full and culled stock drawing, the
-// viewport's zoom, size, colour legend and repaint. The cutting view implements it over
-// its GL classes; the engine's own tests record the calls.
-class IStockDisplay : public ICutRenderer {
+// The incremental tiled stock renderer that draws frames while a run goes on.
+class IStockRenderer : public ICutRenderer {
 public:
     // Tiles for incremental drawing during a run; false for a grid of 2 cells or less in
     // a direction.
     virtual bool buildTiles() = 0;
     virtual void releaseTiles() = 0;
+};
+
+// The full-resolution and culled drawing of the cut stock.
+class IStockPainter {
+public:
+    virtual ~IStockPainter() = default;
     virtual bool hasCullBlocks() const = 0;
     virtual bool buildCullBlocks() = 0;
     virtual void freeCullBlocks() = 0;
     // Recompiles the full-resolution cut-stock list (normal mode, after a run).
     virtual void compileStockList() = 0;
-    virtual void deleteDisplayLists() = 0;
-    // The tool, shank, holder and cut-stock lists only (a reset keeps part and blank).
-    virtual void deleteToolAndStockLists() = 0;
+};
+
+// The viewport the scene is drawn in, with the display lists that live in its context.
+class ICutViewport {
+public:
+    virtual ~ICutViewport() = default;
     // Shows the scene with the given layers (mode -1: no stock drawing).
     virtual void render(int mode, bool showBlank, bool showCutStock, bool showPart) = 0;
     virtual float zoom() const = 0;
     virtual ViewSnapshot viewSnapshot() = 0;
     virtual void invalidate() = 0;
+    virtual void deleteDisplayLists() = 0;
+    // The tool, shank, holder and cut-stock lists only (a reset keeps part and blank).
+    virtual void deleteToolAndStockLists() = 0;
     // The allowance bands' legend: RGB 0..1 per level and the band limits.
     virtual void rebuildColourLegend(std::span<const std::array<float, 3>> colours, std::span<const float> values) = 0;
     virtual void deleteColourLegend() = 0;
@@ -62,6 +71,10 @@ public:
     virtual void lockView() = 0;
     virtual void unlockView() = 0;
 };
+
+// Everything the cutting model draws through: the cutting view implements it over its
+// GL classes; the engine's own tests record the calls.
+class IStockDisplay : public IStockRenderer, public IStockPainter, public ICutViewport {};
 
 // A display that shows nothing (benchmarks, batch runs).
 class NullStockDisplay : public IStockDisplay {

@@ -141,6 +141,20 @@ TEST_F(FlatKernel, StampsHalfOffTheGridChangeOnlyTheCellsOnIt)
     EXPECT_EQ(rig.at(19, 0), -1.0f);
 }
 
+TEST_F(FlatKernel, MovesFarBeyondTheGridOrWithoutNumbersChangeNothing)
+{
+    const float nan = std::nanf("");
+    rig.kernel.CutLevel(1e20f, 1e20f, -1, -1e20f, 3e19f);
+    rig.kernel.CutRamp(nan, 5, -1, 10, nan, -2);
+    rig.kernel.CutPoint(-1e30f, nan, -1);
+    rig.kernel.CutArcCcw(1e20f, 0, -1, 0, 1e20f, -1, 0, 0, 0, 1e20f, 0.0f, 1.5f);
+    for (int row = 0; row < 201; row += 10) {
+        for (int column = 0; column < 201; column += 10) {
+            ASSERT_EQ(rig.at(column, row), 0.0f);
+        }
+    }
+}
+
 TEST_F(FlatKernel, DiscTablesFollowTheTool)
 {
     const auto& halfWidths = rig.kernel.discHalfWidths();
