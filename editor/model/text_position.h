@@ -5,15 +5,17 @@
 // after its last byte. A range between two positions covers the bytes after the first
 // column up to and including the second.
 
-#include <compare>
-
 namespace editor {
 
 struct TextPosition {
     int line = 0;
     int column = -1;
 
-    friend auto operator<=>(const TextPosition&, const TextPosition&) = default;
+    friend bool operator==(const TextPosition&, const TextPosition&) = default;
+    friend bool operator<(const TextPosition& a, const TextPosition& b)
+    {
+        return a.line < b.line || (a.line == b.line && a.column < b.column);
+    }
 };
 
 }  // namespace editor

@@ -1,0 +1,42 @@
+#pragma once
+
+// What a document uses of the program around it, given when it is made: the settings it
+// reads (and the save-as folder it updates), the file being opened, the status bar, and
+// the dialogs it opens. The application fills it; tests fill it with their own answers.
+
+#include "settings/editor_settings.h"
+#include "settings/general_settings.h"
+#include "settings/path_settings.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace quorel {
+
+class CQuorelDoc;
+
+struct DocumentServices {
+    const settings::GeneralSettings* general = nullptr;
+    const settings::EditorSettings* editor = nullptr;
+    // SaveASPath; save-as keeps its chosen folder here for the rest of the run.
+    settings::PathSettings* paths = nullptr;
+    // PartTolerance and CuttingMode as the application holds them.
+    std::string partTolerance;
+    bool cuttingMode = false;
+
+    std::function<QString()> pendingOpenPath;
+    // Status bar pane 1.
+    std::function<void(const QString&)> setCaretStatusText;
+    // The save dialog opened in folder: the chosen path, empty when cancelled.
+    std::function<QString(const QString& folder)> chooseSavePath;
+    // The tool list and part-operations dialogs, run modally for the document.
+    std::function<void(CQuorelDoc&)> runToolListDialog;
+    std::function<void(CQuorelDoc&)> runPartOperationDialog;
+};
+
+// The save dialog: default extension nc, overwrite prompt, the program file filters.
+QString chooseSavePathWithDialog(const QString& folder);
+
+}  // namespace quorel

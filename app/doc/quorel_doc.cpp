@@ -1,0 +1,227 @@
+#include "app/doc/quorel_doc.h"
+
+#include "app/doc/document_messages.h"
+#include "app/doc/part_view_roles.h"
+
+#include "editor/model/program_file.h"
+#include "editor/view/quorel_view.h"
+#include "platform/gbk.h"
+#include "platform/ui/message_box.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+
+namespace quorel {
+namespace {
+
+// The longest path the save commands accept.
+constexpr qsizetype kMaxPathLength = 254;
+
+bool hasFocusWithin(const QWidget* widget)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == widget || widget->isAncestorOf(focus));
+}
+
+}  // namespace
+
+std::unique_ptr<CQuorelDoc> CQuorelDoc::Create(DocumentServices services)
+{
+    modelgate::TrianglesHandle part = modelgate::makeTriangles();
+    modelgate::ModelgateHandle exchange = modelgate::makeModelgate();
+    if (!part || !exchange) {
+        platform::ui::showMessage(QString::fromUtf8(docmsg::kInitFailed), QMessageBox::Critical);
+        return nullptr;
+    }
+    return std::unique_ptr<CQuorelDoc>(new CQuorelDoc(std::move(services), std::move(part), std::move(exchange)));
+}
+
+CQuorelDoc::CQuorelDoc(DocumentServices services, modelgate::TrianglesHandle part, modelgate::ModelgateHandle exchange)
+    : m_strPartTolerance(services.partTolerance), m_bCuttingMode(services.cuttingMode),
+      m_services(std::move(services)), m_part(std::move(part)), m_modelExchange(std::move(exchange))
+{
+}
+
+CQuorelDoc::~CQuorelDoc() = default;
+
+void CQuorelDoc::AddView(QWidget* view) { m_views.emplace_back(view); }
+
+editor::CQuorelView* CQuorelDoc::EditorView() const { return FindView<editor::CQuorelView>(); }
+
+QString CQuorelDoc::PendingOpenPath() const
+{
+    return m_services.pendingOpenPath ? m_services.pendingOpenPath() : QString();
+}
+
+const settings::EditorSettings& CQuorelDoc::EditorSettings() const
+{
+    static const settings::EditorSettings kNone;
+    return m_services.editor != nullptr ? *m_services.editor : kNone;
+}
+
+bool CQuorelDoc::DisplayTotalPath() const { return m_services.general != nullptr && m_services.general->displayTotalPath; }
+
+QString CQuorelDoc::DefaultFileName() const
+{
+    return m_services.general != nullptr ? platform::fromGbk(m_services.general->defaultFileName) : QString();
+}
+
+void CQuorelDoc::SetDocumentTitle(const QString& title)
+{
+    m_title = title;
+    emit titleChanged(title);
+}
+
+void CQuorelDoc::SetCaretStatusText(const QString& text)
+{
+    if (m_services.setCaretStatusText) {
+        m_services.setCaretStatusText(text);
+    }
+}
+
+std::vector<QWidget*> CQuorelDoc::Views() const
+{
+    std::vector<QWidget*> views;
+    for (const QPointer<QWidget>& view : m_views) {
+        if (view != nullptr) {
+            views.push_back(view.data());
+        }
+    }
+    return views;
+}
+
+void CQuorelDoc::LoadProgramText()
+{
+    editor::CQuorelView* view = EditorView();
+    if (view != nullptr && !view->LoadFile()) {
+        emit loadFailed();
+    }
+}
+
+QString CQuorelDoc::ChooseSavePath(const QString& folder)
+{
+    const QString path = m_services.chooseSavePath ? m_services.chooseSavePath(folder) : chooseSavePathWithDialog(folder);
+    if (path.isNull()) {
+        return {};
+    }
+    if (path.isEmpty() || path.size() > kMaxPathLength) {
+        platform::ui::showMessage(QString::fromUtf8(docmsg::kInvalidFileName), QMessageBox::Warning);
+        return {};
+    }
+    return path;
+}
+
+bool CQuorelDoc::WriteLines(const QString& path)
+{
+    editor::CQuorelView* view = EditorView();
+    if (const std::error_code error =
+            editor::SaveProgramFile(QFile::encodeName(path).toStdString(), view->GetLines())) {
+        platform::ui::showMessage(QString::fromUtf8(docmsg::kSaveFailed) + QStringLiteral("\n") + path,
+                                  QMessageBox::Critical);
+        return false;
+    }
+    return true;
+}
+
+bool CQuorelDoc::OnFileSave()
+{
+    editor::CQuorelView* view = EditorView();
+    if (view == nullptr) {
+        return false;
+    }
+    QString path = view->PathName();
+    if (path.isEmpty() && view->GetLineCount() == 0) {
+        return false;
+    }
+    if (path.isEmpty()) {
+        path = ChooseSavePath(QString());
+        if (path.isEmpty()) {
+            return false;
+        }
+        view->SetPathName(path);
+        SetDocumentTitle(DisplayTotalPath() ? path : QString());
+    }
+    return WriteLines(path);
+}
+
+bool CQuorelDoc::OnFileSaveAs()
+{
+    editor::CQuorelView* view = EditorView();
+    if (view == nullptr || view->GetLineCount() <= 0) {
+        return false;
+    }
+    const QString folder = m_services.paths != nullptr ? platform::fromGbk(m_services.paths->saveAsPath) : QString();
+    const QString path = ChooseSavePath(folder);
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (m_services.paths != nullptr) {
+        m_services.paths->saveAsPath = platform::toGbk(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
+    }
+    if (!WriteLines(path)) {
+        return false;
+    }
+    SetDocumentTitle(DisplayTotalPath() ? path : QString());
+    view->SetPathName(path);
+    return true;
+}
+
+bool CQuorelDoc::OnCloseDocument()
+{
+    if (m_services.general != nullptr && m_services.general->confirmWhenCloseDoc) {
+        const auto answer = platform::ui::showMessage(QString::fromUtf8(docmsg::kConfirmClose), QMessageBox::Question,
+                                                      QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CQuorelDoc::OnToolList()
+{
+    auto* cutting = FindView<ICuttingPartView>();
+    bool resetAfter = false;
+    if (cutting != nullptr && hasFocusWithin(dynamic_cast<QWidget*>(cutting)) && cutting->HasCutResult()) {
+        const auto answer = platform::ui::showMessage(QString::fromUtf8(docmsg::kResetCutQuestion),
+                                                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            return;
+        }
+        resetAfter = true;
+    }
+    if (m_services.runToolListDialog) {
+        m_services.runToolListDialog(*this);
+    }
+    if (resetAfter) {
+        cutting->ResetCut();
+    }
+}
+
+void CQuorelDoc::OnPartOperation()
+{
+    if (m_part == nullptr || m_part->GetTriangleCount() == 0) {
+        platform::ui::showMessage(QString::fromUtf8(docmsg::kImportPartFirst), QMessageBox::Critical);
+        return;
+    }
+    if (m_services.runPartOperationDialog) {
+        m_services.runPartOperationDialog(*this);
+    }
+}
+
+void CQuorelDoc::RefreshPartViews()
+{
+    auto* toolpath = FindView<IToolpathPartView>();
+    if (toolpath == nullptr) {
+        return;
+    }
+    toolpath->SetPartColor(m_crPart);
+    toolpath->ShowPart(m_bShowPart);
+    toolpath->UpdatePart();
+    if (auto* cutting = FindView<ICuttingPartView>(); cutting != nullptr && cutting->HasLoadedSimulation()) {
+        cutting->ApplyPartModel();
+    }
+}
+
+}  // namespace quorel

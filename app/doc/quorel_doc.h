@@ -1,0 +1,120 @@
+#pragma once
+
+// The document of one open NC program. It stores no text: its editor view holds the
+// lines, and the document loads and saves them through it. It owns what the program's
+// views share besides the text: the part model with its file, tolerance, colour and
+// visibility, the Modelgate importer and exporter, and the program's numbered tool list.
+
+#include "app/doc/document_services.h"
+#include "app/document_template.h"
+
+#include "editor/view/editor_host.h"
+#include "modelgate/triangles_handle.h"
+#include "tools/tool_record.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace editor {
+class CQuorelView;
+}
+
+namespace quorel {
+
+enum class PartIoKind : std::int32_t { Import = 0, Export = 1 };
+
+class CQuorelDoc : public QObject, public IQuorelDocument, public editor::IEditorHost {
+    Q_OBJECT
+public:
+    // A document with its part container and Modelgate object; null (after "初始化失败")
+    // when Modelgate cannot make them, and the program should end.
+    static std::unique_ptr<CQuorelDoc> Create(DocumentServices services);
+    ~CQuorelDoc() override;
+
+    // The views of the document's child frame, in column order (editor first).
+    void AddView(QWidget* view);
+    const std::vector<QPointer<QWidget>>& ViewList() const { return m_views; }
+    editor::CQuorelView* EditorView() const;
+    // The first view of the kind, or null.
+    template <class View>
+    View* FindView() const
+    {
+        for (const QPointer<QWidget>& view : m_views) {
+            if (auto* match = dynamic_cast<View*>(view.data())) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+
+    const QString& Title() const { return m_title; }
+
+    // IQuorelDocument
+    std::vector<QWidget*> Views() const override;
+    // Has the editor view load the pending open path. A file that cannot be read (after
+    // its message) closes this document only: loadFailed is emitted.
+    void LoadProgramText() override;
+    // Saves the editor's lines; an untitled program asks for a name first. False when
+    // nothing was written (cancelled, nothing to save, or a write that failed: reported,
+    // the old file kept).
+    bool OnFileSave() override;
+    bool OnFileSaveAs();
+    // Asks (when ConfirmWhenCloseDoc is on) whether to close: true lets the close go on.
+    bool OnCloseDocument();
+
+    void OnToolList();
+    void OnPartOperation();
+    void RefreshPartViews();
+
+    QLTriangles* GetPartTriangles() const { return m_part.get(); }
+    QLModelgate* ModelExchange() const { return m_modelExchange.get(); }
+    std::vector<tools::ToolRecord>& ToolList() { return m_toolList; }
+
+    // Part members, set by the part import and export.
+    QString m_strPartPath;
+    QString m_strPrevPartPath;
+    std::string m_strPartTolerance;
+    QString m_strExportPath;
+    bool m_bBinaryStl = false;
+    PartIoKind m_nPartIoKind = PartIoKind::Import;
+    bool m_bShowPart = false;
+    QColor m_crPart;
+    bool m_bCuttingMode = false;
+    std::atomic<bool> m_bBusy{false};
+
+    // IEditorHost
+    QString PendingOpenPath() const override;
+    const settings::EditorSettings& EditorSettings() const override;
+    bool DisplayTotalPath() const override;
+    QString DefaultFileName() const override;
+    void SetDocumentTitle(const QString& title) override;
+    void SetCaretStatusText(const QString& text) override;
+
+signals:
+    void titleChanged(const QString& title);
+    void loadFailed();
+
+private:
+    CQuorelDoc(DocumentServices services, modelgate::TrianglesHandle part, modelgate::ModelgateHandle exchange);
+    // Asks for a path in folder and checks its length; empty when there is none to use.
+    QString ChooseSavePath(const QString& folder);
+    bool WriteLines(const QString& path);
+
+    DocumentServices m_services;
+    std::vector<QPointer<QWidget>> m_views;
+    QString m_title;
+    std::vector<tools::ToolRecord> m_toolList;
+    modelgate::TrianglesHandle m_part;
+    modelgate::ModelgateHandle m_modelExchange;
+};
+
+}  // namespace quorel

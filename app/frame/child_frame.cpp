@@ -1,0 +1,338 @@
+#include "app/frame/child_frame.h"
+
+#include "app/app_messages.h"
+#include "app/command_ids.h"
+#include "app/doc/quorel_doc.h"
+#include "app/frame/simulation_placeholders.h"
+#include "app/main_frame.h"
+#include "app/quorel_app.h"
+
+#include "editor/view/quorel_view.h"
+#include "platform/ui/message_box.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace quorel {
+namespace {
+
+// Commands of the simulation menus that have no name of their own in the table.
+constexpr int kStopSimulation = 32879;
+constexpr int kCutCommand33011 = 33011;
+
+bool isOneOf(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+}  // namespace
+
+CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* parent)
+    : QMdiSubWindow(parent), m_document(document), m_mainFrame(mainFrame)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // No system menu: the frame has no caption buttons of its own.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_splitter = new CHideSplitterWnd(this);
+    m_editor = new editor::CQuorelView(document, m_splitter);
+    auto* toolpath = new CToolpathPlaceholderView(m_splitter);
+    auto* cutting = new CCuttingPlaceholderView(
+        [this] {
+            if (m_mainFrame != nullptr) {
+                m_mainFrame->SetCuttingFrame(nullptr, QString());
+            }
+        },
+        m_splitter);
+    m_splitter->addWidget(m_editor);
+    m_splitter->addWidget(toolpath);
+    m_splitter->addWidget(cutting);
+    m_toolpath = toolpath;
+    m_cutting = cutting;
+    const int half = std::max(1, width() / 2);
+    m_splitter->setSizes({half, half, half});
+    m_splitter->HideSimColumns();
+    setWidget(m_splitter);
+    document.AddView(m_editor);
+    document.AddView(toolpath);
+    document.AddView(cutting);
+    setWindowTitle(document.Title());
+    connect(&document, &CQuorelDoc::titleChanged, this, &QWidget::setWindowTitle);
+}
+
+CChildFrame::~CChildFrame() = default;
+
+void CChildFrame::ReplaceColumn(int column, QWidget* view)
+{
+    QWidget* old = m_splitter->widget(column);
+    const bool hidden = old->isHidden();
+    m_splitter->replaceWidget(column, view);
+    view->setHidden(hidden);
+    old->deleteLater();
+    m_document.AddView(view);
+}
+
+void CChildFrame::SetSimuView(QWidget* view)
+{
+    if (auto* role = dynamic_cast<IToolpathFrameView*>(view)) {
+        m_toolpath = role;
+        ReplaceColumn(1, view);
+    }
+}
+
+void CChildFrame::SetSolidCutView(QWidget* view)
+{
+    if (auto* role = dynamic_cast<ICuttingFrameView*>(view)) {
+        m_cutting = role;
+        ReplaceColumn(2, view);
+    }
+}
+
+void CChildFrame::SetMenuEnabled(int item, bool enabled)
+{
+    if (m_mainFrame == nullptr) {
+        return;
+    }
+    if (QAction* menu = m_mainFrame->MenuBarItem(item)) {
+        menu->setEnabled(enabled);
+    }
+}
+
+void CChildFrame::OnStartSimulation()
+{
+    m_splitter->ShowColumn(1);
+    if (m_toolpath != nullptr) {
+        m_toolpath->PostLoad();
+    }
+    SetMenuEnabled(kCuttingMenu, false);
+}
+
+void CChildFrame::OnEndSimulation()
+{
+    if (m_toolpath != nullptr && m_toolpath->IsRunning()) {
+        m_toolpath->SetRunFlag(false);
+        platform::ui::showMessage(QString::fromUtf8(msg::kStopSimulationFirst), QMessageBox::Information);
+        return;
+    }
+    m_splitter->HideColumn(1);
+    if (m_toolpath != nullptr) {
+        m_toolpath->ClearProgram();
+    }
+    SetMenuEnabled(kCuttingMenu, true);
+}
+
+void CChildFrame::OnStartCutting()
+{
+    if (m_mainFrame == nullptr) {
+        return;
+    }
+    QString title;
+    if (QMdiSubWindow* other = m_mainFrame->GetCuttingFrame(&title); other != nullptr) {
+        const QString question = QStringLiteral("此操作将关闭") + title + QStringLiteral("切削仿真窗口,你确定要继续吗?");
+        if (platform::ui::showMessage(question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::NoButton, this) != QMessageBox::Yes) {
+            return;
+        }
+        if (auto* frame = dynamic_cast<CChildFrame*>(other)) {
+            frame->OnEndCutting();
+        }
+    }
+    m_splitter->ShowColumn(2);
+    m_splitter->SetFirstColumnWidth(m_splitter->width() / 2);
+    if (m_cutting != nullptr) {
+        m_cutting->PostLoad();
+    }
+    SetMenuEnabled(kSimulationMenu, false);
+    m_mainFrame->SetCuttingFrame(this, m_editor != nullptr ? m_editor->PathName() : QString());
+}
+
+void CChildFrame::OnEndCutting()
+{
+    if (m_cutting == nullptr || m_cutting->IsModelBusy()) {
+        return;
+    }
+    m_splitter->HideColumn(2);
+    m_cutting->EndCutting();
+    SetMenuEnabled(kSimulationMenu, true);
+}
+
+void CChildFrame::OnChildActivate()
+{
+    // Activating a frame stops every running tool-path run in all frames.
+    if (CQuorelApp* app = CQuorelApp::instance(); app != nullptr && app->DocumentTemplate() != nullptr) {
+        for (IQuorelDocument* document : app->DocumentTemplate()->Documents()) {
+            for (QWidget* view : document->Views()) {
+                if (auto* run = dynamic_cast<IToolpathRunControl*>(view)) {
+                    run->SetRunFlag(false);
+                }
+            }
+        }
+    }
+    if (m_toolpath != nullptr) {
+        SetMenuEnabled(kCuttingMenu, !m_toolpath->IsOpen());
+    }
+    if (m_cutting != nullptr) {
+        SetMenuEnabled(kSimulationMenu, !m_cutting->IsOpen());
+    }
+    if (!isMaximized()) {
+        showMaximized();
+    }
+}
+
+bool CChildFrame::OnCommand(int id)
+{
+    if (m_toolpath != nullptr && m_toolpath->IsLoaded()) {
+        m_toolpath->ResetMouseModes();
+    }
+    if (m_cutting != nullptr) {
+        if (m_cutting->IsLoaded()) {
+            m_cutting->ResetMouseMode();
+        }
+        if (m_cutting->IsCutting() && id != cmd::StopCut && id != cmd::CuttingSpeed) {
+            return true;
+        }
+        if (m_cutting->IsOpen()) {
+            m_cutting->CloseQueryDialogs(id);
+        }
+    }
+    return false;
+}
+
+std::optional<bool> CChildFrame::CommandEnabled(int id) const
+{
+    const IToolpathFrameView* tp = m_toolpath;
+    const ICuttingFrameView* cv = m_cutting;
+    const bool both = tp != nullptr && cv != nullptr;
+    auto needTp = [&](bool rule) -> std::optional<bool> {
+        if (tp == nullptr) {
+            return std::nullopt;
+        }
+        return rule;
+    };
+    auto needCv = [&](bool rule) -> std::optional<bool> {
+        if (cv == nullptr) {
+            return std::nullopt;
+        }
+        return rule;
+    };
+    const bool tpOpen = tp != nullptr && tp->IsOpen();
+    const bool tpLoaded = tp != nullptr && tp->IsLoaded();
+    const bool tpRunning = tp != nullptr && tp->IsRunning();
+    const bool tpMoves = tp != nullptr && (tp->CanGoForward() || tp->CanGoBack());
+    const bool tpChecking = tp != nullptr && tp->IsChecking();
+    const bool cvOpen = cv != nullptr && cv->IsOpen();
+    const bool cvLoaded = cv != nullptr && cv->IsLoaded();
+    const bool cvCutting = cv != nullptr && cv->IsCutting();
+
+    if (id == cmd::EndSimulation) {
+        return needTp(tpOpen && !tpRunning);
+    }
+    if ((id >= cmd::ViewTop && id <= cmd::ZoomWindow) || id == cmd::ToolList) {
+        if (!both) {
+            return std::nullopt;
+        }
+        return (tpLoaded && !tpRunning) || cvLoaded;
+    }
+    if (id == cmd::Pause) {
+        return needTp(tpMoves && tpLoaded && !tpChecking);
+    }
+    if (id == kStopSimulation) {
+        return needTp(tpLoaded);
+    }
+    if (isOneOf(id, {cmd::RunForward, cmd::StepForward, cmd::ForwardByLayer, cmd::ForwardToEnd})) {
+        return needTp(tpLoaded && tp->CanGoForward() && !tpRunning);
+    }
+    if (isOneOf(id, {cmd::BackToStart, cmd::BackByLayer, cmd::StepBack, cmd::RunBackward})) {
+        return needTp(tpLoaded && tp->CanGoBack() && !tpRunning);
+    }
+    if (isOneOf(id, {cmd::DisplayLayer, cmd::ToolPathReport, cmd::MachiningTime, cmd::ScreenDistance, cmd::RefreshView,
+                     cmd::SaveAsPicture, cmd::PickPath, cmd::PickProgram})) {
+        return needTp(tpLoaded && tpMoves && !tpRunning);
+    }
+    if (id == cmd::SimulationSpeed) {
+        return needTp(tpLoaded && tpMoves && !tpChecking);
+    }
+    if (id == cmd::StartSimulation || id == cmd::StartCutting) {
+        if (!both) {
+            return std::nullopt;
+        }
+        return !tpOpen && !cvOpen;
+    }
+    if (id == cmd::ShowSimPanel) {
+        return needTp(tpLoaded && !tpRunning);
+    }
+    if (isOneOf(id, {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::SaveAll, cmd::FileSaveAs})) {
+        return needTp(!tpRunning);
+    }
+    if (id == cmd::GougeCheck) {
+        return needTp(tpLoaded && tpMoves);
+    }
+    if (isOneOf(id, {cmd::SimToolAndHolder, cmd::SimToolLibrary, cmd::ImportProgram, cmd::GougeCheckSettings,
+                     cmd::SavePart, cmd::SimPartOperation, cmd::SimImportPart})) {
+        return needTp(tpOpen && !tpRunning && tpLoaded);
+    }
+    if (id == cmd::EndCutting) {
+        return needCv(cvOpen);
+    }
+    if (isOneOf(id, {cmd::ShowPart, cmd::ShowBlank, cmd::ShowCutModel})) {
+        return needCv(cvLoaded);
+    }
+    if (id == cmd::StopCut) {
+        return needCv(cvLoaded && cvCutting);
+    }
+    if (isOneOf(id, {cmd::StartCut, kCutCommand33011, cmd::ResetCut, cmd::Allowance})) {
+        return needCv(cvLoaded && !cvCutting);
+    }
+    if (isOneOf(id, {cmd::StockCube, cmd::StockFromPart, cmd::CutToolAndHolder, cmd::CutToolLibrary,
+                     cmd::CuttingSettingsCurrent, cmd::CuttingSpeed, cmd::ProgramManager, cmd::QueryDistance,
+                     cmd::QueryArea, cmd::QueryVolume, cmd::QueryPoint, cmd::Section, cmd::CutPartOperation,
+                     cmd::CutImportPart})) {
+        return needCv(cvLoaded);
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> CChildFrame::CommandChecked(int id) const
+{
+    const std::optional<bool> enabled = CommandEnabled(id);
+    if (!enabled) {
+        return std::nullopt;
+    }
+    switch (id) {
+    case cmd::PickPath:
+        return m_toolpath->IsPickPath();
+    case cmd::PickProgram:
+        return m_toolpath->IsPickProgram();
+    case cmd::ShowPart:
+        return *enabled && m_cutting->ShowsPart();
+    case cmd::ShowBlank:
+        return *enabled && m_cutting->ShowsStock();
+    case cmd::ShowCutModel:
+        return *enabled && m_cutting->ShowsCutModel();
+    case cmd::Allowance:
+        return *enabled && m_cutting->IsAllowanceShown();
+    default:
+        return std::nullopt;
+    }
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_toolpath != nullptr) {
+        m_toolpath->SetRunFlag(false);
+    }
+    if (!m_document.OnCloseDocument()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    if (m_cutting != nullptr && m_cutting->IsOpen() && width() / 2 > 0) {
+        m_splitter->SetFirstColumnWidth(m_splitter->width() / 2);
+    }
+}
+
+}  // namespace quorel

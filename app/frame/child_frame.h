@@ -1,0 +1,78 @@
+#pragma once
+
+// The window of one open NC program inside the main frame: a splitter with the editor
+// always shown and at most one of the two simulation views beside it. It starts and ends
+// both simulations, keeps one cutting simulation in the whole program, and owns the
+// enabled and checked state of the simulation commands.
+
+#include "app/frame/hide_splitter.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <optional>
+
+namespace editor {
+class CQuorelView;
+}
+
+namespace quorel {
+
+class CMainFrame;
+class CQuorelDoc;
+class ICuttingFrameView;
+class IToolpathFrameView;
+
+class CChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    // Menu-bar positions of the two simulation menus.
+    static constexpr int kSimulationMenu = 5;
+    static constexpr int kCuttingMenu = 6;
+
+    // Makes the three views in their columns (editor, tool path, cutting) and leaves the
+    // editor alone. mainFrame may be null (no menu bar to keep in step).
+    CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* parent = nullptr);
+    ~CChildFrame() override;
+
+    CQuorelDoc& Document() const { return m_document; }
+    CHideSplitterWnd& Splitter() const { return *m_splitter; }
+    editor::CQuorelView* EditorView() const { return m_editor; }
+    IToolpathFrameView* ToolpathView() const { return m_toolpath; }
+    ICuttingFrameView* CuttingView() const { return m_cutting; }
+    // The real simulation views take their column's place when they are made.
+    void SetSimuView(QWidget* view);
+    void SetSolidCutView(QWidget* view);
+
+    void OnStartSimulation();
+    void OnEndSimulation();
+    void OnStartCutting();
+    void OnEndCutting();
+    // The frame became the active one.
+    void OnChildActivate();
+
+    // Every command that reaches the frame, before it runs: true when it is swallowed
+    // (while a cut runs, everything but stop cutting and the cutting speed).
+    bool OnCommand(int id);
+    // The frame's rule for a command's enabled state and check mark; nothing for a
+    // command the frame has no rule for, or whose rule needs a view that is missing.
+    std::optional<bool> CommandEnabled(int id) const;
+    std::optional<bool> CommandChecked(int id) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void SetMenuEnabled(int item, bool enabled);
+    void ReplaceColumn(int column, QWidget* view);
+
+    CQuorelDoc& m_document;
+    QPointer<CMainFrame> m_mainFrame;
+    CHideSplitterWnd* m_splitter = nullptr;
+    editor::CQuorelView* m_editor = nullptr;
+    IToolpathFrameView* m_toolpath = nullptr;
+    ICuttingFrameView* m_cutting = nullptr;
+};
+
+}  // namespace quorel

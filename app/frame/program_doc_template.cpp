@@ -1,0 +1,186 @@
+#include "app/frame/program_doc_template.h"
+
+#include "app/command_ids.h"
+#include "app/doc/quorel_doc.h"
+#include "app/frame/child_frame.h"
+#include "app/main_frame.h"
+#include "app/quorel_app.h"
+
+#include "editor/view/quorel_view.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTimer>
+
+namespace quorel {
+
+CProgramDocTemplate::CProgramDocTemplate(CQuorelApp& app) : m_app(app) {}
+
+CProgramDocTemplate::~CProgramDocTemplate()
+{
+    // Frames go before their documents; their close handling no longer asks.
+    for (auto& [frame, document] : m_documents) {
+        disconnect(frame, nullptr, this, nullptr);
+        delete frame;
+    }
+    m_documents.clear();
+}
+
+DocumentServices CProgramDocTemplate::ServicesFromApp() const
+{
+    DocumentServices services;
+    services.general = &m_app.General();
+    services.editor = &m_app.Editor();
+    services.paths = &m_app.Paths();
+    services.partTolerance = m_app.Simulator().partTolerance;
+    services.cuttingMode = m_app.Cutting().cuttingMode;
+    services.pendingOpenPath = [app = &m_app] { return app->PendingOpenPath(); };
+    services.setCaretStatusText = [app = &m_app](const QString& text) {
+        if (CMainFrame* frame = app->MainFrame()) {
+            frame->OnSetPaneText(1, text);
+        }
+    };
+    services.chooseSavePath = m_chooseSavePath;
+    return services;
+}
+
+IQuorelDocument* CProgramDocTemplate::OpenDocumentFile(const QString& path)
+{
+    CMainFrame* mainFrame = m_app.MainFrame();
+    if (mainFrame == nullptr) {
+        return nullptr;
+    }
+    BindCommands();
+    std::unique_ptr<CQuorelDoc> document = CQuorelDoc::Create(ServicesFromApp());
+    if (document == nullptr) {
+        // Without Modelgate no document can be made: the program ends.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        return nullptr;
+    }
+    auto* frame = new CChildFrame(*document, mainFrame);
+    CQuorelDoc* raw = document.get();
+    m_documents.emplace(frame, std::move(document));
+    connect(frame, &QObject::destroyed, this, [this, frame] { m_documents.erase(frame); });
+    // A program that cannot be loaded closes its own document, no other.
+    connect(raw, &CQuorelDoc::loadFailed, frame, [frame] { frame->deleteLater(); });
+    mainFrame->MdiArea()->addSubWindow(frame);
+    frame->EditorView()->OnInitialUpdate();
+    frame->showMaximized();
+    mainFrame->MdiArea()->setActiveSubWindow(frame);
+    frame->EditorView()->setFocus();
+    return raw;
+}
+
+std::vector<IQuorelDocument*> CProgramDocTemplate::Documents() const
+{
+    std::vector<IQuorelDocument*> all;
+    for (const auto& [frame, document] : m_documents) {
+        all.push_back(document.get());
+    }
+    return all;
+}
+
+IQuorelDocument* CProgramDocTemplate::DocumentOfFrame(QMdiSubWindow* frame) const
+{
+    const auto it = m_documents.find(frame);
+    return it == m_documents.end() ? nullptr : it->second.get();
+}
+
+CChildFrame* CProgramDocTemplate::FrameOf(const IQuorelDocument* document) const
+{
+    for (const auto& [frame, owned] : m_documents) {
+        if (owned.get() == document) {
+            return qobject_cast<CChildFrame*>(frame);
+        }
+    }
+    return nullptr;
+}
+
+CChildFrame* CProgramDocTemplate::ActiveFrame() const
+{
+    CMainFrame* mainFrame = m_app.MainFrame();
+    if (mainFrame == nullptr) {
+        return nullptr;
+    }
+    QMdiSubWindow* active = mainFrame->MdiArea()->currentSubWindow();
+    // A frame being destroyed is no longer a CChildFrame.
+    return m_documents.count(active) != 0 ? qobject_cast<CChildFrame*>(active) : nullptr;
+}
+
+void CProgramDocTemplate::CloseAllDocuments()
+{
+    std::vector<QMdiSubWindow*> frames;
+    for (const auto& [frame, document] : m_documents) {
+        frames.push_back(frame);
+    }
+    for (QMdiSubWindow* frame : frames) {
+        // Each document asks, when it is set to ask, before it closes.
+        if (m_documents.count(frame) != 0 && m_documents.at(frame)->OnCloseDocument()) {
+            disconnect(frame, nullptr, this, nullptr);
+            auto document = std::move(m_documents.at(frame));
+            m_documents.erase(frame);
+            delete frame;
+        }
+    }
+}
+
+void CProgramDocTemplate::BindCommands()
+{
+    CMainFrame* mainFrame = m_app.MainFrame();
+    if (m_commandsBound || mainFrame == nullptr) {
+        return;
+    }
+    m_commandsBound = true;
+    CommandTable& table = mainFrame->Commands();
+    connect(mainFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (auto* frame = qobject_cast<CChildFrame*>(window); frame != nullptr && m_documents.count(window) != 0) {
+            frame->OnChildActivate();
+        }
+    });
+    // Frame commands: run on the active frame, enabled by its rules.
+    auto frameCommand = [this, &table](int id, void (CChildFrame::*run)()) {
+        table.bind(id, {[this, run, id] {
+                            if (CChildFrame* frame = ActiveFrame(); frame != nullptr && !frame->OnCommand(id)) {
+                                (frame->*run)();
+                            }
+                        },
+                        [this, id] {
+                            CChildFrame* frame = ActiveFrame();
+                            return frame != nullptr && frame->CommandEnabled(id).value_or(false);
+                        },
+                        {}});
+    };
+    frameCommand(cmd::StartSimulation, &CChildFrame::OnStartSimulation);
+    frameCommand(cmd::EndSimulation, &CChildFrame::OnEndSimulation);
+    frameCommand(cmd::StartCutting, &CChildFrame::OnStartCutting);
+    frameCommand(cmd::EndCutting, &CChildFrame::OnEndCutting);
+    // Document commands of the active document.
+    auto documentCommand = [this, &table](int id, auto run) {
+        table.bind(id, {[this, run, id] {
+                            if (CChildFrame* frame = ActiveFrame(); frame != nullptr && !frame->OnCommand(id)) {
+                                run(frame->Document());
+                            }
+                        },
+                        [this, id] {
+                            CChildFrame* frame = ActiveFrame();
+                            return frame != nullptr && frame->CommandEnabled(id).value_or(true);
+                        },
+                        {}});
+    };
+    documentCommand(cmd::FileSave, [](CQuorelDoc& d) { d.OnFileSave(); });
+    documentCommand(cmd::FileSaveAs, [](CQuorelDoc& d) { d.OnFileSaveAs(); });
+    documentCommand(cmd::ToolList, [](CQuorelDoc& d) { d.OnToolList(); });
+}
+
+void InstallProgramDocTemplate(CQuorelApp& app, std::function<void(CProgramDocTemplate&)> made)
+{
+    app.SetDocumentTemplateFactory([&app, made = std::move(made)]() -> std::unique_ptr<IDocumentTemplate> {
+        auto documentTemplate = std::make_unique<CProgramDocTemplate>(app);
+        if (made) {
+            made(*documentTemplate);
+        }
+        return documentTemplate;
+    });
+}
+
+}  // namespace quorel

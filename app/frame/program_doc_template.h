@@ -1,0 +1,56 @@
+#pragma once
+
+// The one document template: each program opens as a CQuorelDoc shown in its own
+// maximised CChildFrame in the main frame's MDI area, with the editor loaded from the
+// application's pending open path.
+
+#include "app/doc/document_services.h"
+#include "app/document_template.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QMdiSubWindow;
+
+namespace quorel {
+
+class CChildFrame;
+class CQuorelApp;
+class CQuorelDoc;
+
+class CProgramDocTemplate : public QObject, public IDocumentTemplate {
+    Q_OBJECT
+public:
+    explicit CProgramDocTemplate(CQuorelApp& app);
+    ~CProgramDocTemplate() override;
+
+    // The save dialog the documents use (tests answer it).
+    void SetSavePathChooser(std::function<QString(const QString& folder)> chooser) { m_chooseSavePath = std::move(chooser); }
+
+    IQuorelDocument* OpenDocumentFile(const QString& path) override;
+    std::vector<IQuorelDocument*> Documents() const override;
+    IQuorelDocument* DocumentOfFrame(QMdiSubWindow* frame) const override;
+    void CloseAllDocuments() override;
+
+    CChildFrame* FrameOf(const IQuorelDocument* document) const;
+    CChildFrame* ActiveFrame() const;
+
+private:
+    DocumentServices ServicesFromApp() const;
+    void BindCommands();
+
+    CQuorelApp& m_app;
+    std::function<QString(const QString&)> m_chooseSavePath;
+    std::map<QMdiSubWindow*, std::unique_ptr<CQuorelDoc>> m_documents;
+    bool m_commandsBound = false;
+};
+
+// Installs the template on the application (before InitInstance); returns the template
+// once the application made it, through made.
+void InstallProgramDocTemplate(CQuorelApp& app, std::function<void(CProgramDocTemplate&)> made = {});
+
+}  // namespace quorel

@@ -1,0 +1,28 @@
+#pragma once
+
+// What the editor view needs of the program around it: the file being opened, the
+// settings it starts with, the document's title and the status bar. The document
+// supplies it from the application and the main frame; tests supply their own.
+
+#include "settings/editor_settings.h"
+
+#include <QString>
+
+namespace editor {
+
+class IEditorHost {
+public:
+    virtual ~IEditorHost() = default;
+    // The path every opening route stores before the document is made.
+    virtual QString PendingOpenPath() const = 0;
+    virtual const settings::EditorSettings& EditorSettings() const = 0;
+    // DisTotalPath: the title shows the full path (else it stays empty).
+    virtual bool DisplayTotalPath() const = 0;
+    // The title of a new document.
+    virtual QString DefaultFileName() const = 0;
+    virtual void SetDocumentTitle(const QString& title) = 0;
+    // Status bar pane 1.
+    virtual void SetCaretStatusText(const QString& text) = 0;
+};
+
+}  // namespace editor

@@ -1,0 +1,43 @@
+#pragma once
+
+// Widths of GBK program text in one font, from a table filled as characters first appear,
+// so a screen of text is measured without asking the font about every byte.
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace editor {
+
+// A lead byte (0x81..0xFE) followed by a trail byte (0x40..0xFE except 0x7F).
+constexpr bool isGbkPair(unsigned char lead, unsigned char trail)
+{
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+constexpr bool isAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+class GbkTextMetrics {
+public:
+    explicit GbkTextMetrics(const QFont& font);
+
+    // The width of bytes drawn as one piece of text. With splitLetterTrails, a lead byte
+    // followed by an ASCII letter counts alone (the coloured drawing draws the letter by
+    // itself); a lone lead byte is as wide as what its drawing shows.
+    int Width(std::string_view bytes, bool splitLetterTrails) const;
+    int Height() const { return m_metrics.height(); }
+    int Ascent() const { return m_metrics.ascent(); }
+    const QFontMetrics& Metrics() const { return m_metrics; }
+
+private:
+    int pairWidth(unsigned char lead, unsigned char trail) const;
+
+    QFontMetrics m_metrics;
+    std::array<int, 256> m_single{};
+    mutable std::vector<int> m_pairs;  // by lead * 256 + trail, -1 until measured
+};
+
+}  // namespace editor

@@ -1,0 +1,130 @@
+#pragma once
+
+// The editor view: shows one NC program and lets the user edit it. It holds the program
+// text (through CTextEditor) and serves it to the rest of the program: the document
+// loads and saves through it, the simulations, transfers and NC functions read its lines.
+
+#include "editor/model/text_editor.h"
+#include "editor/view/editor_host.h"
+
+#include "app/view_roles.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QEvent>
+#include <QFont>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace editor {
+
+class GbkTextMetrics;
+
+class CQuorelView : public QAbstractScrollArea, public quorel::IProgramEditorView {
+    Q_OBJECT
+public:
+    explicit CQuorelView(IEditorHost& host, QWidget* parent = nullptr);
+    ~CQuorelView() override;
+
+    // Takes the settings, empties the text and places the caret (the view's first show).
+    void OnInitialUpdate();
+
+    // Loads the pending open path once: false (after its message) when there is none or
+    // the file cannot be read; the view then stays empty.
+    bool LoadFile();
+    // The program file's full path; empty for an untitled program.
+    const QString& PathName() const { return m_strPath; }
+    void SetPathName(const QString& path) { m_strPath = path; }
+
+    // The text model.
+    CProgramText& GetLines() { return m_editor.Text(); }
+    const CProgramText& GetLines() const { return m_editor.Text(); }
+    int GetLineCount() const { return m_editor.GetLineCount(); }
+    CTextEditor& Editor() { return m_editor; }
+    const CTextEditor& Editor() const { return m_editor; }
+
+    // The text between two positions; nothing (after "文件太大或损坏" or "内存不足")
+    // when it cannot be had.
+    std::optional<std::string> ExtractText(int line1, int col1, int line2, int col2);
+    void DeleteRange(int line1, int col1, int line2, int col2);
+    void InsertText(int line, int col, std::string_view text);
+    // After lines changed: line grew (first == last) or any may have shrunk.
+    void FindLongestLine(int first, int last);
+    int CalcLongestLineWidth();
+    void UpdateTextExtent();
+
+    // Display.
+    int LineHeight() const { return m_nLineHeight; }
+    int GutterWidth() const { return m_nGutterWidth; }
+    int LongestWidth() const { return m_nLongestWidth; }
+    void CalcLineNumberWidth();
+    void ResetScrollSizes();
+    void ScrollToCaret();
+    void ScrollToSelection();
+    void ScrollToSelStart();
+    void EnsureLineVisible(int line);
+    void ShowCaretPosition() override;
+    QString CaretStatusText() const;
+    // Draws the rows from the vertical scroll position into a target of the viewport's
+    // size (the paint event uses it; tests and benchmarks draw into images).
+    void DrawText(QPainter& painter, const QRect& target);
+    // The caret rectangle in viewport coordinates.
+    QRect CaretRect() const;
+
+    // Services of the simulation.
+    void SelectLine(int line);
+    void OnSyncCaret();
+
+    bool IsSingleColour() const { return m_bSingleColor; }
+    bool ShowsLineNumbers() const { return m_bShowLineNumbers; }
+    bool IsPainted() const { return m_bPainted; }
+
+    // The message the simulation's run threads send when a run ends (caret to the
+    // simulated line).
+    static constexpr QEvent::Type kSyncCaretEvent = static_cast<QEvent::Type>(QEvent::User + 100);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool event(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QString TitleForPath(const QString& path) const;
+    int TextWidth(std::string_view bytes) const;
+    // The caret's point in content coordinates.
+    QPoint CaretPoint() const;
+    void PlaceCaret();
+    // The content rectangle the viewport shows.
+    QRect VisibleContent() const;
+    void ScrollSelStartToTopIfOutside(QPoint point);
+
+    IEditorHost& m_host;
+    CTextEditor m_editor;
+    QString m_strPath;
+
+    bool m_bPainted = false;
+    int m_nLineHeight = 16;
+    int m_nGutterWidth = 0;
+    int m_nLongestWidth = 0;
+    bool m_bShowLineNumbers = false;
+    QFont m_fontText;
+    QFont m_fontLineNumber;
+    std::unique_ptr<GbkTextMetrics> m_textMetrics;
+    std::unique_ptr<GbkTextMetrics> m_numberMetrics;
+    QColor m_crBack;
+    std::array<QColor, 29> m_crLetter;
+    QColor m_crLineNumber;
+    QColor m_crSingle;
+    QColor m_crGutter;
+    bool m_bSingleColor = false;
+    bool m_bHScroll = true;
+    bool m_bVScroll = true;
+};
+
+}  // namespace editor

@@ -1,0 +1,152 @@
+#include "program_fixture.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace doctest {
+namespace {
+
+using editor::TextPosition;
+
+struct DocumentSaveTest : ProgramTest {
+    void SetUp() override { ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n")); }
+
+    quorel::CQuorelDoc* open(const QString& file)
+    {
+        app().OpenDocumentByName(file);
+        return activeDocument();
+    }
+    quorel::CQuorelDoc* newDocument()
+    {
+        app().OnFileNew();
+        return activeDocument();
+    }
+};
+
+TEST_F(DocumentSaveTest, EveryLineIsWrittenWithCrLf)
+{
+    const QString program = file("p.nc", "G0X0\nG1X1\rM30");
+    quorel::CQuorelDoc* document = open(program);
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(document->OnFileSave());
+    EXPECT_EQ(appFolder.read("p.nc"), "G0X0\r\nG1X1\r\nM30\r\n");
+    EXPECT_EQ(appFolder.read("p.nc").size(), 17u);
+    EXPECT_TRUE(saveDialogFolders.isEmpty());
+}
+
+TEST_F(DocumentSaveTest, AnUntitledEmptyProgramSavesNothing)
+{
+    quorel::CQuorelDoc* document = newDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->Title(), "NewDoc");
+    EXPECT_FALSE(document->OnFileSave());
+    EXPECT_FALSE(document->OnFileSaveAs());
+    EXPECT_TRUE(saveDialogFolders.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DocumentSaveTest, AnUntitledProgramAsksForAUsableName)
+{
+    quorel::CQuorelDoc* document = newDocument();
+    const std::string_view line = "G0 X1";
+    ASSERT_EQ(document->EditorView()->GetLines().InsertLines(0, std::span(&line, 1)), editor::TextError::None);
+
+    chosenSavePath = QString(255, QLatin1Char('x'));
+    EXPECT_FALSE(document->OnFileSave());
+    EXPECT_EQ(messages, QStringList{"无效文件名"});
+    EXPECT_TRUE(document->EditorView()->PathName().isEmpty());
+
+    chosenSavePath = QString();  // cancelled
+    EXPECT_FALSE(document->OnFileSave());
+
+    chosenSavePath = path("named.nc");
+    ASSERT_TRUE(document->OnFileSave());
+    EXPECT_EQ(appFolder.read("named.nc"), "G0 X1\r\n");
+    EXPECT_EQ(document->EditorView()->PathName(), chosenSavePath);
+    EXPECT_EQ(document->Title(), chosenSavePath);
+}
+
+TEST_F(DocumentSaveTest, SaveAsRetitlesAndLaterSavesGoToTheNewFile)
+{
+    quorel::CQuorelDoc* document = open(file("a.nc", "G0\r\n"));
+    chosenSavePath = path("copies/b.nc");
+    std::filesystem::create_directories(appFolder / "copies");
+    ASSERT_TRUE(document->OnFileSaveAs());
+    EXPECT_EQ(document->Title(), chosenSavePath);
+    EXPECT_EQ(document->EditorView()->PathName(), chosenSavePath);
+    EXPECT_EQ(app().Paths().saveAsPath, (appFolder / "copies").string() + "/");
+
+    document->EditorView()->InsertText(0, 1, " X5");
+    ASSERT_TRUE(document->OnFileSave());
+    EXPECT_EQ(appFolder.read("copies/b.nc"), "G0 X5\r\n");
+    EXPECT_EQ(appFolder.read("a.nc"), "G0\r\n");
+
+    // The next save-as dialog starts where the last one saved.
+    chosenSavePath = QString();
+    EXPECT_FALSE(document->OnFileSaveAs());
+    EXPECT_EQ(saveDialogFolders.back(), path("copies") + "/");
+}
+
+// A file-size limit of the process makes the write fail part-way, as a full disk does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(DocumentSaveTest, AFailedSaveIsReportedAndKeepsTheOldFile)
+{
+    const QString program = file("p.nc", "G0X0\r\nM30\r\n");
+    quorel::CQuorelDoc* document = open(program);
+    document->EditorView()->InsertText(0, 3, " Y1 Z2 F300");
+    {
+        FileSizeLimit limit(12);
+        EXPECT_FALSE(document->OnFileSave());
+    }
+    EXPECT_EQ(messages, QStringList{"文件保存失败\n" + program});
+    EXPECT_EQ(appFolder.read("p.nc"), "G0X0\r\nM30\r\n");
+
+    // Save-as into a folder that does not exist: reported, the document keeps its file.
+    messages.clear();
+    chosenSavePath = path("missing/q.nc");
+    EXPECT_FALSE(document->OnFileSaveAs());
+    EXPECT_EQ(messages, QStringList{"文件保存失败\n" + chosenSavePath});
+    EXPECT_EQ(document->EditorView()->PathName(), program);
+    EXPECT_EQ(document->Title(), program);
+}
+
+struct CloseQuestionTest : ProgramTest {};
+
+TEST_F(CloseQuestionTest, ClosingAsksWhenTheSettingSaysSo)
+{
+    ASSERT_TRUE(start("ConfirmWhenCloseDoc=1\r\n"));
+    app().OpenDocumentByName(file("a.nc", "G0\r\n"));
+    QMdiSubWindow* frame = app().MainFrame()->MdiArea()->currentSubWindow();
+    ASSERT_NE(frame, nullptr);
+    answer = QMessageBox::No;
+    frame->close();
+    EXPECT_EQ(messages, QStringList{"你确定要关闭文件吗?"});
+    EXPECT_EQ(documents->Documents().size(), 1u);
+    answer = QMessageBox::Yes;
+    frame->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(documents->Documents().empty());
+}
+
+}  // namespace
+}  // namespace doctest

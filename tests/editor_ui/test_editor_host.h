@@ -1,0 +1,25 @@
+#pragma once
+
+// An editor host for view tests: the pending open path, settings and display options the
+// test sets, and the title and status texts the view gave back.
+
+#include "editor/view/editor_host.h"
+
+#include <QString>
+
+class TestEditorHost : public editor::IEditorHost {
+public:
+    QString PendingOpenPath() const override { return pendingPath; }
+    const settings::EditorSettings& EditorSettings() const override { return settings; }
+    bool DisplayTotalPath() const override { return displayTotalPath; }
+    QString DefaultFileName() const override { return defaultFileName; }
+    void SetDocumentTitle(const QString& text) override { title = text; }
+    void SetCaretStatusText(const QString& text) override { status = text; }
+
+    QString pendingPath;
+    settings::EditorSettings settings;
+    bool displayTotalPath = true;
+    QString defaultFileName = QStringLiteral("Quorel1");
+    QString title;
+    QString status;
+};
