@@ -278,6 +278,109 @@ TEST_F(CutPathRun, MovesBelowTheTopReportTheirExtentGridLocal)
     EXPECT_EQ(display.count("requestFrame"), 0);
 }
 
+// A kernel that only writes down which move routine each item reaches, and with what.
+class DispatchLog final : public zmap::CCutKernel {
+public:
+    int BeginCut() override
+    {
+        m_runFlag = true;
+        return CutPath();
+    }
+    void CutLevel(float x0, float y0, float z, float x1, float y1) override { log("level", {x0, y0, z, x1, y1}); }
+    void CutLevelAlongX(float x0, float y0, float z, float x1, float y1) override
+    {
+        log("levelX", {x0, y0, z, x1, y1});
+    }
+    void CutLevelAlongY(float x0, float y0, float z, float x1, float y1) override
+    {
+        log("levelY", {x0, y0, z, x1, y1});
+    }
+    void CutRamp(float x0, float y0, float z0, float x1, float y1, float z1) override
+    {
+        log("ramp", {x0, y0, z0, x1, y1, z1});
+    }
+    void CutRampAlongX(float x0, float y0, float z0, float x1, float y1, float z1) override
+    {
+        log("rampX", {x0, y0, z0, x1, y1, z1});
+    }
+    void CutRampAlongY(float x0, float y0, float z0, float x1, float y1, float z1) override
+    {
+        log("rampY", {x0, y0, z0, x1, y1, z1});
+    }
+    void CutPoint(float x, float y, float z) override { log("point", {x, y, z}); }
+
+    std::vector<std::pair<std::string, std::vector<float>>> calls;
+
+private:
+    void log(const char* name, std::vector<float> args) { calls.emplace_back(name, std::move(args)); }
+};
+
+TEST(CutPathDispatch, EachItemReachesItsRoutineInGridLocalCoordinates)
+{
+    zmaptest::ProgramRecords program;
+    program.line(101, 202, -1, 105, 202.0005f, -1);                 // y within 0.001: along x
+    program.line(101, 202, -1, 101.0005f, 202.0005f, -1);           // a null move: along x too
+    program.line(101, 202, -1, 101.0005f, 206, -1);                 // x within 0.001: along y
+    program.line(101, 202, -1, 104, 206, -1);                       // general
+    program.line(101, 202, -1, 101, 202, std::nextafter(-1.0f, 0.0f));  // z differs in the last bit
+    program.line(101, 202, -1, 101.0005f, 206, -3);
+    program.line(101, 202, -1, 104, 206, -3, nc::kItemRapid);
+    program.point(103, 204, -2);
+    program.items.push_back({nc::kItemProgramEnd, -1, -1, 0});      // passed over
+    FlatRig rig(4.0f, 0.25f, 81, 81);
+    rig.setup.cutMinX = 100;
+    rig.setup.cutMinY = 200;
+    rig.setup.path = {program.items.data(), program.lines.data(), nullptr, nullptr,
+                      static_cast<unsigned>(program.items.size()), static_cast<unsigned>(program.lines.size()), 0, 0};
+    DispatchLog kernel;
+    kernel.Setup(rig.setup);
+    EXPECT_EQ(kernel.BeginCut(), zmap::kCutEndOfPath);
+    const std::vector<std::string> expected{"levelX", "levelX", "levelY", "level", "rampX", "rampY", "ramp", "point"};
+    ASSERT_EQ(kernel.calls.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(kernel.calls[i].first, expected[i]) << i;
+    }
+    EXPECT_EQ(kernel.calls[3].second, (std::vector<float>{1, 2, -1, 4, 6}));
+    EXPECT_EQ(kernel.calls[7].second, (std::vector<float>{3, 4, -2}));
+}
+
+TEST(CutPathDispatch, ClockwiseArcIsCutAsTheCounterClockwiseArcBack)
+{
+    // A quarter circle of radius 5 about (20, 20), clockwise from 90 to 0 degrees.
+    zmaptest::ProgramRecords program;
+    nc::PathArc arc;
+    arc.startX = 20;
+    arc.startY = 25;
+    arc.endX = 25;
+    arc.endY = 20;
+    arc.startZ = arc.endZ = -1;
+    arc.centreX = 20;
+    arc.centreY = 20;
+    arc.radius = 5;
+    arc.startAngle = 1.5707964f;
+    arc.endAngle = 0.0f;
+    program.arc(arc, true);
+    FlatRig clockwise(4.0f, 0.25f, 201, 201);
+    clockwise.setup.path = {program.items.data(), nullptr, program.arcs.data(), nullptr, 1, 0, 1, 0};
+    clockwise.kernel.Setup(clockwise.setup);
+    ASSERT_EQ(clockwise.kernel.BeginCut(), zmap::kCutEndOfPath);
+    // Neither walk lays its own start (the move before ended there): lay both ends on both.
+    const float corner = clockwise.footprint.toolRadius;
+    clockwise.kernel.StampAtPoint(20 - corner, 25 - corner, -1);
+
+    FlatRig counter(4.0f, 0.25f, 201, 201);
+    counter.kernel.CutArcCcw(25 - corner, 20 - corner, -1, 20 - corner, 25 - corner, -1, 20 - corner, 20 - corner, 0, 5,
+                             0.0f, 1.5707964f);
+    counter.kernel.StampAtPoint(25 - corner, 20 - corner, -1);
+    for (int row = 0; row < 201; ++row) {
+        for (int column = 0; column < 201; ++column) {
+            ASSERT_EQ(clockwise.at(column, row), counter.at(column, row)) << column << "," << row;
+        }
+    }
+    const int mid = CCutKernel::Round((20 + 5 * 0.7071f) / 0.25f);
+    EXPECT_EQ(clockwise.at(mid, mid), -1.0f);
+}
+
 // Stops the kernel from the renderer, the way the UI thread's Stop lands between items.
 class HaltingDisplay final : public zmaptest::RecordingDisplay {
 public:
