@@ -23,7 +23,7 @@ CSerialComm::CSerialComm(std::string_view data, transfer::ITransferMonitor* moni
 {
     m_line.reserve(100);
     m_echoBuffer.reserve(100);
-    m_totalLines = static_cast<unsigned>(countLineFeeds());
+    m_totalLines = CalTotalNumOfDataLine(m_length);
     if (!m_monitor->echoInUse()) {
         DisplayTransmittingData(showData);
     }
@@ -31,14 +31,20 @@ CSerialComm::CSerialComm(std::string_view data, transfer::ITransferMonitor* moni
 
 CSerialComm::~CSerialComm()
 {
-    // Also covers an object whose Initial failed after the constructor started the echo.
+    // Also covers an object whose Initial failed after the constructor started the echo:
+    // its thread is joined and the edit is given back for the next transfer.
     m_running = false;
     stopSideThreads();
+    std::lock_guard lock(m_mutex);
+    if (m_echoOn) {
+        m_echoOn = false;
+        m_monitor->setEchoInUse(false);
+    }
 }
 
 bool CSerialComm::Initial(std::string_view machine, bool keepProgram, bool keepProgress, bool keepStartTime)
 {
-    platform::SetCurrentDirToAppFolder();
+    // An absolute path: the current directory is set once at start-up, not by workers.
     return Initial(platform::configFile(transfer::kCommConfigFileName), machine, keepProgram, keepProgress,
                    keepStartTime);
 }
@@ -226,7 +232,7 @@ void CSerialComm::UpdatePosOnMonitorPanel(int delta) { m_row += delta; }
 
 int CSerialComm::GetRunningTransferCount() { return s_runningTransfers.load(); }
 
-std::size_t CSerialComm::countLineFeeds() const
+unsigned CSerialComm::CalTotalNumOfDataLine(std::size_t length) const
 {
-    return m_data == nullptr ? 0 : static_cast<std::size_t>(std::count(m_data, m_data + m_length, '\n'));
+    return m_data == nullptr ? 0u : static_cast<unsigned>(std::count(m_data, m_data + length, '\n'));
 }

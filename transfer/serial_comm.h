@@ -97,16 +97,16 @@ public:
     unsigned linesDone() const { return m_linesDone.load(); }
 
 private:
-    enum class ThreadKind { SendProgress, ReceiveProgress };
-
     bool applySettings(const transfer::CommSettings& settings);
     void refuseSettings();
-    std::size_t countLineFeeds() const;
+    // The LF bytes among the first length bytes of the text.
+    unsigned CalTotalNumOfDataLine(std::size_t length) const;
 
     // Side threads.
-    void startProgressThread(ThreadKind kind);
-    void progressThreadProc(ThreadKind kind);
-    void echoThreadProc();
+    void startProgressThread(void (CSerialComm::*proc)());
+    void SendProgressThreadProc();
+    void ReceiveProgressThreadProc();
+    void MonitorThreadProc();
     void displayDataLocked();
     void displaySendProgressLocked();
     void displayReceiveProgressLocked();
@@ -126,7 +126,8 @@ private:
     bool waitForDataSetReady();
 
     // Receiving.
-    void receiveBlock(const char* block, std::size_t count);
+    // Runs the receive filter over count received bytes and keeps what passes.
+    void DataReadProcess(const char* block, std::size_t count);
     void ensureReceiveRoom(std::size_t more);
 
     // Settings.

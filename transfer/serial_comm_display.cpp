@@ -110,7 +110,7 @@ void CSerialComm::DisplayTransmittingData(bool on)
             }
             finished = std::move(m_echoThread);
             m_echoThreadAlive = true;
-            m_echoThread = std::thread(&CSerialComm::echoThreadProc, this);
+            m_echoThread = std::thread(&CSerialComm::MonitorThreadProc, this);
         }
     }
     m_wake.notify_all();
@@ -119,7 +119,7 @@ void CSerialComm::DisplayTransmittingData(bool on)
     }
 }
 
-void CSerialComm::echoThreadProc()
+void CSerialComm::MonitorThreadProc()
 {
     std::unique_lock lock(m_mutex);
     while (!m_sideStop && m_running && m_echoOn) {
@@ -129,23 +129,28 @@ void CSerialComm::echoThreadProc()
     m_echoThreadAlive = false;
 }
 
-void CSerialComm::startProgressThread(ThreadKind kind)
+void CSerialComm::startProgressThread(void (CSerialComm::*proc)())
 {
     std::lock_guard lock(m_mutex);
     if (!m_sideStop && !m_progressThread.joinable()) {
-        m_progressThread = std::thread(&CSerialComm::progressThreadProc, this, kind);
+        m_progressThread = std::thread(proc, this);
     }
 }
 
-void CSerialComm::progressThreadProc(ThreadKind kind)
+void CSerialComm::SendProgressThreadProc()
 {
     std::unique_lock lock(m_mutex);
     while (!m_sideStop && m_running) {
-        if (kind == ThreadKind::SendProgress) {
-            displaySendProgressLocked();
-        } else {
-            displayReceiveProgressLocked();
-        }
+        displaySendProgressLocked();
+        m_wake.wait_for(lock, kProgressInterval, [this] { return m_sideStop || !m_running; });
+    }
+}
+
+void CSerialComm::ReceiveProgressThreadProc()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_sideStop && m_running) {
+        displayReceiveProgressLocked();
         m_wake.wait_for(lock, kProgressInterval, [this] { return m_sideStop || !m_running; });
     }
 }
@@ -251,6 +256,8 @@ void CSerialComm::endTransfer(bool sending)
     --s_runningTransfers;
     m_port.close();
     if (echoOn) {
+        std::lock_guard lock(m_mutex);
+        m_echoOn = false;
         m_monitor->setEchoInUse(false);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "transfer/serial_comm.h"
 
+#include "platform/serial/line_errors.h"
 #include "transfer/transfer_texts.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ void CSerialComm::ReadData()
 {
     ++s_runningTransfers;
     beginRow(transfer::texts::kReceiving);
-    startProgressThread(ThreadKind::ReceiveProgress);
+    startProgressThread(&CSerialComm::ReceiveProgressThreadProc);
     {
         std::lock_guard lock(m_mutex);
         m_echoTextLength = 0;
@@ -54,10 +55,16 @@ void CSerialComm::ReadData()
         m_port.writeAll({&xon, 1}, m_sendTimeoutMs, m_stop.fd(), written);
     }
 
+    // Framing, parity and overrun errors end the reception (where the driver counts them).
+    const auto errorsAtStart = platform::serial::lineErrorCount(m_port.fd());
     while (m_running) {
         std::size_t got = 0;
         if (m_port.readSome(m_readBlock, m_receiveTimeoutMs, m_stop.fd(), got) != IoStatus::Done) {
             // Time-out, stop or hang-up: the reception ends with what it has.
+            break;
+        }
+        if (errorsAtStart && platform::serial::lineErrorCount(m_port.fd()).value_or(0) > *errorsAtStart) {
+            m_prompt.message(transfer::texts::kReceiveError, platform::MessageIcon::Error);
             break;
         }
         if (m_discardNull) {
@@ -70,7 +77,7 @@ void CSerialComm::ReadData()
             m_prompt.message(transfer::texts::kOutOfMemory, platform::MessageIcon::Error);
             break;
         }
-        receiveBlock(m_readBlock.data(), got);
+        DataReadProcess(m_readBlock.data(), got);
         if (got < kReadBlock / 2 && m_running) {
             m_stop.wait(kGatherMs);
         }
@@ -99,7 +106,7 @@ void CSerialComm::ensureReceiveRoom(std::size_t more)
     m_data = m_received.get();
 }
 
-void CSerialComm::receiveBlock(const char* block, std::size_t count)
+void CSerialComm::DataReadProcess(const char* block, std::size_t count)
 {
     char* const buffer = m_received.get();
     std::size_t done = m_donePosition.load(std::memory_order_relaxed);

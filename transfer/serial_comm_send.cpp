@@ -36,7 +36,7 @@ void CSerialComm::WriteData()
         m_echoTextLength = 0;
     }
     beginRow(transfer::texts::kSending);
-    startProgressThread(ThreadKind::SendProgress);
+    startProgressThread(&CSerialComm::SendProgressThreadProc);
 
     bool finished = m_running;
     if (finished && m_waitXon) {

@@ -7,6 +7,7 @@ inline constexpr const char* kBadSettings = "通信参数错误，请重新设�
 inline constexpr const char* kPortUnavailable = "串口不存在或正在使用!";
 inline constexpr const char* kBadParameter = "参数错误!";
 inline constexpr const char* kOutOfMemory = "内存不足";
+inline constexpr const char* kReceiveError = "程序接收错误";
 inline constexpr const char* kSending = "传送中";
 inline constexpr const char* kReceiving = "接收中";
 

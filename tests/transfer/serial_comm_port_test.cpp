@@ -6,6 +6,7 @@
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -157,6 +158,21 @@ TEST(SerialCommPort, InitialOpensTheMachinesPortAndAFailedOneLeavesItFree)
         EXPECT_EQ(lineStateOf(peer.portPath()).baud, 256000u);
     }
     EXPECT_EQ(prompt.texts(), std::vector<std::string> {"通信参数错误，请重新设置"});
+}
+
+TEST(CommunicateLibrary, ShowsTheTransferClassAndHidesTheEngineBehindIt)
+{
+    void* library = dlopen(COMMUNICATE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    for (const char* shown : {"_ZN11CSerialComm9WriteDataEv", "_ZN11CSerialComm8ReadDataEv",
+                              "_ZN11CSerialComm8OpenPortESt17basic_string_viewIcSt11char_traitsIcEE",
+                              "_ZN11CSerialComm23GetRunningTransferCountEv"}) {
+        EXPECT_NE(dlsym(library, shown), nullptr) << shown;
+    }
+    for (const char* hidden : {"_ZN8transfer15baudRateOfIndexEi", "_ZN8platform6serial10SerialPort5closeEv"}) {
+        EXPECT_EQ(dlsym(library, hidden), nullptr) << hidden;
+    }
+    dlclose(library);
 }
 
 TEST(SerialCommPort, SettersRefuseIndicesOutsideTheirTables)

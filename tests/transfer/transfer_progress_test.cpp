@@ -163,6 +163,53 @@ TEST(TransferEcho, StartedByTheConstructorItShowsTheWholeSend)
     EXPECT_FALSE(monitor.echoInUse());
 }
 
+TEST(TransferEcho, ALongEchoIsCutBackToItsLastCharacters)
+{
+    MachinePeer peer;
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    CSerialComm comm({}, &monitor, prompt, true, 0);
+    ASSERT_TRUE(comm.Initial(plainLineTo(peer), false, false, false));
+    std::thread worker([&] { comm.ReadData(); });
+
+    // First past the 1 MB limit, then a little more once the echo has shown it.
+    const std::string program = numberedProgram(120000);
+    const std::size_t firstPart = program.rfind('\n', 1'100'000) + 1;
+    for (std::size_t at = 0; at < firstPart; at += 32768) {
+        ASSERT_TRUE(peer.send(std::string_view(program).substr(at, std::min<std::size_t>(32768, firstPart - at))));
+    }
+    const auto firstLines = static_cast<unsigned>(std::count(program.begin(), program.begin() + firstPart, '\n'));
+    // However the echo took the first part in, it has been cut back once it passed 1 MB.
+    const std::string_view shown(program.data(), firstPart);
+    ASSERT_TRUE(eventually([&] {
+        const std::string echo = monitor.echo();
+        return comm.linesDone() == firstLines && !echo.empty() && echo.size() < 200'000 && shown.ends_with(echo);
+    }));
+    ASSERT_TRUE(peer.send(std::string_view(program).substr(firstPart)));
+    ASSERT_TRUE(eventually([&] { return comm.linesDone() == 120000; }));
+    comm.StopSendOrReceive();
+    worker.join();
+
+    const std::string echo = monitor.echo();
+    EXPECT_LT(echo.size(), 200'000 + program.size() - firstPart);
+    EXPECT_GT(echo.size(), program.size() - firstPart);
+    EXPECT_EQ(program.substr(program.size() - echo.size()), echo);
+}
+
+TEST(TransferEcho, AnObjectThatNeverTransferredGivesTheEditBack)
+{
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    {
+        CSerialComm comm({}, &monitor, prompt, true, 0);
+        EXPECT_TRUE(monitor.echoInUse());
+        transfer::CommSettings refused;
+        refused.portName = "COM10";
+        EXPECT_FALSE(comm.Initial(refused, false, false, false));
+    }
+    EXPECT_FALSE(monitor.echoInUse());
+}
+
 TEST(TransferEcho, AnEditInUseIsLeftAlone)
 {
     RecordingMonitor monitor;

@@ -3,6 +3,7 @@
 #include "transfer/serial_comm.h"
 
 #include "machine_peer.h"
+#include "platform/serial/line_signals.h"
 #include "recording_monitor.h"
 #include "support/recording_prompt.h"
 #include "transfer_test_support.h"
@@ -223,6 +224,50 @@ TEST(TransferSend, AStopWhileTheMachineHoldsXoffEndsAtOnceWithoutAMessage)
     // The best of three, so that a busy machine's scheduling does not count.
     const auto took = std::min({stopAHeldSend(), stopAHeldSend(), stopAHeldSend()});
     EXPECT_LT(took, 50ms);
+}
+
+// Modem lines as a machine on DTR/DSR flow control holds them.
+class FakeLineSignals final : public platform::serial::ILineSignals {
+public:
+    bool setDtr(bool on) override
+    {
+        dtr = on;
+        return true;
+    }
+    std::optional<bool> dsr() const override { return dataSetReady.load(); }
+
+    std::atomic<bool> dtr {false};
+    std::atomic<bool> dataSetReady {false};
+};
+
+TEST(TransferSend, DtrDsrFlowHoldsTheLinesWhileTheMachineDropsDsr)
+{
+    MachinePeer peer;
+    const std::string program = lines(3);
+    RecordingPrompt prompt;
+    CSerialComm comm(program, nullptr, prompt, false, 0);
+    auto owned = std::make_unique<FakeLineSignals>();
+    FakeLineSignals& line = *owned;
+    comm.SetLineSignals(std::move(owned));
+    auto settings = plainLineTo(peer);
+    settings.flowControl = 3;
+    ASSERT_TRUE(comm.Initial(settings, false, false, false));
+    EXPECT_TRUE(line.dtr);
+
+    std::thread worker([&] { comm.WriteData(); });
+    EXPECT_FALSE(peer.waitForBytes(1, 200ms));
+    line.dataSetReady = true;
+    worker.join();
+    ASSERT_TRUE(peer.waitForBytes(program.size(), 1000ms));
+    EXPECT_EQ(peer.received(), program);
+}
+
+TEST(TransferSend, DtrDsrFlowOnALineWithoutModemLinesSendsAtOnce)
+{
+    MachinePeer peer;  // a pseudo-terminal has no modem lines
+    const std::string program = lines(3);
+    const auto result = sendTo(peer, program, [](CommSettings& s) { s.flowControl = 3; });
+    EXPECT_EQ(result.wire, program);
 }
 
 TEST(TransferSend, ASendTimeoutEndsAStuckSendQuietly)
