@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPrinterInfo>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStatusTipEvent>

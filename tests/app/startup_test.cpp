@@ -3,6 +3,8 @@
 #include "app/command_ids.h"
 #include "app/toolbar_table.h"
 
+#include "nc/controller_startup.h"
+
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -100,6 +102,41 @@ TEST_F(AppTest, RecentFileSettingsSizeTheList)
         EXPECT_EQ(app().RecentFiles().capacity(), c.capacity) << c.ini;
         app().ExitInstance();
     }
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(AppTest, LoadsEverySettingsFileIntoTheHubWithTheUnitOfQuorelIni)
+{
+    writeConfig("Quorel.ini", "[Setting]\r\nUnit=0\r\n");
+    writeConfig("Simulator.ini", "[MetricCutting]\r\nPartTolerance=0.04\r\n[EnglishCutting]\r\nPartTolerance=0.003\r\n");
+    writeConfig("Path.ini", "[Setting]\r\nOpenPath=/srv/nc\r\n");
+    writeConfig("CommMonitor.ini", "[GlobeForCommunication]\r\nm_DisMessageAfterFinishing=0\r\n");
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(app().General().metric);
+    EXPECT_EQ(app().Simulator().partTolerance, "0.003");
+    EXPECT_EQ(app().Paths().openPath, "/srv/nc");
+    EXPECT_FALSE(frame().MessageAfterTransfer());
+}
+
+TEST_F(AppTest, StartsWithTheGenericInterpreterWhenNoControllerLoads)
+{
+    ASSERT_TRUE(start());
+    EXPECT_NE(app().Interpreter(), nullptr);
+    EXPECT_TRUE(messageTexts().contains(QString::fromUtf8(nc::kGenericControllerMessage.data())));
+    app().ExitInstance();
+
+    std::filesystem::create_directories(appFolder / "Controller");
+    std::filesystem::copy_file(std::filesystem::path(QUOREL_SOURCE_DIR) / "Controller" / "Fanuc.ctl",
+                               appFolder / "Controller" / "Fanuc.ctl");
+    messages.clear();
+    ASSERT_TRUE(start());
+    EXPECT_NE(app().Interpreter(), nullptr);
+    EXPECT_TRUE(messages.empty()) << messageTexts().join('|').toStdString();
 }
 
 }  // namespace
