@@ -1,0 +1,115 @@
+#pragma once
+
+// The view of an OpenGL viewport as plain numbers: the model-view matrix with its zoom,
+// the scene box, the orthographic projection sized in pixels, and the view operations
+// (standard views, rotate, pan, zoom, zoom to a window, fit). No GL: the viewport loads
+// these matrices into its context when it draws, and tests check them without one.
+//
+// Coordinates: window coordinates have y downwards; centred coordinates put the origin
+// at the middle of the window with y upwards (integer halves); eye coordinates are
+// centred coordinates in pixels plus a depth. The model-view matrix maps model to eye
+// coordinates and carries the zoom, so one model unit is zoom pixels.
+
+#include "controls/gl/view_matrix.h"
+
+#include <array>
+#include <cfloat>
+
+namespace controls {
+
+enum class StandardView { Iso, Top, Front, Back, Left, Right, Bottom };
+
+// The inverse mapping eyeToModel uses: 0 a free view, else the axis-aligned view last set.
+enum ViewKind : int { kFreeView = 0, kFrontView = 2, kLeftView = 3, kRightView = 4, kBottomView = 5, kBackView = 6 };
+
+inline constexpr float kMinZoom = 0.002f;
+inline constexpr float kMaxZoom = 1000.0f;
+inline constexpr double kMinDepth = 1000.0;
+
+struct ViewSize {
+    int width = 0;
+    int height = 0;
+    double depth = kMinDepth;
+};
+
+class ViewState {
+public:
+    // A context exists with the given client size: identity view at zoom 1, no scene,
+    // projection sized to the client with odd sizes made one smaller.
+    void initialise(int clientWidth, int clientHeight);
+    bool initialised() const { return m_initialised; }
+
+    // The box from the two values of each axis (in either order of size).
+    void setSceneBox(float x1, float x2, float y1, float y2, float z1, float z2);
+    bool hasSceneBox() const;
+    const std::array<float, 3>& sceneCentre() const { return m_centre; }
+    double sceneExtent() const { return m_extent; }
+
+    // The client size changed: the projection size becomes it, odd sizes made one larger.
+    void resize(int clientWidth, int clientHeight);
+    // Recomputes the projection depth after a zoom.
+    void updateProjection();
+    // Deepens the projection when rotating or panning brought the scene closer to its ends.
+    void extendDepth();
+
+    // Projection size and the depth a renderer should use (twice the zoomed scene, at
+    // least 1000).
+    ViewSize viewSize() const;
+    int clientWidth() const { return m_clientWidth; }
+    int clientHeight() const { return m_clientHeight; }
+    double projectionDepth() const { return m_depth; }
+    Matrix4 projection() const;
+
+    const Matrix4& modelView() const { return m_modelView; }
+    float zoom() const { return m_zoom; }
+    int viewKind() const { return m_viewKind; }
+    double rotationAboutX() const { return m_rotationX; }
+    double rotationAboutY() const { return m_rotationY; }
+
+    // Window coordinates to centred coordinates.
+    void windowToCentred(int x, int y, float& cx, float& cy) const;
+    // The axis triad's origin in centred coordinates, 30 pixels in from the lower left.
+    void axesOrigin(float& x, float& y) const;
+
+    void setStandardView(StandardView view);
+    void modelToEye(float& x, float& y, float& z) const;
+    // The model point whose eye coordinates are (x, y, 0); z is not read. False (and the
+    // scene centre) when the matrix gives no answer. A free view whose diagonal holds an
+    // exact zero is turned by half a degree about each axis until it does not.
+    bool eyeToModel(float& x, float& y, float& z);
+
+    // One mouse step, in window pixels moved since the last one.
+    void rotate(int dx, int dy);
+    // A screen move of (dx, dy) pixels, dy upwards.
+    void pan(int dx, int dy);
+    // Zoom about the centred point (x, y): up zooms in by 2.5 %, down out.
+    void dragZoom(float x, float y, bool up, bool down);
+    // Zoom by a wheel step about the centred point (x, y): in by 10 % for a positive delta.
+    void wheelZoom(float x, float y, float delta);
+    // Fills the window with the centred rectangle; false for one thinner than 0.001.
+    bool zoomToWindow(float x1, float y1, float x2, float y2);
+    // Fits the scene box into the window; false without a scene box or at zoom 0.
+    bool zoomToFit();
+
+private:
+    void setDepthFromScene();
+    static float clampZoom(float zoom);
+
+    Matrix4 m_modelView = identityMatrix();
+    float m_zoom = 1.0f;
+    // x1, y1, z1, x2, y2, z2; the largest float values mean no box.
+    std::array<float, 6> m_box{-FLT_MAX, -FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};
+    std::array<float, 3> m_centre{};
+    double m_extent = 0.0;
+    double m_depth = kMinDepth;
+    int m_width = 0;
+    int m_height = 0;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    int m_viewKind = kFreeView;
+    double m_rotationX = 0.0;
+    double m_rotationY = 0.0;
+    bool m_initialised = false;
+};
+
+}  // namespace controls
