@@ -12,6 +12,8 @@ public:
     void addChangedExtent(float, float, float, float) override {}
     void requestFrame() override {}
     void drawFrame(float, float, float) override {}
+    void lockGrid() override {}
+    void unlockGrid() override {}
 };
 
 NullCutRenderer& nullCutRenderer()
@@ -415,6 +417,7 @@ int CCutKernel::CutPath()
             }
         }
         const nc::PathItem& entry = m_path.items[item];
+        GridLock lock(*m_renderer);
         // A record index beyond its array is passed over like an unknown item.
         const auto index = static_cast<unsigned>(entry.index);
         switch (entry.kind) {

@@ -18,18 +18,6 @@ namespace {
 
 constexpr std::string_view kOutOfMemory = "内存不足或分配错误";
 
-// Keeps drawing threads off the grid while its rows are swapped.
-class ViewLock {
-public:
-    explicit ViewLock(IStockDisplay& display) : m_display(display) { m_display.lockView(); }
-    ~ViewLock() { m_display.unlockView(); }
-    ViewLock(const ViewLock&) = delete;
-    ViewLock& operator=(const ViewLock&) = delete;
-
-private:
-    IStockDisplay& m_display;
-};
-
 }  // namespace
 
 void CCuttingModel::LoadPath(const ProgramEntry& entry)
@@ -78,7 +66,10 @@ void CCuttingModel::Cut(bool showBlank, bool showCutStock, bool showPart)
     if (!(m_CellSize > 0.0f) || !(m_Zoom > 0.0f)) {
         return;
     }
-    GetLodStep();
+    {
+        GridLock lock(m_display);
+        GetLodStep();
+    }
     const ViewSnapshot view = m_display.viewSnapshot();
     m_ViewWidth = view.width;
     m_ViewHeight = view.height;
@@ -171,15 +162,14 @@ CCuttingModel::ToolSwitch CCuttingModel::SwitchTool(const tools::ToolRecord& too
                 return ToolSwitch::kDeclined;
             }
         }
-        m_CellSize = newCell;
-        if (!ResampleGrid(oldCell)) {
-            m_CellSize = oldCell;
+        if (!ResampleTo(oldCell, newCell)) {
             return ToolSwitch::kFailed;
         }
     }
     m_currentTool = tool;
     m_currentShape = shape;
     m_footprint = std::move(footprint);
+    GridLock lock(m_display);  // the drawing reads these with the grid
     m_CellSize = newCell;
     m_HalfFootprint = m_footprint.h;
     m_ShowShank = shape.shank.defined ? 1 : 0;
@@ -192,24 +182,30 @@ CCuttingModel::ToolSwitch CCuttingModel::SwitchTool(const tools::ToolRecord& too
 
 bool CCuttingModel::ResampleGrid(float oldCellSize)
 {
+    return ResampleTo(oldCellSize, m_CellSize);
+}
+
+bool CCuttingModel::ResampleTo(float oldCell, float newCell)
+{
     if (m_Heights.empty()) {
         return false;
     }
     const auto started = std::chrono::steady_clock::now();
     HeightRows resampled;
     const GridBox box{m_GridMinX, m_GridMaxX, m_GridMinY, m_GridMaxY};
-    const bool done = resampleHeights(m_Heights, oldCellSize, box, m_CellSize, *m_allocator, resampled);
+    const bool done = resampleHeights(m_Heights, oldCell, box, newCell, *m_allocator, resampled);
     if (done) {
-        ViewLock lock(m_display);
+        GridLock lock(m_display);
         std::swap(m_Heights, resampled);
         m_Cols = m_Heights.columnCount();
         m_Rows = m_Heights.rowCount();
+        m_CellSize = newCell;
     }
     m_resampleTime += std::chrono::steady_clock::now() - started;
     if (!done) {
         showError(kOutOfMemory);
     }
-    return done;  // the old rows go with `resampled`, outside the view lock
+    return done;  // the old rows go with `resampled`, outside the lock
 }
 
 int CCuttingModel::ChangeTool(int kindInUse)
@@ -369,8 +365,13 @@ void CCuttingModel::Reset(bool showBlank, bool showCutStock, bool showPart)
     m_currentItem.store(0);
     m_programIndex.store(0);
     m_HasThroughCut = 0;
-    m_Heights.clear();
-    m_PartHeights.clear();
+    {
+        GridLock lock(m_display);
+        m_Heights.clear();
+        m_PartHeights.clear();
+        m_Cols = 0;
+        m_Rows = 0;
+    }
     m_footprint.clear();
     FreeLevelColours();
     m_showBlank = showBlank;

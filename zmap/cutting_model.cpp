@@ -218,16 +218,19 @@ void CCuttingModel::FreeLevelColours()
 
 bool CCuttingModel::AllocateGrid()
 {
-    m_Cols = gridNodeCount(m_GridMaxX - m_GridMinX, m_CellSize);
-    m_Rows = gridNodeCount(m_GridMaxY - m_GridMinY, m_CellSize);
-    if (m_Heights.allocate(m_Cols, m_Rows, m_BlankMaxZ, *m_allocator)) {
+    const int columns = gridNodeCount(m_GridMaxX - m_GridMinX, m_CellSize);
+    const int rows = gridNodeCount(m_GridMaxY - m_GridMinY, m_CellSize);
+    HeightRows grid;
+    if (grid.allocate(columns, rows, m_BlankMaxZ, *m_allocator)) {
+        GridLock lock(m_display);
+        m_Heights = std::move(grid);
+        m_Cols = columns;
+        m_Rows = rows;
         return true;
     }
     // A row-pointer table that could not be had fails quietly; a missing row is reported.
-    // Rows made so far are useless without the others and go at once.
-    const bool rowsStarted = !m_Heights.empty();
-    m_Heights.clear();
-    if (rowsStarted) {
+    // Rows made so far are useless without the others and go with `grid`.
+    if (!grid.empty()) {
         showError(kOutOfMemory);
     }
     return false;
@@ -265,8 +268,11 @@ bool CCuttingModel::PrepareCut(const CutSettings& settings)
     if (!EstimateGridMemory()) {
         return false;
     }
-    m_Heights.clear();
-    m_PartHeights.clear();
+    {
+        GridLock lock(m_display);
+        m_Heights.clear();
+        m_PartHeights.clear();
+    }
     m_footprint.clear();
 
     LoadPath(first);

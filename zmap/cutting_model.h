@@ -102,7 +102,7 @@ public:
     // The kind to go on with after the tool change at the current item, or -1.
     int ChangeTool(int kindInUse);
     // Replaces the grid by one at the current cell size, interpolated from the old one at
-    // oldCellSize. Every new row is made before any old one is given up, so on failure the
+    // oldCellSize (grid, counts and cell size change together under the grid lock). Every new row is made before any old one is given up, so on failure the
     // old grid stays as it was.
     bool ResampleGrid(float oldCellSize);
     void Stop();
@@ -131,6 +131,8 @@ private:
     // the resampled grid. Nothing changes when it fails. kDeclined: the user ended it.
     enum class ToolSwitch { kDone, kFailed, kDeclined };
     ToolSwitch SwitchTool(const tools::ToolRecord& tool);
+    // Resamples the grid from oldCell to newCell and takes newCell as the cell size.
+    bool ResampleTo(float oldCell, float newCell);
     void LoadPath(const ProgramEntry& entry);
     KernelSetup MakeKernelSetup();
     std::unique_ptr<CCutKernel> MakeKernel(int kind);

@@ -10,7 +10,8 @@ namespace zmap {
 
 // What a cutting kernel tells the stock drawing while it cuts (grid-local extents,
 // world tool positions). The drawing decides what it makes of it; the kernel never waits
-// for a frame to appear.
+// for a frame to appear. addChangedExtent and requestFrame are called with the grid lock
+// held, drawFrame without it.
 class ICutRenderer {
 public:
     virtual ~ICutRenderer() = default;
@@ -20,6 +21,24 @@ public:
     virtual void requestFrame() = 0;
     // Shows the stock changed since the last frame with the tool at (x, y, z).
     virtual void drawFrame(float x, float y, float z) = 0;
+    // Held around the cell writes of each move and around every change of the grid's
+    // rows: a thread that reads the grid under the same lock never sees a move half done
+    // or a row that is being replaced. (The viewport's lock; drawFrame takes it itself
+    // and is never called while it is held.)
+    virtual void lockGrid() = 0;
+    virtual void unlockGrid() = 0;
+};
+
+// Holds the grid lock for a scope.
+class GridLock {
+public:
+    explicit GridLock(ICutRenderer& renderer) : m_renderer(renderer) { m_renderer.lockGrid(); }
+    ~GridLock() { m_renderer.unlockGrid(); }
+    GridLock(const GridLock&) = delete;
+    GridLock& operator=(const GridLock&) = delete;
+
+private:
+    ICutRenderer& m_renderer;
 };
 
 // What the view is like when a cut starts (the stock drawing works from this snapshot).
@@ -67,9 +86,6 @@ public:
     virtual void deleteColourLegend() = 0;
     // The tool, shank and holder solids of the tool that cuts next.
     virtual bool createToolSolids(const ToolShape& tool) = 0;
-    // Keeps drawing threads off the grid while its rows are replaced.
-    virtual void lockView() = 0;
-    virtual void unlockView() = 0;
 };
 
 // Everything the cutting model draws through: the cutting view implements it over its
@@ -97,8 +113,8 @@ public:
     void rebuildColourLegend(std::span<const std::array<float, 3>>, std::span<const float>) override {}
     void deleteColourLegend() override {}
     bool createToolSolids(const ToolShape&) override { return true; }
-    void lockView() override {}
-    void unlockView() override {}
+    void lockGrid() override {}
+    void unlockGrid() override {}
 
 private:
     bool m_cullBlocks = false;

@@ -12,13 +12,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
 
+// The grid lock as the viewport would hold it: one mutex around moves and row changes.
+class LockingDisplay final : public zmap::NullStockDisplay {
+public:
+    void lockGrid() override { mutex.lock(); }
+    void unlockGrid() override { mutex.unlock(); }
+    std::mutex mutex;
+};
+
 TEST(CutRunThreads, StopRefreshAndProgressFromAnotherThread)
 {
-    zmap::NullStockDisplay display;
+    LockingDisplay display;
     testsupport::RecordingPrompt prompt;
     zmaptest::FakeClock clock;  // touched by the worker only
     zmap::CCuttingModel model(display, prompt, 0.001f, 0, 0, 0);
@@ -53,6 +62,20 @@ TEST(CutRunThreads, StopRefreshAndProgressFromAnotherThread)
         }
         finished = true;
     });
+    // A drawing thread: reads the grid under the lock while the cut goes on.
+    std::jthread drawer([&] {
+        while (!finished) {
+            std::lock_guard lock(display.mutex);
+            float lowest = 0.0f;
+            for (int r = 0; r < model.m_Rows; r += 7) {
+                for (int c = 0; c < model.m_Cols; c += 7) {
+                    lowest = std::min(lowest, model.m_Heights.row(r)[c]);
+                }
+            }
+            EXPECT_GE(lowest, -10.0f - 1e-3f);
+            EXPECT_GT(model.m_CellSize, 0.0f);
+        }
+    });
     unsigned lastSeen = 0;
     unsigned nextStop = 300;
     bool wentBack = false;
@@ -69,6 +92,7 @@ TEST(CutRunThreads, StopRefreshAndProgressFromAnotherThread)
         std::this_thread::yield();
     }
     worker.join();
+    drawer.join();
     RecordProperty("starts", starts);
     EXPECT_FALSE(wentBack);
     EXPECT_EQ(model.GetCurrentItem(), items);

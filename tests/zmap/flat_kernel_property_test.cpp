@@ -127,6 +127,8 @@ public:
     void addChangedExtent(float, float, float, float) override {}
     void requestFrame() override {}
     void drawFrame(float, float, float) override { checkMove(m_checked++); }
+    void lockGrid() override {}
+    void unlockGrid() override {}
     // Called once more after the run for the last item.
 
     void checkMove(std::size_t item)
