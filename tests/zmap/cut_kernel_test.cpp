@@ -155,6 +155,22 @@ TEST_F(FlatKernel, MovesFarBeyondTheGridOrWithoutNumbersChangeNothing)
     }
 }
 
+TEST_F(FlatKernel, MoveThatContinuesTheLastOneDoesNotLayItsStartAgain)
+{
+    int footprintCells = 0;
+    for (int j = 0; j <= rig.footprint.n; ++j) {
+        footprintCells += rig.footprint.rowEnds[j] - rig.footprint.rowStarts[j] + 1;
+    }
+    rig.kernel.CutLevelAlongX(10, 25, -1, 20, 25);
+    const auto first = rig.kernel.cellsVisited();
+    rig.kernel.CutLevelAlongX(20, 25, -1, 30, 25);  // starts where the first ended, same z
+    const auto continued = rig.kernel.cellsVisited() - first;
+    rig.kernel.CutLevelAlongX(20, 25, -2, 30, 25);  // same cells one level deeper: both ends
+    const auto deeper = rig.kernel.cellsVisited() - first - continued;
+    EXPECT_EQ(deeper - continued, static_cast<std::uint64_t>(footprintCells));
+    EXPECT_EQ(rig.at(80, 100), -2.0f);
+}
+
 TEST_F(FlatKernel, DiscTablesFollowTheTool)
 {
     const auto& halfWidths = rig.kernel.discHalfWidths();
