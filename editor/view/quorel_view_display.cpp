@@ -1,6 +1,7 @@
 // The editor view's display: painting with colours by address letter, the line-number
 // column, the selection, scrolling, the caret and its position in the status bar.
 
+#include "editor/view/coloured_pieces.h"
 #include "editor/view/gbk_text_metrics.h"
 #include "editor/view/quorel_view.h"
 
@@ -14,26 +15,6 @@
 
 namespace editor {
 namespace {
-
-// Bytes the coloured drawing gives a colour of their own: letters, %, # and /.
-int colourIndex(unsigned char c)
-{
-    if (isAsciiLetter(c)) {
-        return (c | 0x20) - 'a';
-    }
-    switch (c) {
-    case '%':
-        return 26;
-    case '#':
-        return 27;
-    case '/':
-        return 28;
-    default:
-        return -1;
-    }
-}
-
-bool endsRun(unsigned char c) { return c == 0 || c == '\r' || c == '\n' || colourIndex(c) >= 0; }
 
 QString decode(std::string_view bytes)
 {
@@ -282,27 +263,22 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target)
             painter.drawText(QPoint(x, y + ascent), decode(text));
             continue;
         }
-        std::size_t pos = 0;
-        while (pos < text.size() && x <= target.right()) {
-            const auto c = static_cast<unsigned char>(text[pos]);
-            const int index = colourIndex(c);
-            std::size_t end = pos + 1;
-            if (index >= 0) {
-                colour = m_crLetter[static_cast<std::size_t>(index)];
-            } else {
-                while (end < text.size() && !endsRun(static_cast<unsigned char>(text[end]))) {
-                    ++end;
+        ForEachColouredPiece(text, [&](const ColouredPiece& piece) {
+            if (piece.colour >= 0) {
+                colour = m_crLetter[static_cast<std::size_t>(piece.colour)];
+            }
+            // Past the right edge nothing is seen, but the letters still set the colour
+            // that the next line starts with.
+            if (x <= target.right()) {
+                const int width = m_textMetrics->Width(piece.bytes, split);
+                if (x + width >= target.left()) {
+                    painter.setPen(colour);
+                    painter.drawText(QPoint(x, y + ascent), decode(piece.bytes));
                 }
+                x += width;
             }
-            const std::string_view piece = text.substr(pos, end - pos);
-            const int width = m_textMetrics->Width(piece, split);
-            if (x + width >= target.left()) {
-                painter.setPen(colour);
-                painter.drawText(QPoint(x, y + ascent), decode(piece));
-            }
-            x += width;
-            pos = end;
-        }
+            return true;
+        });
     }
 
     // The selection, inverted.

@@ -1,0 +1,167 @@
+#include "program_fixture.h"
+
+#include "app/command_ids.h"
+#include "app/frame/simulation_view_roles.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace doctest {
+namespace {
+
+using quorel::CChildFrame;
+
+struct ChildFrameTest : ProgramTest {
+    void SetUp() override { ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n")); }
+
+    CChildFrame* open(std::string_view name, std::string_view bytes = "G0 X1\r\n")
+    {
+        app().OpenDocumentByName(file(name, bytes));
+        return documents->ActiveFrame();
+    }
+    bool menuEnabled(int item) const { return app().MainFrame()->MenuBarItem(item)->isEnabled(); }
+    bool commandEnabled(int id) const
+    {
+        quorel::CommandTable& table = app().MainFrame()->Commands();
+        table.updateStates();
+        return table.action(id)->isEnabled();
+    }
+    bool run(int id) { return app().MainFrame()->Commands().execute(id); }
+};
+
+TEST_F(ChildFrameTest, AProgramOpensMaximisedWithTheEditorAlone)
+{
+    CChildFrame* frame = open("a.nc");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_FALSE(frame->EditorView()->isHidden());
+    EXPECT_TRUE(frame->Splitter().widget(1)->isHidden());
+    EXPECT_TRUE(frame->Splitter().widget(2)->isHidden());
+    EXPECT_EQ(frame->Splitter().ExtraColumn(), -1);
+    EXPECT_EQ(frame->windowTitle(), path("a.nc"));
+    EXPECT_EQ(frame->Document().Views().size(), 3u);
+}
+
+TEST_F(ChildFrameTest, EitherSimulationShowsItsColumnAndDisablesTheOtherMenu)
+{
+    CChildFrame* frame = open("a.nc");
+    EXPECT_TRUE(commandEnabled(cmd::StartSimulation));
+    EXPECT_TRUE(commandEnabled(cmd::StartCutting));
+    EXPECT_FALSE(commandEnabled(cmd::EndSimulation));
+
+    ASSERT_TRUE(run(cmd::StartSimulation));
+    EXPECT_FALSE(frame->Splitter().widget(1)->isHidden());
+    EXPECT_TRUE(frame->Splitter().widget(2)->isHidden());
+    EXPECT_FALSE(menuEnabled(CChildFrame::kCuttingMenu));
+    EXPECT_TRUE(menuEnabled(CChildFrame::kSimulationMenu));
+    EXPECT_FALSE(commandEnabled(cmd::StartCutting));
+    EXPECT_FALSE(commandEnabled(cmd::StartSimulation));
+
+    ASSERT_TRUE(run(cmd::EndSimulation));
+    EXPECT_TRUE(frame->Splitter().widget(1)->isHidden());
+    EXPECT_TRUE(menuEnabled(CChildFrame::kCuttingMenu));
+
+    ASSERT_TRUE(run(cmd::StartCutting));
+    EXPECT_FALSE(frame->Splitter().widget(2)->isHidden());
+    EXPECT_TRUE(frame->Splitter().widget(1)->isHidden());
+    EXPECT_FALSE(menuEnabled(CChildFrame::kSimulationMenu));
+    QString title;
+    EXPECT_EQ(app().MainFrame()->GetCuttingFrame(&title), frame);
+    EXPECT_EQ(title, path("a.nc"));
+    EXPECT_TRUE(commandEnabled(cmd::EndCutting));
+
+    ASSERT_TRUE(run(cmd::EndCutting));
+    EXPECT_TRUE(frame->Splitter().widget(2)->isHidden());
+    EXPECT_TRUE(menuEnabled(CChildFrame::kSimulationMenu));
+    EXPECT_EQ(app().MainFrame()->GetCuttingFrame(nullptr), nullptr);
+}
+
+TEST_F(ChildFrameTest, OnlyOneFrameHoldsTheCuttingSimulation)
+{
+    CChildFrame* a = open("a.nc");
+    a->OnStartCutting();
+    CChildFrame* b = open("b.nc");
+    answer = QMessageBox::No;
+    b->OnStartCutting();
+    EXPECT_EQ(messages, QStringList{"此操作将关闭" + path("a.nc") + "切削仿真窗口,你确定要继续吗?"});
+    EXPECT_EQ(app().MainFrame()->GetCuttingFrame(nullptr), a);
+    EXPECT_TRUE(b->Splitter().widget(2)->isHidden());
+
+    answer = QMessageBox::Yes;
+    b->OnStartCutting();
+    EXPECT_TRUE(a->Splitter().widget(2)->isHidden());
+    EXPECT_FALSE(b->Splitter().widget(2)->isHidden());
+    EXPECT_EQ(app().MainFrame()->GetCuttingFrame(nullptr), b);
+}
+
+TEST_F(ChildFrameTest, ActivatingAFrameSetsTheMenusToItsSimulations)
+{
+    CChildFrame* a = open("a.nc");
+    a->OnStartSimulation();
+    CChildFrame* b = open("b.nc");
+    EXPECT_TRUE(menuEnabled(CChildFrame::kCuttingMenu));
+    app().MainFrame()->MdiArea()->setActiveSubWindow(a);
+    EXPECT_FALSE(menuEnabled(CChildFrame::kCuttingMenu));
+    EXPECT_TRUE(a->isMaximized());
+    app().MainFrame()->MdiArea()->setActiveSubWindow(b);
+    EXPECT_TRUE(menuEnabled(CChildFrame::kCuttingMenu));
+}
+
+// A cutting view in the middle of a cut: the frame swallows every command but stopping the
+// cut and the cutting speed.
+class CuttingView : public QWidget, public quorel::ICuttingFrameView {
+public:
+    bool IsOpen() const override { return true; }
+    bool IsLoaded() const override { return true; }
+    bool IsCutting() const override { return true; }
+    bool IsModelBusy() const override { return false; }
+    bool ShowsStock() const override { return true; }
+    bool ShowsCutModel() const override { return false; }
+    bool ShowsPart() const override { return false; }
+    bool IsAllowanceShown() const override { return false; }
+    void PostLoad() override {}
+    void EndCutting() override {}
+    void ResetMouseMode() override { ++mouseResets; }
+    void CloseQueryDialogs(int) override {}
+    int mouseResets = 0;
+};
+
+TEST_F(ChildFrameTest, WhileACutRunsOnlyStopAndSpeedGetThrough)
+{
+    CChildFrame* frame = open("a.nc");
+    auto* cutting = new CuttingView;
+    frame->SetSolidCutView(cutting);
+    EXPECT_TRUE(frame->OnCommand(cmd::EndCutting));
+    EXPECT_TRUE(frame->OnCommand(cmd::FileSave));
+    EXPECT_FALSE(frame->OnCommand(cmd::StopCut));
+    EXPECT_FALSE(frame->OnCommand(cmd::CuttingSpeed));
+    EXPECT_EQ(cutting->mouseResets, 4);
+    EXPECT_EQ(frame->CommandEnabled(cmd::StopCut), true);
+    EXPECT_EQ(frame->CommandEnabled(cmd::StartCut), false);
+    EXPECT_EQ(frame->CommandChecked(cmd::ShowBlank), true);
+    EXPECT_EQ(frame->CommandEnabled(cmd::GoToLine), std::nullopt);
+}
+
+struct ShownProgramTest : ProgramTest {};
+
+TEST_F(ShownProgramTest, ShowsAColouredProgramInTheMainWindow)
+{
+    std::filesystem::create_directories(appFolder / "Config");
+    std::filesystem::copy_file(std::filesystem::path(QUOREL_FACTORY_CONFIG) / "Editor.ini", appFolder / "Config/Editor.ini");
+    ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
+    app().MainFrame()->showMaximized();
+    app().OpenDocumentByName(file("shown.nc", "%\r\nO1000 (\xB5\xB6\xBE\xDF T1 D10)\r\nG90 G54 G00 X0 Y0\r\n"
+                                          "M03 S1200\r\nG01 Z-2.5 F300\r\nG02 X10 Y10 I5 J5\r\n#100=2/3\r\nM30\r\n%\r\n"));
+    CChildFrame* frame = documents->ActiveFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    // A person looks at it with a screen grab while it is held (QUOREL_HOLD_MS).
+    if (const int hold = qEnvironmentVariableIntValue("QUOREL_HOLD_MS"); hold > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(hold, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+}  // namespace
+}  // namespace doctest
