@@ -111,8 +111,15 @@ CMainFrame::CMainFrame(CQuorelApp& app, MainFrameServices services)
     m_printerPresent = !QPrinterInfo::availablePrinters().isEmpty();
     m_messageAfterTransfer = app.Monitor().announceEndOfTransfer;
 
-    // Command states follow the active document and its views, as they change.
+    // Command states follow the active document and its views, as they change; the
+    // caption names the active program.
     connect(m_mdiArea, &QMdiArea::subWindowActivated, m_commands, &CommandTable::updateStates);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+        if (child != nullptr) {
+            connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateCaption, Qt::UniqueConnection);
+        }
+        UpdateCaption();
+    });
     connect(&m_commandStateTimer, &QTimer::timeout, m_commands, &CommandTable::updateStates);
     m_commandStateTimer.start(250);
     m_commands->updateStates();
@@ -347,6 +354,13 @@ void CMainFrame::StopActiveSimulation()
             simulation->SetRunFlag(false);
         }
     }
+}
+
+void CMainFrame::UpdateCaption()
+{
+    const QMdiSubWindow* child = m_mdiArea->currentSubWindow();
+    const QString title = child != nullptr ? child->windowTitle() : QString();
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Quorel") : QStringLiteral("Quorel - %1").arg(title));
 }
 
 void CMainFrame::OnShowToolbar(int index, int show)

@@ -115,6 +115,8 @@ public slots:
     void OnAutosaveTimer();
     void OnCloseAllDocuments();
     void OnShowCommMonitor();
+    // The caption: "Quorel - <active program>", or "Quorel" with none.
+    void UpdateCaption();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

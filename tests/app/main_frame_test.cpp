@@ -1,14 +1,18 @@
 #include "app_fixture.h"
 
 #include "app/command_ids.h"
+#include "app/status_progress.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QResizeEvent>
 #include <QToolBar>
 
 #include <climits>
+#include <thread>
 
 namespace apptest {
 namespace {
@@ -153,6 +157,50 @@ TEST_F(AppTest, AutosaveSavesEveryDocumentUnlessTheUserSaysNo)
     answer = [](const platform::ui::MessageRequest&) { return int(QMessageBox::Yes); };
     frame().OnAutosaveTimer();
     EXPECT_EQ(saves(), 2);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(AppTest, CaptionNamesTheActiveProgram)
+{
+    ASSERT_TRUE(start());
+    EXPECT_EQ(frame().windowTitle(), QStringLiteral("Quorel"));
+    appFolder.write("a.nc", "G0\r\n");
+    app().OpenDocumentByName(QString::fromStdString((appFolder / "a.nc").string()));
+    frame().MdiArea()->currentSubWindow()->setWindowTitle(QStringLiteral("a.nc"));
+    EXPECT_EQ(frame().windowTitle(), QStringLiteral("Quorel - a.nc"));
+    documents->CloseAllDocuments();
+    EXPECT_EQ(frame().windowTitle(), QStringLiteral("Quorel"));
+}
+
+TEST_F(AppTest, WorkOnAnotherThreadDrivesTheStatusProgress)
+{
+    ASSERT_TRUE(start());
+    QProgressBar* bar = frame().StatusProgress();
+    {
+        quorel::StatusBarProgress progress(bar);
+        std::thread worker([&] {
+            progress.setRange(5'000'000'000LL);  // beyond int: held to the control's range
+            for (std::int64_t i = 0; i <= 400; i += 100) {
+                progress.setPosition(i);
+            }
+            while (!progress.cancelled()) {
+                std::this_thread::yield();
+            }
+        });
+        progress.cancel();
+        worker.join();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(bar->isHidden());
+        EXPECT_EQ(bar->maximum(), INT_MAX);
+        EXPECT_EQ(bar->value(), 400);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar->isHidden());
 }
 
 }  // namespace

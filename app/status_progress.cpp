@@ -1,0 +1,51 @@
+#include "app/status_progress.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <climits>
+
+namespace quorel {
+namespace {
+
+// The control counts in int; bigger work is reported in proportion.
+int toBarValue(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX)); }
+
+template <typename F>
+void onBar(const QPointer<QProgressBar>& bar, F f)
+{
+    if (bar) {
+        QMetaObject::invokeMethod(bar.data(), [bar, f] {
+            if (bar) {
+                f(*bar);
+            }
+        }, Qt::AutoConnection);
+    }
+}
+
+}  // namespace
+
+StatusBarProgress::StatusBarProgress(QProgressBar* bar) : m_bar(bar)
+{
+    onBar(m_bar, [](QProgressBar& b) {
+        b.reset();
+        b.show();
+    });
+}
+
+StatusBarProgress::~StatusBarProgress()
+{
+    onBar(m_bar, [](QProgressBar& b) { b.hide(); });
+}
+
+void StatusBarProgress::setRange(std::int64_t total)
+{
+    onBar(m_bar, [total](QProgressBar& b) { b.setRange(0, toBarValue(total)); });
+}
+
+void StatusBarProgress::setPosition(std::int64_t position)
+{
+    onBar(m_bar, [position](QProgressBar& b) { b.setValue(toBarValue(position)); });
+}
+
+}  // namespace quorel

@@ -1,0 +1,34 @@
+#pragma once
+
+// Long work reporting to the status bar's progress control (the bar over pane 2). Any
+// thread may report; the bar is changed on the UI thread, in the order of the reports.
+// The bar shows while the object lives and hides when it goes.
+
+#include "platform/progress.h"
+
+#include <QPointer>
+#include <QProgressBar>
+
+#include <atomic>
+
+namespace quorel {
+
+class StatusBarProgress final : public platform::IProgress {
+public:
+    explicit StatusBarProgress(QProgressBar* bar);
+    ~StatusBarProgress() override;
+    StatusBarProgress(const StatusBarProgress&) = delete;
+    StatusBarProgress& operator=(const StatusBarProgress&) = delete;
+
+    void setRange(std::int64_t total) override;
+    void setPosition(std::int64_t position) override;
+    bool cancelled() const override { return m_cancelled.load(); }
+    // Asks the work to stop (Esc, a cancel command); callable from any thread.
+    void cancel() { m_cancelled.store(true); }
+
+private:
+    QPointer<QProgressBar> m_bar;
+    std::atomic<bool> m_cancelled{false};
+};
+
+}  // namespace quorel
