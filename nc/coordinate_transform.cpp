@@ -241,7 +241,11 @@ void CoordinateTransform::MergeArc(PathExtents& extents, const PathArc& arc, boo
     const float e1[3] = {p1.x, p1.y, p1.z};
     const float e2[3] = {p2.x, p2.y, p2.z};
 
-    auto onArc = [a1, a2](float g) { return a1 <= a2 ? (a1 <= g && g <= a2) : (g >= a1 || g <= a2); };
+    // A full turn is stored with angles a whole turn apart: every extreme is on it.
+    const bool fullTurn = a2 - a1 >= static_cast<float>(2.0 * std::numbers::pi) - 1e-4f;
+    auto onArc = [a1, a2, fullTurn](float g) {
+        return fullTurn || (a1 <= a2 ? (a1 <= g && g <= a2) : (g >= a1 || g <= a2));
+    };
     const int plane = simulate::isArcPlane(arc.plane) ? arc.plane : simulate::kPlaneXY;
     const PlaneExtremes& e = m_circleExtremes[static_cast<std::size_t>(plane)];
 

@@ -4,14 +4,19 @@
 // .ctl file and, with it, the run that turns program lines into move records. Without
 // a definition the run falls back to the built-in generic dialect.
 //
-// This file holds the definition side and the results of a run; the run itself
-// (Run, Stop, the table-driven and built-in passes) is added beside it.
+// Run may be called on any thread, one run at a time; Stop from any thread.
 
 #include "nc/controller_model.h"
+#include "nc/coordinate_transform.h"
 #include "nc/path_extents.h"
 #include "nc/path_results.h"
+#include "nc/program_lines.h"
+#include "nc/run_settings.h"
+
+#include "simulate/unit_circle_table.h"
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -47,6 +52,15 @@ public:
     // compared unless the definition asks for an exact match.
     static std::string NormalizeWord(std::string_view text);
 
+    // Interprets the program into move records. True when the run made at least one
+    // path item (or ended at the program end marker). A failed run keeps the records it
+    // made for TakeResults; a run that fails before its pass keeps none.
+    bool Run(const ProgramLines& lines, const RunSettings& settings);
+    // Ends a run in progress before its next line; callable from any thread.
+    void Stop() { m_KeepRunning.store(false, std::memory_order_relaxed); }
+    // The greatest byte length among the lines (up to a NUL); 0 for no lines.
+    static std::size_t GetLongestLineLength(const ProgramLines& lines);
+
     // Results of the last run. TakeResults hands the arrays over; the object keeps none.
     PathResults TakeResults() { return m_records.Take(); }
     PathExtents GetExtents() const { return m_extents; }
@@ -65,6 +79,9 @@ private:
     PathRecorder m_records;
     PathExtents m_extents;
     int m_PathKind = 1;
+    CoordinateTransform m_transform;
+    simulate::UnitCircleTable m_circle;
+    std::atomic<bool> m_KeepRunning{true};
 };
 
 }  // namespace nc

@@ -4,12 +4,11 @@
 // doubled as the emitters fill them, and handed out whole by move.
 
 #include "nc/path_records.h"
+#include "nc/record_block.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
 #include <utility>
-#include <vector>
 
 namespace nc {
 
@@ -31,11 +30,9 @@ public:
     // Empties the array and reserves capacity records; false when they cannot be had.
     bool Start(int capacity)
     {
-        std::vector<Record>().swap(m_records);
+        m_records = RecordBlock<Record>();
         m_capacity = 0;
-        try {
-            m_records.reserve(static_cast<std::size_t>(capacity));
-        } catch (const std::bad_alloc&) {
+        if (!m_records.Reserve(static_cast<std::size_t>(capacity))) {
             return false;
         }
         m_capacity = capacity;
@@ -54,16 +51,14 @@ public:
         if (doubled > m_maxCapacity) {
             return GrowResult::TooLarge;
         }
-        try {
-            m_records.reserve(static_cast<std::size_t>(doubled));
-        } catch (const std::bad_alloc&) {
+        if (!m_records.Reserve(static_cast<std::size_t>(doubled))) {
             return GrowResult::OutOfMemory;
         }
         m_capacity = static_cast<int>(doubled);
         return GrowResult::Ok;
     }
 
-    // The index of the appended record.
+    // The index of the appended record; the caller made room first.
     int Append(const Record& record)
     {
         m_records.push_back(record);
@@ -74,28 +69,28 @@ public:
     int capacity() const { return m_capacity; }
     const Record& operator[](int index) const { return m_records[static_cast<std::size_t>(index)]; }
     Record& operator[](int index) { return m_records[static_cast<std::size_t>(index)]; }
-    const std::vector<Record>& records() const { return m_records; }
+    const RecordBlock<Record>& records() const { return m_records; }
     void Clear() { m_records.clear(); }
 
     // Hands the records out and leaves the array empty, without capacity.
-    std::vector<Record> Take()
+    RecordBlock<Record> Take()
     {
         m_capacity = 0;
         return std::exchange(m_records, {});
     }
 
 private:
-    std::vector<Record> m_records;
+    RecordBlock<Record> m_records;
     int m_capacity = 0;
     std::int64_t m_maxCapacity;
 };
 
-// What a run hands to its consumer.
+// What a run hands to its consumer: four plain arrays it owns and frees.
 struct PathResults {
-    std::vector<PathItem> items;
-    std::vector<PathLine> lines;
-    std::vector<PathArc> arcs;
-    std::vector<PathMatrix> matrices;
+    RecordBlock<PathItem> items;
+    RecordBlock<PathLine> lines;
+    RecordBlock<PathArc> arcs;
+    RecordBlock<PathMatrix> matrices;
 
     PathCounts Counts() const;
 };

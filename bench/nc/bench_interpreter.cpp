@@ -1,0 +1,178 @@
+// Interpreting whole programs: a generated CAM-style program of a million lines (feed
+// moves in X, Y and Z with arcs, drilling blocks and one rotated block) through the
+// factory definition. Reports lines per second and the memory the run takes beyond the
+// loaded text against the bytes of the records it made. Run one workload per process
+// (--benchmark_filter) for a meaningful peak.
+#include "nc/factory_controller.h"
+#include "nc/nc_interpreter.h"
+
+#include "support/bench_support.h"
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::size_t currentRssBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+void appendNumber(std::string& text, char letter, int thousandths)
+{
+    char buffer[24];
+    text += letter;
+    if (thousandths < 0) {
+        text += '-';
+        thousandths = -thousandths;
+    }
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, thousandths / 1000);
+    text.append(buffer, end);
+    text += '.';
+    const int fraction = thousandths % 1000;
+    buffer[0] = static_cast<char>('0' + fraction / 100);
+    buffer[1] = static_cast<char>('0' + fraction / 10 % 10);
+    buffer[2] = static_cast<char>('0' + fraction % 10);
+    text.append(buffer, 3);
+}
+
+// The program as one buffer and its lines as views into it, as a loaded file is held.
+struct GeneratedProgram {
+    std::string text;
+    std::vector<std::string_view> lines;
+};
+
+GeneratedProgram generateProgram(std::size_t lineCount)
+{
+    GeneratedProgram p;
+    p.text.reserve(lineCount * 40);
+    std::vector<std::size_t> ends;
+    ends.reserve(lineCount);
+    auto endLine = [&] {
+        p.text += "\r\n";
+        ends.push_back(p.text.size());
+    };
+    p.text += "%";
+    endLine();
+    p.text += "G90 G17 G40 G49 G80 T1 M6";
+    endLine();
+    p.text += "G0 X0. Y0. Z50. S12000 M3";
+    endLine();
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % 100000);
+    };
+    int x = 0, y = 0;
+    std::size_t n = 3;
+    while (n + 8 < lineCount) {
+        const std::size_t kind = n % 1000;
+        if (kind == 500 && n > lineCount / 2 && n < lineCount / 2 + 1000) {
+            p.text += "G68 X0. Y0. R30.";
+            endLine();
+            p.text += "G1 X10. Y10. F800.";
+            endLine();
+            p.text += "G69";
+            endLine();
+            n += 3;
+        } else if (kind == 900) {
+            p.text += "G0 Z50.";
+            endLine();
+            p.text += "G99 G81 X10. Y10. Z-5. R2. F120.";
+            endLine();
+            p.text += "X20.";
+            endLine();
+            p.text += "X30.";
+            endLine();
+            p.text += "G80";
+            endLine();
+            n += 5;
+        } else if (n % 17 == 0) {
+            const int nx = x + 5000;
+            p.text += n % 2 ? "G2 " : "G3 ";
+            appendNumber(p.text, 'X', nx);
+            p.text += ' ';
+            appendNumber(p.text, 'Y', y);
+            p.text += " R5.";
+            endLine();
+            x = nx;
+            ++n;
+        } else {
+            x = next() - 50000;
+            y = next() - 50000;
+            p.text += "G1 ";
+            appendNumber(p.text, 'X', x);
+            p.text += ' ';
+            appendNumber(p.text, 'Y', y);
+            p.text += ' ';
+            appendNumber(p.text, 'Z', -(next() % 5000));
+            if (n % 10 == 0) {
+                p.text += " F1500.";
+            }
+            endLine();
+            ++n;
+        }
+    }
+    p.text += "M30";
+    endLine();
+    p.text += "%";
+    endLine();
+    p.lines.reserve(ends.size());
+    std::size_t start = 0;
+    for (std::size_t e : ends) {
+        p.lines.emplace_back(p.text.data() + start, e - start);
+        start = e;
+    }
+    return p;
+}
+
+std::filesystem::path factoryDefinitionFile()
+{
+    const auto path = std::filesystem::temp_directory_path() / ("quorel_bench_" + std::to_string(::getpid()) + ".ctl");
+    std::ofstream(path, std::ios::binary) << nc::FactoryControllerFile();
+    return path;
+}
+
+void runInterpreter(benchmark::State& state, bool withDefinition)
+{
+    const auto definition = factoryDefinitionFile();
+    nc::CNcInterpreter interpreter(withDefinition ? definition : definition.parent_path() / "none.ctl");
+    std::filesystem::remove(definition);
+    const std::size_t rssBeforeText = currentRssBytes();
+    GeneratedProgram program = generateProgram(benchsupport::size(1000000, 2000));
+    const std::size_t rssWithText = currentRssBytes();
+    const nc::ViewProgramLines lines(program.lines);
+    std::size_t recordBytes = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        ok = interpreter.Run(lines, {}) && ok;
+        nc::PathResults results = interpreter.TakeResults();
+        recordBytes = results.items.bytesInUse() + results.lines.bytesInUse() + results.arcs.bytesInUse()
+                      + results.matrices.bytesInUse();
+        benchmark::DoNotOptimize(results.items.data());
+    }
+    if (!ok) {
+        state.SkipWithError("the run failed");
+    }
+    const std::size_t peak = benchsupport::peakRssBytes();
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(program.lines.size()));
+    state.counters["text_MB"] = static_cast<double>(rssWithText - rssBeforeText) / 1e6;
+    state.counters["records_MB"] = static_cast<double>(recordBytes) / 1e6;
+    state.counters["peak_beyond_text_MB"] = static_cast<double>(peak > rssWithText ? peak - rssWithText : 0) / 1e6;
+    state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1e6;
+}
+
+void BM_InterpretTableDriven(benchmark::State& state) { runInterpreter(state, true); }
+BENCHMARK(BM_InterpretTableDriven)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,709 @@
+#include "nc/table_driven_pass.h"
+
+#include "nc/normalize_word.h"
+#include "nc/number_text.h"
+#include "nc/run_pacer.h"
+
+#include <cmath>
+#include <limits>
+
+namespace nc {
+namespace {
+
+constexpr float kUnknown = std::numeric_limits<float>::max();
+
+bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Codes and markers are a few bytes: a loop from the back beats a library compare.
+bool endsWith(std::string_view text, std::string_view tail)
+{
+    if (tail.empty() || tail.size() > text.size()) {
+        return false;
+    }
+    const char* t = text.data() + text.size();
+    for (std::size_t i = tail.size(); i > 0; --i) {
+        if (*--t != tail[i - 1]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isMotionFunction(int f)
+{
+    return (f >= kFnRapid && f <= kFnCcwArc) || (f >= kFnDrilling && f <= kFnReverseTapping) || f == kFnArcCentre;
+}
+
+bool isCannedCycle(int f) { return f >= kFnDrilling && f <= kFnReverseTapping; }
+
+}  // namespace
+
+TableDrivenPass::TableDrivenPass(const ControllerModel& model, MotionEmitter& emitter, CoordinateTransform& transform,
+                                 std::array<float, 38>& values, const RunSettings& settings,
+                                 const std::atomic<bool>& keepRunning, double pi)
+    : m_model(model), m_words(model), m_emitter(emitter), m_transform(transform), m_Values(values),
+      m_settings(settings), m_keepRunning(keepRunning), m_pi(pi)
+{
+}
+
+void TableDrivenPass::resetModes()
+{
+    m_AbsoluteMode = true;
+    m_Plane = kPlaneXY;
+    m_ReturnToInitial = true;
+    m_ArcFormRadius = true;
+    m_DirectionWordOnLine = false;
+    m_CycleCallOnLine = false;
+    m_CycleCancelled = false;
+    m_NewCycleBlock = true;
+    m_CycleInitialZ = m_CycleRPlane = 0;
+    m_Angle4 = m_Angle5 = 0;
+    m_ZWordCount = 0;
+    m_pathKind = 0;
+    m_motionPending = false;
+    m_firstMoveMade = false;
+    m_returnedToReference = false;
+    m_started = m_model.programStart.empty();
+    m_ended = false;
+    m_commentOpen = false;
+    m_FunctionQueue.Reset();
+    m_WordSpans.Clear();
+    std::fill(m_RowPending.begin(), m_RowPending.end(), 0);
+}
+
+bool TableDrivenPass::prepareLine(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
+    if (text.empty()) {
+        return false;  // only its line end: 2 bytes
+    }
+    char* buf = m_buffer.data();
+    std::size_t n = text.size();
+    text.copy(buf, n);
+    if (!m_model.exactMatch) {
+        n = NormalizeWordInPlace(buf, n);
+    }
+    buf[n] = '\r';
+    buf[n + 1] = '\n';
+    m_length = static_cast<int>(n + 2);
+    if (m_settings.decimalComma) {
+        for (int i = 0; i < m_length; ++i) {
+            if (buf[i] == ',') {
+                buf[i] = '.';
+            }
+        }
+    }
+    const std::string_view line(buf, static_cast<std::size_t>(m_length));
+    const std::string& rapid = m_model.rapidExtraCode;
+    m_rapidMarkerOnLine = !rapid.empty() && rapid.size() < static_cast<std::size_t>(m_length)
+                          && line.find(rapid) != std::string_view::npos;
+    m_CycleCallOnLine = false;
+    m_DirectionWordOnLine = false;
+    return true;
+}
+
+TableDrivenPass::LineEnd TableDrivenPass::scanWords()
+{
+    const char* buf = m_buffer.data();
+    const int n = m_length;
+    int pos = 0;
+    while (pos < n) {
+        int end = pos;
+        if (isNumberChar(buf[end])) {
+            while (end < n && isNumberChar(buf[end])) {
+                ++end;
+            }
+        } else {
+            ++end;
+        }
+        if (buf[end - 1] == ' ' && end < n) {
+            ++end;
+        }
+        if (end >= n) {
+            break;  // the line end itself is never a word
+        }
+        const std::string_view prefix(buf, static_cast<std::size_t>(end));
+        if (!(end == 1 && buf[0] == ' ')) {
+            if (m_started && endsWith(prefix, m_model.programEnd)) {
+                m_ended = true;
+            }
+            if (endsWith(prefix, m_model.programStart)) {
+                m_started = true;
+            }
+            if (!m_commentOpen && endsWith(prefix, m_model.commentStart)) {
+                m_commentOpen = true;
+            } else if (m_commentOpen && endsWith(prefix, m_model.commentEnd)) {
+                m_commentOpen = false;
+            }
+        }
+        if (m_ended && !m_model.programEnd.empty()) {
+            return LineEnd::ProgramEnded;
+        }
+        if (!m_started || (m_commentOpen && !m_model.commentStart.empty())) {
+            pos = end;
+            continue;
+        }
+        int after = end;
+        while (after < n && buf[after] == ' ') {
+            ++after;
+        }
+        const WordMatch match = m_words.Classify(prefix, after < n ? buf[after] : '\0', m_rapidMarkerOnLine);
+        if (match.row >= 0) {
+            m_WordSpans.Insert(end - match.length, end - 1, match.row, match.instruction ? 1 : 0);
+        }
+        if (buf[end] == '\r' || buf[end] == '\n') {
+            break;
+        }
+        pos = end;
+    }
+    return LineEnd::Continue;
+}
+
+bool TableDrivenPass::readNumber(int offset, float& value) const
+{
+    const char* buf = m_buffer.data();
+    int i = offset;
+    while (i < m_length && buf[i] == ' ') {
+        ++i;
+    }
+    if (i >= m_length || !isNumberChar(buf[i])) {
+        return false;
+    }
+    const int start = i;
+    if (buf[i] == '+' || buf[i] == '-') {
+        ++i;
+    }
+    bool digits = false;
+    while (i < m_length && (isDigit(buf[i]) || buf[i] == '.')) {
+        digits = digits || isDigit(buf[i]);
+        ++i;
+    }
+    if (!digits) {
+        return false;
+    }
+    const std::optional<float> v = ParseLeadingFloat(std::string_view(buf + start, static_cast<std::size_t>(i - start)));
+    if (!v) {
+        return false;
+    }
+    value = *v;
+    return true;
+}
+
+void TableDrivenPass::storeValue(const AddressRow& row, float value, bool positional)
+{
+    const int kind = row.kind;
+    const int lastMotionKind = m_model.hasRotaryAxis ? kAddrFifthAngle : kAddrHoleBottom;
+    if (kind >= kAddrX && kind <= lastMotionKind) {
+        m_motionPending = true;
+    }
+    float& slot = m_Values[static_cast<std::size_t>(kind)];
+    if (m_prePass) {
+        // Only the start point is wanted: each axis once, as written.
+        if (kind >= kAddrX && kind <= kAddrZ && slot == kUnknown) {
+            slot = value;
+        }
+        return;
+    }
+    // Incremental mode adds up coordinates only: a feed, a spindle speed, a radius or a
+    // canned-cycle height is never a distance from the previous one.
+    const bool coordinate = (kind >= kAddrX && kind <= kAddrZ) || kind == kAddrFourthAngle || kind == kAddrFifthAngle;
+    const bool accumulate = kind != kAddrToolNumber && (row.incremental || (!m_AbsoluteMode && coordinate));
+    slot = accumulate ? slot + value : value;
+    if (kind == kAddrZ && !positional) {
+        ++m_ZWordCount;
+    }
+    if (kind == kAddrRadius) {
+        m_ArcFormRadius = true;
+    } else if (kind >= kAddrCentreX && kind <= kAddrCentreZ) {
+        m_ArcFormRadius = false;
+    }
+}
+
+bool TableDrivenPass::applyWord(int offset, int& contextRow, int scannedRow)
+{
+    if (offset >= m_length) {
+        return false;
+    }
+    const AddressRow& scanned = m_model.addresses[static_cast<std::size_t>(scannedRow)];
+    if (scanned.kind != kAddrToolNumber) {
+        const int taking = m_words.RowTakingLetter(contextRow, scannedRow);
+        if (taking < 0) {
+            return false;
+        }
+        if (!m_words.HasRapidCode(contextRow)) {
+            contextRow = taking;
+        }
+    }
+    const AddressRow& row = m_model.addresses[static_cast<std::size_t>(m_words.AddressFor(contextRow, scannedRow))];
+    if (row.kind < kAddrX || row.kind > kAddrWorkSurface) {
+        return false;
+    }
+    if (row.hasValue) {
+        float value = 0;
+        if (!readNumber(offset, value)) {
+            return false;
+        }
+        storeValue(row, value, false);
+        return true;
+    }
+    if (!m_prePass) {
+        m_Values[static_cast<std::size_t>(row.kind)] = 1.0f;
+        if (row.kind == kAddrArcCounterClockwise || row.kind == kAddrArcClockwise) {
+            m_Values[row.kind == kAddrArcCounterClockwise ? kAddrArcClockwise : kAddrArcCounterClockwise] = 0.0f;
+            m_DirectionWordOnLine = true;
+        }
+    }
+    return true;
+}
+
+int TableDrivenPass::readPositionalValues(int row, int offset)
+{
+    const char* buf = m_buffer.data();
+    int found = 0;
+    int k = 1;
+    int i = offset;
+    while (i < m_length) {
+        if (buf[i] == '"') {
+            int close = i + 1;
+            while (close < m_length && buf[close] != '"') {
+                ++close;
+            }
+            i = close + 1;
+            ++k;
+            ++found;
+            continue;
+        }
+        float value = 0;
+        if (isNumberChar(buf[i]) && readNumber(i, value)) {
+            const int w = m_words.PositionalAddress(row, k);
+            if (w >= 0) {
+                const AddressRow& address = m_model.addresses[static_cast<std::size_t>(w)];
+                if (address.kind >= kAddrX && address.kind <= kAddrWorkSurface) {
+                    if (address.hasValue) {
+                        storeValue(address, value, true);
+                    } else if (!m_prePass) {
+                        m_Values[static_cast<std::size_t>(address.kind)] = 1.0f;
+                    }
+                }
+            }
+            // Past the number and the separator behind it.
+            if (buf[i] == '+' || buf[i] == '-') {
+                ++i;
+            }
+            while (i < m_length && (isDigit(buf[i]) || buf[i] == '.')) {
+                ++i;
+            }
+            i += 1;
+            ++k;
+            ++found;
+            continue;
+        }
+        ++i;
+    }
+    return found;
+}
+
+bool TableDrivenPass::applyWords(int& modalRow)
+{
+    auto valid = [this](int row) { return row >= 0 && row < static_cast<int>(m_model.instructions.size()); };
+    int context = valid(modalRow) ? modalRow : -1;
+    const int count = m_WordSpans.GetCount();
+    for (int p = 0; p < count; ++p) {
+        const IntervalRecord span = m_WordSpans.GetAt(p);
+        if (span.data == 1) {
+            const InstructionRow& row = m_model.instructions[static_cast<std::size_t>(span.value)];
+            if (row.letters.GetCount() == 0) {
+                if (!executeImmediate(row.function)) {
+                    return false;
+                }
+            } else {
+                if (row.positional && readPositionalValues(span.value, span.end + 1) > 0) {
+                    m_RowPending[static_cast<std::size_t>(span.value)] = 1;
+                }
+                m_FunctionQueue.Push(span.value);
+                context = span.value;
+            }
+            if (isMotionFunction(row.function)) {
+                modalRow = span.value;
+            }
+            continue;
+        }
+        if (context < 0) {
+            continue;
+        }
+        const int old = context;
+        if (applyWord(span.end + 1, context, span.value)) {
+            if (context != old) {
+                m_FunctionQueue.SetAt(m_FunctionQueue.FindLast(old), context);
+                if (old == modalRow) {
+                    modalRow = context;
+                }
+            }
+            m_RowPending[static_cast<std::size_t>(context)] = 1;
+        } else if (context != modalRow && valid(modalRow)) {
+            int row = modalRow;
+            if (applyWord(span.end + 1, row, span.value)) {
+                modalRow = row;
+                m_RowPending[static_cast<std::size_t>(modalRow)] = 1;
+            }
+        }
+    }
+    return true;
+}
+
+bool TableDrivenPass::executeImmediate(int function)
+{
+    switch (function) {
+    case kFnPlaneXY: m_Plane = kPlaneXY; break;
+    case kFnPlaneZX: m_Plane = kPlaneZX; break;
+    case kFnPlaneYZ: m_Plane = kPlaneYZ; break;
+    case kFnCancelRotation:
+    case kFnCancelTranslation:
+    case kFnCancelTiltedPlane:
+        if (!m_prePass) {
+            if (function == kFnCancelRotation) {
+                m_transform.CancelRotation();
+            } else if (function == kFnCancelTranslation) {
+                m_transform.CancelTranslation();
+            } else {
+                m_transform.CancelTiltedWorkPlane();
+            }
+            m_NewCycleBlock = true;
+        }
+        break;
+    case kFnCancelCycle: m_CycleCancelled = true; break;
+    case kFnAbsolute: m_AbsoluteMode = true; break;
+    case kFnIncremental: m_AbsoluteMode = false; break;
+    case kFnToolChange: return m_prePass || addToolChange();
+    case kFnProgramEnd: return m_prePass || m_emitter.AddProgramEnd();
+    case kFnCycleReturnInitial: m_ReturnToInitial = true; break;
+    case kFnCycleReturnRPlane: m_ReturnToInitial = false; break;
+    default: break;
+    }
+    return true;
+}
+
+bool TableDrivenPass::addToolChange()
+{
+    const float v = m_Values[kAddrToolNumber];
+    if (!(v > -1.0f) || !(v < 2147483648.0f)) {
+        return true;  // negative (or beyond any tool number): no tool change
+    }
+    const int tool = static_cast<int>(v);
+    return m_emitter.AddToolChange(tool, tool, &m_current);
+}
+
+bool TableDrivenPass::executeQueue(int modalRow)
+{
+    auto v = [this](int kind) { return m_Values[static_cast<std::size_t>(kind)]; };
+    while (m_FunctionQueue.GetCount() > 0) {
+        const int q = m_FunctionQueue.PopFront();
+        const InstructionRow& row = m_model.instructions[static_cast<std::size_t>(q)];
+        char& pending = m_RowPending[static_cast<std::size_t>(q)];
+        if (row.function == kFnReturnToReference) {
+            if (m_prePass) {
+                m_returnedToReference = true;
+            } else if (m_firstMoveMade) {
+                if (!addReturnToReference(pending != 0)) {
+                    return false;
+                }
+            } else {
+                const float* ref = m_model.referencePoint;
+                m_Values[kAddrX] = ref[0];
+                m_Values[kAddrY] = ref[1];
+                m_Values[kAddrZ] = ref[2];
+                m_current = {ref[0], ref[1], ref[2]};
+                m_firstMoveMade = true;
+            }
+            m_motionPending = false;
+            m_rapidMarkerOnLine = false;
+            pending = 0;
+            continue;
+        }
+        if (q == modalRow) {
+            continue;
+        }
+        if (pending == 0 && row.function != kFnCycleCall) {
+            if (row.twinRow >= 0
+                && !executeImmediate(m_model.instructions[static_cast<std::size_t>(row.twinRow)].function)) {
+                return false;
+            }
+        } else if (row.function == kFnCycleCall) {
+            m_CycleCallOnLine = true;
+        } else if (row.function == kFnToolChange) {
+            if (!m_prePass && !addToolChange()) {
+                return false;
+            }
+        } else if (!m_prePass) {
+            const Point3f centre{v(kAddrTransformCentreX), v(kAddrTransformCentreY), v(kAddrTransformCentreZ)};
+            const RotationAngles angles{v(kAddrRotateA), v(kAddrRotateB), v(kAddrRotateC)};
+            const Point3f offset{v(kAddrTranslateX), v(kAddrTranslateY), v(kAddrTranslateZ)};
+            switch (row.function) {
+            case kFnPlaneRotation: m_transform.PlaneRotation(centre, v(kAddrPlaneRotation)); break;
+            case kFnSpatialRotation: m_transform.SpatialRotation(centre, angles); break;
+            case kFnTranslation: m_transform.Translation(offset); break;
+            case kFnTiltedPlane:
+                m_transform.TiltedWorkPlane(centre, angles, m_model.tiltedPlaneTranslates, offset);
+                break;
+            default: break;
+            }
+            if (row.function == kFnPlaneRotation || row.function == kFnSpatialRotation
+                || row.function == kFnTranslation || row.function == kFnTiltedPlane) {
+                m_NewCycleBlock = true;
+            }
+        }
+        pending = 0;
+    }
+    m_FunctionQueue.Reset();
+    if (modalRow >= 0 && modalRow < static_cast<int>(m_RowPending.size())) {
+        m_RowPending[static_cast<std::size_t>(modalRow)] = 0;
+    }
+    return true;
+}
+
+bool TableDrivenPass::addReturnToReference(bool withValues)
+{
+    if (!m_emitter.PrepareMove(m_current)) {
+        return true;  // told the user; the run goes on without the return
+    }
+    if (withValues) {
+        const Point3f via{m_Values[kAddrX], m_Values[kAddrY], m_Values[kAddrZ]};
+        m_emitter.AppendLine(kItemRapid, m_current, via, 0.0f, m_line);
+        m_current = via;
+    }
+    const Point3f ref{m_model.referencePoint[0], m_model.referencePoint[1], m_model.referencePoint[2]};
+    m_emitter.AppendLine(kItemRapid, m_current, ref, 0.0f, m_line);
+    m_current = ref;
+    m_NewCycleBlock = true;
+    return true;
+}
+
+bool TableDrivenPass::addCannedCycle(Point3f target)
+{
+    float& slot = m_Values[kAddrZ];
+    if (m_NewCycleBlock) {
+        m_CycleInitialZ = slot;
+    }
+    const float r = m_Values[kAddrRPlane];
+    const float b = m_Values[kAddrHoleBottom];
+    const float w = m_Values[kAddrWorkSurface];
+    const float z0 = m_CycleInitialZ;
+    float bottom = b;
+    switch (m_model.holeBottomMode) {
+    case kHeightAsProgrammed: bottom = m_AbsoluteMode ? b : b + r; break;
+    case kHeightFromInitialPoint: bottom = z0 + b; break;
+    case kHeightFromThirdReference: bottom = b + r; break;
+    case kHeightFromFourthReference: bottom = w + b; break;
+    default: break;
+    }
+    const float feed = m_Values[kAddrFeed];
+    if (feed == 0.0f && m_settings.checkGrammar && !m_emitter.Ask(kFeedZeroQuestion, m_line)) {
+        return false;
+    }
+    if (!m_emitter.PrepareMove(m_current)) {
+        return false;
+    }
+    const Point3f s = m_current;
+    const Point3f above{target.x, target.y, s.z};
+    const Point3f down{target.x, target.y, bottom};
+    float rPlane = r;
+    switch (m_model.rPlaneMode) {
+    case kHeightAsProgrammed: rPlane = m_AbsoluteMode ? r : z0 + r; break;
+    case kHeightFromInitialPoint: rPlane = z0 + r; break;
+    case kHeightFromThirdReference: rPlane = w + r; break;
+    case kHeightFromFourthReference: rPlane = b + r; break;
+    default: break;
+    }
+    m_CycleRPlane = rPlane;
+    const float retract = m_ReturnToInitial ? m_CycleInitialZ : m_CycleRPlane;
+    const Point3f up{target.x, target.y, retract};
+    m_emitter.AppendLine(kItemRapid, s, above, 0.0f, m_line, true);
+    m_emitter.AppendLine(kItemCycleFeed, above, down, feed, m_line);
+    m_emitter.AppendLine(kItemCycleFeed, down, up, feed, m_line);
+    slot = retract;
+    m_NewCycleBlock = false;
+    m_CycleCancelled = false;
+    return true;
+}
+
+bool TableDrivenPass::emitMotion(int& modalRow)
+{
+    const auto& rows = m_model.instructions;
+    if (m_rapidMarkerOnLine && modalRow >= 0 && modalRow < static_cast<int>(rows.size())
+        && m_words.HasRapidCode(modalRow) && m_words.RapidRow() >= 0) {
+        modalRow = m_words.RapidRow();
+    }
+    if (modalRow < 0 || modalRow >= static_cast<int>(rows.size())) {
+        return true;
+    }
+    const int function = rows[static_cast<std::size_t>(modalRow)].function;
+    if (function < kFnRapid || function > kFnCycleReturnRPlane) {
+        return true;
+    }
+    const Point3f target{m_Values[kAddrX], m_Values[kAddrY], m_Values[kAddrZ]};
+    auto takeAngles = [this] {
+        if (m_model.has4thAxis) {
+            m_Angle4 = m_Values[kAddrFourthAngle];
+        }
+        if (m_model.has5thAxis) {
+            m_Angle5 = m_Values[kAddrFifthAngle];
+        }
+    };
+    if (!m_firstMoveMade) {
+        m_current = target;
+        takeAngles();
+        m_transform.MarkStartFrame();
+        m_motionPending = false;
+        m_firstMoveMade = true;
+        return true;
+    }
+    if (m_model.needsCycleCall[static_cast<std::size_t>(function)] && !m_CycleCallOnLine) {
+        return true;  // defined here, drilled on the line that calls the cycle
+    }
+    m_emitter.SetAngles(m_Angle4, m_Angle5);
+    ArcRequest arc;
+    arc.plane = m_Plane;
+    arc.radiusForm = m_ArcFormRadius;
+    arc.radius = m_Values[kAddrRadius];
+    arc.centreAbsolute = m_model.arcCentreAbsolute;
+    arc.i = m_Values[kAddrCentreX];
+    arc.j = m_Values[kAddrCentreY];
+    arc.k = m_Values[kAddrCentreZ];
+    arc.feed = m_Values[kAddrFeed];
+    arc.invalidRadiusArcQuestion = kInvalidCwArcQuestion;
+    bool ok = true;
+    bool isArc = false;
+    if (m_DirectionWordOnLine && (function == kFnCwArc || function == kFnCcwArc)) {
+        arc.clockwise = m_Values[kAddrArcCounterClockwise] != 1.0f;
+        isArc = true;
+    } else if (function == kFnCwArc || function == kFnCcwArc) {
+        arc.clockwise = function == kFnCwArc;
+        isArc = true;
+    }
+    if (isArc) {
+        m_pathKind = 1;
+        ok = m_emitter.AddArc(m_current, target, arc, m_line);
+        m_NewCycleBlock = true;
+    } else if (function == kFnRapid) {
+        ok = m_emitter.AddRapidMove(m_current, target, m_line);
+        m_NewCycleBlock = true;
+    } else if (function == kFnLinear) {
+        ok = m_emitter.AddFeedMove(m_current, target, m_Values[kAddrFeed], m_line);
+        m_NewCycleBlock = true;
+    } else if (isCannedCycle(function)) {
+        ok = addCannedCycle(target);
+    }
+    if (!ok) {
+        return false;
+    }
+    m_current = {target.x, target.y, m_Values[kAddrZ]};
+    takeAngles();
+    m_motionPending = false;
+    return true;
+}
+
+void TableDrivenPass::finishPathKind()
+{
+    if (m_pathKind != 1) {
+        const int items = m_emitter.ItemCount();
+        m_pathKind = items > 0 && static_cast<double>(m_ZWordCount) / items >= 0.5 ? 2 : 1;
+    }
+}
+
+bool TableDrivenPass::Run(const ProgramLines& lines, std::size_t longestLine, RunPacer& pacer)
+{
+    const std::size_t capacity = longestLine + 3;
+    m_buffer.assign(capacity, '\0');
+    if (!m_WordSpans.Allocate(static_cast<int>(capacity))) {
+        return false;
+    }
+    m_FunctionQueue.Init(static_cast<int>(std::min<std::size_t>(capacity, 1024)));
+    m_RowPending.assign(m_model.instructions.size(), 0);
+    const std::size_t count = lines.Count();
+    const int rapidRow = m_words.RapidRow();
+
+    // Pre-pass: where the program starts. Stops at the first line that moves with all
+    // three axes known, at a return to the reference point or at the end marker.
+    m_prePass = true;
+    resetModes();
+    int modalRow = rapidRow;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!m_keepRunning.load(std::memory_order_relaxed)) {
+            return false;
+        }
+        m_line = static_cast<int>(i);
+        if (!prepareLine(lines.Line(i))) {
+            continue;
+        }
+        if (scanWords() == LineEnd::ProgramEnded) {
+            break;
+        }
+        applyWords(modalRow);
+        m_WordSpans.Clear();
+        m_commentOpen = false;
+        executeQueue(modalRow);
+        if (m_returnedToReference) {
+            break;
+        }
+        if (m_CycleCancelled && !m_NewCycleBlock) {
+            modalRow = rapidRow;
+            m_NewCycleBlock = true;
+        }
+        if (m_motionPending && m_Values[kAddrX] != kUnknown && m_Values[kAddrY] != kUnknown
+            && m_Values[kAddrZ] != kUnknown) {
+            break;
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        if (m_Values[static_cast<std::size_t>(kAddrX + axis)] == kUnknown) {
+            m_Values[static_cast<std::size_t>(kAddrX + axis)] = m_model.referencePoint[axis];
+        }
+    }
+
+    // The pass proper.
+    m_prePass = false;
+    resetModes();
+    m_transform.Reset();
+    if (!m_emitter.AddStartMatrix(ToPathMatrix(m_transform.ModelView()))) {
+        return false;
+    }
+    m_current = {m_Values[kAddrX], m_Values[kAddrY], m_Values[kAddrZ]};
+    modalRow = rapidRow;
+    pacer.Begin(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!pacer.BeforeLine(i)) {
+            return false;
+        }
+        m_line = static_cast<int>(i);
+        if (!prepareLine(lines.Line(i))) {
+            continue;
+        }
+        if (scanWords() == LineEnd::ProgramEnded) {
+            finishPathKind();
+            return true;
+        }
+        if (!applyWords(modalRow)) {
+            return false;
+        }
+        m_WordSpans.Clear();
+        m_commentOpen = false;
+        if (!executeQueue(modalRow)) {
+            return false;
+        }
+        if (m_CycleCancelled && !m_NewCycleBlock) {
+            modalRow = rapidRow;
+            m_NewCycleBlock = true;
+        }
+        if (m_motionPending && !emitMotion(modalRow)) {
+            return false;
+        }
+    }
+    finishPathKind();
+    return m_emitter.ItemCount() > 0;
+}
+
+}  // namespace nc

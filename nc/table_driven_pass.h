@@ -1,0 +1,98 @@
+#pragma once
+
+// The interpretation of a program with a controller definition: a pre-pass that finds
+// the start point, then one pass that recognises the words of each line through the
+// definition's tables, applies them to the run state, executes the line's instructions
+// and emits its motion.
+
+#include "nc/controller_model.h"
+#include "nc/coordinate_transform.h"
+#include "nc/int_queue.h"
+#include "nc/interval_table.h"
+#include "nc/motion_emitter.h"
+#include "nc/program_lines.h"
+#include "nc/word_table.h"
+
+#include <array>
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace nc {
+
+class RunPacer;
+
+class TableDrivenPass {
+public:
+    TableDrivenPass(const ControllerModel& model, MotionEmitter& emitter, CoordinateTransform& transform,
+                    std::array<float, 38>& values, const RunSettings& settings, const std::atomic<bool>& keepRunning,
+                    double pi);
+
+    // values hold the unknown axes at the largest float. False when stopped, ended by
+    // a question or a full array, or when no path item was made.
+    bool Run(const ProgramLines& lines, std::size_t longestLine, RunPacer& pacer);
+    int PathKind() const { return m_pathKind; }
+
+private:
+    enum class LineEnd { Continue, ProgramEnded, Failed };
+
+    void resetModes();
+    // Copies, normalises and scans line i into spans; false when the line is skipped.
+    bool prepareLine(std::string_view text);
+    // The word scan with the program and comment markers; ProgramEnded at the end marker.
+    LineEnd scanWords();
+    bool applyWords(int& modalRow);
+    bool applyWord(int offset, int& contextRow, int scannedRow);
+    void storeValue(const AddressRow& row, float value, bool positional);
+    int readPositionalValues(int row, int offset);
+    bool readNumber(int offset, float& value) const;
+    bool executeImmediate(int function);
+    bool executeQueue(int modalRow);
+    bool emitMotion(int& modalRow);
+    bool addCannedCycle(Point3f target);
+    bool addReturnToReference(bool withValues);
+    bool addToolChange();
+    void finishPathKind();
+
+    const ControllerModel& m_model;
+    WordTable m_words;
+    MotionEmitter& m_emitter;
+    CoordinateTransform& m_transform;
+    std::array<float, 38>& m_Values;
+    const RunSettings& m_settings;
+    const std::atomic<bool>& m_keepRunning;
+    double m_pi;
+
+    // Working buffers, sized once per run.
+    std::string m_buffer;
+    int m_length = 0;
+    CIntervalTable m_WordSpans;
+    CIntQueue m_FunctionQueue;
+    std::vector<char> m_RowPending;
+
+    // Run state.
+    bool m_prePass = false;
+    int m_line = 0;
+    bool m_AbsoluteMode = true;
+    int m_Plane = kPlaneXY;
+    bool m_ReturnToInitial = true;
+    bool m_ArcFormRadius = true;
+    bool m_DirectionWordOnLine = false;
+    bool m_CycleCallOnLine = false;
+    bool m_CycleCancelled = false;
+    bool m_NewCycleBlock = true;
+    float m_CycleInitialZ = 0, m_CycleRPlane = 0;
+    float m_Angle4 = 0, m_Angle5 = 0;
+    long long m_ZWordCount = 0;
+    int m_pathKind = 0;
+    bool m_rapidMarkerOnLine = false;
+    bool m_motionPending = false;
+    bool m_firstMoveMade = false;
+    bool m_returnedToReference = false;
+    bool m_started = false;
+    bool m_ended = false;
+    bool m_commentOpen = false;
+    Point3f m_current;
+};
+
+}  // namespace nc

@@ -1,0 +1,202 @@
+#include "nc/word_table.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace nc {
+namespace {
+
+// Codes and markers are a few bytes: a loop from the back beats a library compare.
+bool endsWith(std::string_view text, std::string_view tail)
+{
+    if (tail.empty() || tail.size() > text.size()) {
+        return false;
+    }
+    const char* t = text.data() + text.size();
+    for (std::size_t i = tail.size(); i > 0; --i) {
+        if (*--t != tail[i - 1]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t lastTwo(std::string_view text)
+{
+    return static_cast<std::size_t>(static_cast<unsigned char>(text[text.size() - 2])) << 8
+           | static_cast<unsigned char>(text.back());
+}
+
+bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
+
+}  // namespace
+
+WordTable::WordTable(const ControllerModel& model) : m_model(model)
+{
+    const auto& ins = model.instructions;
+    const auto& adr = model.addresses;
+    std::unordered_map<std::string_view, int> groups;
+    m_codeGroup.resize(ins.size());
+    for (std::size_t r = 0; r < ins.size(); ++r) {
+        auto [it, added] = groups.try_emplace(ins[r].code, static_cast<int>(groups.size()));
+        if (added) {
+            m_groupFirstRow.push_back(static_cast<int>(r));
+        }
+        m_codeGroup[r] = it->second;
+        const std::string& code = ins[r].code;
+        if (code.size() == 1) {
+            m_oneByteInstructions[static_cast<unsigned char>(code[0])].push_back(static_cast<int>(r));
+        } else if (code.size() > 1) {
+            if (m_instructionsByLastTwo.empty()) {
+                m_instructionsByLastTwo.assign(65536, 0);
+            }
+            std::uint16_t& slot = m_instructionsByLastTwo[lastTwo(code)];
+            if (slot == 0 && m_lists.size() < 65535) {
+                m_lists.emplace_back();
+                slot = static_cast<std::uint16_t>(m_lists.size());
+            }
+            if (slot != 0) {
+                m_lists[slot - 1u].push_back(static_cast<int>(r));
+            }
+        }
+        if (m_rapidRow < 0 && ins[r].function == kFnRapid) {
+            m_rapidRow = static_cast<int>(r);
+        }
+    }
+    std::unordered_map<std::string_view, int> words;
+    m_wordId.resize(adr.size());
+    for (std::size_t w = 0; w < adr.size(); ++w) {
+        m_wordId[w] = words.try_emplace(adr[w].word, static_cast<int>(words.size())).first->second;
+        if (!adr[w].word.empty()) {
+            m_addressesByLastByte[static_cast<unsigned char>(adr[w].word.back())].push_back(static_cast<int>(w));
+        }
+    }
+    m_wordCount = static_cast<int>(words.size());
+
+    const std::size_t cells = m_groupFirstRow.size() * static_cast<std::size_t>(m_wordCount);
+    m_takingRow.assign(cells, -1);
+    m_addressRow.assign(cells, -1);
+    for (std::size_t r = ins.size(); r-- > 0;) {  // backwards: the first row taking a letter wins
+        for (const auto& [word, id] : words) {
+            if (ins[r].letters.Find(word) >= 0) {
+                m_takingRow[static_cast<std::size_t>(m_codeGroup[r]) * m_wordCount + id] = static_cast<int>(r);
+            }
+        }
+    }
+    for (std::size_t g = 0; g < m_groupFirstRow.size(); ++g) {
+        const std::string_view code = ins[static_cast<std::size_t>(m_groupFirstRow[g])].code;
+        for (int id = 0; id < m_wordCount; ++id) {
+            int activated = -1;
+            int general = -1;
+            for (std::size_t w = 0; w < adr.size(); ++w) {
+                if (m_wordId[w] != id) {
+                    continue;
+                }
+                if (adr[w].activatingCodes.Find(code) >= 0) {
+                    activated = static_cast<int>(w);
+                } else if (adr[w].activatingCodes.GetCount() == 0) {
+                    general = static_cast<int>(w);
+                }
+            }
+            m_addressRow[g * m_wordCount + static_cast<std::size_t>(id)] = activated >= 0 ? activated : general;
+        }
+    }
+}
+
+// Instruction: a longer code wins; at equal length a row with letters beats one without,
+// the first row with letters and the last row without. With a rapid extra code, a rapid
+// row counts only on a line that carries the marker, and once it is taken later rows of
+// the rapid code do not. Address: the first of the longest words. Between the two, the
+// longer wins; at equal length a number after the token makes it an address word.
+WordMatch WordTable::Classify(std::string_view prefix, char next, bool rapidMarkerOnLine) const
+{
+    const unsigned char last = static_cast<unsigned char>(prefix.back());
+    const bool rapidExtra = !m_model.rapidExtraCode.empty();
+    int bestRow = -1;
+    int bestLength = 0;
+    bool bestHasLetters = false;
+    bool rapidTaken = false;
+    // Longer codes first: a one-byte code can only win when no longer one matches.
+    static const std::vector<int> kNone;
+    const std::vector<int>* lists[2] = {&kNone, &m_oneByteInstructions[last]};
+    if (prefix.size() >= 2 && !m_instructionsByLastTwo.empty()) {
+        if (const std::uint16_t slot = m_instructionsByLastTwo[lastTwo(prefix)]; slot != 0) {
+            lists[0] = &m_lists[slot - 1u];
+        }
+    }
+    for (const std::vector<int>* list : lists) {
+        for (const int r : *list) {
+            const InstructionRow& row = m_model.instructions[static_cast<std::size_t>(r)];
+            if (!endsWith(prefix, row.code)) {
+                continue;
+            }
+            if (rapidExtra) {
+                if (row.function == kFnRapid && !rapidMarkerOnLine) {
+                    continue;
+                }
+                if (rapidTaken && HasRapidCode(r)) {
+                    continue;
+                }
+            }
+            const int length = static_cast<int>(row.code.size());
+            const bool hasLetters = row.letters.GetCount() > 0;
+            bool take = false;
+            if (length > bestLength) {
+                take = true;
+            } else if (length == bestLength) {
+                take = (hasLetters && !bestHasLetters) || (!hasLetters && !bestHasLetters);
+            }
+            if (take) {
+                bestRow = r;
+                bestLength = length;
+                bestHasLetters = hasLetters;
+                rapidTaken = rapidTaken || row.function == kFnRapid;
+            }
+        }
+    }
+    int addressRow = -1;
+    int addressLength = 0;
+    for (const int w : m_addressesByLastByte[last]) {
+        const std::string& word = m_model.addresses[static_cast<std::size_t>(w)].word;
+        if (static_cast<int>(word.size()) > addressLength && endsWith(prefix, word)) {
+            addressRow = w;
+            addressLength = static_cast<int>(word.size());
+        }
+    }
+    if (bestLength == 0 && addressLength == 0) {
+        return {};
+    }
+    if (bestLength > addressLength || (bestLength == addressLength && !isNumberChar(next))) {
+        return {bestRow, true, bestLength};
+    }
+    return {addressRow, false, addressLength};
+}
+
+int WordTable::RowTakingLetter(int instructionRow, int scannedAddressRow) const
+{
+    return m_takingRow[static_cast<std::size_t>(m_codeGroup[static_cast<std::size_t>(instructionRow)]) * m_wordCount
+                       + m_wordId[static_cast<std::size_t>(scannedAddressRow)]];
+}
+
+int WordTable::AddressFor(int instructionRow, int scannedAddressRow) const
+{
+    const int row =
+        m_addressRow[static_cast<std::size_t>(m_codeGroup[static_cast<std::size_t>(instructionRow)]) * m_wordCount
+                     + m_wordId[static_cast<std::size_t>(scannedAddressRow)]];
+    return row >= 0 ? row : scannedAddressRow;
+}
+
+int WordTable::PositionalAddress(int instructionRow, int k) const
+{
+    const std::string_view code = m_model.instructions[static_cast<std::size_t>(instructionRow)].code;
+    const std::string key = std::to_string(k) + "@" + std::string(code);
+    for (std::size_t w = 0; w < m_model.addresses.size(); ++w) {
+        const AddressRow& row = m_model.addresses[w];
+        if (row.word == key && row.activatingCodes.GetCount() > 0 && row.activatingCodes.Find(code) >= 0) {
+            return static_cast<int>(w);
+        }
+    }
+    return -1;
+}
+
+}  // namespace nc

@@ -1,0 +1,322 @@
+#include "run_fixture.h"
+
+#include "nc/motion_emitter.h"
+
+#include "support/recording_prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+
+namespace {
+
+using nctest::Interpreter;
+using nctest::RecordsAsText;
+
+std::vector<int> counts(const nc::PathResults& r)
+{
+    const nc::PathCounts c = r.Counts();
+    return {c.items, c.lines, c.arcs, c.matrices, c.reserved[0], c.reserved[1], c.reserved[2], c.reserved[3],
+            c.reserved[4]};
+}
+
+TEST(TableDrivenRun, FirstMoveOnlySetsTheStartPoint)
+{
+    Interpreter nc;
+    const auto out = nc.Run("%\nG0 X0 Y0 Z10\n");
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.results.items.size(), 0u);
+}
+
+TEST(TableDrivenRun, DrillingCycleReturnsToTheInitialHeight)
+{
+    Interpreter nc;
+    const auto out = nc.Run("%\nG90 G98\nG0 X0 Y0 Z50\nG81 X10 Y10 Z-5 R2 F100\n");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(counts(out.results), (std::vector<int>{3, 3, 0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(RecordsAsText(out.results),
+              "rapid L3 M0 (0,0,50)->(10,10,50)\n"
+              "cycle L3 M0 (10,10,50)->(10,10,-5) F100\n"
+              "cycle L3 M0 (10,10,-5)->(10,10,50) F100\n");
+}
+
+TEST(TableDrivenRun, DrillingCycleReturnsToTheRPlaneAndTheBlockGoesOnFromThere)
+{
+    Interpreter nc;
+    const auto out = nc.Run("%\nG90 G99\nG0 X0 Y0 Z50\nG81 X10 Y10 Z-5 R2 F100\nX20\n");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(RecordsAsText(out.results),
+              "rapid L3 M0 (0,0,50)->(10,10,50)\n"
+              "cycle L3 M0 (10,10,50)->(10,10,-5) F100\n"
+              "cycle L3 M0 (10,10,-5)->(10,10,2) F100\n"
+              "rapid L4 M0 (10,10,2)->(20,10,2)\n"
+              "cycle L4 M0 (20,10,2)->(20,10,-5) F100\n"
+              "cycle L4 M0 (20,10,-5)->(20,10,2) F100\n");
+}
+
+TEST(TableDrivenRun, HalfCircleByCentreKeepsAPositiveRadiusAndItsBox)
+{
+    Interpreter nc;
+    const auto out = nc.Run("%\nG0 X10 Y0 Z0\nG3 X-10 Y0 I-10 J0 F100\n");
+    ASSERT_TRUE(out.ok);
+    ASSERT_EQ(out.results.arcs.size(), 1u);
+    EXPECT_FLOAT_EQ(out.results.arcs[0].radius, 10.0f);
+    EXPECT_FLOAT_EQ(out.extents.minX, -10.0f);
+    EXPECT_FLOAT_EQ(out.extents.maxX, 10.0f);
+    EXPECT_FLOAT_EQ(out.extents.minY, 0.0f);
+    EXPECT_FLOAT_EQ(out.extents.maxY, 10.0f);
+    EXPECT_EQ(out.pathKind, 1);
+}
+
+// A full turn by centre has its ends in one place; the record says so by angles a
+// whole turn apart and a negative radius, in both directions.
+TEST(TableDrivenRun, FullCircleByCentreIsRecordedAsAWholeTurn)
+{
+    for (const char* code : {"G2", "G3"}) {
+        Interpreter nc;
+        const auto out = nc.Run(std::string("%\nG0 X10 Y0 Z0\n") + code + " X10 Y0 I-10 J0 F100\n");
+        ASSERT_TRUE(out.ok) << code;
+        ASSERT_EQ(out.results.arcs.size(), 1u);
+        const nc::PathArc& a = out.results.arcs[0];
+        EXPECT_FLOAT_EQ(a.radius, -10.0f) << code;
+        const float sweep = code[1] == '2' ? a.startAngle - a.endAngle : a.endAngle - a.startAngle;
+        EXPECT_NEAR(sweep, 2 * std::numbers::pi, 1e-5) << code;
+        EXPECT_FLOAT_EQ(out.extents.minY, -10.0f);
+        EXPECT_FLOAT_EQ(out.extents.maxY, 10.0f);
+        EXPECT_FLOAT_EQ(out.extents.minX, -10.0f);
+    }
+}
+
+TEST(TableDrivenRun, PlaneRotationKeepsMovesLocalAndTheBoxInTheWorld)
+{
+    Interpreter nc;
+    const auto out = nc.Run("%\nG0 X0 Y0 Z0\nG68 X0 Y0 R90\nG1 X10 F100\n");
+    ASSERT_TRUE(out.ok);
+    ASSERT_EQ(out.results.matrices.size(), 2u);
+    ASSERT_EQ(out.results.items.size(), 2u);
+    EXPECT_EQ(out.results.items[0].kind, nc::kItemTransformChange);
+    EXPECT_EQ(out.results.items[1].matrix, 1);
+    EXPECT_FLOAT_EQ(out.results.lines[0].endX, 10.0f);
+    EXPECT_NEAR(out.results.matrices[1].m[0], 0.0f, 1e-6);
+    EXPECT_NEAR(out.results.matrices[1].m[1], 1.0f, 1e-6);
+    EXPECT_NEAR(out.extents.maxY, 10.0f, 1e-5);
+    EXPECT_NEAR(out.extents.minX, 0.0f, 1e-5);
+    EXPECT_NEAR(out.extents.maxX, 0.0f, 1e-5);
+}
+
+TEST(TableDrivenRun, WithoutTransformsOneMatrixAndNoTransformItem)
+{
+    Interpreter nc;
+    const auto out = nc.Run("%\nG0 X0 Y0 Z0\nG1 X10 F100\nG2 X20 Y0 R5\n");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.results.matrices.size(), 1u);
+    for (const nc::PathItem& item : out.results.items) {
+        EXPECT_NE(item.kind, nc::kItemTransformChange);
+        EXPECT_EQ(item.matrix, 0);
+    }
+}
+
+// The tool change takes the pending rotation; the next move starts where the tool was,
+// seen in the rotated frame.
+TEST(TableDrivenRun, ToolChangeUnderANewTransformKeepsTheCurrentPoint)
+{
+    Interpreter nc;
+    const auto out = nc.Run("%\nG0 X10 Y0 Z0\nG68 X0 Y0 R90\nT1 M6\nG1 X10 Y0 F100\n");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(RecordsAsText(out.results).substr(0, 8), "matrix 1");
+    ASSERT_EQ(out.results.items[1].kind, nc::kItemToolChange);
+    const nc::PathLine& move = out.results.lines[0];
+    EXPECT_NEAR(move.startX, 0.0f, 1e-5);
+    EXPECT_NEAR(move.startY, -10.0f, 1e-5);
+}
+
+TEST(TableDrivenRun, ToolChangeTakesTheNumberStoredBeforeItsWordWhenItComesFirst)
+{
+    Interpreter nc;
+    const auto out = nc.Run("%\nG0 X0 Y0 Z0\nT1\nM6 T2\nT3 M6\nG1 X1 F1\n");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(RecordsAsText(out.results),
+              "tool 1 L1 M0\n"
+              "tool 3 L3 M0\n"
+              "feed L5 M0 (0,0,0)->(1,0,0) F1\n");
+}
+
+// Incremental mode adds up the axes, never the feed.
+TEST(TableDrivenRun, IncrementalModeAddsCoordinatesOnly)
+{
+    Interpreter nc;
+    const auto out = nc.Run("%\nG0 X0 Y0 Z0\nG91\nG1 X10 F100\nG1 X10 F100\n");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(RecordsAsText(out.results),
+              "feed L3 M0 (0,0,0)->(10,0,0) F100\n"
+              "feed L4 M0 (10,0,0)->(20,0,0) F100\n");
+}
+
+TEST(TableDrivenRun, CommentsMarkersAndCycleCancel)
+{
+    Interpreter nc;
+    const auto out = nc.Run("G1 X99 Y99 Z99\n%\nG0 X0 Y0 Z50\n(G1 X5)\nG81 X1 Y1 Z-1 R2 F50\nG80\nX5\n%\nG1 X7\n");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(RecordsAsText(out.results),
+              "rapid L4 M0 (0,0,50)->(1,1,50)\n"
+              "cycle L4 M0 (1,1,50)->(1,1,-1) F50\n"
+              "cycle L4 M0 (1,1,-1)->(1,1,50) F50\n"
+              "rapid L6 M0 (1,1,50)->(5,1,50)\n");
+}
+
+// The words a line may hold are the definition's: with the feed spelled E the letter F
+// means nothing.
+TEST(TableDrivenRun, WordsFollowTheDefinitionsTables)
+{
+    auto addresses = nc::FactoryAddressTable();
+    for (auto& row : addresses) {
+        if (row.word == "F") {
+            row.word = "E";
+        }
+    }
+    auto instructions = nc::FactoryInstructionTable();
+    for (auto& row : instructions) {
+        for (char& c : row.letters) {
+            if (c == 'F') {
+                c = 'E';
+            }
+        }
+    }
+    nc::ControllerSections sections = nc::FactoryControllerSections();
+    sections[nc::kSectionAddresses] = nc::FormatAddressSection(addresses);
+    sections[nc::kSectionInstructions] = nc::FormatInstructionSection(instructions);
+    Interpreter nc(sections);
+    ASSERT_TRUE(nc.object().IsControllerLoaded());
+    const auto out = nc.Run("%\nG0 X0 Y0 Z0\nG1 X10 E250\nG1 X20 F300\n");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(RecordsAsText(out.results),
+              "feed L2 M0 (0,0,0)->(10,0,0) F250\n"
+              "feed L3 M0 (10,0,0)->(20,0,0) F250\n");
+}
+
+TEST(TableDrivenRun, ZeroFeedIsAskedAboutWithItsLineNumber)
+{
+    const char* program = "%\nG0 X0 Y0 Z0\nG1 X1 F10\nG1 X2\nG0 X3\nG0 X4\nG1 X5 F0\nG1 X6 F5\n";
+    for (const char* answer : {"确定", "终止操作"}) {
+        Interpreter nc;
+        testsupport::RecordingPrompt prompt;
+        prompt.answerNext(answer);
+        nc::RunSettings settings;
+        settings.checkGrammar = true;
+        settings.prompt = &prompt;
+        const auto out = nc.Run(program, settings);
+        ASSERT_EQ(prompt.entries().size(), 1u);
+        const auto entry = prompt.entries()[0];
+        EXPECT_EQ(entry.text, "程序错误:刀具进给为0，行数: 7");
+        EXPECT_EQ(entry.buttons, (std::vector<std::string>{"确定", "终止操作"}));
+        EXPECT_EQ(entry.icon, platform::MessageIcon::Question);
+        const bool goOn = std::string(answer) == "确定";
+        EXPECT_EQ(out.ok, goOn);
+        EXPECT_EQ(out.results.lines.size(), goOn ? 6u : 4u);
+    }
+    Interpreter quiet;
+    testsupport::RecordingPrompt prompt;
+    nc::RunSettings settings;
+    settings.prompt = &prompt;
+    EXPECT_TRUE(quiet.Run(program, settings).ok);
+    EXPECT_TRUE(prompt.entries().empty());
+}
+
+TEST(TableDrivenRun, ArcQuestionsComeInOrder)
+{
+    Interpreter nc;
+    testsupport::RecordingPrompt prompt;
+    prompt.answerNext("确定");
+    prompt.answerNext("确定");
+    prompt.answerNext("确定");
+    nc::RunSettings settings;
+    settings.checkGrammar = true;
+    settings.prompt = &prompt;
+    const auto out = nc.Run("%\nG0 X0 Y0 Z0\nG2 X10 Y0 I0 J0 F100\n", settings);
+    EXPECT_TRUE(out.ok);
+    EXPECT_EQ(prompt.texts(), (std::vector<std::string>{"程序错误：无效圆弧中心位置，行数: 3",
+                                                          "程序错误：圆弧半径为0，行数: 3",
+                                                          "程序错误：无效圆弧，行数: 3"}));
+}
+
+TEST(TableDrivenRun, DecimalCommaAndPathKind)
+{
+    Interpreter nc;
+    nc::RunSettings settings;
+    settings.decimalComma = true;
+    auto out = nc.Run("%\nG0 X0 Y0 Z0\nG1 X1,5 Z1 F1\nG1 Z2\n", settings);
+    ASSERT_TRUE(out.ok);
+    EXPECT_FLOAT_EQ(out.results.lines[0].endX, 1.5f);
+    EXPECT_EQ(out.pathKind, 2);  // every move came with a Z word
+    out = nc.Run("%\nG0 X0 Y0 Z0\nG1 X1,5 F1\nG1 X3\nG1 X4\n");
+    ASSERT_TRUE(out.ok);
+    EXPECT_FLOAT_EQ(out.results.lines[0].endX, 1.0f);
+    EXPECT_EQ(out.pathKind, 1);
+}
+
+TEST(TableDrivenRun, ReturnToReferenceBeforeAndAfterTheFirstMove)
+{
+    Interpreter nc;
+    const auto out = nc.Run("%\nG28\nG1 X10 F100\nG28 X10 Y5 Z0\n");
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(RecordsAsText(out.results),
+              "feed L2 M0 (100,100,100)->(10,100,100) F100\n"
+              "rapid L3 M0 (10,100,100)->(10,5,0)\n"
+              "rapid L3 M0 (10,5,0)->(100,100,100)\n");
+}
+
+// A stop asked for while the run goes on ends it before the next line.
+TEST(TableDrivenRun, StopEndsTheRun)
+{
+    Interpreter nc;
+    struct StoppingProgress final : platform::IProgress {
+        nc::CNcInterpreter* target = nullptr;
+        std::int64_t range = 0;
+        std::int64_t last = 0;
+        void setRange(std::int64_t total) override { range = total; }
+        void setPosition(std::int64_t position) override
+        {
+            last = position;
+            if (position > 0) {
+                target->Stop();
+            }
+        }
+        bool cancelled() const override { return false; }
+    } progress;
+    progress.target = &nc.object();
+    std::string program = "%\nG0 X0 Y0 Z0\n";
+    for (int i = 0; i < 400000; ++i) {
+        program += i % 2 ? "G1 X1 F100\n" : "G1 X2 F100\n";
+    }
+    nc::RunSettings settings;
+    settings.progress = &progress;
+    const auto out = nc.Run(program, settings);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(progress.range, 400002);
+    EXPECT_GT(progress.last, 0);
+    EXPECT_LT(out.results.lines.size(), 400000u);
+}
+
+}  // namespace
+
+namespace {
+
+// A small program through most of the dialect: its records against the checked-in
+// expectation (regenerate with QUOREL_UPDATE_GOLDEN=1 after an intended change).
+TEST(TableDrivenRun, GoldenProgram)
+{
+    const std::filesystem::path folder = std::filesystem::path(QUOREL_SOURCE_DIR) / "tests/nc/golden";
+    Interpreter nc;
+    const auto out = nc.Run(testsupport::readBytes(folder / "table_driven.nc"));
+    ASSERT_TRUE(out.ok);
+    const std::string text = RecordsAsText(out.results);
+    if (std::getenv("QUOREL_UPDATE_GOLDEN") != nullptr) {
+        testsupport::writeBytes(folder / "table_driven.txt", text);
+    }
+    EXPECT_EQ(text, testsupport::readBytes(folder / "table_driven.txt"));
+}
+
+}  // namespace
