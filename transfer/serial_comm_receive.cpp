@@ -17,9 +17,11 @@ constexpr std::size_t kInitialCapacity = 1024;
 constexpr std::size_t kReadBlock = 4096;
 // Room kept free at the end of the buffer.
 constexpr std::size_t kSlack = 50;
-// After a short read the line gets this long to gather more: a slow machine then costs
-// one wake-up per pause instead of one per character burst.
+// After a read of fewer bytes than a fast line brings, the line gets this long to gather
+// more: a machine at serial speeds (256000 baud fill 512 bytes in 20 ms) then costs one
+// wake-up per pause instead of one per character burst.
 constexpr int kGatherMs = 20;
+constexpr std::size_t kShortRead = 512;
 
 }  // namespace
 
@@ -78,7 +80,7 @@ void CSerialComm::ReadData()
             break;
         }
         DataReadProcess(m_readBlock.data(), got);
-        if (got < kReadBlock / 2 && m_running) {
+        if (got < kShortRead && m_running) {
             m_stop.wait(kGatherMs);
         }
     }
@@ -95,7 +97,7 @@ void CSerialComm::ensureReceiveRoom(std::size_t more)
         return;
     }
     const std::size_t capacity = std::max({kInitialCapacity, 2 * used, used + more + kSlack});
-    auto grown = std::make_unique<char[]>(capacity);
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
     if (used > 0) {
         std::memcpy(grown.get(), m_received.get(), used);
     }
