@@ -7,6 +7,10 @@
 #include "editor/model/program_file.h"
 #include "editor/model/program_text.h"
 #include "editor/model/text_position.h"
+#include "editor/model/undo_records.h"
+
+#include <functional>
+#include <vector>
 
 #include <optional>
 #include <string>
@@ -57,6 +61,81 @@ public:
     void FindLongestLine(int line) { m_text.MeasureLine(line); }
     void RemeasureAll() { m_text.RemeasureAll(); }
 
+    // Typing: one byte per call (a double-byte character comes as two). Backspace (8),
+    // Tab (9) and Enter (13) edit; other control bytes (below 32, and 127) are ignored;
+    // every other byte is inserted after the caret.
+    enum class TypeResult {
+        Ignored,     // nothing changed (the history may have lost its redo tail)
+        Typed,
+        SplitFailed  // Enter could not split the line ("操作错误")
+    };
+    TypeResult TypeCharacter(unsigned char c);
+    // Ends the typing run: the next character starts a new undo record.
+    void EndTypingRun();
+    bool IsNewRun() const { return m_bNewRun; }
+
+    // The arrow keys move the caret only; the selection stays.
+    void MoveCaretLeft();
+    void MoveCaretRight();
+    void MoveCaretUp();
+    void MoveCaretDown();
+    // Ctrl+Shift+Home and Ctrl+Shift+End: the selection end goes to the start or the end.
+    void ExtendSelectionToStart();
+    void ExtendSelectionToEnd();
+    // The caret at a column the hit test found: a GB2312 character is not split.
+    void PlaceCaret(TextPosition caret);
+
+    // Edit commands and whether they are available now.
+    bool CanCopy() const;
+    bool CanPaste(bool clipboardHasText) const;
+    bool CanDelete() const;
+    // The selected text (for copy and cut); nothing without a selection.
+    std::optional<std::string> SelectedText(TextError* error = nullptr) const;
+    // The delete command and the Delete key: the selection, or the character after the
+    // caret when the selection is collapsed. True when text was removed.
+    bool DeleteCommand();
+    // Inserts clipboard text at the anchor; the pasted text becomes the selection. A final
+    // line break of the text is not inserted. True when text was inserted.
+    bool Paste(std::string_view text, TextError* error = nullptr);
+    void SelectAll();
+
+    // Undo and redo.
+    bool CanUndo() const { return m_undoPos >= 0; }
+    bool CanRedo() const { return m_undoPos + 1 < static_cast<int>(m_undo.size()); }
+    bool Undo();
+    bool Redo();
+    void TrimRedoTail();
+    void ClearUndoHistory();
+    const std::vector<UndoRecord>& UndoHistory() const { return m_undo; }
+    int UndoPosition() const { return m_undoPos; }
+
+    // Records of the Replace dialog: one replacement, or a replace-all with an entry for
+    // every occurrence it replaced (in text order, columns as before the replace-all).
+    void PushReplaceRecord(TextPosition at, std::string found, std::string replacement);
+    void PushReplaceAllRecord(std::string find, std::string replacement, bool caseSensitive);
+    void AddReplaceAllEntry(int line, int column, std::string matched);
+
+    // Before an NC function of the given kind: records the text so undo can restore it.
+    // With 1000 lines or more nothing is recorded and the history is cleared, after
+    // askIrreversible (when given) agrees: it returns false to cancel the function.
+    bool BeginNcFunctionUndo(int kind, const std::function<bool()>& askIrreversible = {});
+    // After the function ran: its parameters, kept to run it again on redo.
+    void SetNcFunctionParameters(int kind, std::vector<double> parameters);
+    // Runs an NC function again on redo (the NC functions register it).
+    using NcFunctionRerun = std::function<bool(int kind, const std::vector<double>& parameters, CTextEditor& editor)>;
+    void SetNcFunctionRerun(NcFunctionRerun rerun) { m_rerunNcFunction = std::move(rerun); }
+
+private:
+    void BeginTypingRecord();
+    void AppendToTypingRecord(unsigned char c, int removedBytes);
+    void PushRecord(int kind, decltype(UndoRecord::data) data);
+    bool Backspace(bool& endsRun, int& removedBytes);
+    bool EnsureFirstLine();
+    void RestoreLines(const std::vector<std::string>& lines);
+    void UndoReplaceAll(const ReplaceAllRecord& record);
+    void RedoReplaceAll(const ReplaceAllRecord& record);
+    void CollapseOnCaret();
+
 private:
     CProgramText m_text;
     bool m_bHasText = false;
@@ -64,6 +143,18 @@ private:
     TextPosition m_selStart{0, -1};
     TextPosition m_selEnd{-1, -1};
     bool m_bSelCollapsed = true;
+
+    // The typing run.
+    bool m_bNewRun = true;
+    int m_runRecord = -1;  // the record this run began, -1 when it began none
+    TextPosition m_runOrig{0, -1};
+    TextPosition m_runEnd{0, -1};
+    TextPosition m_runStart{0, -1};
+    std::string m_strRunDeleted;
+
+    std::vector<UndoRecord> m_undo;
+    int m_undoPos = -1;
+    NcFunctionRerun m_rerunNcFunction;
 };
 
 }  // namespace editor
