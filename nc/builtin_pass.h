@@ -1,10 +1,15 @@
 #pragma once
 
 // The interpretation of a program without a controller definition: a fixed reader of a
-// generic controller (G, X, Y, Z, R, I, J, K, F, T and M words).
+// generic controller, letter by letter, knowing the words G, X, Y, Z, R, I, J, K, F, T
+// and M, the codes G0-G3, G17-G19, G28, G73, G74, G76, G80-G89, G90, G91, G98, G99 and
+// M6. Moves start in rapid mode. No transforms, no rotary axes, no program markers; "(",
+// ")", "/" and ";" end the reading of a line.
 
 #include "nc/motion_emitter.h"
 #include "nc/program_lines.h"
+
+#include <string>
 
 namespace nc {
 
@@ -13,14 +18,49 @@ class RunPacer;
 class BuiltinPass {
 public:
     BuiltinPass(MotionEmitter& emitter, const RunSettings& settings, double pi);
+
+    // False without a start height (no Z in the XY plane, no Y in ZX, no X in YZ), when
+    // stopped, ended by a question or a full array, or when no path item was made.
     bool Run(const ProgramLines& lines, RunPacer& pacer);
     int PathKind() const { return m_pathKind; }
 
 private:
+    struct Axis {
+        float previous = 0;
+        float current = 0;
+        int state = 0;  // 0 never given, 1 given and unchanged, 2 changed on this line
+    };
+
+    template <class OnWord>
+    void forEachWord(std::string_view line, OnWord&& onWord);
+    bool findStartHeight(const ProgramLines& lines);
+    void applyG(int code, bool& stopLine);
+    void applyAxis(Axis& axis, float value, bool isZ);
+    bool emitLine(int line);
+    bool emitCycle(int line);
+
     MotionEmitter& m_emitter;
     const RunSettings& m_settings;
-    double m_pi;
-    int m_pathKind = 1;
+    std::string m_number;  // the number text of a word, decimal comma replaced
+
+    int m_mode = 0;  // 0 rapid, 1 feed, 2 clockwise, 3 counter-clockwise, 5 canned cycle
+    bool m_absolute = true;
+    bool m_returnToInitial = true;
+    int m_plane = kPlaneXY;
+    Axis m_axes[3];
+    float m_radius = 0;
+    float m_i = 0, m_j = 0, m_k = 0;
+    bool m_centreGiven = false;
+    bool m_radiusGiven = false;
+    float m_feed = 0;
+    int m_tool = -1;
+    int m_mCode = -1;
+    float m_initialHeight = 0;
+    float m_rPlane = 0;
+    bool m_newBlock = false;
+    float m_lastRetract = 0;
+    long long m_zLetters = 0;
+    int m_pathKind = 0;
 };
 
 }  // namespace nc

@@ -176,3 +176,11 @@ void BM_InterpretTableDriven(benchmark::State& state) { runInterpreter(state, tr
 BENCHMARK(BM_InterpretTableDriven)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+namespace {
+
+// The same program without a definition: the built-in reader.
+void BM_InterpretBuiltin(benchmark::State& state) { runInterpreter(state, false); }
+BENCHMARK(BM_InterpretBuiltin)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
