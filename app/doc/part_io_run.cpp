@@ -1,0 +1,229 @@
+#include "app/doc/part_io_run.h"
+
+#include "app/doc/part_commands.h"
+#include "app/doc/part_copy.h"
+#include "app/doc/part_input_filter.h"
+#include "app/doc/part_io_messages.h"
+
+#include "platform/ui/message_box.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace quorel {
+
+namespace {
+
+constexpr auto kWatchInterval = std::chrono::milliseconds(50);
+
+float deflectionOf(const std::string& tolerance)
+{
+    const double value = partToleranceValue(tolerance);
+    return value > 0.0 ? static_cast<float>(value) : 0.05f;
+}
+
+}  // namespace
+
+PartIoRun& PartIoRun::of(CQuorelDoc& doc)
+{
+    if (auto* run = doc.findChild<PartIoRun*>(QString(), Qt::FindDirectChildrenOnly)) {
+        return *run;
+    }
+    return *new PartIoRun(doc);  // owned by the document as its child
+}
+
+PartIoRun::PartIoRun(CQuorelDoc& doc) : QObject(&doc), m_doc(doc) {}
+
+PartIoRun::~PartIoRun()
+{
+    Stop();
+}
+
+void PartIoRun::Stop()
+{
+    if (m_thread == nullptr) {
+        return;
+    }
+    if (m_working.load()) {
+        m_cancelRequested = true;
+        m_exchange->Cancel();
+        m_exchange->Resume();
+    }
+    m_thread.reset();   // joins
+    m_watcher.reset();  // asks to stop, joins
+    m_filter.reset();
+    m_doc.m_bBusy = false;
+}
+
+bool PartIoRun::Start(PartIoKind kind, PartIoStatus status)
+{
+    if (m_thread != nullptr || m_doc.m_bBusy.load() || m_doc.ModelExchange() == nullptr) {
+        return false;
+    }
+    m_status = std::move(status);
+    m_kind = kind;
+    m_doc.m_nPartIoKind = kind;
+    m_exchange = m_doc.ModelExchange();
+    m_exportPart = m_doc.GetPartTriangles();
+    const QString& path = kind == PartIoKind::Import ? m_doc.m_strPartPath : m_doc.m_strExportPath;
+    m_path = QFile::encodeName(path).toStdString();
+    m_deflection = deflectionOf(m_doc.m_strPartTolerance);
+    m_binary = m_doc.m_bBinaryStl;
+    m_outcome = Outcome::Failed;
+    m_imported.reset();
+    m_cancelRequested = false;
+
+    if (m_status.progress) {
+        m_status.progress->setValue(0);
+        m_status.progress->show();
+    }
+    if (m_status.setHintText) {
+        m_status.setHintText(QString::fromUtf8(partmsg::kEscToCancel));
+    }
+    if (kind == PartIoKind::Export && m_status.showStatusBar) {
+        m_status.showStatusBar();
+    }
+    m_filter = std::make_unique<PartInputFilter>();
+    connect(m_filter.get(), &PartInputFilter::escapePressed, this, &PartIoRun::AskToCancel, Qt::QueuedConnection);
+
+    m_doc.m_bBusy = true;
+    m_working = true;
+    m_thread = std::make_unique<std::jthread>([this] { Work(); });
+    m_watcher = std::make_unique<std::jthread>([this](std::stop_token stop) { Watch(stop); });
+    return true;
+}
+
+void PartIoRun::Work()
+{
+    Outcome outcome = Outcome::Failed;
+    if (m_kind == PartIoKind::Export) {
+        if (m_exchange->Export(m_path, m_exportPart, m_binary)) {
+            outcome = Outcome::Exported;
+        }
+    } else if (modelgate::TrianglesHandle fresh = modelgate::makeTriangles()) {
+        const bool read = m_exchange->Import(m_path, m_deflection, fresh.get());
+        if (read && fresh->GetTriangleCount() > 0 && !m_cancelRequested.load()) {
+            m_imported = std::move(fresh);
+            outcome = Outcome::Imported;
+        } else if (read || m_cancelRequested.load()) {
+            outcome = Outcome::NothingImported;
+        }
+    }
+    m_outcome = outcome;
+    m_working.store(false, std::memory_order_release);
+}
+
+void PartIoRun::Watch(std::stop_token stop)
+{
+    std::mutex mutex;
+    std::condition_variable_any wake;  // only a stop request wakes it early
+    while (m_working.load(std::memory_order_acquire)) {
+        {
+            std::unique_lock lock(mutex);
+            wake.wait_for(lock, stop, kWatchInterval, [] { return false; });
+        }
+        if (stop.stop_requested()) {
+            return;
+        }
+        if (!m_working.load(std::memory_order_acquire)) {
+            break;
+        }
+        // The total is read every turn: until the worker's operation has begun it may
+        // still be the previous operation's.
+        const int total = m_exchange->GetTotal();
+        if (total > 0) {
+            const int position = m_exchange->GetProgress();
+            QMetaObject::invokeMethod(
+                this, [this, total, position] { ShowProgress(total, position); }, Qt::QueuedConnection);
+        }
+    }
+    QMetaObject::invokeMethod(this, &PartIoRun::Finish, Qt::QueuedConnection);
+}
+
+void PartIoRun::ShowProgress(int total, int position)
+{
+    if (!m_status.progress || m_thread == nullptr) {
+        return;
+    }
+    // The whole 32-bit total: parts with more than 65535 steps still fill the bar.
+    if (m_status.progress->maximum() != total) {
+        m_status.progress->setRange(0, total);
+    }
+    m_status.progress->setValue(std::min(position, total));
+}
+
+void PartIoRun::Finish()
+{
+    if (m_thread == nullptr) {
+        return;
+    }
+    m_thread.reset();
+    m_watcher.reset();
+    m_filter.reset();
+    if (m_status.progress) {
+        m_status.progress->setValue(0);
+        if (!m_doc.m_bCuttingMode) {
+            m_status.progress->hide();
+        }
+    }
+    if (m_status.setHintText) {
+        m_status.setHintText(QString());
+    }
+    switch (m_outcome) {
+    case Outcome::Exported:
+        break;
+    case Outcome::Failed:
+        platform::ui::showMessage(
+            QString::fromUtf8(m_kind == PartIoKind::Export ? partmsg::kExportFailed : partmsg::kImportFailed),
+            QMessageBox::Critical);
+        break;
+    case Outcome::NothingImported:
+        m_doc.m_strPartPath = m_doc.m_strPrevPartPath;
+        break;
+    case Outcome::Imported:
+        if (QLTriangles* part = m_doc.GetPartTriangles(); part != nullptr && m_imported) {
+            copyPartTriangles(*part, *m_imported);
+        }
+        break;
+    }
+    m_imported.reset();
+    m_doc.m_bBusy = false;
+    if (m_kind == PartIoKind::Import) {
+        m_doc.RefreshPartViews();
+    }
+    emit finished();
+}
+
+void PartIoRun::AskToCancel()
+{
+    if (!m_working.load() || m_filter == nullptr) {
+        return;
+    }
+    m_filter->setEnabled(false);
+    m_exchange->Pause();
+    QWidget* owner = m_status.mainWindow.data();
+    if (owner != nullptr) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    const auto answer = platform::ui::showMessage(QString::fromUtf8(partmsg::kConfirmInterrupt),
+                                                  QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                                                  QMessageBox::NoButton, owner);
+    if (m_thread == nullptr) {
+        return;  // the run ended while the question was on screen
+    }
+    if (m_filter != nullptr && m_working.load()) {
+        m_filter->setEnabled(true);
+    }
+    if (answer == QMessageBox::Yes) {
+        m_cancelRequested = true;
+        m_exchange->Cancel();
+    }
+    m_exchange->Resume();
+}
+
+}  // namespace quorel

@@ -1,0 +1,80 @@
+#pragma once
+
+// One part import or export of a document: the Modelgate call on a worker thread, a
+// watcher thread that carries its progress to the status bar every 50 ms, the input
+// filter with its Esc question, and the clean-up on the UI thread when it ends.
+//
+// The run is a child of its document. The worker shares only atomics with the other
+// threads; its result (the new part container, or a failure) is taken over on the UI
+// thread after the worker has been joined, and every message box and view refresh
+// happens there too.
+
+#include "app/doc/part_io_status.h"
+#include "app/doc/quorel_doc.h"
+
+#include "modelgate/triangles_handle.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+namespace quorel {
+
+class PartInputFilter;
+
+class PartIoRun final : public QObject {
+    Q_OBJECT
+public:
+    // The document's run, made on first use.
+    static PartIoRun& of(CQuorelDoc& doc);
+
+    explicit PartIoRun(CQuorelDoc& doc);
+    // A run still going is cancelled and joined.
+    ~PartIoRun() override;
+
+    // Starts the document's import (m_strPartPath, m_strPartTolerance) or export
+    // (m_strExportPath, m_bBinaryStl). False while a run of the document is going.
+    bool Start(PartIoKind kind, PartIoStatus status);
+    bool Running() const { return m_thread != nullptr; }
+
+signals:
+    // On the UI thread, after the clean-up, messages and view refresh.
+    void finished();
+
+private:
+    enum class Outcome { Failed, Imported, NothingImported, Exported };
+
+    void Work();
+    void Watch(std::stop_token stop);
+    void Finish();
+    void AskToCancel();
+    void ShowProgress(int total, int position);
+    void Stop();
+
+    CQuorelDoc& m_doc;
+    PartIoStatus m_status;
+    std::unique_ptr<PartInputFilter> m_filter;
+
+    // Fixed before the threads start.
+    PartIoKind m_kind = PartIoKind::Import;
+    std::string m_path;
+    float m_deflection = 0.05f;
+    bool m_binary = true;
+    QLModelgate* m_exchange = nullptr;
+    QLTriangles* m_exportPart = nullptr;
+
+    // Written by the worker before it clears m_working; read after it was joined.
+    Outcome m_outcome = Outcome::Failed;
+    modelgate::TrianglesHandle m_imported;
+
+    std::atomic<bool> m_working{false};
+    std::atomic<bool> m_cancelRequested{false};
+    std::unique_ptr<std::jthread> m_thread;   // the worker
+    std::unique_ptr<std::jthread> m_watcher;
+};
+
+}  // namespace quorel
