@@ -198,6 +198,11 @@ bool CSerialComm::OpenPort(std::string_view name)
         m_prompt.message(transfer::texts::kPortUnavailable, platform::MessageIcon::Error);
         return false;
     }
+    if (*mode == platform::serial::FlowControl::XonXoff && m_waitXon) {
+        // A send first waits for the machine's XON and reads it as data; an XON that
+        // comes early must stay in the input instead of being taken by the line.
+        m_port.setOutputFlowControl(false);
+    }
     if (!m_lineSignals) {
         m_lineSignals = std::make_unique<platform::serial::ModemLineSignals>(m_port.fd());
     }

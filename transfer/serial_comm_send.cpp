@@ -54,11 +54,8 @@ void CSerialComm::WriteData()
 
 bool CSerialComm::waitForXon()
 {
-    // The software wait reads the XON itself, so the line must not swallow it.
-    const bool lineFlow = m_flowMode == 1;
-    if (lineFlow) {
-        m_port.setOutputFlowControl(false);
-    }
+    // The port was opened with the line's XON/XOFF output control off (OpenPort), so the
+    // XON arrives here as data, even one that came before the send started.
     std::array<char, 256> block {};
     bool seen = false;
     while (!seen && m_running) {
@@ -70,7 +67,7 @@ bool CSerialComm::waitForXon()
             seen = block[i] == m_xonChar;
         }
     }
-    if (lineFlow) {
+    if (seen && m_flowMode == 1) {
         m_port.setOutputFlowControl(true);
     }
     return seen && m_running;

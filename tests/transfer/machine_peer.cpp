@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -165,6 +166,25 @@ bool MachinePeer::sendPaced(std::string_view bytes, unsigned baud)
     return sent == bytes.size();
 }
 
+bool MachinePeer::waitUntilTaken(std::chrono::milliseconds timeout) const
+{
+    // Bytes pass through the line's buffers in steps: it must stay empty for a while.
+    const auto end = Clock::now() + timeout;
+    int emptyChecks = 0;
+    while (emptyChecks < 10 && !m_quit) {
+        int pending = 0;
+        if (::ioctl(m_slave, TIOCINQ, &pending) != 0) {
+            return false;
+        }
+        emptyChecks = pending == 0 ? emptyChecks + 1 : 0;
+        if (Clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 void MachinePeer::stopReading()
 {
     m_stopReading = true;
@@ -200,6 +220,7 @@ void MachinePeer::play(std::vector<PeerStep> script)
             }
             case PeerStep::Kind::WaitForBytes: waitForBytes(step.count, std::chrono::seconds(5)); break;
             case PeerStep::Kind::WaitForText: waitForText(step.bytes, std::chrono::seconds(5)); break;
+            case PeerStep::Kind::WaitUntilTaken: waitUntilTaken(std::chrono::seconds(5)); break;
             case PeerStep::Kind::HangUp: hangUp(); break;
             }
         }

@@ -19,7 +19,7 @@
 namespace transfertest {
 
 struct PeerStep {
-    enum class Kind { Send, SendPaced, Pause, WaitForBytes, WaitForText, HangUp };
+    enum class Kind { Send, SendPaced, Pause, WaitForBytes, WaitForText, WaitUntilTaken, HangUp };
     Kind kind;
     std::string bytes;
     int ms = 0;
@@ -32,6 +32,9 @@ struct PeerStep {
     // Waits until the peer has read at least n bytes (at most 5 s).
     static PeerStep waitForBytes(std::size_t n) { return {Kind::WaitForBytes, {}, 0, n}; }
     static PeerStep waitForText(std::string_view text) { return {Kind::WaitForText, std::string(text)}; }
+    // Waits until the transfer has read everything sent so far (at most 5 s); a hang-up
+    // drops what the line still holds.
+    static PeerStep waitUntilTaken() { return {Kind::WaitUntilTaken, {}}; }
     static PeerStep hangUp() { return {Kind::HangUp, {}}; }
 };
 
@@ -60,6 +63,8 @@ public:
     bool sendPaced(std::string_view bytes, unsigned baud);
     // Closes the line: the transfer sees a hang-up.
     void hangUp();
+    // Waits until the line holds nothing the transfer has not read yet.
+    bool waitUntilTaken(std::chrono::milliseconds timeout) const;
 
     // Plays the steps on a thread of its own; finish() waits for it. The destructor cuts
     // a script short: sends and pauses still to come are dropped.

@@ -61,6 +61,7 @@ TEST(SerialCommPort, OpenPortSetsTheLineAsTheSettingsSay)
         comm.SetTypeOfFlowContol(c.flow);
         comm.SetXonChar(21);
         comm.SetXoffChare(23);
+        comm.SetWaitXon(false);
         ASSERT_TRUE(comm.OpenPort(peer.portPath())) << c.expectedBaud;
 
         const auto state = lineStateOf(peer.portPath());
@@ -112,6 +113,20 @@ TEST(SerialCommPort, TheFrameIsTheOneTheSettingsName)
         EXPECT_EQ(tio.c_iflag, c.iflag) << c.dataBits;
         EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
     }
+}
+
+TEST(SerialCommPort, WaitingForXonLeavesTheXonToTheTransfer)
+{
+    // The line would swallow an early XON; the send's wait must read it.
+    MachinePeer peer;
+    RecordingPrompt prompt;
+    CSerialComm comm({}, nullptr, prompt, false, 0);
+    comm.SetTypeOfFlowContol(1);
+    comm.SetWaitXon(true);
+    ASSERT_TRUE(comm.OpenPort(peer.portPath()));
+    const auto state = lineStateOf(peer.portPath());
+    EXPECT_EQ(state.tio.c_iflag & IXON, 0u);
+    EXPECT_NE(state.tio.c_iflag & IXOFF, 0u);
 }
 
 TEST(SerialCommPort, APortHeldByAnotherTransferIsRefused)

@@ -68,7 +68,8 @@ TEST(TransferProgress, ASendCountsItsLinesAgainstTheTotal)
     worker.join();
 
     EXPECT_EQ(CSerialComm::GetRunningTransferCount(), 0);
-    EXPECT_EQ(peer.received(), program);
+    ASSERT_TRUE(peer.waitForBytes(program.size(), 5000ms));
+    EXPECT_TRUE(peer.received() == program);
     auto progress = monitor.column(transfer::ProgressColumn);
     ASSERT_GE(progress.size(), 3u);
     EXPECT_EQ(progress.back(), "");  // not kept
@@ -112,8 +113,7 @@ TEST(TransferProgress, AReceptionCountsLinesWithoutATotal)
     RecordingPrompt prompt;
     CSerialComm comm({}, &monitor, prompt, false, 0);
     ASSERT_TRUE(comm.Initial(plainLineTo(peer), false, true, false));
-    // A hang-up drops what the line has not delivered yet, so the machine waits a moment.
-    peer.play({transfertest::PeerStep::send("G0\r\nG1\r\n"), transfertest::PeerStep::pause(200),
+    peer.play({transfertest::PeerStep::send("G0\r\nG1\r\n"), transfertest::PeerStep::waitUntilTaken(),
                transfertest::PeerStep::hangUp()});
     comm.ReadData();
     EXPECT_EQ(monitor.current(transfer::ProgressColumn), "2");

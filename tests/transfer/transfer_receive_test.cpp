@@ -44,10 +44,10 @@ Reception receiveFrom(MachinePeer& peer, std::vector<PeerStep> script, const std
     return {comm.GetData(), prompt.texts(), took};
 }
 
-// A machine that sends text, waits until the line has delivered it and hangs up.
+// A machine that sends text, waits until the transfer has read it and hangs up.
 std::vector<PeerStep> sendsThenHangsUp(std::string_view text)
 {
-    return {PeerStep::send(text), PeerStep::pause(200), PeerStep::hangUp()};
+    return {PeerStep::send(text), PeerStep::waitUntilTaken(), PeerStep::hangUp()};
 }
 
 TEST(TransferReceive, BeginEndAndBlankLinesAfterAnXonToTheMachine)
@@ -183,7 +183,7 @@ TEST(TransferReceive, GarbageFromTheMachineNeverHangsTheReception)
         for (std::size_t at = 0; at < flood.size(); at += 30'000) {
             script.push_back(PeerStep::send(std::string_view(flood).substr(at, 30'000)));
         }
-        script.push_back(PeerStep::pause(200));
+        script.push_back(PeerStep::waitUntilTaken());
         script.push_back(PeerStep::hangUp());
         const auto received = receiveFrom(peer, std::move(script), c.adjust);
         EXPECT_LE(received.text.size(), flood.size()) << c.name;

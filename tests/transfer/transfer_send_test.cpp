@@ -31,8 +31,10 @@ struct SendResult {
     std::vector<std::string> messages;
 };
 
-// Sends program with the plain line changed by adjust, and gives what the machine read.
-SendResult sendTo(MachinePeer& peer, const std::string& program, const std::function<void(CommSettings&)>& adjust)
+// Sends program with the plain line changed by adjust, and gives what the machine read
+// once it has read expectedSize bytes (and a moment more, for anything unexpected).
+SendResult sendTo(MachinePeer& peer, const std::string& program, const std::function<void(CommSettings&)>& adjust,
+                  std::size_t expectedSize)
 {
     RecordingMonitor monitor;
     RecordingPrompt prompt;
@@ -41,8 +43,8 @@ SendResult sendTo(MachinePeer& peer, const std::string& program, const std::func
     adjust(settings);
     EXPECT_TRUE(comm.Initial(settings, false, true, false));
     comm.WriteData();
-    // Everything is in the line once WriteData returns; give the machine a moment to read it.
-    std::this_thread::sleep_for(30ms);
+    peer.waitForBytes(expectedSize, 5000ms);
+    std::this_thread::sleep_for(20ms);
     return {peer.received(), monitor.current(transfer::ProgressColumn), prompt.texts()};
 }
 
@@ -96,7 +98,7 @@ TEST(TransferSend, FiltersShapeTheLinesOnTheWire)
     };
     for (const auto& c : cases) {
         MachinePeer peer;
-        const auto result = sendTo(peer, c.program, c.adjust);
+        const auto result = sendTo(peer, c.program, c.adjust, c.wire.size());
         EXPECT_EQ(result.wire, c.wire) << c.name;
         EXPECT_EQ(result.progress, c.progress) << c.name;
         EXPECT_TRUE(result.messages.empty()) << c.name;
@@ -124,6 +126,23 @@ TEST(TransferSend, WaitingForXonHoldsEverythingBackUntilTheMachineSendsIt)
     EXPECT_TRUE(peer.waitForBytes(13, 1000ms));
     EXPECT_EQ(peer.received(), "%\r\nG00X0\r\n%\r\n");
     EXPECT_TRUE(prompt.texts().empty());
+}
+
+TEST(TransferSend, AnXonThatCameBeforeTheSendStartedReleasesIt)
+{
+    MachinePeer peer;
+    const std::string program = "G0\r\nG1\r\n";
+    RecordingPrompt prompt;
+    CSerialComm comm(program, nullptr, prompt, false, 0);
+    auto settings = plainLineTo(peer);
+    settings.flowControl = 1;
+    settings.waitXon = true;
+    ASSERT_TRUE(comm.Initial(settings, false, false, false));
+    ASSERT_TRUE(peer.send("\x11"));
+    std::this_thread::sleep_for(50ms);  // the line has taken it in
+    comm.WriteData();
+    ASSERT_TRUE(peer.waitForBytes(program.size(), 1000ms));
+    EXPECT_TRUE(peer.received() == program);
 }
 
 TEST(TransferSend, EachWrittenLineWaitsTheLineDelay)
@@ -184,7 +203,7 @@ TEST(TransferSend, TheMachinesXoffPausesTheOutputUntilItsXon)
     ASSERT_TRUE(peer.send("\x11"));
     worker.join();
     ASSERT_TRUE(peer.waitForBytes(program.size(), 2000ms));
-    EXPECT_EQ(peer.received(), program);
+    EXPECT_TRUE(peer.received() == program);
 }
 
 // How long a send blocked by the machine's XOFF takes to end after a stop.
@@ -259,14 +278,14 @@ TEST(TransferSend, DtrDsrFlowHoldsTheLinesWhileTheMachineDropsDsr)
     line.dataSetReady = true;
     worker.join();
     ASSERT_TRUE(peer.waitForBytes(program.size(), 1000ms));
-    EXPECT_EQ(peer.received(), program);
+    EXPECT_TRUE(peer.received() == program);
 }
 
 TEST(TransferSend, DtrDsrFlowOnALineWithoutModemLinesSendsAtOnce)
 {
     MachinePeer peer;  // a pseudo-terminal has no modem lines
     const std::string program = lines(3);
-    const auto result = sendTo(peer, program, [](CommSettings& s) { s.flowControl = 3; });
+    const auto result = sendTo(peer, program, [](CommSettings& s) { s.flowControl = 3; }, program.size());
     EXPECT_EQ(result.wire, program);
 }
 
