@@ -76,6 +76,19 @@ public:
         }
     }
 
+    // Appends count records; false (nothing appended) when they do not fit the room.
+    bool Append(const Record* records, std::size_t count)
+    {
+        if (count > m_capacity - m_size) {
+            return false;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            m_data[m_size + i] = records[i];
+        }
+        m_size += count;
+        return true;
+    }
+
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     std::size_t capacity() const { return m_capacity; }
