@@ -12,17 +12,17 @@ using C = CuttingSettings;
 constexpr std::string_view kSimu = "CuttingSimu";
 constexpr std::string_view kAllowance = "AllowanceColor";
 
-constexpr KeySpec<C> colour(std::string_view key, Colour C::*member)
+constexpr KeyRow<C> colour(std::string_view key, Colour C::*member)
 {
     return {.section = kSimu, .key = key, .rule = Rule::Block, .member = member};
 }
 
-constexpr KeySpec<C> flag(std::string_view key, bool C::*member, int def)
+constexpr KeyRow<C> flag(std::string_view key, bool C::*member, int def)
 {
     return {.section = kSimu, .key = key, .rule = Rule::Flag, .member = member, .intDefault = def};
 }
 
-constexpr KeySpec<C> kKeys[] = {
+constexpr KeyRow<C> kKeys[] = {
     colour("StockColor", &C::stockColour),
     colour("PartColor", &C::partColour),
     colour("ModelColor", &C::modelColour),
@@ -53,7 +53,7 @@ static_assert(tableIsConsistent(kKeys));
 
 }  // namespace
 
-std::span<const KeySpec<CuttingSettings>> cuttingSettingsKeys() { return kKeys; }
+std::span<const KeyRow<CuttingSettings>> cuttingSettingsKeys() { return kKeys; }
 
 CuttingSettings loadCuttingSettings(const std::filesystem::path& configFolder, bool metric)
 {
@@ -73,9 +73,9 @@ std::error_code writeCuttingSettings(const std::filesystem::path& configFolder, 
     }
     return updateSettingsFile(configFolder / kCuttingSettingsFile, [&](platform::IniFile& ini) {
         const KeyContext ctx{.metric = metric};
-        for (const KeySpec<C>& spec : kKeys) {
-            writeKey(ini, spec, values, ctx);
-            if (spec.key == "ModelTolerance" && toolChanged && values.defaultTool) {
+        for (const KeyRow<C>& row : kKeys) {
+            writeKey(ini, row, values, ctx);
+            if (row.key == "ModelTolerance" && toolChanged && values.defaultTool) {
                 writeStoredTool(ini, unitSection(metric), kCuttingToolKey, *values.defaultTool);
             }
         }

@@ -38,7 +38,7 @@ struct CuttingSettings {
     AllowanceBands allowance;  // 2 to 6 bands
 };
 
-std::span<const KeySpec<CuttingSettings>> cuttingSettingsKeys();
+std::span<const KeyRow<CuttingSettings>> cuttingSettingsKeys();
 
 CuttingSettings loadCuttingSettings(const std::filesystem::path& configFolder, bool metric);
 

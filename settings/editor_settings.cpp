@@ -19,31 +19,31 @@ constexpr std::string_view kPrint = "Print_Setting";
 constexpr std::string_view kPrintDefault = "Print_Default";
 constexpr std::size_t kTextBuffer = 255;
 
-constexpr KeySpec<E> letterColour(std::string_view key, std::size_t index)
+constexpr KeyRow<E> letterColour(std::string_view key, std::size_t index)
 {
     return {.section = kSetting, .key = key, .rule = Rule::Block, .member = &E::letterColours, .index = index,
             .factorySection = kDefault};
 }
 
 template <class T>
-constexpr KeySpec<E> block(std::string_view section, std::string_view key, T E::*member, std::string_view factory)
+constexpr KeyRow<E> block(std::string_view section, std::string_view key, T E::*member, std::string_view factory)
 {
     return {.section = section, .key = key, .rule = Rule::Block, .member = member, .factorySection = factory};
 }
 
-constexpr KeySpec<E> flag(std::string_view key, bool E::*member, int def)
+constexpr KeyRow<E> flag(std::string_view key, bool E::*member, int def)
 {
     return {.section = kSetting, .key = key, .rule = Rule::Flag, .member = member, .intDefault = def,
             .factorySection = kDefault};
 }
 
-constexpr KeySpec<E> printChoice(std::string_view key, int E::*member, int def, int max)
+constexpr KeyRow<E> printChoice(std::string_view key, int E::*member, int def, int max)
 {
     return {.section = kPrint, .key = key, .rule = Rule::Integer, .member = member, .intDefault = def, .min = 0,
             .max = max, .factorySection = kPrintDefault};
 }
 
-constexpr KeySpec<E> kKeys[] = {
+constexpr KeyRow<E> kKeys[] = {
     letterColour("ColA", 0),
     letterColour("ColB", 1),
     letterColour("ColC", 2),
@@ -111,7 +111,7 @@ static_assert(tableIsConsistent(kKeys));
 
 }  // namespace
 
-std::span<const KeySpec<EditorSettings>> editorSettingsKeys() { return kKeys; }
+std::span<const KeyRow<EditorSettings>> editorSettingsKeys() { return kKeys; }
 
 EditorSettings loadEditorSettings(const std::filesystem::path& configFolder, SettingsSource source)
 {

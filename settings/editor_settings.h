@@ -52,7 +52,7 @@ struct EditorSettings {
     int paperOrientation = 0;  // 1 portrait, 2 landscape
 };
 
-std::span<const KeySpec<EditorSettings>> editorSettingsKeys();
+std::span<const KeyRow<EditorSettings>> editorSettingsKeys();
 
 EditorSettings loadEditorSettings(const std::filesystem::path& configFolder,
                                   SettingsSource source = SettingsSource::Current);

@@ -12,13 +12,13 @@ using G = GeneralSettings;
 constexpr std::string_view kSetting = "Setting";
 constexpr std::string_view kDefault = "Default";
 
-constexpr KeySpec<G> flag(std::string_view key, bool G::*member, int def, std::string_view factory = kDefault)
+constexpr KeyRow<G> flag(std::string_view key, bool G::*member, int def, std::string_view factory = kDefault)
 {
     return {.section = kSetting, .key = key, .rule = Rule::Flag, .member = member, .intDefault = def,
             .factorySection = factory};
 }
 
-constexpr KeySpec<G> kKeys[] = {
+constexpr KeyRow<G> kKeys[] = {
     {.section = kSetting, .key = "RecentFile", .rule = Rule::Integer, .member = &G::recentFileCount,
      .intDefault = 4, .min = 0, .max = 9, .factorySection = kDefault},
     flag("bRecentFiles", &G::recentFiles, 1),
@@ -52,7 +52,7 @@ static_assert(tableIsConsistent(kKeys));
 
 }  // namespace
 
-std::span<const KeySpec<GeneralSettings>> generalSettingsKeys() { return kKeys; }
+std::span<const KeyRow<GeneralSettings>> generalSettingsKeys() { return kKeys; }
 
 GeneralSettings loadGeneralSettings(const std::filesystem::path& configFolder, SettingsSource source)
 {

@@ -42,7 +42,7 @@ struct GeneralSettings {
     float smallLength() const { return settings::smallLength(metric); }
 };
 
-std::span<const KeySpec<GeneralSettings>> generalSettingsKeys();
+std::span<const KeyRow<GeneralSettings>> generalSettingsKeys();
 
 GeneralSettings loadGeneralSettings(const std::filesystem::path& configFolder,
                                     SettingsSource source = SettingsSource::Current);

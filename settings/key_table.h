@@ -46,7 +46,7 @@ using MemberRef = std::variant<std::monostate, int S::*, bool S::*, std::string 
                                AllowanceBands S::*>;
 
 template <class S>
-struct KeySpec {
+struct KeyRow {
     std::string_view section{};       // a section name or kUnitSectionKey
     std::string_view key{};
     Rule rule = Rule::Integer;
@@ -71,26 +71,26 @@ struct KeySpec {
 // Whether a row's rule, member and sizes belong together; every table is checked with it
 // at compile time.
 template <class S>
-constexpr bool rowIsConsistent(const KeySpec<S>& spec)
+constexpr bool rowIsConsistent(const KeyRow<S>& row)
 {
-    const auto& m = spec.member;
-    switch (spec.rule) {
+    const auto& m = row.member;
+    switch (row.rule) {
     case Rule::Integer:
         return std::holds_alternative<int S::*>(m);
     case Rule::Flag:
     case Rule::BoundedFlag:
-        return std::holds_alternative<bool S::*>(m) && (spec.intDefault == 0 || spec.intDefault == 1);
+        return std::holds_alternative<bool S::*>(m) && (row.intDefault == 0 || row.intDefault == 1);
     case Rule::Text:
     case Rule::Tolerance:
-        return std::holds_alternative<std::string S::*>(m) && spec.buffer > 0;
+        return std::holds_alternative<std::string S::*>(m) && row.buffer > 0;
     case Rule::PositiveNumber:
-        return std::holds_alternative<float S::*>(m) && spec.buffer > 0 && !spec.textDefault.empty();
+        return std::holds_alternative<float S::*>(m) && row.buffer > 0 && !row.textDefault.empty();
     case Rule::Block:
         return std::holds_alternative<Colour S::*>(m) || std::holds_alternative<LogFont S::*>(m) ||
                std::holds_alternative<PageSetup S::*>(m) || std::holds_alternative<OverCutBlock S::*>(m) ||
-               (std::holds_alternative<LetterColours S::*>(m) && spec.index < kLetterColourCount);
+               (std::holds_alternative<LetterColours S::*>(m) && row.index < kLetterColourCount);
     case Rule::BandCount:
-        return std::holds_alternative<AllowanceBands S::*>(m) && spec.hasRange();
+        return std::holds_alternative<AllowanceBands S::*>(m) && row.hasRange();
     case Rule::BandColours:
     case Rule::BandLimits:
         return std::holds_alternative<AllowanceBands S::*>(m);
@@ -99,10 +99,10 @@ constexpr bool rowIsConsistent(const KeySpec<S>& spec)
 }
 
 template <class S, std::size_t N>
-constexpr bool tableIsConsistent(const KeySpec<S> (&table)[N])
+constexpr bool tableIsConsistent(const KeyRow<S> (&table)[N])
 {
-    for (const KeySpec<S>& spec : table) {
-        if (!rowIsConsistent(spec) || spec.key.empty() || spec.section.empty()) {
+    for (const KeyRow<S>& row : table) {
+        if (!rowIsConsistent(row) || row.key.empty() || row.section.empty()) {
             return false;
         }
     }

@@ -32,12 +32,12 @@ Overloaded(F...) -> Overloaded<F...>;
 
 // The section a row reads in this context; empty when the row has no factory copy.
 template <class S>
-std::string_view sectionOf(const KeySpec<S>& spec, const KeyContext& ctx)
+std::string_view sectionOf(const KeyRow<S>& row, const KeyContext& ctx)
 {
     if (ctx.factory) {
-        return spec.factorySection;
+        return row.factorySection;
     }
-    return spec.section == kUnitSectionKey ? unitSection(ctx.metric) : spec.section;
+    return row.section == kUnitSectionKey ? unitSection(ctx.metric) : row.section;
 }
 
 template <class T>
@@ -120,50 +120,50 @@ inline int clampToRange(int value, int min, int max) { return std::clamp(value, 
 }  // namespace detail
 
 template <class S>
-void readKey(const platform::IniFile& ini, const KeySpec<S>& spec, S& out, const KeyContext& ctx)
+void readKey(const platform::IniFile& ini, const KeyRow<S>& row, S& out, const KeyContext& ctx)
 {
-    const std::string_view section = detail::sectionOf(spec, ctx);
+    const std::string_view section = detail::sectionOf(row, ctx);
     if (section.empty()) {
         return;
     }
-    const std::string_view key = spec.key;
+    const std::string_view key = row.key;
     std::visit(
         detail::Overloaded{
             [](std::monostate) {},
             [&](int S::*m) {
-                const int v = ini.readInt(section, key, spec.intDefault);
-                out.*m = spec.hasRange() ? detail::clampToRange(v, spec.min, spec.max) : v;
+                const int v = ini.readInt(section, key, row.intDefault);
+                out.*m = row.hasRange() ? detail::clampToRange(v, row.min, row.max) : v;
             },
             [&](bool S::*m) {
-                const int v = ini.readInt(section, key, spec.intDefault);
-                out.*m = spec.rule == Rule::BoundedFlag ? v > 0 : v != 0;
+                const int v = ini.readInt(section, key, row.intDefault);
+                out.*m = row.rule == Rule::BoundedFlag ? v > 0 : v != 0;
             },
             [&](std::string S::*m) {
-                std::string text = detail::readText(ini, section, key, spec.defaultText(ctx.metric), spec.buffer);
-                if (spec.rule == Rule::Tolerance) {
+                std::string text = detail::readText(ini, section, key, row.defaultText(ctx.metric), row.buffer);
+                if (row.rule == Rule::Tolerance) {
                     text = detail::toleranceText(text);
                 }
                 out.*m = std::move(text);
             },
             [&](float S::*m) {
-                const std::string_view def = spec.defaultText(ctx.metric);
-                double v = detail::leadingNumber(detail::readText(ini, section, key, def, spec.buffer));
+                const std::string_view def = row.defaultText(ctx.metric);
+                double v = detail::leadingNumber(detail::readText(ini, section, key, def, row.buffer));
                 // Beyond a float (1e39) is no tolerance either.
                 if (!(v > 0.0) || !std::isfinite(static_cast<float>(v))) {
                     v = detail::leadingNumber(def);
                 }
                 out.*m = static_cast<float>(v);
             },
-            [&](LetterColours S::*m) { detail::readBlock(ini, section, key, (out.*m)[spec.index]); },
+            [&](LetterColours S::*m) { detail::readBlock(ini, section, key, (out.*m)[row.index]); },
             [&](AllowanceBands S::*m) {
                 AllowanceBands& bands = out.*m;
-                if (spec.rule == Rule::BandCount) {
-                    int count = ini.readInt(section, key, spec.intDefault);
-                    if (count < spec.min || count > spec.max) {
-                        count = spec.intDefault;
+                if (row.rule == Rule::BandCount) {
+                    int count = ini.readInt(section, key, row.intDefault);
+                    if (count < row.min || count > row.max) {
+                        count = row.intDefault;
                     }
                     bands = defaultAllowanceBands(count, ctx.metric);
-                } else if (spec.rule == Rule::BandColours) {
+                } else if (row.rule == Rule::BandColours) {
                     detail::readBandColours(ini, section, key, bands, ctx.metric);
                 } else {
                     detail::readBandLimits(ini, section, key, bands, ctx.metric);
@@ -171,43 +171,43 @@ void readKey(const platform::IniFile& ini, const KeySpec<S>& spec, S& out, const
             },
             [&](auto S::*m) { detail::readBlock(ini, section, key, out.*m); },
         },
-        spec.member);
+        row.member);
 }
 
 template <class S>
-void readKeys(const platform::IniFile& ini, std::span<const KeySpec<S>> table, S& out, const KeyContext& ctx)
+void readKeys(const platform::IniFile& ini, std::span<const KeyRow<S>> table, S& out, const KeyContext& ctx)
 {
-    for (const KeySpec<S>& spec : table) {
-        readKey(ini, spec, out, ctx);
+    for (const KeyRow<S>& row : table) {
+        readKey(ini, row, out, ctx);
     }
 }
 
 // Writes one row's value as the settings commands do: integers and flags as "%d"
 // (clamped into the row's range), texts as they are, blocks in their block form.
 template <class S>
-void writeKey(platform::IniFile& ini, const KeySpec<S>& spec, const S& in, const KeyContext& ctx)
+void writeKey(platform::IniFile& ini, const KeyRow<S>& row, const S& in, const KeyContext& ctx)
 {
-    const std::string_view section = detail::sectionOf(spec, ctx);
+    const std::string_view section = detail::sectionOf(row, ctx);
     if (section.empty()) {
         return;
     }
-    const std::string_view key = spec.key;
+    const std::string_view key = row.key;
     std::visit(
         detail::Overloaded{
             [](std::monostate) {},
             [&](int S::*m) {
                 const int v = in.*m;
-                ini.writeInt(section, key, spec.hasRange() ? detail::clampToRange(v, spec.min, spec.max) : v);
+                ini.writeInt(section, key, row.hasRange() ? detail::clampToRange(v, row.min, row.max) : v);
             },
             [&](bool S::*m) { ini.writeInt(section, key, in.*m ? 1 : 0); },
             [&](std::string S::*m) { ini.writeString(section, key, in.*m); },
             [&](float S::*m) { ini.writeString(section, key, detail::formatFloat(in.*m)); },
-            [&](LetterColours S::*m) { detail::writeBlock(ini, section, key, (in.*m)[spec.index]); },
+            [&](LetterColours S::*m) { detail::writeBlock(ini, section, key, (in.*m)[row.index]); },
             [&](AllowanceBands S::*m) {
                 const AllowanceBands& bands = in.*m;
-                if (spec.rule == Rule::BandCount) {
+                if (row.rule == Rule::BandCount) {
                     ini.writeInt(section, key, bands.count());
-                } else if (spec.rule == Rule::BandColours) {
+                } else if (row.rule == Rule::BandColours) {
                     detail::writeBandColours(ini, section, key, bands);
                 } else {
                     detail::writeBandLimits(ini, section, key, bands);
@@ -215,15 +215,15 @@ void writeKey(platform::IniFile& ini, const KeySpec<S>& spec, const S& in, const
             },
             [&](auto S::*m) { detail::writeBlock(ini, section, key, in.*m); },
         },
-        spec.member);
+        row.member);
 }
 
 template <class S>
-void writeKeys(platform::IniFile& ini, std::span<const KeySpec<S>> table, const S& in, const KeyContext& ctx)
+void writeKeys(platform::IniFile& ini, std::span<const KeyRow<S>> table, const S& in, const KeyContext& ctx)
 {
-    for (const KeySpec<S>& spec : table) {
-        if (spec.written) {
-            writeKey(ini, spec, in, ctx);
+    for (const KeyRow<S>& row : table) {
+        if (row.written) {
+            writeKey(ini, row, in, ctx);
         }
     }
 }
@@ -238,10 +238,10 @@ inline bool fitsOnOneLine(std::string_view text)
 // Whether every text of values fits on one line, so that a writer can refuse the values
 // before changing anything.
 template <class S>
-bool textsFitOnOneLine(std::span<const KeySpec<S>> table, const S& values)
+bool textsFitOnOneLine(std::span<const KeyRow<S>> table, const S& values)
 {
-    for (const KeySpec<S>& spec : table) {
-        if (const auto* member = std::get_if<std::string S::*>(&spec.member);
+    for (const KeyRow<S>& row : table) {
+        if (const auto* member = std::get_if<std::string S::*>(&row.member);
             member != nullptr && !fitsOnOneLine(values.**member)) {
             return false;
         }
@@ -252,7 +252,7 @@ bool textsFitOnOneLine(std::span<const KeySpec<S>> table, const S& values)
 // The size in bytes of a row's block, the band blocks sized by the bands of values (0
 // for rows that are not blocks).
 template <class S>
-std::size_t blockSize(const KeySpec<S>& spec, const S& values)
+std::size_t blockSize(const KeyRow<S>& row, const S& values)
 {
     return std::visit(detail::Overloaded{
                           [](std::monostate) -> std::size_t { return 0; },
@@ -261,25 +261,25 @@ std::size_t blockSize(const KeySpec<S>& spec, const S& values)
                           [](std::string S::*) -> std::size_t { return 0; },
                           [](float S::*) -> std::size_t { return 0; },
                           [&](AllowanceBands S::*m) -> std::size_t {
-                              return spec.rule == Rule::BandCount ? 0 : (values.*m).colours.size() * 4;
+                              return row.rule == Rule::BandCount ? 0 : (values.*m).colours.size() * 4;
                           },
                           [](LetterColours S::*) -> std::size_t { return kColourBlockSize; },
                           []<class T>(T S::*) -> std::size_t { return detail::blockSizeOf<T>(); },
                       },
-                      spec.member);
+                      row.member);
 }
 
 // Whether two structs hold the same value for one row (tests compare a loaded file with
 // the table's defaults row by row through it).
 template <class S>
-bool sameValue(const KeySpec<S>& spec, const S& a, const S& b)
+bool sameValue(const KeyRow<S>& row, const S& a, const S& b)
 {
     return std::visit(detail::Overloaded{
                           [](std::monostate) { return true; },
-                          [&](LetterColours S::*m) { return (a.*m)[spec.index] == (b.*m)[spec.index]; },
+                          [&](LetterColours S::*m) { return (a.*m)[row.index] == (b.*m)[row.index]; },
                           [&](auto S::*m) { return a.*m == b.*m; },
                       },
-                      spec.member);
+                      row.member);
 }
 
 }  // namespace settings

@@ -9,7 +9,7 @@ namespace {
 
 using M = MonitorSettings;
 
-constexpr KeySpec<M> kKeys[] = {
+constexpr KeyRow<M> kKeys[] = {
     {.section = "List", .key = "m_DisProAfterFinishing", .rule = Rule::BoundedFlag,
      .member = &M::keepProgramAfterFinishing, .intDefault = 1},
     {.section = "List", .key = "m_DisProgressAfterFinishing", .rule = Rule::BoundedFlag,
@@ -26,7 +26,7 @@ static_assert(tableIsConsistent(kKeys));
 
 }  // namespace
 
-std::span<const KeySpec<MonitorSettings>> monitorSettingsKeys() { return kKeys; }
+std::span<const KeyRow<MonitorSettings>> monitorSettingsKeys() { return kKeys; }
 
 MonitorSettings loadMonitorSettings(const std::filesystem::path& configFolder)
 {

@@ -22,7 +22,7 @@ struct MonitorSettings {
     bool alwaysShowDetailWindow = false;      // Panel m_AlwaysDisDetailWindow
 };
 
-std::span<const KeySpec<MonitorSettings>> monitorSettingsKeys();
+std::span<const KeyRow<MonitorSettings>> monitorSettingsKeys();
 
 MonitorSettings loadMonitorSettings(const std::filesystem::path& configFolder);
 

@@ -12,12 +12,12 @@ using P = PathSettings;
 constexpr std::string_view kSetting = "Setting";
 constexpr std::size_t kPathBuffer = 260;
 
-constexpr KeySpec<P> folder(std::string_view key, std::string P::*member)
+constexpr KeyRow<P> folder(std::string_view key, std::string P::*member)
 {
     return {.section = kSetting, .key = key, .rule = Rule::Text, .member = member, .buffer = kPathBuffer};
 }
 
-constexpr KeySpec<P> kKeys[] = {
+constexpr KeyRow<P> kKeys[] = {
     folder("OpenPath", &P::openPath),
     folder("SaveASPath", &P::saveAsPath),
     folder("SavePicPath", &P::savePicturePath),
@@ -29,15 +29,15 @@ static_assert(tableIsConsistent(kKeys));
 
 }  // namespace
 
-std::span<const KeySpec<PathSettings>> pathSettingsKeys() { return kKeys; }
+std::span<const KeyRow<PathSettings>> pathSettingsKeys() { return kKeys; }
 
 PathSettings loadPathSettings(const std::filesystem::path& configFolder, std::string_view documentsFolder)
 {
     const platform::IniFile ini = readSettingsFile(configFolder / kPathSettingsFile);
     PathSettings values;
     readKeys(ini, pathSettingsKeys(), values, {});
-    for (const KeySpec<P>& spec : kKeys) {
-        std::string& value = values.*std::get<std::string P::*>(spec.member);
+    for (const KeyRow<P>& row : kKeys) {
+        std::string& value = values.*std::get<std::string P::*>(row.member);
         if (value.empty()) {
             value = documentsFolder;
         }
@@ -52,12 +52,12 @@ std::error_code writePathSettings(const std::filesystem::path& configFolder, con
         return std::make_error_code(std::errc::invalid_argument);
     }
     return updateSettingsFile(configFolder / kPathSettingsFile, [&](platform::IniFile& ini) {
-        for (const KeySpec<P>& spec : kKeys) {
-            if (sameValue(spec, shown, edited)) {
+        for (const KeyRow<P>& row : kKeys) {
+            if (sameValue(row, shown, edited)) {
                 continue;
             }
-            const std::string& value = edited.*std::get<std::string P::*>(spec.member);
-            ini.writeString(spec.section, spec.key, value == documentsFolder ? std::string_view{} : value);
+            const std::string& value = edited.*std::get<std::string P::*>(row.member);
+            ini.writeString(row.section, row.key, value == documentsFolder ? std::string_view{} : value);
         }
     });
 }

@@ -23,7 +23,7 @@ struct PathSettings {
     std::string receiveProgramPath;
 };
 
-std::span<const KeySpec<PathSettings>> pathSettingsKeys();
+std::span<const KeyRow<PathSettings>> pathSettingsKeys();
 
 // Every folder that is empty in the file becomes documentsFolder (the user's documents).
 PathSettings loadPathSettings(const std::filesystem::path& configFolder, std::string_view documentsFolder);

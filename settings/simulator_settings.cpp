@@ -14,17 +14,17 @@ constexpr std::string_view kMachine = "MachAndController";
 constexpr std::string_view kControllerKey = "configuration";
 constexpr std::size_t kMaxControllerPath = 254;
 
-constexpr KeySpec<S> colour(std::string_view key, Colour S::*member)
+constexpr KeyRow<S> colour(std::string_view key, Colour S::*member)
 {
     return {.section = kSetting, .key = key, .rule = Rule::Block, .member = member};
 }
 
-constexpr KeySpec<S> flag(std::string_view key, bool S::*member)
+constexpr KeyRow<S> flag(std::string_view key, bool S::*member)
 {
     return {.section = kSetting, .key = key, .rule = Rule::Flag, .member = member, .intDefault = 1};
 }
 
-constexpr KeySpec<S> kKeys[] = {
+constexpr KeyRow<S> kKeys[] = {
     colour("colG0", &S::rapidColour),
     colour("colG1", &S::feedColour),
     colour("colG2", &S::clockwiseColour),
@@ -54,7 +54,7 @@ static_assert(tableIsConsistent(kKeys));
 
 }  // namespace
 
-std::span<const KeySpec<SimulatorSettings>> simulatorSettingsKeys() { return kKeys; }
+std::span<const KeyRow<SimulatorSettings>> simulatorSettingsKeys() { return kKeys; }
 
 SimulatorSettings loadSimulatorSettings(const std::filesystem::path& configFolder, bool metric)
 {
@@ -74,15 +74,15 @@ std::error_code writeSimulatorSettings(const std::filesystem::path& configFolder
     }
     return updateSettingsFile(configFolder / kSimulatorSettingsFile, [&](platform::IniFile& ini) {
         const KeyContext ctx{.metric = metric};
-        for (const KeySpec<S>& spec : kKeys) {
-            if (!spec.written) {
+        for (const KeyRow<S>& row : kKeys) {
+            if (!row.written) {
                 continue;
             }
             // The tool goes between the tolerance and the gouge-check block.
-            if (spec.key == "OverCutSetting" && toolChanged && values.currentTool) {
+            if (row.key == "OverCutSetting" && toolChanged && values.currentTool) {
                 writeStoredTool(ini, unitSection(metric), kSimulatorToolKey, *values.currentTool);
             }
-            writeKey(ini, spec, values, ctx);
+            writeKey(ini, row, values, ctx);
         }
     });
 }

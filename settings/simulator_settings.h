@@ -46,7 +46,7 @@ struct SimulatorSettings {
     std::string controllerPath;
 };
 
-std::span<const KeySpec<SimulatorSettings>> simulatorSettingsKeys();
+std::span<const KeyRow<SimulatorSettings>> simulatorSettingsKeys();
 
 SimulatorSettings loadSimulatorSettings(const std::filesystem::path& configFolder, bool metric);
 

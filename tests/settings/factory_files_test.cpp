@@ -37,7 +37,7 @@ std::string upper(std::string_view text)
 // member unchanged", so the factory file gives their real value) loads to exactly what a
 // missing key gives.
 template <class S, class Load>
-void walkTable(std::string_view fileName, std::span<const settings::KeySpec<S>> table, bool metric, Load load)
+void walkTable(std::string_view fileName, std::span<const settings::KeyRow<S>> table, bool metric, Load load)
 {
     SCOPED_TRACE(std::string(fileName) + (metric ? " metric" : " inch"));
     const auto ini = platform::IniFile::load(kFactoryFolder / fileName);
@@ -47,39 +47,39 @@ void walkTable(std::string_view fileName, std::span<const settings::KeySpec<S>> 
     const S factory = load(kFactoryFolder, metric);
     const S defaults = load(empty.path(), metric);
     const settings::KeyContext ctx{.metric = metric};
-    for (const settings::KeySpec<S>& spec : table) {
-        const std::string_view section = settings::detail::sectionOf(spec, ctx);
-        SCOPED_TRACE(std::string(section) + "/" + std::string(spec.key));
-        const auto stored = ini.value(section, spec.key);
+    for (const settings::KeyRow<S>& row : table) {
+        const std::string_view section = settings::detail::sectionOf(row, ctx);
+        SCOPED_TRACE(std::string(section) + "/" + std::string(row.key));
+        const auto stored = ini.value(section, row.key);
         ASSERT_TRUE(stored.has_value()) << "missing";
         // Keys are spelled in the factory file exactly as in the table.
         const auto names = ini.keyNames(section);
-        EXPECT_NE(std::find(names.begin(), names.end(), spec.key), names.end()) << "spelled differently";
+        EXPECT_NE(std::find(names.begin(), names.end(), row.key), names.end()) << "spelled differently";
 
-        if (const std::size_t size = settings::blockSize(spec, factory); size != 0) {
+        if (const std::size_t size = settings::blockSize(row, factory); size != 0) {
             std::vector<std::uint8_t> bytes(size);
             EXPECT_EQ(stored->size(), 2 * (size + 1)) << "a block of another size";
             EXPECT_TRUE(platform::decodeStruct(*stored, bytes)) << "not a valid block";
         }
-        if (spec.rule != settings::Rule::Block) {
-            EXPECT_TRUE(settings::sameValue(spec, factory, defaults)) << "differs from the default: " << *stored;
+        if (row.rule != settings::Rule::Block) {
+            EXPECT_TRUE(settings::sameValue(row, factory, defaults)) << "differs from the default: " << *stored;
         }
     }
 }
 
 // The factory section holds the same keys with the same values as the current one.
 template <class S>
-void compareFactorySections(std::string_view fileName, std::span<const settings::KeySpec<S>> table)
+void compareFactorySections(std::string_view fileName, std::span<const settings::KeyRow<S>> table)
 {
     const auto ini = platform::IniFile::load(kFactoryFolder / fileName);
     std::set<std::pair<std::string, std::string>> expected;  // (factory section, KEY)
-    for (const settings::KeySpec<S>& spec : table) {
-        if (spec.factorySection.empty()) {
+    for (const settings::KeyRow<S>& row : table) {
+        if (row.factorySection.empty()) {
             continue;
         }
-        SCOPED_TRACE(std::string(fileName) + " " + std::string(spec.key));
-        expected.emplace(spec.factorySection, upper(spec.key));
-        EXPECT_EQ(ini.value(spec.factorySection, spec.key), ini.value(spec.section, spec.key));
+        SCOPED_TRACE(std::string(fileName) + " " + std::string(row.key));
+        expected.emplace(row.factorySection, upper(row.key));
+        EXPECT_EQ(ini.value(row.factorySection, row.key), ini.value(row.section, row.key));
     }
     std::set<std::pair<std::string, std::string>> present;
     for (const auto& [factorySection, key] : expected) {
