@@ -6,6 +6,7 @@
 
 #include "app/quorel_app.h"
 
+#include "app/frame/program_doc_template.h"
 #include "app/main_frame.h"
 #include "app/running_transfers.h"
 #include "platform/ui/translations.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
 
     quorel::CQuorelApp app(argc, argv);
     platform::ui::installChineseTranslations(app);
+    quorel::InstallProgramDocTemplate(app);
     app.SetMainFrameServices([] {
         quorel::MainFrameServices services;
         services.runningTransferCount = &quorel::runningTransferCount;
