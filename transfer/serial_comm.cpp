@@ -5,17 +5,11 @@
 
 #include <algorithm>
 
-namespace {
-
-transfer::NullTransferMonitor g_noMonitor;
-
-}  // namespace
-
 std::atomic<int> CSerialComm::s_runningTransfers{0};
 
 CSerialComm::CSerialComm(std::string_view data, transfer::ITransferMonitor* monitor, platform::IUserPrompt& prompt,
                          bool showData, int row)
-    : m_monitor(monitor != nullptr ? monitor : &g_noMonitor),
+    : m_monitor(monitor != nullptr ? monitor : &m_noMonitor),
       m_prompt(prompt),
       m_data(data.data()),
       m_length(data.size()),
@@ -111,7 +105,6 @@ bool CSerialComm::applySettings(const transfer::CommSettings& s)
 
 void CSerialComm::refuseSettings()
 {
-    m_settingsRefused = true;
     m_prompt.message(transfer::texts::kBadSettings, platform::MessageIcon::Error);
 }
 

@@ -125,8 +125,7 @@ private:
     bool inIgnoreSet(char c) const;
     bool waitForDataSetReady();
 
-    // Receiving.
-    // Runs the receive filter over count received bytes and keeps what passes.
+    // Receiving: runs the receive filter over count received bytes and keeps what passes.
     void DataReadProcess(const char* block, std::size_t count);
     void ensureReceiveRoom(std::size_t more);
 
@@ -157,13 +156,13 @@ private:
     bool m_keepProgress = false;
     bool m_keepStartTime = false;
     std::size_t m_echoTrimLimit = 0x100000;
-    bool m_settingsRefused = false;
 
     // Port.
     platform::serial::SerialPort m_port;
     platform::serial::StopEvent m_stop;
     std::unique_ptr<platform::serial::ILineSignals> m_lineSignals;
 
+    transfer::NullTransferMonitor m_noMonitor;  // stands in when no monitor is given
     transfer::ITransferMonitor* m_monitor;
     platform::IUserPrompt& m_prompt;
     std::string m_programName;

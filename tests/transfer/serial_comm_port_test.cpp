@@ -123,10 +123,12 @@ TEST(SerialCommPort, WaitingForXonLeavesTheXonToTheTransfer)
     CSerialComm comm({}, nullptr, prompt, false, 0);
     comm.SetTypeOfFlowContol(1);
     comm.SetWaitXon(true);
+    ASSERT_TRUE(comm.SetBaudRate(13));
     ASSERT_TRUE(comm.OpenPort(peer.portPath()));
     const auto state = lineStateOf(peer.portPath());
     EXPECT_EQ(state.tio.c_iflag & IXON, 0u);
     EXPECT_NE(state.tio.c_iflag & IXOFF, 0u);
+    EXPECT_EQ(state.baud, 256000u);  // switching IXON kept the custom rate
 }
 
 TEST(SerialCommPort, APortHeldByAnotherTransferIsRefused)
