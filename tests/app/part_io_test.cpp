@@ -121,8 +121,13 @@ protected:
     std::function<int(const platform::ui::MessageRequest&)> answer = [](const auto&) { return QMessageBox::Ok; };
     platform::ui::ScopedMessageInterceptor interceptor{[this](const platform::ui::MessageRequest& request) {
         messages.push_back(request);
+        // A box must come when the run has let go of the input, or it could not be answered.
+        if (document && document->findChild<quorel::PartIoRun*>() != nullptr) {
+            messagesWithInputHeld += document->findChild<quorel::PartIoRun*>()->Running() ? 1 : 0;
+        }
         return answer(request);
     }};
+    int messagesWithInputHeld = 0;
 
     testsupport::TempDir folder;
     std::unique_ptr<CQuorelDoc> document;
@@ -314,6 +319,7 @@ TEST_F(PartIoTest, FailuresAreReportedAndKeepThePart)
         EXPECT_EQ(triangles(), 12u);
         EXPECT_FALSE(progress->isVisible());
     }
+    EXPECT_EQ(messagesWithInputHeld, 0);
 }
 
 TEST_F(PartIoTest, ExportWithoutAPartSaysSo)
