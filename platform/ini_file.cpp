@@ -54,6 +54,14 @@ std::optional<KeyLine> keyOf(std::string_view line)
     return KeyLine{key, trim(line.substr(eq + 1))};
 }
 
+std::string joined(std::string_view a, std::string_view b, std::string_view c)
+{
+    std::string out;
+    out.reserve(a.size() + b.size() + c.size());
+    out.append(a).append(b).append(c);
+    return out;
+}
+
 std::string unquote(std::string_view v)
 {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
@@ -281,14 +289,14 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     auto range = findSection(section);
     if (!range) {
         ensureLastLineEnded();
-        m_lines.push_back({"[" + std::string(section) + "]", "\r\n"});
-        m_lines.push_back({std::string(key) + "=" + std::string(value), "\r\n"});
+        m_lines.push_back({joined("[", section, "]"), "\r\n"});
+        m_lines.push_back({joined(key, "=", value), "\r\n"});
         return;
     }
     if (const auto index = findKey(*range, key)) {
         // Keep the key as the file spells it.
         const auto kv = keyOf(m_lines[*index].text);
-        m_lines[*index].text = std::string(kv->key) + "=" + std::string(value);
+        m_lines[*index].text = joined(kv->key, "=", value);
         return;
     }
     // After the last non-blank line of the section.
@@ -302,7 +310,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
         m_lines[at - 1].eol = "\r\n";
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
-                   Line{std::string(key) + "=" + std::string(value), "\r\n"});
+                   Line{joined(key, "=", value), "\r\n"});
 }
 
 void IniFile::writeInt(std::string_view section, std::string_view key, long long value)
