@@ -167,6 +167,27 @@ void CProgramDocTemplate::BindCommands()
                         },
                         {}});
     };
+    // Edit commands of the active frame's editor view.
+    auto editCommand = [this, &table](int id, void (editor::CQuorelView::*run)(), bool (editor::CQuorelView::*enabled)() const) {
+        table.bind(id, {[this, run, id] {
+                            if (CChildFrame* frame = ActiveFrame(); frame != nullptr && !frame->OnCommand(id)) {
+                                (frame->EditorView()->*run)();
+                            }
+                        },
+                        [this, enabled] {
+                            CChildFrame* frame = ActiveFrame();
+                            return frame != nullptr && (frame->EditorView()->*enabled)();
+                        },
+                        {}});
+    };
+    using View = editor::CQuorelView;
+    editCommand(cmd::EditCopy, &View::OnEditCopy, &View::CanEditCopy);
+    editCommand(cmd::EditCut, &View::OnEditCut, &View::CanEditCopy);
+    editCommand(cmd::EditPaste, &View::OnEditPaste, &View::CanEditPaste);
+    editCommand(cmd::EditDelete, &View::OnEditDelete, &View::CanEditDelete);
+    editCommand(cmd::EditSelectAll, &View::OnEditSelectAll, &View::CanEditSelectAll);
+    editCommand(cmd::EditUndo, &View::OnEditUndo, &View::CanEditUndo);
+    editCommand(cmd::EditRedo, &View::OnEditRedo, &View::CanEditRedo);
     documentCommand(cmd::FileSave, [](CQuorelDoc& d) { d.OnFileSave(); });
     documentCommand(cmd::FileSaveAs, [](CQuorelDoc& d) { d.OnFileSaveAs(); });
     documentCommand(cmd::ToolList, [](CQuorelDoc& d) { d.OnToolList(); });

@@ -38,6 +38,9 @@ CQuorelView::CQuorelView(IEditorHost& host, QWidget* parent) : QAbstractScrollAr
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
     m_crLetter.fill(Qt::black);
+    // The user's scrolling ends the typing run; the view's own scrolling to the caret does not.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_editor.EndTypingRun(); });
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_editor.EndTypingRun(); });
     m_textMetrics = std::make_unique<GbkTextMetrics>(m_fontText);
     m_numberMetrics = std::make_unique<GbkTextMetrics>(m_fontLineNumber);
 }

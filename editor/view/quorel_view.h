@@ -6,6 +6,7 @@
 
 #include "editor/model/text_editor.h"
 #include "editor/view/editor_host.h"
+#include "editor/view/simulation_link.h"
 
 #include "app/view_roles.h"
 
@@ -14,6 +15,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <memory>
@@ -83,6 +85,28 @@ public:
     bool ShowsLineNumbers() const { return m_bShowLineNumbers; }
     bool IsPainted() const { return m_bPainted; }
 
+    // The tool-path simulation of the same frame (null: none).
+    void SetSimuView(ISimulationLink* link) { m_simulation = link; }
+
+    // Edit commands with their update rules.
+    bool CanEditCopy() const;
+    bool CanEditPaste() const;
+    bool CanEditDelete() const;
+    bool CanEditSelectAll() const;
+    bool CanEditUndo() const;
+    bool CanEditRedo() const;
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditDelete();
+    void OnEditSelectAll();
+    void OnEditUndo();
+    void OnEditRedo();
+    // One typed byte, as a character message brings it.
+    void OnChar(unsigned char c);
+    // The caret and the anchor for a point of the viewport.
+    QPoint PlaceCaretAtPoint(QPoint point);
+
     // The message the simulation's run threads send when a run ends (caret to the
     // simulated line).
     static constexpr QEvent::Type kSyncCaretEvent = static_cast<QEvent::Type>(QEvent::User + 100);
@@ -93,6 +117,15 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QString TitleForPath(const QString& path) const;
@@ -103,8 +136,14 @@ private:
     // The content rectangle the viewport shows.
     QRect VisibleContent() const;
     void ScrollSelStartToTopIfOutside(QPoint point);
+    bool EditingLocked() const;
+    // After the text changed: the column widths, scroll sizes, caret and a repaint.
+    void AfterEdit();
+    void TypeBytes(const QString& text);
+    void AutoScrollForDrag(QPoint point);
 
     IEditorHost& m_host;
+    ISimulationLink* m_simulation = nullptr;
     CTextEditor m_editor;
     QString m_strPath;
 

@@ -186,6 +186,7 @@ bool CQuorelView::event(QEvent* event)
 
 void CQuorelView::wheelEvent(QWheelEvent* event)
 {
+    m_editor.EndTypingRun();
     const int delta = event->angleDelta().y();
     if (delta != 0) {
         QScrollBar* bar = verticalScrollBar();

@@ -1,0 +1,178 @@
+#include "editor/model/program_file.h"
+#include "editor/view/gbk_text_metrics.h"
+#include "editor/view/log_font_mapping.h"
+#include "editor/view/quorel_view.h"
+
+#include "test_editor_host.h"
+
+#include "platform/gbk.h"
+#include "platform/ui/message_box.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using editor::CQuorelView;
+using editor::TextPosition;
+using Lines = std::vector<std::string>;
+
+// A shown editor view on a program file; keys and clicks go to it as a user's would.
+class ViewEditingTest : public ::testing::Test {
+protected:
+    void open(std::string_view bytes)
+    {
+        host.settings.textFont.height = -16;
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(600, 400);
+        view.show();
+        view.OnInitialUpdate();
+        host.pendingPath = QString::fromStdString(folder.write("p.nc", bytes).string());
+        ASSERT_TRUE(view.LoadFile());
+        QApplication::processEvents();
+    }
+    Lines lines() const
+    {
+        Lines all;
+        view.GetLines().ForEachLine([&](std::string_view line) { all.emplace_back(line); });
+        return all;
+    }
+    // The bytes a save of the program writes.
+    std::string saved()
+    {
+        EXPECT_FALSE(editor::SaveProgramFile(folder / "saved.nc", view.GetLines()));
+        return folder.read("saved.nc");
+    }
+    // A click on the text: before byte column + 1 of the line.
+    void clickAt(int line, int column)
+    {
+        const std::string_view text = view.GetLines().Line(line);
+        const int x = view.GutterWidth() +
+                      editor::GbkTextMetrics(fontOfView()).Width(text.substr(0, static_cast<std::size_t>(column + 1)), true);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(x, line * view.LineHeight() + view.LineHeight() / 2));
+    }
+    QFont fontOfView() const { return editor::toQFont(host.settings.textFont); }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            QTest::keyClick(&view, k, mods);
+        }
+    }
+
+    testsupport::TempDir folder;
+    TestEditorHost host;
+    CQuorelView view{host};
+    QStringList messages;
+    platform::ui::ScopedMessageInterceptor interceptor{[this](const platform::ui::MessageRequest& request) {
+        messages << request.text;
+        return int(QMessageBox::Ok);
+    }};
+};
+
+TEST_F(ViewEditingTest, TypingGoesIntoTheTextAndTheSavedFile)
+{
+    open("");
+    QTest::keyClicks(&view, "G01 X5");
+    key(Qt::Key_Return);
+    QTest::keyClicks(&view, "M30");
+    EXPECT_EQ(lines(), (Lines{"G01 X5", "M30"}));
+    EXPECT_EQ(saved(), "G01 X5\r\nM30\r\n");
+    EXPECT_EQ(host.status, "\t第 2 of 2 行  ,第 4 列");
+}
+
+TEST_F(ViewEditingTest, BackspaceAtALineStartJoinsItToTheLineAbove)
+{
+    open("AB\r\nCD\r\n");
+    clickAt(1, -1);
+    EXPECT_EQ(view.Editor().Caret(), (TextPosition{1, -1}));
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(lines(), Lines{"ABCD"});
+    EXPECT_EQ(view.Editor().Caret(), (TextPosition{0, 1}));
+    EXPECT_EQ(saved(), "ABCD\r\n");
+}
+
+TEST_F(ViewEditingTest, EnterSplitsTabIndentsAndDeleteRemoves)
+{
+    open("G01X5\r\n");
+    clickAt(0, 2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(lines(), (Lines{"G01", "X5"}));
+    EXPECT_EQ(view.Editor().Caret(), (TextPosition{1, -1}));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(lines(), (Lines{"G01", "    X5"}));
+    key(Qt::Key_Delete, Qt::NoModifier, 5);
+    EXPECT_EQ(lines(), (Lines{"G01", "    "}));
+    EXPECT_EQ(saved(), "G01\r\n    \r\n");
+}
+
+TEST_F(ViewEditingTest, SelectAllCutAndPasteGoThroughTheClipboardAsUnicode)
+{
+    const std::string program = "%\r\nO1 (\xB5\xB6\xBE\xDF T1)\r\nM30\r\n";
+    open(program);
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(lines(), Lines{""});
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("%\r\nO1 (刀具 T1)\r\nM30"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(saved(), program);
+    // Text copied from elsewhere comes in as GBK.
+    QApplication::clipboard()->setText(QStringLiteral("(主轴)"));
+    clickAt(2, 2);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(view.GetLines().Line(2), "M30(\xD6\xF7\xD6\xE1)");
+}
+
+TEST_F(ViewEditingTest, ComposedChineseIsStoredAsGbkAndErasedWhole)
+{
+    open("()\r\n");
+    clickAt(0, 0);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("刀具"));
+    QApplication::sendEvent(&view, &composed);
+    EXPECT_EQ(lines(), Lines{"(\xB5\xB6\xBE\xDF)"});
+    key(Qt::Key_Left);
+    EXPECT_EQ(view.Editor().Caret(), (TextPosition{0, 2}));
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(lines(), Lines{"(\xBE\xDF)"});
+    key(Qt::Key_Right);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(saved(), "(\xBE\xDF\r\n");
+}
+
+TEST_F(ViewEditingTest, UndoAndRedoRestoreEveryByte)
+{
+    const std::string program = "G0 X1\r\nG1 Y2\r\n";
+    open(program);
+    clickAt(1, 4);
+    QTest::keyClicks(&view, "5 Z3");
+    key(Qt::Key_Return);
+    key(Qt::Key_Backspace, Qt::NoModifier, 3);
+    key(Qt::Key_Up);
+    key(Qt::Key_Delete);
+    const std::string edited = saved();
+    while (view.CanEditUndo()) {
+        key(Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_EQ(saved(), program);
+    while (view.CanEditRedo()) {
+        key(Qt::Key_R, Qt::ControlModifier);
+    }
+    EXPECT_EQ(saved(), edited);
+}
+
+TEST_F(ViewEditingTest, ControlKeysInsertNothing)
+{
+    open("G0\r\n");
+    clickAt(0, 1);
+    key(Qt::Key_Escape);
+    key(Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(lines(), Lines{"G"});
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+}  // namespace
