@@ -126,7 +126,9 @@ void COpenGLViewport::BeginGL()
     }
     const ViewSize size = m_view.viewSize();
     if (size.width > 0 && size.height > 0) {
-        glViewport(0, 0, size.width, size.height);
+        // The projection counts logical pixels; the framebuffer may hold more per pixel.
+        const double ratio = m_owner->devicePixelRatioF();
+        glViewport(0, 0, static_cast<GLsizei>(size.width * ratio), static_cast<GLsizei>(size.height * ratio));
     }
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(m_view.projection().data());
@@ -207,6 +209,7 @@ void COpenGLViewport::GetAxesOrigin(float* x, float* y) const
 void COpenGLViewport::BuildColorLegend(const float* const* colours, const float* values, int count)
 {
     BeginGL();
+    DeleteColorLegend();  // an earlier legend's lists would otherwise be lost
     clearGlErrors();
     const float step = legendStep(count);
     const unsigned base = buildGlyphLists(m_font, kFirstGlyph, kGlyphCount);

@@ -58,7 +58,7 @@ public:
     void GetViewSize(unsigned* width, int* height, double* depth) const;
 
     // The legend's bar from the colours (RGB triples), colour 0 at the top, each labelled
-    // with its value. Delete an earlier legend first.
+    // with its value; replaces an earlier legend.
     void BuildColorLegend(const float* const* colours, const float* values, int count);
     void DeleteColorLegend();
     // Between BeginGL and EndGL:
