@@ -7,7 +7,6 @@
 #include "app/menus/menus.h"
 #include "app/quorel_app.h"
 #include "app/toolbar_icons.h"
-#include "app/unit_circle_table.h"
 #include "app/view_roles.h"
 
 #include "platform/ui/message_box.h"
@@ -94,9 +93,6 @@ void reportWriteFailure(const std::filesystem::path& file, const std::error_code
 CMainFrame::CMainFrame(CQuorelApp& app, MainFrameServices services)
     : m_app(app), m_services(std::move(services))
 {
-    // The interpreter and the tool-path view read the table for arcs from now on.
-    UnitCircleTable();
-
     setWindowTitle(QStringLiteral("Quorel"));
     m_commands = new CommandTable(this);
     m_mdiArea = new QMdiArea(this);

@@ -10,6 +10,8 @@
 #include "app/toolbar_table.h"
 #include "app/transfer_slots.h"
 
+#include "simulate/unit_circle_table.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -75,6 +77,8 @@ public:
     QLabel* Pane(int index) const;
     // The pane widths last set, in pixels.
     const std::array<int, kPaneCount>& PaneWidths() const { return m_paneWidths; }
+    // The unit circle the interpreter and the tool-path drawing read for arcs.
+    const simulate::UnitCircleTable& UnitCircleTable() const { return m_unitCircle; }
     QProgressBar* StatusProgress() const { return m_progress; }
     QSlider* SimulationSpeedSlider() const { return m_simSpeed; }
     QSlider* CuttingSpeedSlider() const { return m_cutSpeed; }
@@ -140,6 +144,7 @@ private:
     std::array<QToolBar*, kToolbarCount> m_toolbars{};
     std::array<QLabel*, kPaneCount> m_panes{};
     std::array<int, kPaneCount> m_paneWidths{};
+    const simulate::UnitCircleTable m_unitCircle = simulate::BuildUnitCircleTable();
     QProgressBar* m_progress = nullptr;
     QSlider* m_simSpeed = nullptr;
     QSlider* m_cutSpeed = nullptr;

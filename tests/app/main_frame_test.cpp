@@ -17,6 +17,13 @@
 namespace apptest {
 namespace {
 
+TEST_F(AppTest, TheFrameHoldsAClosedUnitCircle)
+{
+    ASSERT_TRUE(start());
+    const auto& circle = frame().UnitCircleTable();
+    EXPECT_EQ(circle[1000], circle[0]);
+}
+
 TEST_F(AppTest, ShowToolbarMessageShowsAndHidesOnlyTheEightToolbars)
 {
     ASSERT_TRUE(start());
