@@ -128,6 +128,11 @@ TEST_F(AppTest, StartsWithTheGenericInterpreterWhenNoControllerLoads)
     ASSERT_TRUE(start());
     EXPECT_NE(app().Interpreter(), nullptr);
     EXPECT_TRUE(messageTexts().contains(QString::fromUtf8(nc::kGenericControllerMessage.data())));
+    // The built-in reader then interprets programs.
+    ASSERT_FALSE(app().Interpreter()->IsControllerLoaded());
+    const std::string program[] = {"X0 Y0 Z5\r\n", "G1 X10 F100\r\n"};
+    EXPECT_TRUE(app().Interpreter()->Run(nc::StringProgramLines(program), {}));
+    EXPECT_EQ(app().Interpreter()->TakeResults().lines.size(), 1u);
     app().ExitInstance();
 
     std::filesystem::create_directories(appFolder / "Controller");

@@ -1,0 +1,48 @@
+#include "nc/ui/interpret_with_progress.h"
+
+#include "nc/ui/load_progress_dialog.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+
+#include <thread>
+
+namespace nc::ui {
+
+InterpretOutcome InterpretWithProgress(CNcInterpreter& interpreter, const ProgramLines& lines, RunSettings settings,
+                                       QWidget* parent)
+{
+    CLoadProgressDlg dialog(parent);
+    LoadProgress progress(dialog);
+    settings.progress = &progress;
+    QEventLoop loop;
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+        progress.Cancel();
+        interpreter.Stop();
+    });
+    dialog.show();
+
+    InterpretOutcome outcome;
+    {
+        // The worker only reads the lines and the settings and writes outcome.ok; it is
+        // joined before any of them goes away.
+        std::jthread worker([&] {
+            outcome.ok = interpreter.Run(lines, settings);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+    }
+    dialog.hide();
+    outcome.cancelled = progress.cancelled();
+    PathResults results = interpreter.TakeResults();
+    if (outcome.cancelled) {
+        outcome.ok = false;
+        return outcome;
+    }
+    outcome.results = std::move(results);
+    outcome.extents = interpreter.GetExtents();
+    outcome.pathKind = interpreter.GetPathKind();
+    return outcome;
+}
+
+}  // namespace nc::ui

@@ -1,0 +1,121 @@
+#include "nc/ui/interpret_with_progress.h"
+#include "nc/ui/load_progress_dialog.h"
+
+#include "run_fixture.h"
+
+#include "support/recording_prompt.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> generatedProgram(int moves)
+{
+    std::vector<std::string> lines{"%\r\n", "G0 X0 Y0 Z5\r\n"};
+    lines.reserve(static_cast<std::size_t>(moves) + 2);
+    for (int i = 0; i < moves; ++i) {
+        lines.push_back("G1 X" + std::to_string(i % 100) + " Y" + std::to_string(i % 37) + " Z-1 F500\r\n");
+    }
+    return lines;
+}
+
+nc::ui::CLoadProgressDlg* visibleDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<nc::ui::CLoadProgressDlg*>(w); dialog != nullptr && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// Watches for the dialog while the run goes on; acts once it has shown some progress.
+class DialogWatcher {
+public:
+    explicit DialogWatcher(bool cancel) : m_cancel(cancel)
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+        m_timer.start();
+    }
+
+    bool saw = false;
+    bool cancelled = false;
+    int maximum = -1;
+    QString cancelText;
+    QString title;
+
+private:
+    void look()
+    {
+        nc::ui::CLoadProgressDlg* dialog = visibleDialog();
+        if (dialog == nullptr) {
+            return;
+        }
+        saw = true;
+        maximum = dialog->maximum();
+        title = dialog->windowTitle();
+        if (auto* button = dialog->findChild<QPushButton*>(); button != nullptr) {
+            cancelText = button->text();
+            if (m_cancel && !cancelled && dialog->value() > 0) {
+                cancelled = true;
+                button->click();
+            }
+        }
+    }
+
+    bool m_cancel;
+    QTimer m_timer;
+};
+
+TEST(LoadProgressDialog, CancelStopsTheRunWithNothingHandedOnAndNoMessage)
+{
+    nctest::Interpreter nc;
+    const auto lines = generatedProgram(200000);
+    testsupport::RecordingPrompt prompt;
+    nc::RunSettings settings;
+    settings.prompt = &prompt;
+    settings.checkGrammar = true;
+    DialogWatcher watcher(true);
+    const nc::ui::InterpretOutcome outcome =
+        nc::ui::InterpretWithProgress(nc.object(), nc::StringProgramLines(lines), settings);
+    EXPECT_TRUE(watcher.saw);
+    EXPECT_TRUE(watcher.cancelled);
+    EXPECT_EQ(watcher.maximum, 200002);
+    EXPECT_EQ(watcher.cancelText, QStringLiteral("取消"));
+    EXPECT_TRUE(watcher.title.isEmpty());
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.results.items.empty());
+    EXPECT_TRUE(outcome.results.lines.empty());
+    EXPECT_TRUE(prompt.entries().empty());
+    EXPECT_EQ(visibleDialog(), nullptr);
+}
+
+// Without Cancel the records come back, and a question the run asks on its worker is
+// answered while the dialog is up.
+TEST(LoadProgressDialog, RunToTheEndHandsOnTheRecords)
+{
+    nctest::Interpreter nc;
+    auto lines = generatedProgram(20000);
+    lines.push_back("G1 X1 F0\r\n");
+    testsupport::RecordingPrompt prompt;
+    prompt.answerNext("确定");
+    nc::RunSettings settings;
+    settings.prompt = &prompt;
+    settings.checkGrammar = true;
+    DialogWatcher watcher(false);
+    const nc::ui::InterpretOutcome outcome =
+        nc::ui::InterpretWithProgress(nc.object(), nc::StringProgramLines(lines), settings);
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(outcome.results.lines.size(), 20001u);
+    EXPECT_EQ(prompt.texts(), (std::vector<std::string>{"程序错误:刀具进给为0，行数: 20003"}));
+    EXPECT_EQ(visibleDialog(), nullptr);
+}
+
+}  // namespace
