@@ -4,17 +4,19 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <memory>
+
 namespace platform::ui {
 
 bool installChineseTranslations(QCoreApplication& app)
 {
-    // Parented to the application, so it lives exactly as long as the translations are used.
-    auto* translator = new QTranslator(&app);
+    auto translator = std::make_unique<QTranslator>();
     if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
         return false;
     }
-    return app.installTranslator(translator);
+    // Parented to the application, so it lives exactly as long as the translations are used.
+    translator->setParent(&app);
+    return app.installTranslator(translator.release());
 }
 
 }  // namespace platform::ui
