@@ -36,38 +36,28 @@ PartIoRun& PartIoRun::of(CQuorelDoc& doc)
     return *new PartIoRun(doc);  // owned by the document as its child
 }
 
-PartIoRun::PartIoRun(CQuorelDoc& doc) : QObject(&doc), m_doc(doc) {}
+PartIoRun::PartIoRun(CQuorelDoc& doc) : QObject(&doc), m_doc(doc), m_exchange(modelgate::makeModelgate()) {}
 
 PartIoRun::~PartIoRun()
-{
-    Stop();
-}
-
-void PartIoRun::Stop()
 {
     if (m_thread == nullptr) {
         return;
     }
-    if (m_working.load()) {
-        m_cancelRequested = true;
-        m_exchange->Cancel();
-        m_exchange->Resume();
-    }
+    m_cancelRequested = true;
+    m_exchange->Cancel();
+    m_exchange->Resume();
     m_thread.reset();   // joins
     m_watcher.reset();  // asks to stop, joins
-    m_filter.reset();
-    m_doc.m_bBusy = false;
 }
 
 bool PartIoRun::Start(PartIoKind kind, PartIoStatus status)
 {
-    if (m_thread != nullptr || m_doc.m_bBusy.load() || m_doc.ModelExchange() == nullptr) {
+    if (m_thread != nullptr || m_doc.m_bBusy.load() || m_exchange == nullptr) {
         return false;
     }
     m_status = std::move(status);
     m_kind = kind;
     m_doc.m_nPartIoKind = kind;
-    m_exchange = m_doc.ModelExchange();
     m_exportPart = m_doc.GetPartTriangles();
     const QString& path = kind == PartIoKind::Import ? m_doc.m_strPartPath : m_doc.m_strExportPath;
     m_path = QFile::encodeName(path).toStdString();
@@ -104,7 +94,9 @@ void PartIoRun::Work()
         if (m_exchange->Export(m_path, m_exportPart, m_binary)) {
             outcome = Outcome::Exported;
         }
-    } else if (modelgate::TrianglesHandle fresh = modelgate::makeTriangles()) {
+    } else if (modelgate::TrianglesHandle fresh = modelgate::makeTriangles(); fresh == nullptr) {
+        outcome = Outcome::NoContainer;
+    } else {
         const bool read = m_exchange->Import(m_path, m_deflection, fresh.get());
         if (read && fresh->GetTriangleCount() > 0 && !m_cancelRequested.load()) {
             m_imported = std::move(fresh);
@@ -175,6 +167,7 @@ void PartIoRun::Finish()
     }
     switch (m_outcome) {
     case Outcome::Exported:
+    case Outcome::NoContainer:
         break;
     case Outcome::Failed:
         platform::ui::showMessage(

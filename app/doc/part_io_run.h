@@ -4,10 +4,12 @@
 // watcher thread that carries its progress to the status bar every 50 ms, the input
 // filter with its Esc question, and the clean-up on the UI thread when it ends.
 //
-// The run is a child of its document. The worker shares only atomics with the other
-// threads; its result (the new part container, or a failure) is taken over on the UI
-// thread after the worker has been joined, and every message box and view refresh
-// happens there too.
+// The run is a child of its document with a Modelgate object of its own, so that it can
+// be stopped and joined even while the document is going away. The worker shares only
+// atomics with the other threads; its result (the new part container, or a failure) is
+// taken over on the UI thread after the worker has been joined, and every message box
+// and view refresh happens there too. An export reads the document's part: while it
+// runs, the input it holds back keeps the document from being closed.
 
 #include "app/doc/part_io_status.h"
 #include "app/doc/quorel_doc.h"
@@ -33,29 +35,31 @@ public:
     static PartIoRun& of(CQuorelDoc& doc);
 
     explicit PartIoRun(CQuorelDoc& doc);
-    // A run still going is cancelled and joined.
+    // A run still going is cancelled and joined; the document is not touched.
     ~PartIoRun() override;
 
     // Starts the document's import (m_strPartPath, m_strPartTolerance) or export
     // (m_strExportPath, m_bBinaryStl). False while a run of the document is going.
     bool Start(PartIoKind kind, PartIoStatus status);
     bool Running() const { return m_thread != nullptr; }
+    // The importer and exporter the runs use (pause, resume, cancel, progress).
+    QLModelgate* Exchange() const { return m_exchange.get(); }
 
 signals:
     // On the UI thread, after the clean-up, messages and view refresh.
     void finished();
 
 private:
-    enum class Outcome { Failed, Imported, NothingImported, Exported };
+    enum class Outcome { Failed, NoContainer, Imported, NothingImported, Exported };
 
     void Work();
     void Watch(std::stop_token stop);
     void Finish();
     void AskToCancel();
     void ShowProgress(int total, int position);
-    void Stop();
 
     CQuorelDoc& m_doc;
+    const modelgate::ModelgateHandle m_exchange;
     PartIoStatus m_status;
     std::unique_ptr<PartInputFilter> m_filter;
 
@@ -64,7 +68,6 @@ private:
     std::string m_path;
     float m_deflection = 0.05f;
     bool m_binary = true;
-    QLModelgate* m_exchange = nullptr;
     QLTriangles* m_exportPart = nullptr;
 
     // Written by the worker before it clears m_working; read after it was joined.

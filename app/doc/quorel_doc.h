@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,8 @@ public:
     bool OnCloseDocument();
 
     void OnToolList();
+    // The tool list dialog that OnToolList runs (the tools subsystem sets it).
+    void SetToolListDialog(std::function<void(CQuorelDoc&)> dialog) { m_services.runToolListDialog = std::move(dialog); }
     void OnPartOperation();
     void RefreshPartViews();
 
