@@ -113,6 +113,7 @@ protected:
     bool waitForRun() { return waitUntil([this] { return !document->m_bBusy.load(); }); }
     bool running() const { return document->m_bBusy.load(); }
 
+    QLModelgate* exchange() { return quorel::PartIoRun::of(*document).Exchange(); }
     unsigned triangles() const { return document->GetPartTriangles()->GetTriangleCount(); }
     QString pathOf(const char* name) const { return QString::fromStdString((folder / name).string()); }
 
@@ -201,9 +202,9 @@ protected:
         import(folder / "large.stl");
         ASSERT_TRUE(waitUntil([this] { return progress->value() > 0 || !running(); }));
         ASSERT_TRUE(running()) << "the import ended before it could be paused";
-        document->ModelExchange()->Pause();
+        exchange()->Pause();
     }
-    void resume() { document->ModelExchange()->Resume(); }
+    void resume() { exchange()->Resume(); }
 };
 
 TEST_F(PausedImportTest, EscPausesAndYesCancelsKeepingTheOldPart)
@@ -219,9 +220,9 @@ TEST_F(PausedImportTest, EscPausesAndYesCancelsKeepingTheOldPart)
     bool heldWhileAsked = false;
     answer = [&](const platform::ui::MessageRequest& request) {
         QThread::msleep(50);  // the record under way when Esc came may still be counted
-        positionWhileAsked = document->ModelExchange()->GetProgress();
+        positionWhileAsked = exchange()->GetProgress();
         QThread::msleep(200);
-        heldWhileAsked = document->ModelExchange()->GetProgress() == positionWhileAsked;
+        heldWhileAsked = exchange()->GetProgress() == positionWhileAsked;
         return request.text == QString::fromUtf8(quorel::partmsg::kConfirmInterrupt) ? QMessageBox::Yes
                                                                                    : QMessageBox::Ok;
     };
@@ -266,6 +267,17 @@ TEST_F(PausedImportTest, OtherInputIsSwallowedWhileItRuns)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(PausedImportTest, ClosingTheDocumentStopsTheImport)
+{
+    startPausedImport();
+    document.reset();  // with the import held paused: the run must stop and be joined
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.empty());
+    // Input is the program's again.
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+}
+
 TEST_F(PartIoTest, ExportWritesABinaryStlThatReadsBackTheSame)
 {
     ASSERT_TRUE(parttest::writeCylinderStep(folder / "cylinder.step", 20, 40));
@@ -283,7 +295,7 @@ TEST_F(PartIoTest, ExportWritesABinaryStlThatReadsBackTheSame)
     EXPECT_EQ(std::filesystem::file_size(folder / "out.stl"), 84u + 50u * count);
 
     auto reread = modelgate::makeTriangles();
-    ASSERT_TRUE(document->ModelExchange()->Import((folder / "out.stl").string(), 0.05f, reread.get()));
+    ASSERT_TRUE(modelgate::makeModelgate()->Import((folder / "out.stl").string(), 0.05f, reread.get()));
     EXPECT_EQ(reread->GetTriangleCount(), count);
 }
 
