@@ -164,6 +164,34 @@ TEST_F(ViewEditingTest, UndoAndRedoRestoreEveryByte)
     EXPECT_EQ(saved(), edited);
 }
 
+TEST_F(ViewEditingTest, DraggingSelectsAndShiftClickExtendsFromTheLastClick)
+{
+    open("G01 X12.5\r\nG02 Y7\r\nM30\r\n");
+    view.grab();  // the first paint
+    auto pointAt = [&](int line, int column) {
+        const std::string_view text = view.GetLines().Line(line);
+        const int x = view.GutterWidth() +
+                      editor::GbkTextMetrics(fontOfView()).Width(text.substr(0, static_cast<std::size_t>(column + 1)), true);
+        return QPoint(x, line * view.LineHeight() + view.LineHeight() / 2);
+    };
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, pointAt(0, 2));
+    QTest::mouseMove(view.viewport(), pointAt(1, 1));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, pointAt(1, 1));
+    EXPECT_EQ(view.Editor().SelStart(), (TextPosition{0, 2}));
+    EXPECT_EQ(view.Editor().SelEnd(), (TextPosition{1, 1}));
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(" X12.5\r\nG0"));
+
+    // The arrows move the caret only; Shift-click extends from the last plain click.
+    clickAt(0, 0);
+    key(Qt::Key_Down, Qt::NoModifier, 2);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, pointAt(2, 1));
+    EXPECT_EQ(view.Editor().SelStart(), (TextPosition{0, 0}));
+    EXPECT_EQ(view.Editor().SelEnd(), (TextPosition{2, 1}));
+    key(Qt::Key_Delete);
+    EXPECT_EQ(lines(), Lines{"G0"});
+}
+
 TEST_F(ViewEditingTest, ControlKeysInsertNothing)
 {
     open("G0\r\n");
