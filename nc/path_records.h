@@ -49,7 +49,10 @@ struct PathArc {
     float startX = 0, startY = 0, startZ = 0;
     float endX = 0, endY = 0, endZ = 0;
     float centreX = 0, centreY = 0, centreZ = 0;
-    float radius = 0;      // negative when the arc spans more than half a turn
+    // Negative when the arc spans more than half a turn. A full turn (end point on the
+    // start point, given by its centre) has a negative radius and angles a whole turn
+    // apart: counter-clockwise end = start + 2 pi, clockwise start = end + 2 pi.
+    float radius = 0;
     float startAngle = 0;  // radians about the centre in the arc's plane
     float endAngle = 0;
     float feed = 0;
