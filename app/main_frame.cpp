@@ -189,11 +189,11 @@ void CMainFrame::createToolbars()
 {
     const auto& table = toolbarTable();
     for (std::size_t index = 0; index < table.size(); ++index) {
-        const ToolbarSpec& spec = table[index];
-        auto* bar = new QToolBar(QString::fromUtf8(spec.title), this);
-        bar->setObjectName(QStringLiteral("toolbar%1").arg(spec.controlId));
+        const ToolbarDefinition& toolbar = table[index];
+        auto* bar = new QToolBar(QString::fromUtf8(toolbar.title), this);
+        bar->setObjectName(QStringLiteral("toolbar%1").arg(toolbar.controlId));
         bar->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
-        for (const int id : spec.buttons) {
+        for (const int id : toolbar.buttons) {
             if (id == 0) {
                 bar->addSeparator();
             } else if (id == cmd::SimulationSpeed || id == cmd::CuttingSpeed || id == cmd::DisplayLayer) {

@@ -26,7 +26,7 @@ constexpr int kCuttingGuide[] = {StartCutting, 0, ProgramManager, StockCube, Cut
                                  CutToolAndHolder, 0, Allowance, 0, QueryPoint, QueryDistance, QueryArea,
                                  QueryVolume, 0, Section, 0, EndCutting};
 
-const std::array<ToolbarSpec, kToolbarCount> kTable{{
+const std::array<ToolbarDefinition, kToolbarCount> kTable{{
     {59392, 128, "标准工具", kStandard},
     {162, 162, "视图工具", kView},
     {225, 225, "NC功能", kNcFunctions},
@@ -39,6 +39,6 @@ const std::array<ToolbarSpec, kToolbarCount> kTable{{
 
 }  // namespace
 
-const std::array<ToolbarSpec, kToolbarCount>& toolbarTable() { return kTable; }
+const std::array<ToolbarDefinition, kToolbarCount>& toolbarTable() { return kTable; }
 
 }  // namespace quorel

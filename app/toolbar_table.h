@@ -8,7 +8,7 @@
 
 namespace quorel {
 
-struct ToolbarSpec {
+struct ToolbarDefinition {
     int controlId;
     int resourceId;
     const char* title;
@@ -17,6 +17,6 @@ struct ToolbarSpec {
 
 inline constexpr int kToolbarCount = 8;
 
-const std::array<ToolbarSpec, kToolbarCount>& toolbarTable();
+const std::array<ToolbarDefinition, kToolbarCount>& toolbarTable();
 
 }  // namespace quorel

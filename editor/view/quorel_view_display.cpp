@@ -1,7 +1,7 @@
 // The editor view's display: painting with colours by address letter, the line-number
 // column, the selection, scrolling, the caret and its position in the status bar.
 
-#include "editor/view/coloured_pieces.h"
+#include "editor/view/coloured_text_runs.h"
 #include "editor/view/gbk_text_metrics.h"
 #include "editor/view/quorel_view.h"
 

@@ -1,4 +1,4 @@
-#include "editor/view/coloured_pieces.h"
+#include "editor/view/coloured_text_runs.h"
 #include "editor/view/gbk_text_metrics.h"
 #include "editor/view/log_font_mapping.h"
 #include "editor/view/quorel_view.h"
