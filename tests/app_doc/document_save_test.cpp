@@ -1,5 +1,6 @@
 #include "program_fixture.h"
 
+#include "support/file_size_limit.h"
 #include <csignal>
 #include <sys/resource.h>
 
@@ -87,27 +88,7 @@ TEST_F(DocumentSaveTest, SaveAsRetitlesAndLaterSavesGoToTheNewFile)
     EXPECT_EQ(saveDialogFolders.back(), path("copies") + "/");
 }
 
-// A file-size limit of the process makes the write fail part-way, as a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using testsupport::FileSizeLimit;
 
 TEST_F(DocumentSaveTest, AFailedSaveIsReportedAndKeepsTheOldFile)
 {

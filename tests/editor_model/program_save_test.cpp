@@ -1,6 +1,7 @@
 #include "editor/model/program_file.h"
 
 #include "program_text_lines.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -34,27 +35,7 @@ TEST(ProgramSaveTest, LoadingAndSavingKeepsEveryByteOfACrLfProgram)
     EXPECT_EQ(folder.read("out.nc"), bytes);
 }
 
-// A file-size limit of the process makes the write fail part-way, as a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using testsupport::FileSizeLimit;
 
 TEST(ProgramSaveTest, AFailedWriteIsReportedAndKeepsTheOldFile)
 {

@@ -2,6 +2,7 @@
 #include "modelgate/stl_writer.h"
 #include "modelgate/triangles_handle.h"
 #include "stl_facets.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -144,18 +145,14 @@ TEST(StlWriter, DiskErrorGivesFalseAndKeepsTheOldFile)
     const auto file = dir.write("part.stl", "old part");
     auto triangles = manyFacets(2000);  // 100 kB binary, more as text
 
-    // A file-size limit makes every write past 4 kB fail as a full disk would.
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     modelgate::CModelExchange exchange;
-    const bool binaryWritten = exchange.Export(file.string(), triangles.get(), true);
-    const bool textWritten = exchange.Export(file.string(), triangles.get(), false);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    bool binaryWritten = true;
+    bool textWritten = true;
+    {
+        const testsupport::FileSizeLimit limit(4096);  // every write past 4 kB fails
+        binaryWritten = exchange.Export(file.string(), triangles.get(), true);
+        textWritten = exchange.Export(file.string(), triangles.get(), false);
+    }
 
     EXPECT_FALSE(binaryWritten);
     EXPECT_FALSE(textWritten);
