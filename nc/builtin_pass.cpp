@@ -1,5 +1,6 @@
 #include "nc/builtin_pass.h"
 
+#include "nc/byte_scan.h"
 #include "nc/number_text.h"
 #include "nc/run_pacer.h"
 
@@ -9,7 +10,6 @@
 namespace nc {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool endsReading(char c) { return c == '(' || c == ')' || c == '/' || c == ';'; }
 

@@ -1,11 +1,11 @@
 #include "nc/normalize_word.h"
 
+#include "nc/byte_scan.h"
 #include "platform/gbk.h"
 
 namespace nc {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "nc/number_text.h"
 
+#include "nc/byte_scan.h"
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -9,7 +10,6 @@
 namespace nc {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t skipSpaces(std::string_view text, std::size_t i)
 {

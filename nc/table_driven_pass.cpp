@@ -1,5 +1,6 @@
 #include "nc/table_driven_pass.h"
 
+#include "nc/byte_scan.h"
 #include "nc/normalize_word.h"
 #include "nc/number_text.h"
 #include "nc/run_pacer.h"
@@ -12,23 +13,6 @@ namespace {
 
 constexpr float kUnknown = std::numeric_limits<float>::max();
 
-bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Codes and markers are a few bytes: a loop from the back beats a library compare.
-bool endsWith(std::string_view text, std::string_view tail)
-{
-    if (tail.empty() || tail.size() > text.size()) {
-        return false;
-    }
-    const char* t = text.data() + text.size();
-    for (std::size_t i = tail.size(); i > 0; --i) {
-        if (*--t != tail[i - 1]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool isMotionFunction(int f)
 {

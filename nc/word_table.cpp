@@ -1,25 +1,11 @@
 #include "nc/word_table.h"
 
+#include "nc/byte_scan.h"
 #include <string>
 #include <unordered_map>
 
 namespace nc {
 namespace {
-
-// Codes and markers are a few bytes: a loop from the back beats a library compare.
-bool endsWith(std::string_view text, std::string_view tail)
-{
-    if (tail.empty() || tail.size() > text.size()) {
-        return false;
-    }
-    const char* t = text.data() + text.size();
-    for (std::size_t i = tail.size(); i > 0; --i) {
-        if (*--t != tail[i - 1]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::size_t lastTwo(std::string_view text)
 {
@@ -27,7 +13,6 @@ std::size_t lastTwo(std::string_view text)
            | static_cast<unsigned char>(text.back());
 }
 
-bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
-// Test main for the application shell: the one application object of the process is the
-// program's own, created after GoogleTest has looked at the arguments (test discovery
-// needs no display) on the offscreen platform.
+// Test main for the application shell, documents and frames: the one application object
+// of the process is the program's own, created after GoogleTest has looked at the
+// arguments (test discovery needs no display) on the offscreen platform.
 #include "app/quorel_app.h"
 
 #include <QTemporaryDir>
