@@ -9,23 +9,18 @@
 #include "app/frame/program_doc_template.h"
 #include "app/main_frame.h"
 #include "app/running_transfers.h"
+#include "modelgate/out_of_memory.h"
+#include "platform/ui/gl_format.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/translations.h"
-
-#include <QSurfaceFormat>
 
 int main(int argc, char** argv)
 {
-    // The 3D views draw with the fixed-function pipeline, display lists and GL_SELECT:
-    // the format must be set before the application object exists.
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(2, 1);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setOption(QSurfaceFormat::DeprecatedFunctions);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    format.setAlphaBufferSize(8);
-    QSurfaceFormat::setDefaultFormat(format);
+    platform::ui::setDefaultGlFormat();
+    // The part library has no UI of its own: its out-of-memory report is our message box,
+    // shown from whichever thread met it.
+    modelgate::SetOutOfMemoryHandler(
+        [] { platform::ui::showMessage(QStringLiteral("内存不足"), QMessageBox::Critical); });
 
     quorel::CQuorelApp app(argc, argv);
     platform::ui::installChineseTranslations(app);

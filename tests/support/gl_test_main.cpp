@@ -1,9 +1,10 @@
 // Test main for OpenGL tests: they run under the one Xvfb that make test starts and
 // fail (never skip) when no GL context can be made.
+#include "platform/ui/gl_format.h"
+
 #include <QApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
-#include <QSurfaceFormat>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -18,14 +19,7 @@ int main(int argc, char** argv)
     // Keep Mesa's driver loaded until exit so that leak reports can name its frames.
     dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
 
-    QSurfaceFormat format;
-    format.setVersion(2, 1);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setOption(QSurfaceFormat::DeprecatedFunctions);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    format.setAlphaBufferSize(8);
-    QSurfaceFormat::setDefaultFormat(format);
+    platform::ui::setDefaultGlFormat();
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
