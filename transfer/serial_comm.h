@@ -119,6 +119,9 @@ private:
 
     // Sending.
     bool waitForXon();
+    // The send filters: true when byte c is dropped (state advances either way).
+    bool skipsAsComment(char c);
+    bool skipsAsLineNumber(char c);
     bool sendFirstCharacter();
     bool sendLines();
     bool writeLine(std::string_view line);

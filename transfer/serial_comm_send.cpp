@@ -73,6 +73,34 @@ bool CSerialComm::waitForXon()
     return seen && m_running;
 }
 
+bool CSerialComm::skipsAsComment(char c)
+{
+    if (m_ignoreSet.empty()) {
+        return false;
+    }
+    // From an ignored character to the end of its line nothing is sent.
+    if (!m_send.inComment && inIgnoreSet(c)) {
+        m_send.inComment = true;
+    }
+    return m_send.inComment;
+}
+
+bool CSerialComm::skipsAsLineNumber(char c)
+{
+    if (!m_ignoreLineNumbers) {
+        return false;
+    }
+    if (c == 'N' || c == 'n') {
+        m_send.inLineNumber = true;
+        return true;
+    }
+    if (m_send.inLineNumber && isDigit(c)) {
+        return true;
+    }
+    m_send.inLineNumber = false;
+    return false;
+}
+
 bool CSerialComm::sendFirstCharacter()
 {
     if (!waitForXon()) {
@@ -84,28 +112,9 @@ bool CSerialComm::sendFirstCharacter()
             m_send.inComment = false;
         }
         m_send.previous = c;
-        if (!m_ignoreSet.empty()) {
-            if (m_send.inComment) {
-                ++m_sendPosition;
-                continue;
-            }
-            if (inIgnoreSet(c)) {
-                m_send.inComment = true;
-                ++m_sendPosition;
-                continue;
-            }
-        }
-        if (m_ignoreLineNumbers) {
-            if (c == 'N' || c == 'n') {
-                m_send.inLineNumber = true;
-                ++m_sendPosition;
-                continue;
-            }
-            if (m_send.inLineNumber && isDigit(c)) {
-                ++m_sendPosition;
-                continue;
-            }
-            m_send.inLineNumber = false;
+        if (skipsAsComment(c) || skipsAsLineNumber(c)) {
+            ++m_sendPosition;
+            continue;
         }
         if (c == m_beginChar) {
             m_send.beginSeen = true;
@@ -144,16 +153,9 @@ bool CSerialComm::sendLines()
                 lineEnded = true;
                 break;
             }
-            if (!m_ignoreSet.empty()) {
-                if (m_send.inComment) {
-                    ++m_sendPosition;
-                    continue;
-                }
-                if (inIgnoreSet(c)) {
-                    m_send.inComment = true;
-                    ++m_sendPosition;
-                    continue;
-                }
+            if (skipsAsComment(c)) {
+                ++m_sendPosition;
+                continue;
             }
             if (m_send.beginSeen && !m_send.endSeen && c == m_endChar) {
                 // The line of the end character is the last one sent.
@@ -165,17 +167,9 @@ bool CSerialComm::sendLines()
             if (c == m_beginChar) {
                 m_send.beginSeen = true;
             }
-            if (m_ignoreLineNumbers) {
-                if (c == 'N' || c == 'n') {
-                    m_send.inLineNumber = true;
-                    ++m_sendPosition;
-                    continue;
-                }
-                if (m_send.inLineNumber && isDigit(c)) {
-                    ++m_sendPosition;
-                    continue;
-                }
-                m_send.inLineNumber = false;
+            if (skipsAsLineNumber(c)) {
+                ++m_sendPosition;
+                continue;
             }
             if (!m_send.beginSeen || (m_endChar != '\0' && m_send.endSeen)) {
                 ++m_sendPosition;
