@@ -129,19 +129,7 @@ void CCutKernel::lowerSpan(int row, int c0, int c1, float v)
 void CCutKernel::StampAtCell(int col, int row, float z)
 {
     const int h = m_half;
-    for (int j = 0; j <= m_last; ++j) {
-        const int g = row - h + j;
-        if (g < 0) {
-            continue;
-        }
-        if (g >= m_rows) {
-            break;
-        }
-        const int first = m_firstColumns[j];
-        const int last = m_lastColumns[j];
-        if (first < 0 || last < 0) {
-            continue;
-        }
+    forEachFootprintRow(row, [&](int g, int j, int first, int last) {
         const int k0 = std::max(first, h - col);
         const int k1 = std::min(last, m_columns - 1 - col + h);
         float* __restrict cells = m_grid[g];
@@ -153,7 +141,7 @@ void CCutKernel::StampAtCell(int col, int row, float z)
             float& cell = cells[base + k];
             cell = v < cell ? v : cell;
         }
-    }
+    });
 }
 
 void CCutKernel::StampAtPoint(float x, float y, float z)

@@ -139,6 +139,26 @@ protected:
     }
     // Lowers columns [c0, c1] of a grid row to v (clipped to the grid).
     void lowerSpan(int row, int c0, int c1, float v);
+    // Calls visit(gridRow, j, first, last) for each footprint row j of a stamp centred on
+    // grid row `row` that lies on the grid and holds cells [first, last].
+    template <class Visit>
+    void forEachFootprintRow(int row, Visit&& visit) const
+    {
+        for (int j = 0; j <= m_last; ++j) {
+            const int g = row - m_half + j;
+            if (g < 0) {
+                continue;
+            }
+            if (g >= m_rows) {
+                break;
+            }
+            const int first = m_firstColumns[j];
+            const int last = m_lastColumns[j];
+            if (first >= 0 && last >= 0) {
+                visit(g, j, first, last);
+            }
+        }
+    }
 
     std::int64_t m_batchStart = 0;
     std::atomic<bool> m_runFlag{false};

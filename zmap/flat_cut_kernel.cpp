@@ -131,21 +131,9 @@ void CFlatCutKernel::BuildFlatRowLimits()
 
 void CFlatCutKernel::StampFlat(int col, int row, float z)
 {
-    for (int j = 0; j <= m_last; ++j) {
-        const int g = row - m_half + j;
-        if (g < 0) {
-            continue;
-        }
-        if (g >= m_rows) {
-            break;
-        }
-        const int first = m_firstColumns[j];
-        const int last = m_lastColumns[j];
-        if (first < 0 || last < 0) {
-            continue;
-        }
+    forEachFootprintRow(row, [&](int g, int, int first, int last) {
         lowerSpan(g, col - m_half + first, col - m_half + last, z);
-    }
+    });
 }
 
 void CFlatCutKernel::StampFlatDisc(float z, int col, int row)
