@@ -49,7 +49,7 @@ public:
     int maximum = -1;
     QString cancelText;
     QString title;
-    std::size_t threadsWhileShown = 0;
+    std::size_t workersWhileShown = 0;
 
 private:
     void look()
@@ -59,7 +59,7 @@ private:
             return;
         }
         saw = true;
-        threadsWhileShown = std::max(threadsWhileShown, testsupport::threadCount());
+        workersWhileShown = std::max(workersWhileShown, testsupport::unnamedWorkerCount());
         maximum = dialog->maximum();
         title = dialog->windowTitle();
         if (auto* button = dialog->findChild<QPushButton*>(); button != nullptr) {
@@ -86,8 +86,9 @@ TEST(LoadProgressDialog, CancelStopsTheRunWithNothingHandedOnAndNoMessage)
     const nc::ui::InterpretOutcome outcome =
         nc::ui::InterpretWithProgress(nc.object(), nc::StringProgramLines(lines), settings, &prompt);
     EXPECT_TRUE(watcher.saw);
-    // The one worker of the run, gone once it returned (Qt's own threads stay).
-    EXPECT_EQ(watcher.threadsWhileShown, testsupport::threadCount() + 1);
+    // The one worker of the run, gone once it returned.
+    EXPECT_EQ(watcher.workersWhileShown, 1u);
+    EXPECT_EQ(testsupport::unnamedWorkerCount(), 0u);
     EXPECT_TRUE(watcher.cancelled);
     EXPECT_EQ(watcher.maximum, 200002);
     EXPECT_EQ(watcher.cancelText, QStringLiteral("取消"));
