@@ -32,9 +32,7 @@ void prepare(Workload& w, int columns, int rows, std::size_t moves)
     zmaptest::generatePath(w.path, moves, mix, 7);
     w.grid.allocate(columns, rows, 0.0f, zmap::defaultRowAllocator());
     w.setup.footprint = &w.footprint;
-    w.setup.path = {w.path.items.data(), w.path.lines.data(), w.path.arcs.data(), nullptr,
-                    static_cast<unsigned>(w.path.items.size()), static_cast<unsigned>(w.path.lines.size()),
-                    static_cast<unsigned>(w.path.arcs.size()), 0};
+    w.setup.path = {w.path.items, w.path.lines, w.path.arcs, {}};
     w.setup.columns = columns;
     w.setup.rows = rows;
     w.setup.grid = w.grid.rows();
