@@ -28,14 +28,19 @@ void onBar(const QPointer<QProgressBar>& bar, F f)
 StatusBarProgress::StatusBarProgress(QProgressBar* bar) : m_bar(bar)
 {
     onBar(m_bar, [](QProgressBar& b) {
-        b.reset();
+        b.setValue(0);
         b.show();
     });
 }
 
 StatusBarProgress::~StatusBarProgress()
 {
-    onBar(m_bar, [](QProgressBar& b) { b.hide(); });
+    onBar(m_bar, [keep = m_keepShown](QProgressBar& b) {
+        b.setValue(0);
+        if (!keep) {
+            b.hide();
+        }
+    });
 }
 
 void StatusBarProgress::setRange(std::int64_t total)

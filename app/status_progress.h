@@ -2,7 +2,8 @@
 
 // Long work reporting to the status bar's progress control (the bar over pane 2). Any
 // thread may report; the bar is changed on the UI thread, in the order of the reports.
-// The bar shows while the object lives and hides when it goes.
+// The bar shows while the object lives; when it goes the bar reads 0 and hides, unless
+// it was asked to stay.
 
 #include "platform/progress.h"
 
@@ -25,9 +26,12 @@ public:
     bool cancelled() const override { return m_cancelled.load(); }
     // Asks the work to stop (Esc, a cancel command); callable from any thread.
     void cancel() { m_cancelled.store(true); }
+    // The bar stays shown when the work is done (the cutting mode keeps it up).
+    void keepShownWhenDone() { m_keepShown = true; }
 
 private:
     QPointer<QProgressBar> m_bar;
+    bool m_keepShown = false;
     std::atomic<bool> m_cancelled{false};
 };
 
