@@ -30,9 +30,11 @@ TextError CLineBatch::Put(int index, std::string& newText)
         }
     } catch (const std::bad_alloc&) {
         m_error = TextError::OutOfMemory;
+        m_failedFrom = m_count == 0 ? index : m_first;
         return m_error;
     } catch (const std::length_error&) {
         m_error = TextError::OutOfMemory;
+        m_failedFrom = m_count == 0 ? index : m_first;
         return m_error;
     }
     if (m_count == 0) {
@@ -52,11 +54,13 @@ TextError CLineBatch::Flush()
     }
     try {
         m_views.assign(m_lines.begin(), m_lines.begin() + static_cast<std::ptrdiff_t>(m_count));
+        m_error = m_text.ReplaceLines(m_first, static_cast<int>(m_count), m_views);
     } catch (const std::bad_alloc&) {
         m_error = TextError::OutOfMemory;
-        return m_error;
     }
-    m_error = m_text.ReplaceLines(m_first, static_cast<int>(m_count), m_views);
+    if (m_error != TextError::None) {
+        m_failedFrom = m_first;
+    }
     m_count = 0;
     m_bytes = 0;
     return m_error;

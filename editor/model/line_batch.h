@@ -26,6 +26,9 @@ public:
     // Writes what is queued; the text is complete after this.
     TextError Flush();
     TextError Error() const { return m_error; }
+    // After a failed write: the first line that kept its old text (every queued line
+    // from there on did); -1 while nothing failed.
+    int FailedFrom() const { return m_error == TextError::None ? -1 : m_failedFrom; }
 
 private:
     CProgramText& m_text;
@@ -34,6 +37,7 @@ private:
     std::size_t m_count = 0;
     std::size_t m_bytes = 0;
     int m_first = 0;
+    int m_failedFrom = -1;
     TextError m_error = TextError::None;
 };
 
