@@ -188,6 +188,8 @@ void CProgramDocTemplate::BindCommands()
     editCommand(cmd::EditSelectAll, &View::OnEditSelectAll, &View::CanEditSelectAll);
     editCommand(cmd::EditUndo, &View::OnEditUndo, &View::CanEditUndo);
     editCommand(cmd::EditRedo, &View::OnEditRedo, &View::CanEditRedo);
+    editCommand(cmd::EditFind, &View::OnEditFind, &View::CanEditSelectAll);
+    editCommand(cmd::EditReplace, &View::OnEditReplace, &View::CanEditSelectAll);
     documentCommand(cmd::FileSave, [](CQuorelDoc& d) { d.OnFileSave(); });
     documentCommand(cmd::FileSaveAs, [](CQuorelDoc& d) { d.OnFileSaveAs(); });
     documentCommand(cmd::ToolList, [](CQuorelDoc& d) { d.OnToolList(); });
