@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace nc::detail {
 namespace {
 
@@ -41,6 +43,17 @@ void* MapBlock(std::size_t bytes, std::size_t& mapped)
 void* RemapBlock(void* data, std::size_t mapped, std::size_t bytes, std::size_t& newMapped)
 {
     newMapped = roundToPages(bytes);
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer does not see mremap move pages: an address one thread's block left
+    // and another's took would look shared. Under it the block moves by map, copy, unmap.
+    if (void* fresh = MapBlock(bytes, newMapped); fresh != nullptr) {
+        std::memcpy(fresh, data, mapped);
+        UnmapBlock(data, mapped);
+        return fresh;
+    }
+    newMapped = mapped;
+    return nullptr;
+#else
     void* p = ::mremap(data, mapped, newMapped, MREMAP_MAYMOVE);
     if (p == MAP_FAILED) {
         newMapped = mapped;
@@ -48,6 +61,7 @@ void* RemapBlock(void* data, std::size_t mapped, std::size_t bytes, std::size_t&
     }
     adviseHuge(p, newMapped);
     return p;
+#endif
 }
 
 void UnmapBlock(void* data, std::size_t mapped) { ::munmap(data, mapped); }
