@@ -1,13 +1,13 @@
 #include "app/main_frame.h"
 
 #include "app/app_messages.h"
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/exit_layout.h"
 #include "app/find_view.h"
 #include "app/menus/menus.h"
 #include "app/quorel_app.h"
 #include "app/toolbar_icons.h"
-#include "app/view_roles.h"
+#include "docview/program_view_roles.h"
 
 #include "platform/ui/message_box.h"
 #include "settings/editor_settings.h"
@@ -68,15 +68,7 @@ QString tipText(QString text)
 template <class View>
 View* findQuietly(IQuorelDocument* document)
 {
-    if (document == nullptr) {
-        return nullptr;
-    }
-    for (QWidget* view : document->Views()) {
-        if (auto* match = dynamic_cast<View*>(view)) {
-            return match;
-        }
-    }
-    return nullptr;
+    return document != nullptr ? FindViewOfClass<View>(document->Views()) : nullptr;
 }
 
 void reportWriteFailure(const std::filesystem::path& file, const std::error_code& ec)
@@ -96,6 +88,12 @@ CMainFrame::CMainFrame(CQuorelApp& app, MainFrameServices services)
     setWindowTitle(QStringLiteral("Quorel"));
     m_commands = new CommandTable(this);
     m_mdiArea = new QMdiArea(this);
+    // The active child frame's holders come before the frame's and the application's.
+    m_commands->setRoute([this] {
+        IDocumentTemplate* documents = m_app.DocumentTemplate();
+        QMdiSubWindow* child = m_mdiArea != nullptr ? m_mdiArea->currentSubWindow() : nullptr;
+        return documents != nullptr && child != nullptr ? documents->CommandRouteOf(child) : CommandRoute{};
+    });
     setCentralWidget(m_mdiArea);
 
     createMenus();

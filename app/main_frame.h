@@ -5,7 +5,7 @@
 // timer, the communication monitor and the per-machine transfer slots; it guards exit.
 
 #include "app/command_table.h"
-#include "app/comm_monitor.h"
+#include "docview/comm_monitor.h"
 #include "app/document_template.h"
 #include "app/toolbar_table.h"
 #include "app/transfer_slots.h"

@@ -1,11 +1,11 @@
 #include "app/quorel_app.h"
 
 #include "app/app_messages.h"
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/command_line.h"
 #include "app/find_view.h"
 #include "app/main_frame.h"
-#include "app/view_roles.h"
+#include "docview/program_view_roles.h"
 
 #include "nc/controller_startup.h"
 #include "platform/app_paths.h"

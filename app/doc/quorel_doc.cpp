@@ -1,7 +1,8 @@
 #include "app/doc/quorel_doc.h"
 
+#include "app/doc/document_commands.h"
 #include "app/doc/document_messages.h"
-#include "app/doc/part_view_roles.h"
+#include "docview/part_view_roles.h"
 
 #include "editor/model/program_file.h"
 #include "editor/view/quorel_view.h"
@@ -41,6 +42,7 @@ CQuorelDoc::CQuorelDoc(DocumentServices services, modelgate::TrianglesHandle par
     : m_strPartTolerance(services.partTolerance), m_bCuttingMode(services.cuttingMode),
       m_services(std::move(services)), m_part(std::move(part)), m_modelExchange(std::move(exchange))
 {
+    addDocumentCommands(m_commands, *this);
 }
 
 CQuorelDoc::~CQuorelDoc() = default;

@@ -8,6 +8,9 @@
 #include "app/doc/document_services.h"
 #include "app/document_template.h"
 
+#include "docview/command_set.h"
+#include "docview/find_view.h"
+
 #include "editor/view/editor_host.h"
 #include "modelgate/triangles_handle.h"
 #include "tools/tool_record.h"
@@ -49,13 +52,11 @@ public:
     template <class View>
     View* FindView() const
     {
-        for (const QPointer<QWidget>& view : m_views) {
-            if (auto* match = dynamic_cast<View*>(view.data())) {
-                return match;
-            }
-        }
-        return nullptr;
+        return FindViewOfClass<View>(m_views);
     }
+    // The document's stop on the command route (save, save as, tool list, and the groups
+    // registered for documents).
+    CommandSet& DocumentCommands() { return m_commands; }
 
     const QString& Title() const { return m_title; }
 
@@ -113,6 +114,7 @@ private:
     bool WriteLines(const QString& path);
 
     DocumentServices m_services;
+    CommandSet m_commands;
     std::vector<QPointer<QWidget>> m_views;
     QString m_title;
     std::vector<tools::ToolRecord> m_toolList;

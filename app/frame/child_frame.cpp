@@ -1,15 +1,19 @@
 #include "app/frame/child_frame.h"
 
 #include "app/app_messages.h"
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/doc/quorel_doc.h"
+#include "app/frame/child_frame_commands.h"
+#include "app/frame/program_command_groups.h"
 #include "app/frame/simulation_placeholders.h"
 #include "app/main_frame.h"
 #include "app/quorel_app.h"
 
+#include "docview/document_view.h"
 #include "editor/view/quorel_view.h"
 #include "platform/ui/message_box.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 
@@ -19,22 +23,19 @@
 namespace quorel {
 namespace {
 
-// Commands of the simulation menus that have no name of their own in the table.
-constexpr int kStopSimulation = 32879;
-constexpr int kCutCommand33011 = 33011;
-
 bool isOneOf(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 }  // namespace
 
-CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* parent)
+CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* parent,
+                         const ProgramCommandGroups* commandGroups)
     : QMdiSubWindow(parent), m_document(document), m_mainFrame(mainFrame)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // No system menu: the frame has no caption buttons of its own.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_splitter = new CHideSplitterWnd(this);
-    m_editor = new editor::CQuorelView(document, m_splitter);
+    m_editor = new editor::CQuorelView(document, m_splitter, commandGroups != nullptr ? &commandGroups->editorView : nullptr);
     auto* toolpath = new CToolpathPlaceholderView(m_splitter);
     auto* cutting = new CCuttingPlaceholderView(
         [this] {
@@ -57,6 +58,37 @@ CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* p
     document.AddView(cutting);
     setWindowTitle(document.Title());
     connect(&document, &CQuorelDoc::titleChanged, this, &QWidget::setWindowTitle);
+    addChildFrameCommands(m_commands, *this);
+    if (commandGroups != nullptr) {
+        commandGroups->document.applyTo(document.DocumentCommands(), document);
+        commandGroups->frame.applyTo(m_commands, *this);
+    }
+}
+
+DocumentView* CChildFrame::ActiveView() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    for (int column = 0; focus != nullptr && column < m_splitter->count(); ++column) {
+        QWidget* view = m_splitter->widget(column);
+        if (auto* documentView = dynamic_cast<DocumentView*>(view);
+            documentView != nullptr && !view->isHidden() && (view == focus || view->isAncestorOf(focus))) {
+            return documentView;
+        }
+    }
+    return m_editor;
+}
+
+CommandRoute CChildFrame::Route()
+{
+    CommandRoute route;
+    if (DocumentView* view = ActiveView()) {
+        route.holders.push_back(&view->ViewCommands());
+    }
+    route.holders.push_back(&m_document.DocumentCommands());
+    route.holders.push_back(&m_commands);
+    route.guarded = route.holders.size();
+    route.guard = [frame = QPointer<CChildFrame>(this)](int id) { return frame == nullptr || frame->OnCommand(id); };
+    return route;
 }
 
 CChildFrame::~CChildFrame() = default;
@@ -168,10 +200,10 @@ void CChildFrame::OnChildActivate()
         }
     }
     if (m_toolpath != nullptr) {
-        SetMenuEnabled(kCuttingMenu, !m_toolpath->IsOpen());
+        SetMenuEnabled(kCuttingMenu, !m_toolpath->IsSimulationActive());
     }
     if (m_cutting != nullptr) {
-        SetMenuEnabled(kSimulationMenu, !m_cutting->IsOpen());
+        SetMenuEnabled(kSimulationMenu, !m_cutting->IsSimulationActive());
     }
     if (!isMaximized()) {
         showMaximized();
@@ -180,17 +212,17 @@ void CChildFrame::OnChildActivate()
 
 bool CChildFrame::OnCommand(int id)
 {
-    if (m_toolpath != nullptr && m_toolpath->IsLoaded()) {
+    if (m_toolpath != nullptr && m_toolpath->IsSimulationLoaded()) {
         m_toolpath->ResetMouseModes();
     }
     if (m_cutting != nullptr) {
-        if (m_cutting->IsLoaded()) {
+        if (m_cutting->IsSimulationLoaded()) {
             m_cutting->ResetMouseMode();
         }
         if (m_cutting->IsCutting() && id != cmd::StopCut && id != cmd::CuttingSpeed) {
             return true;
         }
-        if (m_cutting->IsOpen()) {
+        if (m_cutting->IsSimulationActive()) {
             m_cutting->CloseQueryDialogs(id);
         }
     }
@@ -214,13 +246,13 @@ std::optional<bool> CChildFrame::CommandEnabled(int id) const
         }
         return rule;
     };
-    const bool tpOpen = tp != nullptr && tp->IsOpen();
-    const bool tpLoaded = tp != nullptr && tp->IsLoaded();
+    const bool tpOpen = tp != nullptr && tp->IsSimulationActive();
+    const bool tpLoaded = tp != nullptr && tp->IsSimulationLoaded();
     const bool tpRunning = tp != nullptr && tp->IsRunning();
     const bool tpMoves = tp != nullptr && (tp->CanGoForward() || tp->CanGoBack());
     const bool tpChecking = tp != nullptr && tp->IsChecking();
-    const bool cvOpen = cv != nullptr && cv->IsOpen();
-    const bool cvLoaded = cv != nullptr && cv->IsLoaded();
+    const bool cvOpen = cv != nullptr && cv->IsSimulationActive();
+    const bool cvLoaded = cv != nullptr && cv->IsSimulationLoaded();
     const bool cvCutting = cv != nullptr && cv->IsCutting();
 
     if (id == cmd::EndSimulation) {
@@ -235,7 +267,7 @@ std::optional<bool> CChildFrame::CommandEnabled(int id) const
     if (id == cmd::Pause) {
         return needTp(tpMoves && tpLoaded && !tpChecking);
     }
-    if (id == kStopSimulation) {
+    if (id == cmd::StopSimulation) {
         return needTp(tpLoaded);
     }
     if (isOneOf(id, {cmd::RunForward, cmd::StepForward, cmd::ForwardByLayer, cmd::ForwardToEnd})) {
@@ -279,7 +311,7 @@ std::optional<bool> CChildFrame::CommandEnabled(int id) const
     if (id == cmd::StopCut) {
         return needCv(cvLoaded && cvCutting);
     }
-    if (isOneOf(id, {cmd::StartCut, kCutCommand33011, cmd::ResetCut, cmd::Allowance})) {
+    if (isOneOf(id, {cmd::StartCut, cmd::CutCommand33011, cmd::ResetCut, cmd::Allowance})) {
         return needCv(cvLoaded && !cvCutting);
     }
     if (isOneOf(id, {cmd::StockCube, cmd::StockFromPart, cmd::CutToolAndHolder, cmd::CutToolLibrary,
@@ -330,7 +362,7 @@ void CChildFrame::closeEvent(QCloseEvent* event)
 void CChildFrame::resizeEvent(QResizeEvent* event)
 {
     QMdiSubWindow::resizeEvent(event);
-    if (m_cutting != nullptr && m_cutting->IsOpen() && width() / 2 > 0) {
+    if (m_cutting != nullptr && m_cutting->IsSimulationActive() && width() / 2 > 0) {
         m_splitter->SetFirstColumnWidth(m_splitter->width() / 2);
     }
 }

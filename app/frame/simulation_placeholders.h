@@ -3,7 +3,7 @@
 // Stand-ins for the tool-path and cutting views until those exist: empty columns that
 // open when the frame starts their simulation and close when it ends it.
 
-#include "app/frame/simulation_view_roles.h"
+#include "docview/simulation_view_roles.h"
 
 #include <QWidget>
 
@@ -17,8 +17,8 @@ public:
     explicit CToolpathPlaceholderView(QWidget* parent = nullptr);
     void SetRunFlag(bool) override {}
     bool IsRunning() const override { return false; }
-    bool IsOpen() const override { return m_open; }
-    bool IsLoaded() const override { return false; }
+    bool IsSimulationActive() const override { return m_open; }
+    bool IsSimulationLoaded() const override { return false; }
     bool CanGoForward() const override { return false; }
     bool CanGoBack() const override { return false; }
     bool IsChecking() const override { return false; }
@@ -37,8 +37,8 @@ class CCuttingPlaceholderView : public QWidget, public ICuttingFrameView {
 public:
     // ended runs when the simulation ends (the frame clears the main frame's record).
     explicit CCuttingPlaceholderView(std::function<void()> ended, QWidget* parent = nullptr);
-    bool IsOpen() const override { return m_open; }
-    bool IsLoaded() const override { return false; }
+    bool IsSimulationActive() const override { return m_open; }
+    bool IsSimulationLoaded() const override { return false; }
     bool IsCutting() const override { return false; }
     bool IsModelBusy() const override { return false; }
     bool ShowsStock() const override { return false; }

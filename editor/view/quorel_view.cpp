@@ -1,6 +1,7 @@
 #include "editor/view/quorel_view.h"
 
 #include "editor/view/editor_messages.h"
+#include "editor/view/editor_view_commands.h"
 #include "editor/view/gbk_text_metrics.h"
 #include "editor/view/log_font_mapping.h"
 
@@ -31,8 +32,13 @@ void reportTextError(TextError error)
 
 }  // namespace
 
-CQuorelView::CQuorelView(IEditorHost& host, QWidget* parent) : QAbstractScrollArea(parent), m_host(host)
+CQuorelView::CQuorelView(IEditorHost& host, QWidget* parent, const quorel::CommandGroups<CQuorelView>* commandGroups)
+    : QAbstractScrollArea(parent), m_host(host)
 {
+    addEditCommands(m_commands, *this);
+    if (commandGroups != nullptr) {
+        commandGroups->applyTo(m_commands, *this);
+    }
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::ArrowCursor);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

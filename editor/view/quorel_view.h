@@ -8,7 +8,9 @@
 #include "editor/view/editor_host.h"
 #include "editor/view/simulation_link.h"
 
-#include "app/view_roles.h"
+#include "docview/command_set.h"
+#include "docview/document_view.h"
+#include "docview/program_view_roles.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -26,11 +28,16 @@ namespace editor {
 
 class GbkTextMetrics;
 
-class CQuorelView : public QAbstractScrollArea, public quorel::IProgramEditorView {
+class CQuorelView : public QAbstractScrollArea, public quorel::IProgramEditorView, public quorel::DocumentView {
     Q_OBJECT
 public:
-    explicit CQuorelView(IEditorHost& host, QWidget* parent = nullptr);
+    // The view's command set starts with its edit commands, then the registered groups.
+    explicit CQuorelView(IEditorHost& host, QWidget* parent = nullptr,
+                         const quorel::CommandGroups<CQuorelView>* commandGroups = nullptr);
     ~CQuorelView() override;
+
+    // DocumentView
+    quorel::CommandSet& ViewCommands() override { return m_commands; }
 
     // Takes the settings, empties the text and places the caret (the view's first show).
     void OnInitialUpdate();
@@ -143,6 +150,7 @@ private:
     void AutoScrollForDrag(QPoint point);
 
     IEditorHost& m_host;
+    quorel::CommandSet m_commands;
     ISimulationLink* m_simulation = nullptr;
     CTextEditor m_editor;
     QString m_strPath;

@@ -7,7 +7,7 @@
 #include "app/document_template.h"
 #include "app/main_frame.h"
 #include "app/quorel_app.h"
-#include "app/view_roles.h"
+#include "docview/program_view_roles.h"
 
 #include "platform/ui/message_box.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 #include "program_fixture.h"
 
-#include "app/command_ids.h"
-#include "app/frame/simulation_view_roles.h"
+#include "docview/command_ids.h"
+#include "docview/simulation_view_roles.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -111,8 +111,8 @@ TEST_F(ChildFrameTest, ActivatingAFrameSetsTheMenusToItsSimulations)
 // cut and the cutting speed.
 class CuttingView : public QWidget, public quorel::ICuttingFrameView {
 public:
-    bool IsOpen() const override { return true; }
-    bool IsLoaded() const override { return true; }
+    bool IsSimulationActive() const override { return true; }
+    bool IsSimulationLoaded() const override { return true; }
     bool IsCutting() const override { return true; }
     bool IsModelBusy() const override { return false; }
     bool ShowsStock() const override { return true; }
