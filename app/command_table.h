@@ -33,8 +33,9 @@ public:
     // The holders before the table's own set, asked afresh for every run and update
     // (the active child frame's view, document and frame).
     void setRoute(std::function<CommandRoute()> route) { m_route = std::move(route); }
-    // Binds into the table's own set, the last stop of the route.
+    // Binds into the table's own set (the main frame's), after the route's holders.
     void bind(int id, CommandHandler handler);
+    CommandSet& Own() { return m_own; }
     // The set the route ends with (after the main frame's, see CMainFrame).
     void setTail(const CommandSet* tail) { m_tail = tail; }
     // Some holder along the route has the id now.

@@ -25,11 +25,7 @@ int main(int argc, char** argv)
     quorel::CQuorelApp app(argc, argv);
     platform::ui::installChineseTranslations(app);
     quorel::InstallProgramDocTemplate(app);
-    app.SetMainFrameServices([] {
-        quorel::MainFrameServices services;
-        services.runningTransferCount = &quorel::runningTransferCount;
-        return services;
-    });
+    app.SetRunningTransferCount(&quorel::runningTransferCount);
     if (!app.InitInstance(quorel::startupOptionsFromEnvironment(), QCoreApplication::arguments())) {
         return app.ExitInstance();
     }

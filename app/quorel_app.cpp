@@ -1,5 +1,7 @@
 #include "app/quorel_app.h"
 
+#include "app/app_commands.h"
+
 #include "app/app_messages.h"
 #include "docview/command_ids.h"
 #include "app/command_line.h"
@@ -111,7 +113,10 @@ bool CQuorelApp::InitInstance(const StartupOptions& options, const QStringList& 
     if (m_templateFactory) {
         m_template = m_templateFactory();
     }
-    m_mainFrame = std::make_unique<CMainFrame>(*this, m_frameServices ? m_frameServices() : MainFrameServices{});
+    m_appCommands = CommandSet();
+    addApplicationCommands(m_appCommands, *this);
+    m_appGroups.applyTo(m_appCommands, *this);
+    m_mainFrame = std::make_unique<CMainFrame>(*this);
 
     const QString file = commandLineFile(arguments);
     if (!file.isEmpty()) {
