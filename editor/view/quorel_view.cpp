@@ -33,7 +33,7 @@ void reportTextError(TextError error)
 }  // namespace
 
 CQuorelView::CQuorelView(IEditorHost& host, QWidget* parent, const quorel::CommandGroups<CQuorelView>* commandGroups)
-    : QAbstractScrollArea(parent), m_host(host)
+    : QAbstractScrollArea(parent), m_host(host), m_editor(host.Program())
 {
     addEditCommands(m_commands, *this);
     if (commandGroups != nullptr) {
@@ -76,7 +76,7 @@ void CQuorelView::OnInitialUpdate()
     setVerticalScrollBarPolicy(m_bVScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 
     m_editor = CTextEditor(m_editor.Text().Limits());
-    m_strPath.clear();
+    m_host.SetProgramPath(QString());
     m_nLongestWidth = 0;
     m_nLineHeight = std::max(1, m_textMetrics->Height());
     m_host.SetDocumentTitle(m_host.DisplayTotalPath() ? m_host.DefaultFileName() : QString());
@@ -92,7 +92,7 @@ QString CQuorelView::TitleForPath(const QString& path) const
 
 bool CQuorelView::LoadFile()
 {
-    if (!m_strPath.isEmpty()) {
+    if (!PathName().isEmpty()) {
         return true;
     }
     const QString path = m_host.PendingOpenPath();
@@ -113,7 +113,7 @@ bool CQuorelView::LoadFile()
         showError(msg::kOutOfMemory, QMessageBox::Critical);
         return false;
     }
-    m_strPath = path;
+    SetPathName(path);
     CalcLongestLineWidth();
     ResetScrollSizes();
     CalcLineNumberWidth();

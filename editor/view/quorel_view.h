@@ -1,8 +1,8 @@
 #pragma once
 
-// The editor view: shows one NC program and lets the user edit it. It holds the program
-// text (through CTextEditor) and serves it to the rest of the program: the document
-// loads and saves through it, the simulations, transfers and NC functions read its lines.
+// The editor view: shows one NC program and lets the user edit it. The program (its
+// CTextEditor and path) belongs to the document; the view works on it by reference and
+// keeps serving its lines to the simulations, transfers and NC functions.
 
 #include "editor/model/text_editor.h"
 #include "editor/view/editor_host.h"
@@ -46,8 +46,8 @@ public:
     // the file cannot be read; the view then stays empty.
     bool LoadFile();
     // The program file's full path; empty for an untitled program.
-    const QString& PathName() const { return m_strPath; }
-    void SetPathName(const QString& path) { m_strPath = path; }
+    const QString& PathName() const { return m_host.ProgramPath(); }
+    void SetPathName(const QString& path) { m_host.SetProgramPath(path); }
 
     // The text model.
     CProgramText& GetLines() { return m_editor.Text(); }
@@ -152,8 +152,7 @@ private:
     IEditorHost& m_host;
     quorel::CommandSet m_commands;
     ISimulationLink* m_simulation = nullptr;
-    CTextEditor m_editor;
-    QString m_strPath;
+    CTextEditor& m_editor;
 
     bool m_bPainted = false;
     int m_nLineHeight = 16;
