@@ -25,6 +25,14 @@ namespace {
 
 bool isOneOf(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
+template <class Role>
+bool isStandIn(const Role* view)
+{
+    const auto* toolpath = dynamic_cast<const CToolpathPlaceholderView*>(view);
+    const auto* cutting = dynamic_cast<const CCuttingPlaceholderView*>(view);
+    return (toolpath != nullptr && toolpath->IsStandIn()) || (cutting != nullptr && cutting->IsStandIn());
+}
+
 }  // namespace
 
 CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* parent,
@@ -36,19 +44,22 @@ CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* p
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_splitter = new CHideSplitterWnd(this);
     m_editor = new editor::CQuorelView(document, m_splitter, commandGroups != nullptr ? &commandGroups->editorView : nullptr);
-    auto* toolpath = new CToolpathPlaceholderView(m_splitter);
-    auto* cutting = new CCuttingPlaceholderView(
-        [this] {
-            if (m_mainFrame != nullptr) {
-                m_mainFrame->SetCuttingFrame(nullptr, QString());
-            }
-        },
-        m_splitter);
+    const SimulationViewFactories none;
+    const SimulationViewFactories& factories = commandGroups != nullptr ? commandGroups->views : none;
+    auto ended = [this] {
+        if (m_mainFrame != nullptr) {
+            m_mainFrame->SetCuttingFrame(nullptr, QString());
+        }
+    };
+    QWidget* toolpath = factories.toolpath ? factories.toolpath(document, m_splitter)
+                                           : makeToolpathPlaceholder(document, m_splitter);
+    QWidget* cutting = factories.cutting ? factories.cutting(document, ended, m_splitter)
+                                         : makeCuttingPlaceholder(document, ended, m_splitter);
     m_splitter->addWidget(m_editor);
     m_splitter->addWidget(toolpath);
     m_splitter->addWidget(cutting);
-    m_toolpath = toolpath;
-    m_cutting = cutting;
+    m_toolpath = dynamic_cast<IToolpathFrameView*>(toolpath);
+    m_cutting = dynamic_cast<ICuttingFrameView*>(cutting);
     const int half = std::max(1, width() / 2);
     m_splitter->setSizes({half, half, half});
     m_splitter->HideSimColumns();
@@ -287,7 +298,9 @@ std::optional<bool> CChildFrame::CommandEnabled(int id) const
         if (!both) {
             return std::nullopt;
         }
-        return !tpOpen && !cvOpen;
+        // A column with a stand-in has nothing to show: it is not started.
+        const bool standIn = id == cmd::StartSimulation ? isStandIn(m_toolpath) : isStandIn(m_cutting);
+        return !tpOpen && !cvOpen && !standIn;
     }
     if (id == cmd::ShowSimPanel) {
         return needTp(tpLoaded && !tpRunning);

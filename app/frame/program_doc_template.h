@@ -38,7 +38,8 @@ public:
     void CloseAllDocuments() override;
     CommandRoute CommandRouteOf(QMdiSubWindow* frame) const override;
 
-    // The command groups every program frame made from now on applies.
+    // The command groups and simulation view makers every program frame made from now
+    // on applies.
     ProgramCommandGroups& CommandGroups() { return m_commandGroups; }
 
     CChildFrame* FrameOf(const IQuorelDocument* document) const;

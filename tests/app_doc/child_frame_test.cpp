@@ -1,6 +1,7 @@
 #include "program_fixture.h"
 
 #include "docview/command_ids.h"
+#include "app/frame/simulation_placeholders.h"
 #include "docview/simulation_view_roles.h"
 
 #include <QEventLoop>
@@ -12,7 +13,17 @@ namespace {
 using quorel::CChildFrame;
 
 struct ChildFrameTest : ProgramTest {
-    void SetUp() override { ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n")); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
+        // Column views that stand for real ones: empty, but their simulations start.
+        documents->CommandGroups().views.toolpath = [](quorel::CQuorelDoc&, QWidget* parent) {
+            return new quorel::CToolpathPlaceholderView(parent, false);
+        };
+        documents->CommandGroups().views.cutting = [](quorel::CQuorelDoc&, std::function<void()> ended, QWidget* parent) {
+            return new quorel::CCuttingPlaceholderView(std::move(ended), parent, false);
+        };
+    }
 
     CChildFrame* open(std::string_view name, std::string_view bytes = "G0 X1\r\n")
     {
@@ -74,6 +85,18 @@ TEST_F(ChildFrameTest, EitherSimulationShowsItsColumnAndDisablesTheOtherMenu)
     EXPECT_TRUE(frame->Splitter().widget(2)->isHidden());
     EXPECT_TRUE(menuEnabled(CChildFrame::kSimulationMenu));
     EXPECT_EQ(app().MainFrame()->GetCuttingFrame(nullptr), nullptr);
+}
+
+TEST_F(ChildFrameTest, AColumnWithoutARealViewIsNotStarted)
+{
+    documents->CommandGroups().views = {};
+    CChildFrame* frame = open("a.nc");
+    EXPECT_FALSE(commandEnabled(cmd::StartSimulation));
+    EXPECT_FALSE(commandEnabled(cmd::StartCutting));
+    EXPECT_FALSE(run(cmd::StartSimulation));
+    EXPECT_FALSE(run(cmd::StartCutting));
+    EXPECT_TRUE(frame->Splitter().widget(1)->isHidden());
+    EXPECT_TRUE(frame->Splitter().widget(2)->isHidden());
 }
 
 TEST_F(ChildFrameTest, OnlyOneFrameHoldsTheCuttingSimulation)
