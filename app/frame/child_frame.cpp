@@ -10,6 +10,7 @@
 #include "app/quorel_app.h"
 
 #include "docview/document_view.h"
+#include "docview/simulation_command_rules.h"
 #include "editor/view/quorel_view.h"
 #include "platform/ui/message_box.h"
 
@@ -22,8 +23,6 @@
 
 namespace quorel {
 namespace {
-
-bool isOneOf(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 template <class Role>
 bool isStandIn(const Role* view)
@@ -245,54 +244,17 @@ std::optional<bool> CChildFrame::CommandEnabled(int id) const
     const IToolpathFrameView* tp = m_toolpath;
     const ICuttingFrameView* cv = m_cutting;
     const bool both = tp != nullptr && cv != nullptr;
-    auto needTp = [&](bool rule) -> std::optional<bool> {
-        if (tp == nullptr) {
-            return std::nullopt;
-        }
-        return rule;
-    };
-    auto needCv = [&](bool rule) -> std::optional<bool> {
-        if (cv == nullptr) {
-            return std::nullopt;
-        }
-        return rule;
-    };
     const bool tpOpen = tp != nullptr && tp->IsSimulationActive();
-    const bool tpLoaded = tp != nullptr && tp->IsSimulationLoaded();
     const bool tpRunning = tp != nullptr && tp->IsRunning();
-    const bool tpMoves = tp != nullptr && (tp->CanGoForward() || tp->CanGoBack());
-    const bool tpChecking = tp != nullptr && tp->IsChecking();
     const bool cvOpen = cv != nullptr && cv->IsSimulationActive();
-    const bool cvLoaded = cv != nullptr && cv->IsSimulationLoaded();
-    const bool cvCutting = cv != nullptr && cv->IsCutting();
 
+    // The frame's own rules: starting and ending the simulations, and the commands that
+    // either simulation serves.
     if (id == cmd::EndSimulation) {
-        return needTp(tpOpen && !tpRunning);
+        return tp != nullptr ? std::optional<bool>(tpOpen && !tpRunning) : std::nullopt;
     }
-    if ((id >= cmd::ViewTop && id <= cmd::ZoomWindow) || id == cmd::ToolList) {
-        if (!both) {
-            return std::nullopt;
-        }
-        return (tpLoaded && !tpRunning) || cvLoaded;
-    }
-    if (id == cmd::Pause) {
-        return needTp(tpMoves && tpLoaded && !tpChecking);
-    }
-    if (id == cmd::StopSimulation) {
-        return needTp(tpLoaded);
-    }
-    if (isOneOf(id, {cmd::RunForward, cmd::StepForward, cmd::ForwardByLayer, cmd::ForwardToEnd})) {
-        return needTp(tpLoaded && tp->CanGoForward() && !tpRunning);
-    }
-    if (isOneOf(id, {cmd::BackToStart, cmd::BackByLayer, cmd::StepBack, cmd::RunBackward})) {
-        return needTp(tpLoaded && tp->CanGoBack() && !tpRunning);
-    }
-    if (isOneOf(id, {cmd::DisplayLayer, cmd::ToolPathReport, cmd::MachiningTime, cmd::ScreenDistance, cmd::RefreshView,
-                     cmd::SaveAsPicture, cmd::PickPath, cmd::PickProgram})) {
-        return needTp(tpLoaded && tpMoves && !tpRunning);
-    }
-    if (id == cmd::SimulationSpeed) {
-        return needTp(tpLoaded && tpMoves && !tpChecking);
+    if (id == cmd::EndCutting) {
+        return cv != nullptr ? std::optional<bool>(cvOpen) : std::nullopt;
     }
     if (id == cmd::StartSimulation || id == cmd::StartCutting) {
         if (!both) {
@@ -302,62 +264,29 @@ std::optional<bool> CChildFrame::CommandEnabled(int id) const
         const bool standIn = id == cmd::StartSimulation ? isStandIn(m_toolpath) : isStandIn(m_cutting);
         return !tpOpen && !cvOpen && !standIn;
     }
-    if (id == cmd::ShowSimPanel) {
-        return needTp(tpLoaded && !tpRunning);
+    if ((id >= cmd::ViewTop && id <= cmd::ZoomWindow) || id == cmd::ToolList) {
+        if (!both) {
+            return std::nullopt;
+        }
+        return (tp->IsSimulationLoaded() && !tpRunning) || cv->IsSimulationLoaded();
     }
-    if (isOneOf(id, {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::SaveAll, cmd::FileSaveAs})) {
-        return needTp(!tpRunning);
+    // The views' rules, for views without command sets of their own yet.
+    if (tp != nullptr) {
+        if (const std::optional<bool> rule = ToolpathCommandEnabled(*tp, id)) {
+            return rule;
+        }
     }
-    if (id == cmd::GougeCheck) {
-        return needTp(tpLoaded && tpMoves);
-    }
-    if (isOneOf(id, {cmd::SimToolAndHolder, cmd::SimToolLibrary, cmd::ImportProgram, cmd::GougeCheckSettings,
-                     cmd::SavePart, cmd::SimPartOperation, cmd::SimImportPart})) {
-        return needTp(tpOpen && !tpRunning && tpLoaded);
-    }
-    if (id == cmd::EndCutting) {
-        return needCv(cvOpen);
-    }
-    if (isOneOf(id, {cmd::ShowPart, cmd::ShowBlank, cmd::ShowCutModel})) {
-        return needCv(cvLoaded);
-    }
-    if (id == cmd::StopCut) {
-        return needCv(cvLoaded && cvCutting);
-    }
-    if (isOneOf(id, {cmd::StartCut, cmd::CutCommand33011, cmd::ResetCut, cmd::Allowance})) {
-        return needCv(cvLoaded && !cvCutting);
-    }
-    if (isOneOf(id, {cmd::StockCube, cmd::StockFromPart, cmd::CutToolAndHolder, cmd::CutToolLibrary,
-                     cmd::CuttingSettingsCurrent, cmd::CuttingSpeed, cmd::ProgramManager, cmd::QueryDistance,
-                     cmd::QueryArea, cmd::QueryVolume, cmd::QueryPoint, cmd::Section, cmd::CutPartOperation,
-                     cmd::CutImportPart})) {
-        return needCv(cvLoaded);
-    }
-    return std::nullopt;
+    return cv != nullptr ? CuttingCommandEnabled(*cv, id) : std::nullopt;
 }
 
 std::optional<bool> CChildFrame::CommandChecked(int id) const
 {
-    const std::optional<bool> enabled = CommandEnabled(id);
-    if (!enabled) {
-        return std::nullopt;
+    if (m_toolpath != nullptr) {
+        if (const std::optional<bool> rule = ToolpathCommandChecked(*m_toolpath, id)) {
+            return rule;
+        }
     }
-    switch (id) {
-    case cmd::PickPath:
-        return m_toolpath->IsPickPath();
-    case cmd::PickProgram:
-        return m_toolpath->IsPickProgram();
-    case cmd::ShowPart:
-        return *enabled && m_cutting->ShowsPart();
-    case cmd::ShowBlank:
-        return *enabled && m_cutting->ShowsStock();
-    case cmd::ShowCutModel:
-        return *enabled && m_cutting->ShowsCutModel();
-    case cmd::Allowance:
-        return *enabled && m_cutting->IsAllowanceShown();
-    default:
-        return std::nullopt;
-    }
+    return m_cutting != nullptr ? CuttingCommandChecked(*m_cutting, id) : std::nullopt;
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)
