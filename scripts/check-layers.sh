@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-# folder: the folders it may include (itself is always allowed).
+# folder: the folders (or single files) it may include (itself is always allowed).
 rules=(
   "platform/ui: platform"
   "platform/serial: platform"
@@ -20,15 +20,18 @@ rules=(
   "nc: platform settings simulate numtext"
   "editor/text: platform"
   "editor/model: editor/text platform nc"
+  "editor/transform: editor/model editor/text nc numtext settings platform"
   "tools: platform settings simulate numtext"
   "modelgate: platform"
-  "zmap: platform settings simulate nc tools"
+  "zmap: platform settings simulate nc tools modelgate"
   "gouge: platform settings simulate nc tools zmap"
   "transfer/ui: transfer platform settings docview"
   "transfer: platform settings"
   "docview: platform simulate settings nc"
-  "controls: platform settings simulate nc"
-  "editor/view: editor/model editor/text docview controls platform settings simulate nc numtext"
+  "controls: platform settings simulate nc numtext modelgate"
+  # The dialogs share the view's message texts (one file, no view code).
+  "editor/dialogs: editor/model editor/text docview controls platform settings numtext editor/view/editor_messages.h"
+  "editor/view: editor/model editor/text editor/transform editor/dialogs docview controls platform settings simulate nc numtext"
   "toolpath: docview controls editor/model nc simulate settings platform tools modelgate numtext"
   "cutting: docview controls zmap nc simulate settings platform tools modelgate numtext"
   "app: docview controls editor toolpath cutting gouge transfer zmap tools modelgate nc simulate settings numtext platform"
@@ -50,7 +53,7 @@ allowed() {  # allowed <rule> <included path>
   local rule=$1 include=$2 folder=${1%%:*} target
   [[ $include == "$folder"/* ]] && return 0
   for target in ${rule#*:}; do
-    [[ $include == "$target"/* ]] && return 0
+    [[ $include == "$target"/* || $include == "$target" ]] && return 0
   done
   return 1
 }
@@ -70,7 +73,7 @@ while IFS= read -r file; do
       failures=$((failures + 1))
     fi
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
-done < <(git ls-files -co --exclude-standard -- '*.h' '*.hpp' '*.cpp' '*.cc' | grep -vE '^(tests|bench|build)/')
+done < <(git ls-files -co --exclude-standard -- '*.h' '*.hpp' '*.cpp' '*.cc' | grep -vE '^(tests|bench|build)/' | sort -u)
 
 if ((failures > 0)); then
   echo "check-layers: $failures include(s) against the layer table"

@@ -18,6 +18,8 @@ void addEditCommands(quorel::CommandSet& commands, CQuorelView& view)
     edit(cmd::EditSelectAll, &View::OnEditSelectAll, &View::CanEditSelectAll);
     edit(cmd::EditUndo, &View::OnEditUndo, &View::CanEditUndo);
     edit(cmd::EditRedo, &View::OnEditRedo, &View::CanEditRedo);
+    edit(cmd::EditFind, &View::OnEditFind, &View::CanEditSelectAll);
+    edit(cmd::EditReplace, &View::OnEditReplace, &View::CanEditSelectAll);
 }
 
 }  // namespace editor
