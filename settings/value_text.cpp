@@ -1,6 +1,6 @@
 #include "settings/value_text.h"
 
-#include "platform/gbk.h"
+#include "platform/gbk_bytes.h"
 
 #include <array>
 #include <charconv>
@@ -8,32 +8,10 @@
 
 namespace settings::detail {
 
-namespace {
-
-bool isGbkTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
-
-}  // namespace
-
 std::string cutToBuffer(std::string_view text, std::size_t bufferSize)
 {
     const std::size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;
-    if (text.size() <= limit) {
-        return std::string(text);
-    }
-    std::size_t end = 0;
-    while (end < limit) {
-        const auto c = static_cast<unsigned char>(text[end]);
-        std::size_t width = 1;
-        if (platform::isGbkLeadByte(c) && end + 1 < text.size() &&
-            isGbkTrailByte(static_cast<unsigned char>(text[end + 1]))) {
-            width = 2;
-        }
-        if (end + width > limit) {
-            break;
-        }
-        end += width;
-    }
-    return std::string(text.substr(0, end));
+    return std::string(platform::cutGbk(text, limit));
 }
 
 double leadingNumber(std::string_view text)
