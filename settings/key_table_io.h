@@ -3,6 +3,7 @@
 // Reading and writing a settings struct through its key table.
 
 #include "platform/ini_file.h"
+#include "platform/number_scan.h"
 #include "settings/key_table.h"
 #include "settings/unit.h"
 #include "settings/value_text.h"
@@ -147,10 +148,10 @@ void readKey(const platform::IniFile& ini, const KeyRow<S>& row, S& out, const K
             },
             [&](float S::*m) {
                 const std::string_view def = row.defaultText(ctx.metric);
-                double v = detail::leadingNumber(detail::readText(ini, section, key, def, row.buffer));
+                double v = platform::leadingNumber(detail::readText(ini, section, key, def, row.buffer));
                 // Beyond a float (1e39) is no tolerance either.
                 if (!(v > 0.0) || !std::isfinite(static_cast<float>(v))) {
-                    v = detail::leadingNumber(def);
+                    v = platform::leadingNumber(def);
                 }
                 out.*m = static_cast<float>(v);
             },
