@@ -24,7 +24,7 @@ class RunPacer;
 class TableDrivenPass {
 public:
     TableDrivenPass(const ControllerModel& model, MotionEmitter& emitter, CoordinateTransform& transform,
-                    std::array<float, 38>& values, const RunSettings& settings, double pi);
+                    std::array<float, kAddressKindCount>& values, const RunSettings& settings, double pi);
 
     // values hold the unknown axes at the largest float. False when stopped, ended by
     // a question or a full array, or when no path item was made.
@@ -56,7 +56,7 @@ private:
     WordTable m_words;
     MotionEmitter& m_emitter;
     CoordinateTransform& m_transform;
-    std::array<float, 38>& m_Values;
+    std::array<float, kAddressKindCount>& m_Values;
     const RunSettings& m_settings;
     double m_pi;
 
