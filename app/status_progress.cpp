@@ -43,6 +43,13 @@ StatusBarProgress::~StatusBarProgress()
     });
 }
 
+void StatusBarProgress::cancel()
+{
+    if (!m_cancelled.exchange(true) && m_cancelHook) {
+        m_cancelHook();
+    }
+}
+
 void StatusBarProgress::setRange(std::int64_t total)
 {
     onBar(m_bar, [total](QProgressBar& b) { b.setRange(0, toBarValue(total)); });

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 
 #include <atomic>
+#include <functional>
 
 namespace quorel {
 
@@ -24,8 +25,11 @@ public:
     void setRange(std::int64_t total) override;
     void setPosition(std::int64_t position) override;
     bool cancelled() const override { return m_cancelled.load(); }
-    // Asks the work to stop (Esc, a cancel command); callable from any thread.
-    void cancel() { m_cancelled.store(true); }
+    // Asks the work to stop (Esc, a cancel command); callable from any thread. Work that
+    // cannot poll (a library call) is told at once through the hook.
+    void cancel();
+    // Set before the work starts; called on the thread that cancels, once.
+    void setCancelHook(std::function<void()> hook) { m_cancelHook = std::move(hook); }
     // The bar stays shown when the work is done (the cutting mode keeps it up).
     void keepShownWhenDone() { m_keepShown = true; }
 
@@ -33,6 +37,7 @@ private:
     QPointer<QProgressBar> m_bar;
     bool m_keepShown = false;
     std::atomic<bool> m_cancelled{false};
+    std::function<void()> m_cancelHook;
 };
 
 }  // namespace quorel

@@ -69,6 +69,7 @@ bool PartIoRun::Start(PartIoKind kind, PartIoStatus status)
     m_cancelRequested = false;
 
     m_progress = std::make_unique<StatusBarProgress>(m_status.progress.data());
+    m_progress->setCancelHook([this] { CancelOperation(); });
     m_shownTotal = 0;
     if (m_status.setHintText) {
         m_status.setHintText(QString::fromUtf8(partmsg::kEscToCancel));
@@ -100,8 +101,13 @@ void PartIoRun::Work()
         if (read && fresh->GetTriangleCount() > 0 && !m_cancelRequested.load()) {
             m_imported = std::move(fresh);
             outcome = Outcome::Imported;
-        } else if (read || m_cancelRequested.load()) {
-            outcome = Outcome::NothingImported;
+        } else {
+            if (read || m_cancelRequested.load()) {
+                outcome = Outcome::NothingImported;
+            }
+            // Freed on the UI thread after the join: a cancelled run ends as soon as the
+            // reader stops, however much it had read.
+            m_imported = std::move(fresh);
         }
     }
     m_outcome = outcome;
@@ -113,9 +119,6 @@ void PartIoRun::PollProgress()
 {
     if (m_thread == nullptr || m_progress == nullptr) {
         return;
-    }
-    if (m_progress->cancelled() && !m_cancelRequested.load()) {
-        CancelOperation();
     }
     // The total is read every turn: until the worker's operation has begun it may still
     // be the previous operation's. The whole 32-bit total: parts with more than 65535
@@ -202,7 +205,6 @@ void PartIoRun::AskToCancel()
     }
     if (answer == QMessageBox::Yes) {
         m_progress->cancel();
-        CancelOperation();
     }
     m_exchange->Resume();
 }

@@ -5,8 +5,8 @@
 // with its Esc question, and the clean-up on the UI thread when it ends.
 //
 // The library reports and cancels through its own getters and calls; the run adapts them
-// to the progress interface on the UI thread: a timer there reads the getters every
-// 20 ms into the progress, and a cancel of the progress cancels the operation.
+// to the progress interface: a timer on the UI thread reads the getters every 20 ms into
+// the progress, and a cancel of the progress cancels the operation at once.
 //
 // The run is a child of its document with a Modelgate object of its own, so that it can
 // be stopped and joined even while the document is going away. The worker shares only
@@ -47,6 +47,8 @@ public:
     // (m_strExportPath, m_bBinaryStl). False while a run of the document is going.
     bool Start(PartIoKind kind, PartIoStatus status);
     bool Running() const { return m_thread != nullptr; }
+    // The worker has left the library call (the clean-up on the UI thread may still come).
+    bool WorkDone() const { return !m_working.load(std::memory_order_acquire); }
     // The importer and exporter the runs use (pause, resume, cancel, progress).
     QLModelgate* Exchange() const { return m_exchange.get(); }
     // The progress of the run going (null when none): cancel() stops it as Yes to the Esc
@@ -63,8 +65,9 @@ private:
     void Work();
     void Finish();
     void AskToCancel();
-    // On the UI thread: the library's getters into the progress, its cancel into the library.
+    // On the UI thread: the library's getters into the progress.
     void PollProgress();
+    // From the progress's cancel, on any thread: the library's calls are thread-safe.
     void CancelOperation();
 
     CQuorelDoc& m_doc;

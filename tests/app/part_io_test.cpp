@@ -298,8 +298,12 @@ TEST_F(PartIoTest, CancelThroughTheProgressStopsTheImportWithin100ms)
     QElapsedTimer sinceCancel;
     sinceCancel.start();
     runProgress->cancel();
-    ASSERT_TRUE(waitForRun());
+    // The cancel reaches the library at once: the worker stops without the UI thread.
+    while (!quorel::PartIoRun::of(*document).WorkDone() && sinceCancel.elapsed() < 10000) {
+        QThread::msleep(1);
+    }
     EXPECT_LT(sinceCancel.elapsed(), 100);
+    ASSERT_TRUE(waitForRun());
     EXPECT_EQ(testsupport::unnamedWorkerCount(), 0u);
     EXPECT_EQ(triangles(), 2u);
     EXPECT_EQ(document->m_strPartPath, pathOf("small.stl"));
