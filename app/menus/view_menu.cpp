@@ -1,4 +1,4 @@
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/main_frame.h"
 #include "app/menus/menus.h"
 
@@ -40,6 +40,7 @@ QMenu* buildViewMenu(MenuContext& c)
     menu->addSeparator();
     menu->addAction(t.add(cmd::ToolbarSettings, QStringLiteral("工具栏(&T)")));
     menu->addAction(t.add(cmd::ProgramStatistics, QStringLiteral("程序统计(&P)")));
+    t.bind(cmd::ToolbarSettings, {[&frame = c.frame] { frame.OnToolbarSettings(); }, {}, {}});
     return menu;
 }
 
