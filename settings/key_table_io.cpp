@@ -1,6 +1,6 @@
 #include "settings/key_table_io.h"
 
-#include "app/numtext/normalize_number_text.h"
+#include "numtext/normalize_number_text.h"
 #include "platform/le_bytes.h"
 
 namespace settings::detail {

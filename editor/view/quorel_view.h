@@ -1,14 +1,17 @@
 #pragma once
 
-// The editor view: shows one NC program and lets the user edit it. It holds the program
-// text (through CTextEditor) and serves it to the rest of the program: the document
-// loads and saves through it, the simulations, transfers and NC functions read its lines.
+// The editor view: shows one NC program and lets the user edit it. The program (its
+// CTextEditor and path) belongs to the document; the view works on it by reference and
+// keeps serving its lines to the simulations, transfers and NC functions.
 
+#include "editor/dialogs/find_target.h"
 #include "editor/model/text_editor.h"
 #include "editor/view/editor_host.h"
 #include "editor/view/simulation_link.h"
 
-#include "app/view_roles.h"
+#include "docview/command_set.h"
+#include "docview/document_view.h"
+#include "docview/program_view_roles.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -24,13 +27,23 @@
 
 namespace editor {
 
+class CFindDlg;
+class CReplaceDlg;
 class GbkTextMetrics;
 
-class CQuorelView : public QAbstractScrollArea, public quorel::IProgramEditorView {
+class CQuorelView : public QAbstractScrollArea,
+                    public quorel::IProgramEditorView,
+                    public quorel::DocumentView,
+                    public IFindTarget {
     Q_OBJECT
 public:
-    explicit CQuorelView(IEditorHost& host, QWidget* parent = nullptr);
+    // The view's command set starts with its edit commands, then the registered groups.
+    explicit CQuorelView(IEditorHost& host, QWidget* parent = nullptr,
+                         const quorel::CommandGroups<CQuorelView>* commandGroups = nullptr);
     ~CQuorelView() override;
+
+    // DocumentView
+    quorel::CommandSet& ViewCommands() override { return m_commands; }
 
     // Takes the settings, empties the text and places the caret (the view's first show).
     void OnInitialUpdate();
@@ -39,8 +52,8 @@ public:
     // the file cannot be read; the view then stays empty.
     bool LoadFile();
     // The program file's full path; empty for an untitled program.
-    const QString& PathName() const { return m_strPath; }
-    void SetPathName(const QString& path) { m_strPath = path; }
+    const QString& PathName() const { return m_host.ProgramPath(); }
+    void SetPathName(const QString& path) { m_host.SetProgramPath(path); }
 
     // The text model.
     CProgramText& GetLines() { return m_editor.Text(); }
@@ -57,7 +70,7 @@ public:
     // After lines changed: line grew (first == last) or any may have shrunk.
     void FindLongestLine(int first, int last);
     int CalcLongestLineWidth();
-    void UpdateTextExtent();
+    void UpdateTextExtent() override;
 
     // Display.
     int LineHeight() const { return m_nLineHeight; }
@@ -102,6 +115,12 @@ public:
     void OnEditSelectAll();
     void OnEditUndo();
     void OnEditRedo();
+    // Find and replace: the view's modeless dialogs at the caret (enabled as select all).
+    void OnEditFind();
+    void OnEditReplace();
+    CFindDlg* FindDialog() const { return m_findDlg.get(); }
+    CReplaceDlg* ReplaceDialog() const { return m_replaceDlg.get(); }
+    CTextEditor& SearchedEditor() override { return m_editor; }
     // One typed byte, as a character message brings it.
     void OnChar(unsigned char c);
     // The caret and the anchor for a point of the viewport.
@@ -143,9 +162,9 @@ private:
     void AutoScrollForDrag(QPoint point);
 
     IEditorHost& m_host;
+    quorel::CommandSet m_commands;
     ISimulationLink* m_simulation = nullptr;
-    CTextEditor m_editor;
-    QString m_strPath;
+    CTextEditor& m_editor;
 
     bool m_bPainted = false;
     int m_nLineHeight = 16;
@@ -164,6 +183,9 @@ private:
     bool m_bSingleColor = false;
     bool m_bHScroll = true;
     bool m_bVScroll = true;
+    // Made hidden at the first initial update, kept for the view's life.
+    std::unique_ptr<CFindDlg> m_findDlg;
+    std::unique_ptr<CReplaceDlg> m_replaceDlg;
 };
 
 }  // namespace editor
