@@ -6,6 +6,7 @@
 #include "app/main_frame.h"
 #include "app/quorel_app.h"
 
+#include "editor/print/system_printing.h"
 #include "editor/view/quorel_view.h"
 
 #include <QApplication>
@@ -14,7 +15,17 @@
 
 namespace quorel {
 
-CProgramDocTemplate::CProgramDocTemplate(CQuorelApp& app) : m_app(app) {}
+CProgramDocTemplate::CProgramDocTemplate(CQuorelApp& app)
+    : m_app(app),
+      m_systemPrinters(std::make_unique<editor::print::CSystemPrinterSource>([&app] {
+          return app.MainFrame() != nullptr && app.MainFrame()->PrinterPresent();
+      })),
+      m_systemPrintDialogs(std::make_unique<editor::print::CQtPrintDialogs>()),
+      m_pageSetup(std::make_unique<editor::print::CPageSetupStore>(app.ConfigFolder(), app.Editor())),
+      m_printers(m_systemPrinters.get()),
+      m_printDialogs(m_systemPrintDialogs.get())
+{
+}
 
 CProgramDocTemplate::~CProgramDocTemplate()
 {
@@ -41,6 +52,7 @@ DocumentServices CProgramDocTemplate::ServicesFromApp() const
         }
     };
     services.chooseSavePath = m_chooseSavePath;
+    services.printing = {m_printers, m_printDialogs, m_pageSetup.get(), [] { return QDate::currentDate(); }};
     return services;
 }
 
@@ -188,6 +200,19 @@ void CProgramDocTemplate::BindCommands()
     editCommand(cmd::EditSelectAll, &View::OnEditSelectAll, &View::CanEditSelectAll);
     editCommand(cmd::EditUndo, &View::OnEditUndo, &View::CanEditUndo);
     editCommand(cmd::EditRedo, &View::OnEditRedo, &View::CanEditRedo);
+    // Printing of the active frame's program, always offered (the view says why it cannot).
+    auto printCommand = [this, &table](int id, void (editor::CQuorelView::*run)()) {
+        table.bind(id, {[this, run, id] {
+                            if (CChildFrame* frame = ActiveFrame(); frame != nullptr && !frame->OnCommand(id)) {
+                                (frame->EditorView()->*run)();
+                            }
+                        },
+                        [this] { return ActiveFrame() != nullptr; },
+                        {}});
+    };
+    printCommand(cmd::FilePrint, &View::OnFilePrint);
+    printCommand(cmd::FilePrintPreview, &View::OnFilePrintPreview);
+    printCommand(cmd::FilePrintSetup, &View::OnFilePrintSetup);
     documentCommand(cmd::FileSave, [](CQuorelDoc& d) { d.OnFileSave(); });
     documentCommand(cmd::FileSaveAs, [](CQuorelDoc& d) { d.OnFileSaveAs(); });
     documentCommand(cmd::ToolList, [](CQuorelDoc& d) { d.OnToolList(); });

@@ -5,6 +5,7 @@
 // page set-up record, and today's date. The application gives the real ones; tests print
 // to PDF files and answer the dialogs themselves.
 
+#include "settings/editor_settings.h"
 #include "settings/page_setup.h"
 
 #include <QDate>
@@ -50,16 +51,17 @@ public:
     virtual void Preview(QPrinter& printer, const std::function<void(QPrinter&)>& paint, QWidget* parent) = 0;
 };
 
-// The page set-up the whole program prints with, and whether the set-up has run yet in
-// this run. It is kept in Editor.ini.
+// The page set-up the whole program prints with: the record and paper codes of the
+// program's editor settings, and whether the set-up has run yet in this run. Saving
+// writes them to Editor.ini.
 class CPageSetupStore {
 public:
-    CPageSetupStore(std::filesystem::path configFolder, const settings::PageSetup& record, int paperSize,
-                    int orientation);
+    // settings must outlive the store.
+    CPageSetupStore(std::filesystem::path configFolder, settings::EditorSettings& settings);
 
-    const settings::PageSetup& Record() const { return m_record; }
-    int PaperSize() const { return m_paperSize; }
-    int Orientation() const { return m_orientation; }
+    const settings::PageSetup& Record() const { return m_settings.pageSetup; }
+    int PaperSize() const { return m_settings.paperSize; }
+    int Orientation() const { return m_settings.paperOrientation; }
     bool Used() const { return m_used; }
     void MarkUsed() { m_used = true; }
     void Set(const settings::PageSetup& record, int paperSize, int orientation);
@@ -68,9 +70,7 @@ public:
 
 private:
     std::filesystem::path m_configFolder;
-    settings::PageSetup m_record;
-    int m_paperSize;
-    int m_orientation;
+    settings::EditorSettings& m_settings;
     bool m_used = false;
 };
 
