@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,9 @@ std::string toGbk(const QString& text);
 
 // A GBK lead byte (0x81..0xFE): the first byte of a two-byte character.
 constexpr bool isGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
+// The longest prefix of text with at most maxBytes bytes that does not end between the
+// lead and trail byte of a GBK character. Bytes that are not valid GBK count singly.
+std::string_view cutGbk(std::string_view text, std::size_t maxBytes);
 
 }  // namespace platform

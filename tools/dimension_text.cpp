@@ -1,6 +1,6 @@
 #include "tools/dimension_text.h"
 
-#include "tools/gbk_cut.h"
+#include "platform/gbk.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace {
 
 void appendField(std::string& out, std::string_view field)
 {
-    out += cutGbk(field, kDimensionFieldLength);
+    out += platform::cutGbk(field, kDimensionFieldLength);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ DimensionFields splitDimensionText(std::string_view text, std::size_t maxFields)
     std::size_t start = 0;
     for (std::size_t field = 0; field < maxFields; ++field) {
         const auto end = std::min(text.find(kDimensionSeparator, start), text.size());
-        fields[field] = cutGbk(text.substr(start, end - start), kDimensionFieldLength);
+        fields[field] = platform::cutGbk(text.substr(start, end - start), kDimensionFieldLength);
         if (end == text.size()) {
             break;
         }

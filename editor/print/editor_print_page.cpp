@@ -22,7 +22,7 @@ constexpr int kCustomTextItem = 4;
 constexpr int kLastItem = 4;
 constexpr int kLastPosition = 2;
 // The stored texts keep at most this many bytes.
-constexpr int kMaxTextBytes = 254;
+constexpr std::size_t kMaxTextBytes = 254;
 
 }  // namespace
 
@@ -156,9 +156,7 @@ void CEditorPrintPage::OnItemChanged(Part& part, int item)
 void CEditorPrintPage::StoreInto(settings::EditorSettings& s) const
 {
     const auto bytes = [](const QString& text) {
-        std::string gbk = platform::toGbk(text);
-        gbk.resize(std::min<std::size_t>(gbk.size(), kMaxTextBytes));
-        return gbk;
+        return std::string(platform::cutGbk(platform::toGbk(text), kMaxTextBytes));
     };
     s.printHeader = m_parts[0].enabled;
     s.headerItem = m_parts[0].item;

@@ -40,10 +40,6 @@ public:
     CPrintJob& operator=(const CPrintJob&) = delete;
 
     bool IsPrinting() const { return m_printing.load(); }
-    // Marks a job as starting (before its dialogs), so that a second print asks.
-    void MarkPrinting() { m_printing.store(true); m_cancel.store(false); }
-    void ClearPrinting() { m_printing.store(false); m_cancel.store(false); }
-
     // Starts the thread on spec; the previous job must have ended.
     void Start(PrintJobSpec spec);
     // Asks a running job to stop before its next page.

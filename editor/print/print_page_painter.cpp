@@ -18,22 +18,6 @@ constexpr int kRuleInset = 100;
 // Rules and their texts keep a tenth of a line from the text.
 constexpr int kRuleGapDivisor = 10;
 
-bool isGbkLead(char c) { return platform::isGbkLeadByte(static_cast<unsigned char>(c)); }
-
-// The first count bytes of a run, without a lead byte whose trail byte is cut off.
-std::string_view cutRun(std::string_view run, std::size_t count)
-{
-    std::size_t end = 0;
-    while (end < count) {
-        const std::size_t step = isGbkLead(run[end]) && end + 1 < run.size() ? 2 : 1;
-        if (end + step > count) {
-            break;
-        }
-        end += step;
-    }
-    return run.substr(0, end);
-}
-
 }  // namespace
 
 CPrintPagePainter::CPrintPagePainter(const CProgramText& lines, const PrintOptions& options, const PrintLayout& layout,
@@ -98,7 +82,7 @@ void CPrintPagePainter::PaintLine(QPainter& painter, std::string_view text, int 
             while (taken < bytes.size() && x + static_cast<int>(taken) * m_layout.charWidth < m_layout.rightEdge) {
                 ++taken;
             }
-            bytes = cutRun(bytes, taken);
+            bytes = platform::cutGbk(bytes, taken);
         }
         const QString shown = platform::fromGbk(bytes);
         painter.setPen(colour);

@@ -63,7 +63,8 @@ TEST_F(PrintTest, OneHundredTwentyLinesAtFiftyAPageMakeThreePages)
     // 50 lines on the first page, 20 on the last.
     EXPECT_EQ(std::count(pages[0].begin(), pages[0].end(), 'X'), 50);
     EXPECT_EQ(std::count(pages[2].begin(), pages[2].end(), 'X'), 20);
-    EXPECT_EQ(pdfInfo(printers.files.back(), QStringLiteral("Title")), QFileInfo(host.pendingPath).absoluteFilePath().toStdString());
+    EXPECT_EQ(pdfInfo(printers.files.back(), QStringLiteral("Title")),
+              QFileInfo(host.pendingPath).absoluteFilePath().toStdString());
 }
 
 struct CopiesCase {
@@ -181,13 +182,14 @@ TEST_P(PrintMessages, TellWhyNothingPrints)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintMessages,
-    testing::Values(MessageCase{"BadMargins", MessageCase::Print, true, true, false, true, "页面设置不正确"},
-                    MessageCase{"PrintWithoutPrinter", MessageCase::Print, false, true, false, false, "没有打印机"},
-                    MessageCase{"PreviewWithoutPrinter", MessageCase::Preview, false, true, false, false, "没有打印机"},
-                    MessageCase{"SetupWithoutPrinter", MessageCase::Setup, false, true, false, false, "没有打印机"},
-                    MessageCase{"EmptyProgram", MessageCase::Print, true, true, true, false, "空文档"},
-                    MessageCase{"PrintWithoutDefaults", MessageCase::Print, true, false, false, false, "没有找到打印机"},
-                    MessageCase{"SetupWithoutDefaults", MessageCase::Setup, true, false, false, false, "没有找到打印机 "}),
+    testing::Values(
+        MessageCase{"BadMargins", MessageCase::Print, true, true, false, true, "页面设置不正确"},
+        MessageCase{"PrintWithoutPrinter", MessageCase::Print, false, true, false, false, "没有打印机"},
+        MessageCase{"PreviewWithoutPrinter", MessageCase::Preview, false, true, false, false, "没有打印机"},
+        MessageCase{"SetupWithoutPrinter", MessageCase::Setup, false, true, false, false, "没有打印机"},
+        MessageCase{"EmptyProgram", MessageCase::Print, true, true, true, false, "空文档"},
+        MessageCase{"PrintWithoutDefaults", MessageCase::Print, true, false, false, false, "没有找到打印机"},
+        MessageCase{"SetupWithoutDefaults", MessageCase::Setup, true, false, false, false, "没有找到打印机 "}),
     [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
 // A first job held at its second page until the test lets it go.
@@ -231,7 +233,8 @@ TEST_F(HeldJob, EndingThePreviousJobStopsItBeforeTheSecondStarts)
     view->OnFilePrint();
     releaser.join();
     ASSERT_EQ(messages.texts, std::vector<std::string>{editor::print::msg::kJobRunning});
-    EXPECT_EQ(messages.choices[0], (QStringList{QStringLiteral("结束先前打印"), QStringLiteral(" 取消本次打印 ")}));
+    const QStringList buttons{QStringLiteral("结束先前打印"), QStringLiteral(" 取消本次打印 ")};
+    EXPECT_EQ(messages.choices[0], buttons);
     waitForJob(*view);
     EXPECT_EQ(pdfPages(first).size(), 1u);  // cancelled before its second page
     EXPECT_EQ(pdfPages(printers.files.back()).size(), 3u);

@@ -80,7 +80,8 @@ protected:
         printers.files.pop_back();
         printer->setFullPage(true);
         printer->setPageLayout(editor::print::pageLayoutFrom({}, store.PaperSize(), store.Orientation()));
-        const auto layout = editor::print::computePrintLayout(*printer, {1000, 1000, 1000, 1000}, view->Printing().Options().textFont, 1);
+        const auto layout = editor::print::computePrintLayout(*printer, {1000, 1000, 1000, 1000},
+                                                              view->Printing().Options().textFont, 1);
         const double room = (count + 0.5) * layout->lineHeight;
         const int bottomDevice = layout->height - layout->topMargin - static_cast<int>(room);
         return {1000, 1000, 1000, static_cast<std::int32_t>(bottomDevice * 2540.0 / kPdfDpi)};
