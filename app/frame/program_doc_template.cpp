@@ -200,6 +200,8 @@ void CProgramDocTemplate::BindCommands()
     editCommand(cmd::EditSelectAll, &View::OnEditSelectAll, &View::CanEditSelectAll);
     editCommand(cmd::EditUndo, &View::OnEditUndo, &View::CanEditUndo);
     editCommand(cmd::EditRedo, &View::OnEditRedo, &View::CanEditRedo);
+    editCommand(cmd::EditFind, &View::OnEditFind, &View::CanEditSelectAll);
+    editCommand(cmd::EditReplace, &View::OnEditReplace, &View::CanEditSelectAll);
     // Printing of the active frame's program, always offered (the view says why it cannot).
     auto printCommand = [this, &table](int id, void (editor::CQuorelView::*run)()) {
         table.bind(id, {[this, run, id] {

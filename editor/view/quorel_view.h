@@ -4,6 +4,7 @@
 // text (through CTextEditor) and serves it to the rest of the program: the document
 // loads and saves through it, the simulations, transfers and NC functions read its lines.
 
+#include "editor/dialogs/find_target.h"
 #include "editor/model/text_editor.h"
 #include "editor/print/view_printing.h"
 #include "editor/view/editor_host.h"
@@ -25,9 +26,14 @@
 
 namespace editor {
 
+class CFindDlg;
+class CReplaceDlg;
 class GbkTextMetrics;
 
-class CQuorelView : public QAbstractScrollArea, public quorel::IProgramEditorView, private print::IPrintedView {
+class CQuorelView : public QAbstractScrollArea,
+                    public quorel::IProgramEditorView,
+                    public IFindTarget,
+                    private print::IPrintedView {
     Q_OBJECT
 public:
     explicit CQuorelView(IEditorHost& host, QWidget* parent = nullptr);
@@ -58,7 +64,7 @@ public:
     // After lines changed: line grew (first == last) or any may have shrunk.
     void FindLongestLine(int first, int last);
     int CalcLongestLineWidth();
-    void UpdateTextExtent();
+    void UpdateTextExtent() override;
 
     // Display.
     int LineHeight() const { return m_nLineHeight; }
@@ -103,6 +109,12 @@ public:
     void OnEditSelectAll();
     void OnEditUndo();
     void OnEditRedo();
+    // Find and replace: the view's modeless dialogs at the caret (enabled as select all).
+    void OnEditFind();
+    void OnEditReplace();
+    CFindDlg* FindDialog() const { return m_findDlg.get(); }
+    CReplaceDlg* ReplaceDialog() const { return m_replaceDlg.get(); }
+    CTextEditor& SearchedEditor() override { return m_editor; }
     // One typed byte, as a character message brings it.
     void OnChar(unsigned char c);
     // The caret and the anchor for a point of the viewport.
@@ -181,6 +193,9 @@ private:
     bool m_bSingleColor = false;
     bool m_bHScroll = true;
     bool m_bVScroll = true;
+    // Made hidden at the first initial update, kept for the view's life.
+    std::unique_ptr<CFindDlg> m_findDlg;
+    std::unique_ptr<CReplaceDlg> m_replaceDlg;
     // Last, so that a running print job is joined before the rest of the view goes.
     std::unique_ptr<print::CViewPrinting> m_printing;
 };
