@@ -31,9 +31,26 @@ void CViewPrinting::TakeOptions(const settings::EditorSettings& s, const QFont& 
     m_options = printOptionsFrom(s, textFont, lineNumberFont, today);
 }
 
-bool CViewPrinting::Available() const
+bool CViewPrinting::CheckPrinterPresent() const
 {
-    return m_services.printers != nullptr && m_services.dialogs != nullptr && m_services.pageSetup != nullptr;
+    const bool present = m_services.printers != nullptr && m_services.dialogs != nullptr
+                         && m_services.pageSetup != nullptr && m_services.printers->PrinterPresent();
+    if (!present) {
+        showError(msg::kNoPrinter);
+    }
+    return present;
+}
+
+std::unique_ptr<QPrinter> CViewPrinting::MakeSetUpPrinter() const
+{
+    std::unique_ptr<QPrinter> printer =
+        m_services.printers->HasDefaults() ? m_services.printers->MakePrinter() : nullptr;
+    if (!printer) {
+        showError(msg::kPrinterNotFound);
+        return nullptr;
+    }
+    ApplyPageSetup(*printer);
+    return printer;
 }
 
 void CViewPrinting::AbortPrinting() { m_job.Abort(); }
@@ -64,8 +81,7 @@ std::optional<PrintLayout> CViewPrinting::CheckPageLayout(const QPrinter& printe
 void CViewPrinting::OnFilePrint()
 {
     m_view.EndTypingRun();
-    if (!Available() || !m_services.printers->PrinterPresent()) {
-        showError(msg::kNoPrinter);
+    if (!CheckPrinterPresent()) {
         return;
     }
     if (m_view.PrintedText().IsEmpty()) {
@@ -79,16 +95,10 @@ void CViewPrinting::OnFilePrint()
         }
         StopPrinting();
     }
-    if (!m_services.printers->HasDefaults()) {
-        showError(msg::kPrinterNotFound);
-        return;
-    }
-    std::unique_ptr<QPrinter> printer = m_services.printers->MakePrinter();
+    std::unique_ptr<QPrinter> printer = MakeSetUpPrinter();
     if (!printer) {
-        showError(msg::kPrinterNotFound);
         return;
     }
-    ApplyPageSetup(*printer);
     const std::optional<PrintLayout> checked = CheckPageLayout(*printer);
     if (!checked || checked->pages == 0) {
         return;
@@ -132,16 +142,13 @@ void CViewPrinting::OnFilePrint()
 void CViewPrinting::OnFilePrintPreview()
 {
     m_view.EndTypingRun();
-    if (!Available() || !m_services.printers->PrinterPresent()) {
-        showError(msg::kNoPrinter);
+    if (!CheckPrinterPresent()) {
         return;
     }
-    std::unique_ptr<QPrinter> printer = m_services.printers->MakePrinter();
+    std::unique_ptr<QPrinter> printer = MakeSetUpPrinter();
     if (!printer) {
-        showError(msg::kPrinterNotFound);
         return;
     }
-    ApplyPageSetup(*printer);
     const QString path = m_view.PrintedPath();
     m_services.dialogs->Preview(
         *printer,
@@ -168,8 +175,7 @@ void CViewPrinting::OnFilePrintPreview()
 void CViewPrinting::OnFilePrintSetup()
 {
     m_view.EndTypingRun();
-    if (!Available() || !m_services.printers->PrinterPresent()) {
-        showError(msg::kNoPrinter);
+    if (!CheckPrinterPresent()) {
         return;
     }
     CPageSetupStore& store = *m_services.pageSetup;

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -53,7 +54,10 @@ private:
     std::optional<PrintLayout> CheckPageLayout(const QPrinter& printer) const;
     // Sets the program's page set-up on printer.
     void ApplyPageSetup(QPrinter& printer) const;
-    bool Available() const;
+    // False, after "没有打印机", when no printer was installed (or printing has no services).
+    bool CheckPrinterPresent() const;
+    // A printer on the defaults with the program's page set-up; null after "没有找到打印机".
+    std::unique_ptr<QPrinter> MakeSetUpPrinter() const;
 
     IPrintedView& m_view;
     PrintServices m_services;
