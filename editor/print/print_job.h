@@ -47,7 +47,7 @@ public:
     // Waits for the thread to end.
     void Join();
 
-    // Test hook: runs on the job's thread before every page.
+    // Test hook: runs on the job's thread before every page; set it while no job runs.
     void SetBeforePageHook(std::function<void(int page)> hook) { m_beforePage = std::move(hook); }
 
 private:

@@ -229,7 +229,6 @@ TEST_F(HeldJob, EndingThePreviousJobStopsItBeforeTheSecondStarts)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         release.store(true);
     });
-    view->Printing().Job().SetBeforePageHook({});
     view->OnFilePrint();
     releaser.join();
     ASSERT_EQ(messages.texts, std::vector<std::string>{editor::print::msg::kJobRunning});
