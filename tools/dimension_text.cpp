@@ -1,16 +1,13 @@
 #include "tools/dimension_text.h"
 
-#include "platform/gbk.h"
+#include "platform/gbk_bytes.h"
 
 #include <algorithm>
 
 namespace tools {
 namespace {
 
-void appendField(std::string& out, std::string_view field)
-{
-    out += platform::cutGbk(field, kDimensionFieldLength);
-}
+void appendField(std::string& out, std::string_view field) { out += platform::cutGbk(field, kDimensionFieldLength); }
 
 }  // namespace
 

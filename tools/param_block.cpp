@@ -1,7 +1,7 @@
 #include "tools/param_block.h"
 
+#include "platform/gbk_bytes.h"
 #include "platform/le_bytes.h"
-#include "platform/gbk.h"
 
 namespace tools {
 namespace {

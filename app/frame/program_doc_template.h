@@ -6,6 +6,7 @@
 
 #include "app/doc/document_services.h"
 #include "app/document_template.h"
+#include "app/frame/program_command_groups.h"
 
 #include "editor/print/print_services.h"
 
@@ -44,18 +45,24 @@ public:
     std::vector<IQuorelDocument*> Documents() const override;
     IQuorelDocument* DocumentOfFrame(QMdiSubWindow* frame) const override;
     void CloseAllDocuments() override;
+    CommandRoute CommandRouteOf(QMdiSubWindow* frame) const override;
+
+    // The command groups and simulation view makers every program frame made from now
+    // on applies.
+    ProgramCommandGroups& CommandGroups() { return m_commandGroups; }
 
     CChildFrame* FrameOf(const IQuorelDocument* document) const;
     CChildFrame* ActiveFrame() const;
 
 private:
     DocumentServices ServicesFromApp() const;
-    void BindCommands();
+    void FollowActivation();
 
     CQuorelApp& m_app;
     std::function<QString(const QString&)> m_chooseSavePath;
     std::map<QMdiSubWindow*, std::unique_ptr<CQuorelDoc>> m_documents;
-    bool m_commandsBound = false;
+    ProgramCommandGroups m_commandGroups;
+    bool m_followsActivation = false;
     // The system's printers and dialogs, and the page set-up of the whole program.
     std::unique_ptr<editor::print::IPrinterSource> m_systemPrinters;
     std::unique_ptr<editor::print::IPrintDialogs> m_systemPrintDialogs;

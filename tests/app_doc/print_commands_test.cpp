@@ -1,6 +1,6 @@
 #include "program_fixture.h"
 
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/frame/child_frame.h"
 #include "tests/support/print_seams.h"
 
