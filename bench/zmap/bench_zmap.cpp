@@ -2,6 +2,7 @@
 // drill points) through CutPath over a large grid, without a display.
 
 #include "support/bench_support.h"
+#include "support/silent_prompt.h"
 
 #include "tests/zmap/random_path.h"
 #include "zmap/cutting_model.h"
@@ -73,15 +74,6 @@ BENCHMARK(BM_FlatKernelCutPath)
     ->ArgNames({"columns", "rows"})
     ->Unit(benchmark::kMillisecond);
 
-class SilentPrompt final : public platform::IUserPrompt {
-public:
-    void message(std::string_view, platform::MessageIcon) override {}
-    int choose(std::string_view, platform::MessageIcon, std::span<const std::string>, int escapeIndex) override
-    {
-        return escapeIndex;
-    }
-};
-
 tools::ToolRecord flatMill(const char* diameter)
 {
     tools::ToolRecord tool;
@@ -112,7 +104,7 @@ void BM_CutThreePrograms(benchmark::State& state)
     }
     const std::vector<tools::ToolRecord> toolList;
     zmap::NullStockDisplay display;
-    SilentPrompt prompt;
+    benchsupport::SilentPrompt prompt;
     zmap::CCuttingModel model(display, prompt, 0.001f, 0, 0, 0);
     zmap::CutSettings settings;
     settings.programs = &programs;
