@@ -24,7 +24,13 @@ void OperationControl::setProgress(int progress)
 void OperationControl::advanceProgressTo(int progress)
 {
     int current = m_progress.load(std::memory_order_relaxed);
-    while (progress > current && !m_progress.compare_exchange_weak(current, progress, std::memory_order_relaxed)) {
+    while (progress > current) {
+        if (m_progress.compare_exchange_weak(current, progress, std::memory_order_relaxed)) {
+            if (m_observer) {
+                m_observer(progress);
+            }
+            return;
+        }
     }
 }
 

@@ -28,7 +28,8 @@ public:
     // flag after each sleep. True when the operation must stop.
     bool shouldStop() const;
 
-    // Test seam: called on the working thread with each value given to setProgress.
+    // Test seam: called with each value given to setProgress, and with each value that
+    // advanceProgressTo moved to (on the thread that moved it).
     void setProgressObserver(std::function<void(int)> observer) { m_observer = std::move(observer); }
 
 private:

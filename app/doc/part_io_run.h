@@ -14,6 +14,7 @@
 #include "app/doc/part_io_status.h"
 #include "app/doc/quorel_doc.h"
 
+#include "modelgate/import_notes.h"
 #include "modelgate/triangles_handle.h"
 
 #include <QObject>
@@ -57,6 +58,8 @@ private:
     void Finish();
     void AskToCancel();
     void ShowProgress(int total, int position);
+    // The user's answer for a model that came in with parts missing; true keeps it.
+    bool KeepPartlyRead();
 
     CQuorelDoc& m_doc;
     const modelgate::ModelgateHandle m_exchange;
@@ -73,6 +76,7 @@ private:
     // Written by the worker before it clears m_working; read after it was joined.
     Outcome m_outcome = Outcome::Failed;
     modelgate::TrianglesHandle m_imported;
+    modelgate::ImportNotes m_notes;
 
     std::atomic<bool> m_working{false};
     std::atomic<bool> m_cancelRequested{false};
