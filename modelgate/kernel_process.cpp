@@ -4,6 +4,7 @@
 #include "modelgate/out_of_memory.h"
 #include "modelgate/triangle_buffer.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -216,18 +217,29 @@ bool takeResult(int resultFd, QLTriangles& out, OperationControl& control, Impor
     }
     const auto* vertices = reinterpret_cast<const float*>(static_cast<const char*>(mapping.get()) + sizeof(header));
     const float* normals = vertices + header.triangles * 9;
-    if (auto* buffer = dynamic_cast<CTriangleBuffer*>(&out)) {
+    auto* buffer = dynamic_cast<CTriangleBuffer*>(&out);
+    if (buffer != nullptr) {
         buffer->reserveTriangles(header.triangles);
     }
-    for (std::size_t t = 0; t < header.triangles; ++t) {
-        if (t % kTrianglesPerPoll == 0 && control.shouldStop()) {
+    for (std::size_t first = 0; first < header.triangles; first += kTrianglesPerPoll) {
+        if (control.shouldStop()) {
             return cancelledRead(out);
         }
-        const float* v = vertices + t * 9;
-        if (!out.AddTriangle(v, v + 3, v + 6)) {
-            return false;
+        const std::size_t batch = std::min<std::size_t>(kTrianglesPerPoll, header.triangles - first);
+        const float* v = vertices + first * 9;
+        const float* n = normals + first * 3;
+        if (buffer != nullptr) {
+            if (!buffer->appendTriangles(v, n, batch)) {
+                return false;
+            }
+            continue;
         }
-        out.AddNormal(normals + t * 3);
+        for (std::size_t t = 0; t < batch; ++t) {
+            if (!out.AddTriangle(v + 9 * t, v + 9 * t + 3, v + 9 * t + 6)) {
+                return false;
+            }
+            out.AddNormal(n + 3 * t);
+        }
     }
     return out.Compact();
 }

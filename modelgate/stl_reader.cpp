@@ -17,6 +17,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace modelgate {
 namespace {
@@ -26,6 +27,7 @@ constexpr std::size_t kRecordPayload = 48;              // normal and three vert
 constexpr std::size_t kTextWindowBytes = 8u << 20;      // text is read in pieces of this size
 constexpr std::size_t kTextSniffBytes = 512;            // bytes that tell text from binary
 constexpr float kUnitTolerance = 1e-3f;                 // a stored unit normal, as exporters write it
+constexpr std::size_t kRecordsPerBatch = 4096;          // binary records decoded and added at once
 
 int clampToInt(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
@@ -81,10 +83,10 @@ class MappedFile {
 public:
     MappedFile(const InputFile& file, std::size_t length) : m_length(length)
     {
-        void* address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, file.descriptor(), 0);
+        // Populated at once: one pass over the file's cached pages instead of a fault per page.
+        void* address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.descriptor(), 0);
         if (address != MAP_FAILED) {
             m_address = static_cast<const char*>(address);
-            ::madvise(address, length, MADV_SEQUENTIAL);  // advice only
         }
     }
     ~MappedFile()
@@ -182,18 +184,45 @@ bool windingOfRecords(const char* records, std::size_t count)
     return true;
 }
 
-// count whole records from records, which starts at the file offset first.
+// count whole records from records, the file's first record. Pause and cancel are polled
+// per record; the records are decoded a batch at a time into arrays the container takes whole.
 bool readRecords(const char* records, std::size_t count, QLTriangles& out, OperationControl& control)
 {
     const bool keepOrder = windingOfRecords(records, count);
     reserveFor(out, count);
-    for (std::size_t r = 0; r < count; ++r) {
-        control.setProgress(clampToInt(kFirstRecord + r * kStlRecordSize));
-        if (control.shouldStop()) {
-            break;
+    auto* buffer = dynamic_cast<CTriangleBuffer*>(&out);
+    std::vector<float> vertices(9 * kRecordsPerBatch);
+    std::vector<float> normals(3 * kRecordsPerBatch);
+    bool stopped = false;
+    for (std::size_t first = 0; first < count && !stopped; first += kRecordsPerBatch) {
+        const std::size_t batchEnd = std::min(kRecordsPerBatch, count - first);
+        std::size_t batch = 0;
+        for (; batch < batchEnd; ++batch) {
+            const std::size_t record = first + batch;
+            control.setProgress(clampToInt(kFirstRecord + record * kStlRecordSize));
+            if (control.shouldStop()) {
+                stopped = true;
+                break;
+            }
+            const Facet facet = decodeRecord(records + record * kStlRecordSize);
+            float* v = vertices.data() + 9 * batch;
+            for (int k = 0; k < 3; ++k) {
+                std::memcpy(v + 3 * k, facet.vertex[keepOrder ? k : 2 - k], 3 * sizeof(float));
+            }
+            std::memcpy(normals.data() + 3 * batch, facet.normal, 3 * sizeof(float));
         }
-        if (!addFacet(out, decodeRecord(records + r * kStlRecordSize), keepOrder)) {
-            return false;
+        if (buffer != nullptr) {
+            if (!buffer->appendTriangles(vertices.data(), normals.data(), batch)) {
+                return false;
+            }
+            continue;
+        }
+        for (std::size_t r = 0; r < batch; ++r) {
+            const float* v = vertices.data() + 9 * r;
+            if (!out.AddTriangle(v, v + 3, v + 6)) {
+                return false;
+            }
+            out.AddNormal(normals.data() + 3 * r);
         }
     }
     return finishRead(out, control);
@@ -379,13 +408,16 @@ private:
 
 void lowerCase(char* text, std::size_t size, bool& zeroSeen)
 {
-    for (std::size_t i = 0; i < size && !zeroSeen; ++i) {
-        const char c = text[i];
-        if (c == '\0') {
-            zeroSeen = true;  // the text is lower-cased up to its first zero byte only
-        } else if (c >= 'A' && c <= 'Z') {
-            text[i] = static_cast<char>(c - 'A' + 'a');
-        }
+    if (zeroSeen) {
+        return;  // the text is lower-cased up to its first zero byte only
+    }
+    if (const void* zero = std::memchr(text, '\0', size)) {
+        zeroSeen = true;
+        size = static_cast<std::size_t>(static_cast<const char*>(zero) - text);
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        text[i] = static_cast<char>(static_cast<unsigned char>(c - 'A') < 26u ? c + ('a' - 'A') : c);
     }
 }
 
@@ -530,11 +562,14 @@ bool readText(TextStream& stream, bool keepOrder, std::size_t total, QLTriangles
 bool readTextFile(const InputFile& file, std::size_t length, QLTriangles& out, OperationControl& control,
                   int& badNumberLine)
 {
-    TextStream decide(file, length);
-    if (!decide.start()) {
-        return false;
+    bool keepOrder = true;
+    {
+        TextStream decide(file, length);
+        if (!decide.start()) {
+            return false;
+        }
+        keepOrder = windingOfText(decide);
     }
-    const bool keepOrder = windingOfText(decide);
     TextStream stream(file, length);
     return stream.start() && readText(stream, keepOrder, length, out, control, badNumberLine);
 }

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/wait.h>
+#include <time.h>
 #include <vector>
 
 #include <cmath>
@@ -158,7 +159,7 @@ BENCHMARK(BM_StlWrite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTi
 
 // The two STEP models: the drilled plate (most of its meshing in two faces) and many
 // separate drilled blocks of 60 faces each (hundreds of faces of like size).
-enum StepModel : int { kPlate = 0, kBlocks = 1 };
+enum StepModel : int { kPlate = 0, kBlocks = 1, kSmall = 2 };
 
 const std::string& stepFile(int model)
 {
@@ -172,15 +173,24 @@ const std::string& stepFile(int model)
         const std::string file = (work() / "blocks.step").string();
         return modelgate::bench::writeDrilledBlocks(parts, file) ? file : std::string();
     }();
-    return model == kPlate ? plate : blocks;
+    // A plate with one hole: what starting the kernel process costs beside the work.
+    static const std::string small = [] {
+        const std::string file = (work() / "small.step").string();
+        return modelgate::bench::writePlateWithHoles(1, file) ? file : std::string();
+    }();
+    return model == kPlate ? plate : model == kBlocks ? blocks : small;
 }
 
-const char* modelName(int model) { return model == kPlate ? "plate" : "blocks"; }
+const char* modelName(int model)
+{
+    static const char* const names[] = {"plate", "blocks", "small plate"};
+    return names[model];
+}
 
 // The model's shapes after the kernel's read and transfer, kept for the meshing runs.
 const std::vector<TopoDS_Shape>& stepShapes(int model)
 {
-    static std::vector<TopoDS_Shape> shapes[2];
+    static std::vector<TopoDS_Shape> shapes[3];
     if (shapes[model].empty()) {
         STEPControl_Reader reader;
         if (reader.ReadFile(stepFile(model).c_str()) == IFSelect_RetDone) {
@@ -319,11 +329,13 @@ void BM_StepImport(benchmark::State& state)
 BENCHMARK(BM_StepImport)
     ->ArgsProduct({{kPlate}, {0, 1}, {10}, {0, 1}})
     ->ArgsProduct({{kBlocks}, {0, 1}, {50}, {0, 1}})
+    ->ArgsProduct({{kSmall}, {1}, {100}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // A text STL as a common exporter writes it: %e numbers, tabs and spaces for indentation,
-// CR LF line ends.
+// CR LF line ends; the surface twice over, about 500 MB.
+constexpr int kExporterCopies = 2;
 const std::string& exporterTextFile()
 {
     static const std::string path = [] {
@@ -333,10 +345,10 @@ const std::string& exporterTextFile()
             return std::string();
         }
         QLTriangles& t = *surface();
-        const float* v = t.GetVertices();
-        const float* n = t.GetNormals();
         std::fputs("solid exported\r\n", out);
-        for (unsigned i = 0; i < t.GetTriangleCount(); ++i, v += 9, n += 3) {
+        for (unsigned i = 0; i < kExporterCopies * t.GetTriangleCount(); ++i) {
+            const float* v = t.GetVertices() + 9 * (i % t.GetTriangleCount());
+            const float* n = t.GetNormals() + 3 * (i % t.GetTriangleCount());
             const char* indent = i % 2 ? "\t" : "  ";
             std::fprintf(out, "%sfacet normal %e %e %e\r\n%s%souter loop\r\n", indent, n[0], n[1], n[2], indent, indent);
             for (int k = 0; k < 3; ++k) {
@@ -375,7 +387,8 @@ void BM_StlReadExporterText(benchmark::State& state)
         state.ResumeTiming();
         modelgate::CModelExchange exchange;
         modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
-        if (!exchange.Import(path, 0.1f, triangles.get()) || triangles->GetTriangleCount() != facetCount()) {
+        if (!exchange.Import(path, 0.1f, triangles.get())
+            || triangles->GetTriangleCount() != kExporterCopies * facetCount()) {
             state.SkipWithError("read failed");
             break;
         }
@@ -383,7 +396,8 @@ void BM_StlReadExporterText(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
     state.counters["read_peak_MB"] = readPeakMB;
-    state.counters["triangles_MB"] = static_cast<double>(facetCount() * 12 * sizeof(float)) / (1024.0 * 1024.0);
+    state.counters["triangles_MB"] =
+        static_cast<double>(kExporterCopies * facetCount() * 12 * sizeof(float)) / (1024.0 * 1024.0);
     state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_StlReadExporterText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -421,6 +435,8 @@ void BM_StlBinaryFreshProcess(benchmark::State& state)
     const std::size_t facets = (fs::file_size(path) - 84) / 50;
     double readSeconds = 0;
     double touchSeconds = 0;
+    double readCpuSeconds = 0;  // the child's own processor time: fair beside a loaded machine
+    double touchCpuSeconds = 0;
     for (auto _ : state) {
         int channel[2];
         if (::pipe(channel) != 0) {
@@ -430,6 +446,12 @@ void BM_StlBinaryFreshProcess(benchmark::State& state)
         const pid_t child = ::fork();
         if (child == 0) {
             using Clock = std::chrono::steady_clock;
+            auto cpuSeconds = [] {
+                timespec now{};
+                ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+                return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+            };
+            const double touchCpuStart = cpuSeconds();
             const auto touchStart = Clock::now();
             const std::size_t bytes = facets * 12 * sizeof(float);
             auto* block = static_cast<char*>(std::malloc(bytes));
@@ -438,18 +460,21 @@ void BM_StlBinaryFreshProcess(benchmark::State& state)
             }
             benchmark::DoNotOptimize(block);
             const double touch = std::chrono::duration<double>(Clock::now() - touchStart).count();
+            const double touchCpu = cpuSeconds() - touchCpuStart;
             std::free(block);
+            const double readCpuStart = cpuSeconds();
             const auto readStart = Clock::now();
             modelgate::CModelExchange exchange;
             modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
             const bool ok = exchange.Import(path, 0.1f, triangles.get()) && triangles->GetTriangleCount() == facets;
             const double read = std::chrono::duration<double>(Clock::now() - readStart).count();
-            const double figures[2] = {ok ? read : -1.0, touch};
+            const double readCpu = cpuSeconds() - readCpuStart;
+            const double figures[4] = {ok ? read : -1.0, touch, readCpu, touchCpu};
             [[maybe_unused]] const auto written = ::write(channel[1], figures, sizeof(figures));
             ::_exit(0);
         }
         ::close(channel[1]);
-        double figures[2] = {-1.0, 0.0};
+        double figures[4] = {-1.0, 0.0, 0.0, 0.0};
         [[maybe_unused]] const auto got = ::read(channel[0], figures, sizeof(figures));
         ::close(channel[0]);
         ::waitpid(child, nullptr, 0);
@@ -460,10 +485,15 @@ void BM_StlBinaryFreshProcess(benchmark::State& state)
         state.SetIterationTime(figures[0]);
         readSeconds += figures[0];
         touchSeconds += figures[1];
+        readCpuSeconds += figures[2];
+        touchCpuSeconds += figures[3];
     }
     const double samples = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["first_touch_ms"] = 1000.0 * touchSeconds / samples;
     state.counters["read_over_limit"] = touchSeconds > 0 ? readSeconds / touchSeconds : 0.0;
+    state.counters["read_cpu_ms"] = 1000.0 * readCpuSeconds / samples;
+    state.counters["first_touch_cpu_ms"] = 1000.0 * touchCpuSeconds / samples;
+    state.counters["cpu_read_over_limit"] = touchCpuSeconds > 0 ? readCpuSeconds / touchCpuSeconds : 0.0;
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
 }
 BENCHMARK(BM_StlBinaryFreshProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
