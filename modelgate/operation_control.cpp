@@ -13,14 +13,6 @@ void OperationControl::reset()
     m_total.store(0);
 }
 
-void OperationControl::setProgress(int progress)
-{
-    m_progress.store(progress, std::memory_order_relaxed);
-    if (m_observer) {
-        m_observer(progress);
-    }
-}
-
 void OperationControl::advanceProgressTo(int progress)
 {
     int current = m_progress.load(std::memory_order_relaxed);
@@ -34,7 +26,7 @@ void OperationControl::advanceProgressTo(int progress)
     }
 }
 
-bool OperationControl::shouldStop() const
+bool OperationControl::waitWhilePaused() const
 {
     while (paused()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

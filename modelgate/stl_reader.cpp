@@ -27,7 +27,8 @@ constexpr std::size_t kRecordPayload = 48;              // normal and three vert
 constexpr std::size_t kTextWindowBytes = 8u << 20;      // text is read in pieces of this size
 constexpr std::size_t kTextSniffBytes = 512;            // bytes that tell text from binary
 constexpr float kUnitTolerance = 1e-3f;                 // a stored unit normal, as exporters write it
-constexpr std::size_t kRecordsPerBatch = 4096;          // binary records decoded and added at once
+constexpr std::size_t kRecordsPerBatch = 4096;
+constexpr std::size_t kPointBytes = 3 * sizeof(float);          // binary records decoded and added at once
 
 int clampToInt(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
@@ -204,12 +205,17 @@ bool readRecords(const char* records, std::size_t count, QLTriangles& out, Opera
                 stopped = true;
                 break;
             }
-            const Facet facet = decodeRecord(records + record * kStlRecordSize);
+            // Twelve little-endian floats: the normal, then the three vertices.
+            const char* bytes = records + record * kStlRecordSize;
             float* v = vertices.data() + 9 * batch;
-            for (int k = 0; k < 3; ++k) {
-                std::memcpy(v + 3 * k, facet.vertex[keepOrder ? k : 2 - k], 3 * sizeof(float));
+            if (keepOrder) {
+                std::memcpy(v, bytes + kPointBytes, 3 * kPointBytes);
+            } else {
+                for (std::size_t k = 0; k < 3; ++k) {
+                    std::memcpy(v + 3 * k, bytes + (3 - k) * kPointBytes, kPointBytes);
+                }
             }
-            std::memcpy(normals.data() + 3 * batch, facet.normal, 3 * sizeof(float));
+            std::memcpy(normals.data() + 3 * batch, bytes, kPointBytes);
         }
         if (buffer != nullptr) {
             if (!buffer->appendTriangles(vertices.data(), normals.data(), batch)) {

@@ -256,3 +256,33 @@ TEST(KernelProcess, KernelThatDiesEndsTheImportAsAFailureAndTheImporterWorksOn)
     ASSERT_TRUE(exchange.Import(box.string(), 0.1f, triangles.get()));
     EXPECT_EQ(triangles->GetTriangleCount(), 12u);
 }
+
+TEST(KernelProcess, WholeModelsComeInWithoutNotes)
+{
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+    };
+    const Case cases[] = {
+        {"box", modelgate::test::makeBox(10, 20, 30)},
+        {"cylinder", modelgate::test::makeCylinder(5, 10)},
+        {"cylinder and box", cylinderAndBox()},
+        {"box placed twice", modelgate::test::makeBoxAndMovedInstance(10, 100)},
+        {"ten loose faces", modelgate::test::makeTenFaces()},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        for (const bool step : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (step ? ", STEP" : ", IGES"));
+            const auto file = dir / (step ? "model.step" : "model.igs");
+            ASSERT_TRUE(step ? modelgate::test::writeStep(c.shape, file) : modelgate::test::writeIges(c.shape, file));
+            modelgate::ImportNotes notes;
+            bool ok = false;
+            EXPECT_GT(importedTriangles(file.string(), &notes, &ok), 0u);
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(notes.unreadFaces, 0);
+            EXPECT_EQ(notes.unmeshedFaces, 0);
+            EXPECT_FALSE(notes.kernelFault);
+        }
+    }
+}
