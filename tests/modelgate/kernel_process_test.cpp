@@ -92,17 +92,29 @@ TEST(KernelProcess, DamagedStepFilesEndInAFailureOrAWholeModelNeverACrash)
         std::string bytes;
     };
     std::vector<Damage> damaged;
-    for (const int flips : {1, 16, 256}) {
-        for (const std::uint32_t seed : {1u, 2u, 3u}) {
-            std::string bytes = whole;
-            std::uint32_t state = seed;
-            for (int i = 0; i < flips; ++i) {
-                state = state * 1664525u + 1013904223u;
-                const std::size_t at = (state >> 8) % bytes.size();
-                state = state * 1664525u + 1013904223u;
-                bytes[at] = static_cast<char>(state >> 24);
+    // Bytes changed anywhere (mostly to what no STEP file holds), and digits changed to other
+    // digits: the file still parses, with references and numbers pointing elsewhere.
+    std::vector<std::size_t> digits;
+    for (std::size_t i = whole.find("DATA;"); i < whole.size(); ++i) {
+        if (whole[i] >= '0' && whole[i] <= '9') {
+            digits.push_back(i);
+        }
+    }
+    for (const bool digitsOnly : {false, true}) {
+        for (const int flips : {1, 16, 256}) {
+            for (const std::uint32_t seed : {1u, 2u, 3u}) {
+                std::string bytes = whole;
+                std::uint32_t state = seed;
+                for (int i = 0; i < flips; ++i) {
+                    state = state * 1664525u + 1013904223u;
+                    const std::size_t at = digitsOnly ? digits[(state >> 8) % digits.size()] : (state >> 8) % bytes.size();
+                    state = state * 1664525u + 1013904223u;
+                    bytes[at] = digitsOnly ? static_cast<char>('0' + (state >> 24) % 10) : static_cast<char>(state >> 24);
+                }
+                damaged.push_back({std::to_string(flips) + (digitsOnly ? " digits" : " bytes") + " changed, seed "
+                                       + std::to_string(seed),
+                                   bytes});
             }
-            damaged.push_back({std::to_string(flips) + " bytes changed, seed " + std::to_string(seed), bytes});
         }
     }
     for (int tenth = 1; tenth <= 10; ++tenth) {
