@@ -4,10 +4,10 @@
 #include "modelgate/stl_format.h"
 #include "modelgate/triangle_buffer.h"
 #include "modelgate/triangle_normal.h"
+#include "platform/number_scan.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -379,15 +379,9 @@ private:
         if (end >= m_text.size()) {
             return m_final ? Step::CutOff : Step::NeedMore;
         }
-        const char* first = m_text.data() + m_cursor;
-        const char* last = m_text.data() + end;
-        if (first != last && *first == '+') {
-            ++first;  // from_chars takes no plus sign
-        }
-        double number = 0.0;
-        const auto result = std::from_chars(first, last, number);
-        value = result.ec == std::errc() ? static_cast<float>(number) : 0.0f;
-        if (vertex && (result.ec == std::errc::result_out_of_range || !std::isfinite(value))) {
+        // The token as atof reads it: its valid beginning, 0 for none, too large is infinite.
+        value = static_cast<float>(platform::leadingNumber(m_text.substr(m_cursor, end - m_cursor)));
+        if (vertex && !std::isfinite(value)) {
             m_badNumberAt = m_cursor;
             return Step::BadNumber;
         }

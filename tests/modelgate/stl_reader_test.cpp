@@ -88,6 +88,9 @@ TEST(StlReader, TextIsReadWithoutCaseAndWithAnyBlanksBetweenNumbers)
         {"tabs", "solid\n\tfacet normal\t0\t0\t1\n\t\touter loop\n\t\t\tvertex\t0\t0\t0\n\t\t\tvertex\t+2.5\t0\t0\n"
                  "\t\t\tvertex\t0\t1.5e+1\t0\n\t\tendloop\n\tendfacet\nendsolid\n",
          {0, 0, 0, 2.5f, 0, 0, 0, 15, 0}},
+        {"too small for a float reads as zero", "facet normal 0 0 1 vertex 1e-400 0 0 vertex 1 0 0 vertex 0 1e-50 0\n"
+                                                "endfacet\n",
+         {0, 0, 0, 1, 0, 0, 0, 0, 0}},
         {"line breaks inside a point", "facet normal 0\n0\n1 outer loop vertex 0\r\n0\r\n0 vertex 1\n0\n0 vertex 0\n1\n0\n"
                                        "endloop endfacet\n",
          {0, 0, 0, 1, 0, 0, 0, 1, 0}},
