@@ -29,6 +29,8 @@ namespace {
 
 constexpr std::size_t kMaxPathBytes = 254;
 constexpr int kBrowseIcon = 304;
+constexpr QSize kBrowseSize(28, 24);
+constexpr int kDialogWidth = 420;
 constexpr long long kMaxSummaryCode = 10;
 constexpr int kKindNames = 6;
 const char* const kKinds[kKindNames] = {"3轴", "4轴摆头", "4轴转台", "5轴双摆头", "5轴-摆头-转台", "5轴双转台"};
@@ -95,6 +97,8 @@ CControllerSetupDlg::CControllerSetupDlg(const QString& storedPath, const std::f
     m_description->setReadOnly(true);
     m_description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
+    setMinimumWidth(kDialogWidth);
+    m_browse->setMinimumSize(kBrowseSize);
     m_browse->SetIcon(kBrowseIcon);
     m_browse->setToolTip(QStringLiteral("打开机床及控制系统文件"));
     m_new->setToolTip(QStringLiteral("新建机床及控制系统"));

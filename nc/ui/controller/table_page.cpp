@@ -29,6 +29,7 @@ constexpr int kWidthMargin = 12;
 constexpr int kUpIcon = 308;
 constexpr int kDownIcon = 309;
 constexpr int kLighten = 30;
+constexpr QSize kIconButtonSize(32, 26);
 
 QFont pageFont()
 {
@@ -86,6 +87,7 @@ CTablePage::CTablePage(std::vector<Column> columns, QWidget* parent)
     m_up->setToolTip(QStringLiteral("上移"));
     m_down->setToolTip(QStringLiteral("下移"));
     for (controls::CIconButton* button : {m_up, m_down}) {
+        button->setMinimumSize(kIconButtonSize);
         button->DrawBorder(true);
         button->OffsetColor(controls::CIconButton::BackActive, kLighten);
     }
