@@ -4,6 +4,7 @@
 #include "simulate/unit_circle_table.h"
 #include "zmap/pacing_clock.h"
 #include "zmap/stock_display.h"
+#include "zmap/sweep_frame.h"
 #include "zmap/tool_footprint.h"
 
 #include <atomic>
@@ -137,12 +138,14 @@ protected:
             cell = v < cell ? v : cell;
         }
     }
+    SweepGrid sweepGrid() const { return {m_grid, m_columns, m_rows}; }
     // Lowers columns [c0, c1] of a grid row to v (clipped to the grid).
     void lowerSpan(int row, int c0, int c1, float v);
     // Calls visit(gridRow, j, first, last) for each footprint row j of a stamp centred on
-    // grid row `row` that lies on the grid and holds cells [first, last].
+    // grid row `row` that lies on the grid and holds cells [first, last] of the given
+    // per-row column tables (-1: none).
     template <class Visit>
-    void forEachFootprintRow(int row, Visit&& visit) const
+    void forEachStampRow(int row, const int* firsts, const int* lasts, Visit&& visit) const
     {
         for (int j = 0; j <= m_last; ++j) {
             const int g = row - m_half + j;
@@ -152,12 +155,18 @@ protected:
             if (g >= m_rows) {
                 break;
             }
-            const int first = m_firstColumns[j];
-            const int last = m_lastColumns[j];
+            const int first = firsts[j];
+            const int last = lasts[j];
             if (first >= 0 && last >= 0) {
                 visit(g, j, first, last);
             }
         }
+    }
+    // The same over the footprint's own tool columns.
+    template <class Visit>
+    void forEachFootprintRow(int row, Visit&& visit) const
+    {
+        forEachStampRow(row, m_firstColumns, m_lastColumns, visit);
     }
 
     std::int64_t m_batchStart = 0;
