@@ -13,16 +13,33 @@ bool tiny()
     return v != nullptr && std::strcmp(v, "0") != 0 && *v != '\0';
 }
 
-std::size_t peakRssBytes()
+namespace {
+
+std::size_t statusKilobytes(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::size_t length = std::strlen(field);
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return static_cast<std::size_t>(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
+        if (line.compare(0, length, field) == 0) {
+            return static_cast<std::size_t>(std::strtoull(line.c_str() + length, nullptr, 10)) * 1024;
         }
     }
     return 0;
+}
+
+}  // namespace
+
+std::size_t peakRssBytes() { return statusKilobytes("VmHWM:"); }
+
+std::size_t currentRssBytes() { return statusKilobytes("VmRSS:"); }
+
+bool resetPeakRss()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
 }
 
 }  // namespace benchsupport

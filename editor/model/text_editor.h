@@ -115,6 +115,18 @@ public:
     void PushReplaceAllRecord(std::string find, std::string replacement, bool caseSensitive);
     void AddReplaceAllEntry(int line, int column, std::string matched);
 
+    // Replace all: every occurrence of search in every line (see ReplaceAllOccurrences),
+    // written back a batch of lines at a time, with one undo record that lists each
+    // occurrence. Gives the number replaced; an empty search or replacement does nothing.
+    // When memory runs out the lines written keep their new text (and are recorded), the
+    // rest their old text, and error tells.
+    int ReplaceAll(std::string_view search, std::string_view replacement, bool matchCase,
+                   TextError* error = nullptr);
+    // Replace: the bytes after column from up to and including column to of line become
+    // replacement, recorded for undo; the replacement becomes the selection. False,
+    // changing nothing, for a range outside the line.
+    bool ReplaceOnLine(int line, int from, int to, std::string_view replacement);
+
     // Before an NC function of the given kind: records the text so undo can restore it.
     // With 1000 lines or more nothing is recorded and the history is cleared, after
     // askIrreversible (when given) agrees: it returns false to cancel the function.
@@ -134,6 +146,7 @@ private:
     void RestoreLines(const std::vector<std::string>& lines);
     void UndoReplaceAll(const ReplaceAllRecord& record);
     void RedoReplaceAll(const ReplaceAllRecord& record);
+    void AfterReplaceAllRewrite();
     void CollapseOnCaret();
 
 private:

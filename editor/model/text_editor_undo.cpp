@@ -2,8 +2,10 @@
 
 #include "editor/model/text_editor.h"
 
+#include "editor/model/line_batch.h"
+
 #include <algorithm>
-#include <map>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -21,47 +23,65 @@ std::string_view withoutFinalLineBreak(std::string_view text)
 
 TextPosition advanced(TextPosition p, std::size_t bytes) { return {p.line, p.column + static_cast<int>(bytes)}; }
 
-// The replaced occurrences of each line with the column each has after the replace-all.
-std::map<int, std::vector<std::pair<int, const ReplaceAllEntry*>>> occurrencesByLine(const ReplaceAllRecord& record)
+// The replaced occurrences of each line, lines in order (replace all records them so),
+// each with the column it has after the replace-all.
+template <class Visit>
+void forEachReplacedLine(const ReplaceAllRecord& record, Visit&& visit)
 {
-    std::map<int, std::vector<std::pair<int, const ReplaceAllEntry*>>> lines;
-    std::map<int, int> shift;
+    std::vector<const ReplaceAllEntry*> entries;
+    entries.reserve(record.entries.size());
     for (const ReplaceAllEntry& entry : record.entries) {
-        int& before = shift[entry.line];
-        lines[entry.line].emplace_back(entry.column + before, &entry);
-        before += static_cast<int>(record.replacement.size()) - static_cast<int>(entry.matched.size());
+        entries.push_back(&entry);
     }
-    return lines;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ReplaceAllEntry* a, const ReplaceAllEntry* b) { return a->line < b->line; });
+    std::vector<std::pair<int, const ReplaceAllEntry*>> occurrences;
+    for (std::size_t i = 0; i < entries.size();) {
+        const int line = entries[i]->line;
+        occurrences.clear();
+        int shift = 0;
+        for (; i < entries.size() && entries[i]->line == line; ++i) {
+            occurrences.emplace_back(entries[i]->column + shift, entries[i]);
+            shift += static_cast<int>(record.replacement.size()) - static_cast<int>(entries[i]->matched.size());
+        }
+        visit(line, occurrences);
+    }
 }
 
 }  // namespace
 
 void CTextEditor::UndoReplaceAll(const ReplaceAllRecord& record)
 {
-    // Exactly the replaced occurrences go back, right to left within each line.
-    for (auto& [line, occurrences] : occurrencesByLine(record)) {
+    // Exactly the replaced occurrences go back, right to left within each line; the lines
+    // are written a batch at a time.
+    CLineBatch batch(m_text);
+    std::string text;
+    forEachReplacedLine(record, [&](int line, const auto& occurrences) {
         if (line < 0 || line >= m_text.GetLineCount()) {
-            continue;
+            return;
         }
-        std::string text(m_text.Line(line));
+        text.assign(m_text.Line(line));
         for (auto it = occurrences.rbegin(); it != occurrences.rend(); ++it) {
             const auto at = static_cast<std::size_t>(it->first);
             if (text.compare(at, record.replacement.size(), record.replacement) == 0) {
                 text.replace(at, record.replacement.size(), it->second->matched);
             }
         }
-        m_text.SetLine(line, text);
-    }
-    m_text.RemeasureAll();
+        batch.Put(line, text);
+    });
+    batch.Flush();
+    AfterReplaceAllRewrite();
 }
 
 void CTextEditor::RedoReplaceAll(const ReplaceAllRecord& record)
 {
-    for (auto& [line, occurrences] : occurrencesByLine(record)) {
+    CLineBatch batch(m_text);
+    std::string text;
+    forEachReplacedLine(record, [&](int line, const auto& occurrences) {
         if (line < 0 || line >= m_text.GetLineCount()) {
-            continue;
+            return;
         }
-        std::string text(m_text.Line(line));
+        text.assign(m_text.Line(line));
         // Left to right: the text before each occurrence is already as the replace-all left it.
         for (const auto& [column, entry] : occurrences) {
             const auto at = static_cast<std::size_t>(column);
@@ -69,9 +89,19 @@ void CTextEditor::RedoReplaceAll(const ReplaceAllRecord& record)
                 text.replace(at, entry->matched.size(), record.replacement);
             }
         }
-        m_text.SetLine(line, text);
-    }
+        batch.Put(line, text);
+    });
+    batch.Flush();
+    AfterReplaceAllRewrite();
+}
+
+void CTextEditor::AfterReplaceAllRewrite()
+{
     m_text.RemeasureAll();
+    // The caret stays on its line, within the line's new length.
+    if (m_caret.line >= 0 && m_caret.line < m_text.GetLineCount()) {
+        m_caret.column = std::min(m_caret.column, m_text.LastColumn(m_caret.line));
+    }
 }
 
 void CTextEditor::RestoreLines(const std::vector<std::string>& lines)

@@ -1,5 +1,8 @@
 #include "editor/view/quorel_view.h"
 
+#include "editor/dialogs/find_dialog.h"
+#include "editor/dialogs/replace_dialog.h"
+
 #include "editor/view/editor_messages.h"
 #include "editor/view/gbk_text_metrics.h"
 #include "editor/view/log_font_mapping.h"
@@ -77,6 +80,10 @@ void CQuorelView::OnInitialUpdate()
     m_nGutterWidth = m_bShowLineNumbers ? 4 * m_numberMetrics->Width("9", false) : 0;
     ResetScrollSizes();
     viewport()->update();
+    if (!m_findDlg) {
+        m_findDlg = std::make_unique<CFindDlg>(*this, this);
+        m_replaceDlg = std::make_unique<CReplaceDlg>(*this, this);
+    }
 }
 
 QString CQuorelView::TitleForPath(const QString& path) const

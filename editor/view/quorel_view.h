@@ -4,6 +4,7 @@
 // text (through CTextEditor) and serves it to the rest of the program: the document
 // loads and saves through it, the simulations, transfers and NC functions read its lines.
 
+#include "editor/dialogs/find_target.h"
 #include "editor/model/text_editor.h"
 #include "editor/view/editor_host.h"
 #include "editor/view/simulation_link.h"
@@ -24,9 +25,11 @@
 
 namespace editor {
 
+class CFindDlg;
+class CReplaceDlg;
 class GbkTextMetrics;
 
-class CQuorelView : public QAbstractScrollArea, public quorel::IProgramEditorView {
+class CQuorelView : public QAbstractScrollArea, public quorel::IProgramEditorView, public IFindTarget {
     Q_OBJECT
 public:
     explicit CQuorelView(IEditorHost& host, QWidget* parent = nullptr);
@@ -57,7 +60,7 @@ public:
     // After lines changed: line grew (first == last) or any may have shrunk.
     void FindLongestLine(int first, int last);
     int CalcLongestLineWidth();
-    void UpdateTextExtent();
+    void UpdateTextExtent() override;
 
     // Display.
     int LineHeight() const { return m_nLineHeight; }
@@ -102,6 +105,12 @@ public:
     void OnEditSelectAll();
     void OnEditUndo();
     void OnEditRedo();
+    // Find and replace: the view's modeless dialogs at the caret (enabled as select all).
+    void OnEditFind();
+    void OnEditReplace();
+    CFindDlg* FindDialog() const { return m_findDlg.get(); }
+    CReplaceDlg* ReplaceDialog() const { return m_replaceDlg.get(); }
+    CTextEditor& SearchedEditor() override { return m_editor; }
     // One typed byte, as a character message brings it.
     void OnChar(unsigned char c);
     // The caret and the anchor for a point of the viewport.
@@ -164,6 +173,9 @@ private:
     bool m_bSingleColor = false;
     bool m_bHScroll = true;
     bool m_bVScroll = true;
+    // Made hidden at the first initial update, kept for the view's life.
+    std::unique_ptr<CFindDlg> m_findDlg;
+    std::unique_ptr<CReplaceDlg> m_replaceDlg;
 };
 
 }  // namespace editor

@@ -5,6 +5,8 @@
 #include "editor/view/gbk_text_metrics.h"
 #include "editor/view/quorel_view.h"
 
+#include "editor/dialogs/find_dialog.h"
+
 #include "platform/gbk.h"
 #include "platform/ui/message_box.h"
 
@@ -247,6 +249,10 @@ void CQuorelView::mousePressEvent(QMouseEvent* event)
             m_editor.SetSelStart({line, -1});
             m_editor.SetSelEnd({line, GetLines().LastColumn(line)});
         }
+    }
+    // A click starts the next search where it placed the anchor.
+    if (m_findDlg) {
+        m_findDlg->StartSearch(m_editor.SelStart().line, m_editor.SelStart().column);
     }
     ShowCaretPosition();
     viewport()->update();

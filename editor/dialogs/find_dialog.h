@@ -1,0 +1,47 @@
+#pragma once
+
+// The modeless "查找" dialog of an editor view: find next, down or up, with or without
+// case, once around the program with "搜索全部". Cancel, Esc and the close box hide it;
+// Enter does nothing. The view owns it and calls StartSearch when it shows it and on
+// every left click.
+
+#include "editor/model/find_next.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+
+namespace editor {
+
+class IFindTarget;
+
+class CFindDlg : public QDialog {
+    Q_OBJECT
+public:
+    CFindDlg(IFindTarget& target, QWidget* parent);
+
+    // A new search from the caret's line and column.
+    void StartSearch(int line, int column);
+    void OnFindNext();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void updateButtons();
+
+    IFindTarget& m_target;
+    CFindNext m_search;
+    bool m_historyPending = false;
+    QComboBox* m_text;
+    QPushButton* m_findNext;
+    QCheckBox* m_matchCase;
+    QCheckBox* m_searchAll;
+    QRadioButton* m_up;
+    QRadioButton* m_down;
+};
+
+}  // namespace editor
