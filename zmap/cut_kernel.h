@@ -8,6 +8,7 @@
 #include "zmap/tool_footprint.h"
 
 #include <atomic>
+#include <utility>
 #include <cstdint>
 #include <vector>
 
@@ -77,11 +78,26 @@ public:
 
     // Move routines of the tool shape.
     virtual void CutLevel(float x0, float y0, float z, float x1, float y1) = 0;
-    virtual void CutLevelAlongX(float x0, float y0, float z, float x1, float y1) = 0;
-    virtual void CutLevelAlongY(float x0, float y0, float z, float x1, float y1) = 0;
+    void CutLevelAlongX(float x0, float y0, float z, float x1, float y1)
+    {
+        LevelAlongAxis(SweepAxis{false}, x0, y0, z, x1, y1);
+    }
+    void CutLevelAlongY(float x0, float y0, float z, float x1, float y1)
+    {
+        LevelAlongAxis(SweepAxis{true}, x0, y0, z, x1, y1);
+    }
     virtual void CutRamp(float x0, float y0, float z0, float x1, float y1, float z1) = 0;
-    virtual void CutRampAlongX(float x0, float y0, float z0, float x1, float y1, float z1) = 0;
-    virtual void CutRampAlongY(float x0, float y0, float z0, float x1, float y1, float z1) = 0;
+    void CutRampAlongX(float x0, float y0, float z0, float x1, float y1, float z1)
+    {
+        RampAlongAxis(SweepAxis{false}, x0, y0, z0, x1, y1, z1);
+    }
+    void CutRampAlongY(float x0, float y0, float z0, float x1, float y1, float z1)
+    {
+        RampAlongAxis(SweepAxis{true}, x0, y0, z0, x1, y1, z1);
+    }
+    // The moves along one grid axis, written once for x and y.
+    virtual void LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1) = 0;
+    virtual void RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1) = 0;
     virtual void CutPoint(float x, float y, float z) = 0;
     // Grid-local distance from the tool axis to the footprint's corner.
     virtual float CornerOffset() const { return static_cast<float>(m_half) * m_cell; }
@@ -162,6 +178,42 @@ protected:
             }
         }
     }
+    // A level move along one axis as every kernel cuts it: one stamp, stampShort(x, y,
+    // col, row), where the move stays within a cell; else stampEnd(col, row) at both end
+    // cells (at the first only when the move does not continue the last one) and the
+    // tool's centre profile across the cells between them.
+    template <class ShortStamp, class EndStamp>
+    void LevelAxisMove(SweepAxis axis, float x0, float y0, float z, float x1, float y1, LastStamp& last,
+                       ShortStamp&& stampShort, EndStamp&& stampEnd)
+    {
+        if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
+            stampShort(x0, y0, Round(x0 / m_cell), Round(y0 / m_cell));
+            return;
+        }
+        if (axis.alongY ? y1 < y0 : x1 < x0) {
+            std::swap(x0, x1);
+            std::swap(y0, y1);
+        }
+        const int a0 = Round((axis.alongY ? y0 : x0) / m_cell);
+        const int a1 = Round((axis.alongY ? y1 : x1) / m_cell);
+        const int b = Round((axis.alongY ? x0 : y0) / m_cell);  // the first end's row (column) serves the move
+        if (a0 == a1) {
+            stampShort(x0, y0, axis.column(a0, b), axis.row(a0, b));
+            return;
+        }
+        if (!last.isCell(axis.column(a0, b), axis.row(a0, b), z)) {
+            stampEnd(axis.column(a0, b), axis.row(a0, b));
+        }
+        last.recordCell(axis.column(a1, b), axis.row(a1, b), z);
+        stampEnd(axis.column(a1, b), axis.row(a1, b));
+        const int left = b - m_half;
+        const float* __restrict profile = m_offsets[m_half];
+        m_cellsVisited += walkAxis(sweepGrid(), axis, a0, a1, left, b + m_half, [&](float& cell, int, int k) {
+            const float v = z + profile[k - left];
+            cell = v < cell ? v : cell;
+        });
+    }
+
     // The same over the footprint's own tool columns.
     template <class Visit>
     void forEachFootprintRow(int row, Visit&& visit) const

@@ -20,7 +20,6 @@ bool CFlatCutKernel::BuildTables()
         return false;
     }
     m_stampReach2 = (m_toolRadius - m_cell * 0.5f) * (m_toolRadius - m_cell * 0.5f);
-    m_centreProfile = m_offsets ? m_offsets[m_half] : nullptr;
     // The disc of each footprint row is one run of columns; find it once.
     for (int j = 0; j <= m_last; ++j) {
         const int first = m_firstColumns[j];
@@ -91,58 +90,11 @@ void CFlatCutKernel::CutPoint(float x, float y, float z)
     StampFlatDisc(z, CellOf(x), CellOf(y));
 }
 
-void CFlatCutKernel::CutLevelAlongX(float x0, float y0, float z, float x1, float y1)
-{
-    LevelAlongAxis(SweepAxis{false}, x0, y0, z, x1, y1);
-}
-
-void CFlatCutKernel::CutLevelAlongY(float x0, float y0, float z, float x1, float y1)
-{
-    LevelAlongAxis(SweepAxis{true}, x0, y0, z, x1, y1);
-}
-
-void CFlatCutKernel::CutRampAlongX(float x0, float y0, float z0, float x1, float y1, float z1)
-{
-    RampAlongAxis(SweepAxis{false}, x0, y0, z0, x1, y1, z1);
-}
-
-void CFlatCutKernel::CutRampAlongY(float x0, float y0, float z0, float x1, float y1, float z1)
-{
-    RampAlongAxis(SweepAxis{true}, x0, y0, z0, x1, y1, z1);
-}
-
 void CFlatCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1)
 {
-    float w0 = axis.alongY ? y0 : x0;
-    float w1 = axis.alongY ? y1 : x1;
-    float cross = axis.alongY ? x0 : y0;
-    if (AbsFloat(w0 - w1) < m_cell) {
-        StampFlatDisc(z, CellOf(x0), CellOf(y0));
-        return;
-    }
-    if (w1 < w0) {
-        std::swap(w0, w1);
-        cross = axis.alongY ? x1 : y1;
-    }
-    const int a0 = CellOf(w0);
-    const int a1 = CellOf(w1);
-    const int b = CellOf(cross);  // the first end's row (column) serves the whole move
-    if (a0 == a1) {
-        StampFlatDisc(z, axis.column(a0, b), axis.row(a0, b));
-        return;
-    }
-    if (!m_lastStamp.isCell(axis.column(a0, b), axis.row(a0, b), z)) {
-        StampFlat(axis.column(a0, b), axis.row(a0, b), z);
-    }
-    m_lastStamp.recordCell(axis.column(a1, b), axis.row(a1, b), z);
-    StampFlat(axis.column(a1, b), axis.row(a1, b), z);
-    // The prism between the two footprints: the centre profile across the walk.
-    const int left = b - m_half;
-    const float* __restrict profile = m_centreProfile;
-    m_cellsVisited += walkAxis(sweepGrid(), axis, a0, a1, left, b + m_half, [&](float& cell, int, int k) {
-        const float v = z + profile[k - left];
-        cell = v < cell ? v : cell;
-    });
+    LevelAxisMove(
+        axis, x0, y0, z, x1, y1, m_lastStamp, [&](float, float, int col, int row) { StampFlatDisc(z, col, row); },
+        [&](int col, int row) { StampFlat(col, row, z); });
 }
 
 void CFlatCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1)

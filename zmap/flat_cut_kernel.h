@@ -17,11 +17,9 @@ public:
     bool BuildTables();
 
     void CutLevel(float x0, float y0, float z, float x1, float y1) override;
-    void CutLevelAlongX(float x0, float y0, float z, float x1, float y1) override;
-    void CutLevelAlongY(float x0, float y0, float z, float x1, float y1) override;
     void CutRamp(float x0, float y0, float z0, float x1, float y1, float z1) override;
-    void CutRampAlongX(float x0, float y0, float z0, float x1, float y1, float z1) override;
-    void CutRampAlongY(float x0, float y0, float z0, float x1, float y1, float z1) override;
+    void LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1) override;
+    void RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1) override;
     void CutPoint(float x, float y, float z) override;
     float CornerOffset() const override { return m_toolRadius; }
 
@@ -41,9 +39,6 @@ private:
         int col;
         int row;
     };
-    // Moves along one grid axis, written once for x and y.
-    void LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1);
-    void RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1);
     // Every cell within R of the segment, lowered to the lowest tool bottom over it.
     void RampBand(float x0, float y0, float z0, float x1, float y1, float z1);
     // Makes the move slope positive; false when a band could not be walked with it.
@@ -52,7 +47,6 @@ private:
 
     std::vector<int> m_rowLimits;
     std::vector<int> m_discRowWidths;
-    const float* m_centreProfile = nullptr;
     std::vector<float> m_discHalfWidths;
     // Per footprint row, the columns of the disc of StampFlatDisc (-1 when none).
     std::vector<int> m_discFirst;

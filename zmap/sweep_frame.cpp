@@ -101,10 +101,17 @@ int bandRowSpans(const SweepBand& band, const BandGeometry& g, float y, float ce
         {1.0f, 0.0f},
         {1.0f, 0.0f},
     };
-    if (band.endDiscs) {
-        pieces[1] = discChord(0.0f, y, w * w);
-        pieces[2] = discChord(g.ex, y - g.ey, w * w);
+    if (!band.endDiscs) {
+        int first = 0, last = 0;
+        indexRange(pieces[0], band.x0, cell, columns, first, last);
+        if (pieces[0].empty() || first > last) {
+            return 0;
+        }
+        spans[0] = {first, last};
+        return 1;
     }
+    pieces[1] = discChord(0.0f, y, w * w);
+    pieces[2] = discChord(g.ex, y - g.ey, w * w);
     // Overlapping pieces become one span; pieces that do not touch stay apart, so that no
     // cell between them is visited and none twice.
     std::sort(std::begin(pieces), std::end(pieces), [](const Interval& p, const Interval& q) {

@@ -4,6 +4,8 @@
 #include "support/bench_support.h"
 
 #include "tests/zmap/random_path.h"
+#include "zmap/ball_cut_kernel.h"
+#include "zmap/bull_nose_cut_kernel.h"
 #include "zmap/cutting_model.h"
 #include "zmap/flat_cut_kernel.h"
 #include "zmap/height_rows.h"
@@ -48,6 +50,14 @@ void prepare(Workload& w, const zmap::ToolShape& tool, int columns, int rows, st
     w.setup.batchSize = 1000;
 }
 
+zmap::ToolShape shapedTool(int kind, float diameter, float second)
+{
+    zmap::ToolShape tool = zmap::flatTool(diameter);
+    tool.kind = kind;
+    tool.dims[1] = second;
+    return tool;
+}
+
 // One row of BM_KernelCutPath: the tool and the kernel that cuts it.
 struct KernelRow {
     const char* name;
@@ -60,6 +70,12 @@ const std::vector<KernelRow>& kernelRows()
 {
     static const std::vector<KernelRow> rows = {
         {"flatD10", zmap::flatTool(10.0f), false, [] { return std::make_unique<zmap::CFlatCutKernel>(); }},
+        {"ballD10Analytic", shapedTool(zmap::kBallTool, 10.0f, 0.0f), true,
+         [] { return std::make_unique<zmap::CBallCutKernel>(); }},
+        {"ballD10Profile", shapedTool(zmap::kBallTool, 10.0f, 0.0f), false,
+         [] { return std::make_unique<zmap::CBallCutKernel>(); }},
+        {"bullNoseD10Rc2", shapedTool(zmap::kBullNoseTool, 10.0f, 2.0f), false,
+         [] { return std::make_unique<zmap::CBullNoseCutKernel>(); }},
     };
     return rows;
 }

@@ -107,6 +107,22 @@ constexpr float kUnreached = std::numeric_limits<float>::infinity();
 // kUnreached beyond the tool.
 using Profile = std::function<float(float d)>;
 
+// Arcs are laid as whole stamps about a length unit apart: between two of them the cut
+// can stand up to the profile's height at half a step above the swept surface.
+float arcScallop(const zmaptest::ProgramRecords& path, std::size_t i, const Profile& profile)
+{
+    const nc::PathItem& item = path.items[i];
+    if (item.kind != nc::kItemCwArc && item.kind != nc::kItemCcwArc) {
+        return 0.0f;
+    }
+    const nc::PathArc& a = path.arcs[static_cast<std::size_t>(item.index)];
+    const float pi = std::acos(-1.0f);
+    const int entries = zmap::CCutKernel::ArcStepEntries(1.0f, a.radius, pi);
+    const float halfStep = a.radius * static_cast<float>(entries) * pi * 0.001f;
+    const float height = profile(halfStep);
+    return height == kUnreached ? 0.0f : height;
+}
+
 // Lowers every cell the profile reaches around the sample to the tool surface there,
 // read at distance grow(d) (plus lift).
 void stampReference(std::vector<float>& grid, int columns, int rows, float cell, const Sample& s, float reach,
@@ -217,10 +233,43 @@ Profile flatProfile(float radius)
     return [radius](float d) { return d <= radius ? 0.0f : kUnreached; };
 }
 
+Profile ballProfile(float radius)
+{
+    return [radius](float d) { return d <= radius ? radius - std::sqrt(radius * radius - d * d) : kUnreached; };
+}
+
+std::function<Profile(float)> bullNoseProfile(float cornerRadius)
+{
+    return [cornerRadius](float radius) -> Profile {
+        const float flat = radius - cornerRadius;
+        return [radius, cornerRadius, flat](float d) {
+            if (d <= flat) {
+                return 0.0f;
+            }
+            const float r = d - flat;
+            return d <= radius ? cornerRadius - std::sqrt(cornerRadius * cornerRadius - r * r) : kUnreached;
+        };
+    };
+}
+
+template <class Rig>
+std::function<std::unique_ptr<GridRig>()> rigOf(zmap::ToolShape tool, bool analyticStamps)
+{
+    return [tool, analyticStamps] { return std::make_unique<Rig>(tool, 0.25f, 241, 241, 0.0f, analyticStamps); };
+}
+
 const ToolCase kToolCases[] = {
     // The flat grid is the one the kernel cut before its walks moved to the sweep frame.
     {"FlatD4", [] { return std::make_unique<zmaptest::FlatRig>(4.0f, 0.25f, 241, 241); }, flatProfile,
      0xdc1376daaf058c83ull},
+    {"BallD4Analytic", rigOf<zmaptest::BallRig>(zmaptest::ballTool(4.0f), true), ballProfile, 0},
+    {"BallD4Profile", rigOf<zmaptest::BallRig>(zmaptest::ballTool(4.0f), false), ballProfile, 0},
+    {"BullNoseD4Rc05", rigOf<zmaptest::BullNoseRig>(zmaptest::bullNoseTool(4.0f, 0.5f), false), bullNoseProfile(0.5f),
+     0},
+    {"BullNoseD4Rc05Analytic", rigOf<zmaptest::BullNoseRig>(zmaptest::bullNoseTool(4.0f, 0.5f), true),
+     bullNoseProfile(0.5f), 0},
+    {"BullNoseD4RcR", rigOf<zmaptest::BullNoseRig>(zmaptest::bullNoseTool(4.0f, 2.0f), false), bullNoseProfile(2.0f),
+     0},
 };
 
 class KernelProperties : public testing::TestWithParam<ToolCase> {};
@@ -269,7 +318,8 @@ TEST_P(KernelProperties, RandomPathAgainstABruteForceReference)
     std::vector<float> outer(inner);
     for (std::size_t i = 0; i < path.items.size(); ++i) {
         const float slope = slopeOf(path, i);
-        const float lift = slope > 0.0f ? kModelTolerance + std::min(slope, 1e3f) * cell : 0.0f;
+        const float lift = (slope > 0.0f ? kModelTolerance + std::min(slope, 1e3f) * cell : 0.0f) +
+                           arcScallop(path, i, profile);
         for (const Sample& s : samplesOf(path, i, cell / 2.0f)) {
             stampReference(inner, columns, rows, cell, s, radius, profile, shrunk, lift);
             stampReference(outer, columns, rows, cell, s, radius + cell, profile, grown, 0.0f);

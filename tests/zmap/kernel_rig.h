@@ -3,6 +3,8 @@
 // A kernel over a grid of its own, set up the way the gouge check does it: fields filled
 // by hand, tables built, move routines called directly or through CutPath.
 
+#include "zmap/ball_cut_kernel.h"
+#include "zmap/bull_nose_cut_kernel.h"
 #include "zmap/flat_cut_kernel.h"
 #include "zmap/height_rows.h"
 #include "zmap/tool_footprint.h"
@@ -24,6 +26,21 @@ public:
     std::int64_t now = 1000;
     int sleeps = 0;
 };
+
+inline zmap::ToolShape ballTool(float diameter)
+{
+    zmap::ToolShape tool = zmap::flatTool(diameter);
+    tool.kind = zmap::kBallTool;
+    return tool;
+}
+
+inline zmap::ToolShape bullNoseTool(float diameter, float cornerRadius)
+{
+    zmap::ToolShape tool = zmap::flatTool(diameter);
+    tool.kind = zmap::kBullNoseTool;
+    tool.dims[1] = cornerRadius;
+    return tool;
+}
 
 // Everything but the kernel: the footprint of the tool at the tolerance, the grid and
 // the set-up that points at them.
@@ -63,9 +80,11 @@ struct GridRig {
 
 template <class Kernel>
 struct KernelRig : GridRig {
-    KernelRig(const zmap::ToolShape& tool, float tolerance, int columns, int rows, float top = 0.0f)
+    KernelRig(const zmap::ToolShape& tool, float tolerance, int columns, int rows, float top = 0.0f,
+              bool analyticStamps = false)
         : GridRig(tool, tolerance, columns, rows, top)
     {
+        setup.analyticStamps = analyticStamps;
         KernelRig::setUp();
     }
 
@@ -85,5 +104,8 @@ struct FlatRig : KernelRig<zmap::CFlatCutKernel> {
     {
     }
 };
+
+using BallRig = KernelRig<zmap::CBallCutKernel>;
+using BullNoseRig = KernelRig<zmap::CBullNoseCutKernel>;
 
 }  // namespace zmaptest
