@@ -1,8 +1,9 @@
 // The NC text transforms over a 1-million-line CAM program (every 16th line an arc with
 // its centre), one whole-program operation per iteration on a fresh copy of the text.
-// extra_peak_MB is what the operation added to the process at its peak, beyond the
-// program it started from (the copy shares that program's storage until it is
-// rewritten); run one workload per process (--benchmark_filter) to read it alone.
+// peak_rss_MB is the process's peak while the operations ran, the program they started
+// from included (the copy shares that program's storage until it is rewritten), and
+// peak_per_text_byte that peak over the program's size; run one workload per process
+// (--benchmark_filter) to read it alone.
 
 #include "cam_program.h"
 #include "support/bench_support.h"
@@ -67,7 +68,6 @@ const editor::CProgramText& camProgram(bool spaced)
 void runTransform(benchmark::State& state, bool spaced, const Operation& operation)
 {
     const editor::CProgramText& program = camProgram(spaced);
-    const std::size_t before = benchsupport::currentRssBytes();
     const bool peakReset = benchsupport::resetPeakRss();
     for (auto _ : state) {
         state.PauseTiming();
@@ -88,7 +88,8 @@ void runTransform(benchmark::State& state, bool spaced, const Operation& operati
     state.counters["text_MB"] = static_cast<double>(program.JoinedSize()) / (1 << 20);
     if (peakReset) {
         const double peak = static_cast<double>(benchsupport::peakRssBytes());
-        state.counters["extra_peak_MB"] = (peak - static_cast<double>(before)) / (1 << 20);
+        state.counters["peak_rss_MB"] = peak / (1 << 20);
+        state.counters["peak_per_text_byte"] = peak / static_cast<double>(program.JoinedSize());
     }
 }
 

@@ -34,7 +34,11 @@ inline void appendArc(std::string& out, std::size_t i)
     out += std::to_string(i % 997) + "." + std::to_string(i % 1000);
     out += "Y-";
     out += std::to_string((i * 7) % 991) + "." + std::to_string((i * 3) % 100);
-    out += "I" + std::to_string(i % 13) + ".5J-" + std::to_string(i % 11) + ".25\r\n";
+    out += "I";
+    out += std::to_string(i % 13);
+    out += ".5J-";
+    out += std::to_string(i % 11);
+    out += ".25\r\n";
 }
 
 // Writes a program of count lines in all; with arcs every 16th move is an arc.

@@ -32,8 +32,6 @@ std::size_t statusKilobytes(const char* field)
 
 std::size_t peakRssBytes() { return statusKilobytes("VmHWM:"); }
 
-std::size_t currentRssBytes() { return statusKilobytes("VmRSS:"); }
-
 bool resetPeakRss()
 {
     std::ofstream clear("/proc/self/clear_refs");

@@ -13,8 +13,6 @@ inline std::size_t size(std::size_t full, std::size_t tinySize) { return tiny() 
 
 // Peak resident set size of this process in bytes (VmHWM), 0 when unknown.
 std::size_t peakRssBytes();
-// Resident set size of this process now (VmRSS), 0 when unknown.
-std::size_t currentRssBytes();
 // Starts the peak over from the present size, so one workload's peak can be read after
 // its set-up (Linux: clear_refs 5); false when the system does not allow it.
 bool resetPeakRss();

@@ -5,14 +5,13 @@
 // Enter does nothing. The view owns it and calls StartSearch when it shows it and on
 // every left click.
 
+#include "editor/dialogs/search_steps.h"
 #include "editor/model/find_next.h"
 
 #include <QDialog>
 
-class QCheckBox;
 class QComboBox;
 class QPushButton;
-class QRadioButton;
 
 namespace editor {
 
@@ -38,10 +37,7 @@ private:
     bool m_historyPending = false;
     QComboBox* m_text;
     QPushButton* m_findNext;
-    QCheckBox* m_matchCase;
-    QCheckBox* m_searchAll;
-    QRadioButton* m_up;
-    QRadioButton* m_down;
+    SearchOptionControls m_options;
 };
 
 }  // namespace editor

@@ -13,28 +13,14 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace editor {
 namespace {
-
-constexpr int kTextWidth = 220;
-
-QComboBox* historyCombo(QWidget* parent, const char* name)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMinimumWidth(kTextWidth);
-    return combo;
-}
 
 // The wait cursor while replace all runs.
 class WaitCursor {
@@ -53,10 +39,10 @@ CReplaceDlg::CReplaceDlg(IFindTarget& target, QWidget* parent) : QDialog(parent,
     setModal(false);
 
     auto* searchLabel = new QLabel(QStringLiteral("查找内容(&N):"), this);
-    m_text = historyCombo(this, "searchText");
+    m_text = MakeHistoryCombo(this, "searchText");
     searchLabel->setBuddy(m_text);
     auto* replaceLabel = new QLabel(QStringLiteral("替换为(&N):"), this);
-    m_replacement = historyCombo(this, "replaceText");
+    m_replacement = MakeHistoryCombo(this, "replaceText");
     replaceLabel->setBuddy(m_replacement);
 
     m_findNext = new QPushButton(QStringLiteral("查找下一个(&F)"), this);
@@ -72,21 +58,7 @@ CReplaceDlg::CReplaceDlg(IFindTarget& target, QWidget* parent) : QDialog(parent,
     }
     m_findNext->setDefault(true);
 
-    m_searchAll = new QCheckBox(QStringLiteral("搜索全部(&E)"), this);
-    m_searchAll->setObjectName(QStringLiteral("searchAll"));
-    m_matchCase = new QCheckBox(QStringLiteral("区分大小写(&C)"), this);
-    m_matchCase->setObjectName(QStringLiteral("matchCase"));
-    m_matchCase->setChecked(true);
-
-    auto* direction = new QGroupBox(QStringLiteral("方向"), this);
-    m_up = new QRadioButton(QStringLiteral("向上(&U)"), direction);
-    m_up->setObjectName(QStringLiteral("up"));
-    m_down = new QRadioButton(QStringLiteral("向下(&D)"), direction);
-    m_down->setObjectName(QStringLiteral("down"));
-    m_down->setChecked(true);
-    auto* directionLayout = new QHBoxLayout(direction);
-    directionLayout->addWidget(m_up);
-    directionLayout->addWidget(m_down);
+    m_options = MakeSearchOptionControls(this);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {m_findNext, m_replace, m_replaceAll, cancel}) {
@@ -94,15 +66,15 @@ CReplaceDlg::CReplaceDlg(IFindTarget& target, QWidget* parent) : QDialog(parent,
     }
     buttons->addStretch();
     auto* checks = new QVBoxLayout;
-    checks->addWidget(m_searchAll);
-    checks->addWidget(m_matchCase);
+    checks->addWidget(m_options.searchAll);
+    checks->addWidget(m_options.matchCase);
     auto* layout = new QGridLayout(this);
     layout->addWidget(searchLabel, 0, 0);
     layout->addWidget(m_text, 0, 1, 1, 2);
     layout->addWidget(replaceLabel, 1, 0);
     layout->addWidget(m_replacement, 1, 1, 1, 2);
     layout->addLayout(checks, 2, 0, 1, 2, Qt::AlignBottom);
-    layout->addWidget(direction, 2, 2);
+    layout->addWidget(m_options.direction, 2, 2);
     layout->addLayout(buttons, 0, 3, 3, 1);
 
     connect(m_findNext, &QPushButton::clicked, this, &CReplaceDlg::OnFindNext);
@@ -131,12 +103,7 @@ void CReplaceDlg::updateButtons()
     }
 }
 
-FindOptions CReplaceDlg::options() const
-{
-    return {!m_up->isChecked() || m_down->isChecked(), m_matchCase->isChecked(), m_searchAll->isChecked()};
-}
-
-void CReplaceDlg::readTexts(std::string& search, std::string& replacement)
+std::pair<std::string, std::string> CReplaceDlg::readTexts()
 {
     const QString text = m_text->currentText();
     if (m_findHistoryPending && !text.isEmpty()) {
@@ -148,16 +115,13 @@ void CReplaceDlg::readTexts(std::string& search, std::string& replacement)
     }
     m_findHistoryPending = false;
     m_replaceHistoryPending = false;
-    search = SearchBytes(*m_text);
-    replacement = SearchBytes(*m_replacement);
+    return {SearchBytes(*m_text), SearchBytes(*m_replacement)};
 }
 
 void CReplaceDlg::OnFindNext()
 {
-    std::string search;
-    std::string replacement;
-    readTexts(search, replacement);
-    m_matchFound = RunFindNext(m_target, m_search, search, options(), this) == CFindNext::Outcome::Found;
+    const std::string search = readTexts().first;
+    m_matchFound = RunFindNext(m_target, m_search, search, m_options.Read(), this) == CFindNext::Outcome::Found;
 }
 
 void CReplaceDlg::OnReplace()
@@ -170,9 +134,7 @@ void CReplaceDlg::OnReplace()
         end.line >= count) {
         return;
     }
-    std::string search;
-    std::string replacement;
-    readTexts(search, replacement);
+    const auto [search, replacement] = readTexts();
     // An empty replacement makes "替换" do nothing.
     if (search.empty() || replacement.empty()) {
         return;
@@ -190,7 +152,7 @@ void CReplaceDlg::OnReplace()
             ? line.substr(static_cast<std::size_t>(from + 1), static_cast<std::size_t>(to - from))
             : std::string_view();
     // The user may have moved the selection since the match: then only find.
-    if (selected.size() != search.size() || !MatchesAt(selected, 0, search, m_matchCase->isChecked())) {
+    if (selected.size() != search.size() || !MatchesAt(selected, 0, search, m_options.matchCase->isChecked())) {
         OnFindNext();
         return;
     }
@@ -208,9 +170,7 @@ void CReplaceDlg::OnReplaceAll()
     if (editor.GetLineCount() == 0) {
         return;
     }
-    std::string search;
-    std::string replacement;
-    readTexts(search, replacement);
+    const auto [search, replacement] = readTexts();
     if (search.empty() || replacement.empty()) {
         return;
     }
@@ -218,7 +178,7 @@ void CReplaceDlg::OnReplaceAll()
     TextError error = TextError::None;
     {
         const WaitCursor wait;
-        replaced = editor.ReplaceAll(search, replacement, m_matchCase->isChecked(), &error);
+        replaced = editor.ReplaceAll(search, replacement, m_options.matchCase->isChecked(), &error);
     }
     m_matchFound = false;
     if (error != TextError::None) {

@@ -4,14 +4,16 @@
 // replace all with one undo record. Enter presses "查找下一个"; Cancel, Esc and the close
 // box hide it. The view owns it and calls StartSearch when it shows it.
 
+#include "editor/dialogs/search_steps.h"
 #include "editor/model/find_next.h"
 
 #include <QDialog>
 
-class QCheckBox;
+#include <string>
+#include <utility>
+
 class QComboBox;
 class QPushButton;
-class QRadioButton;
 
 namespace editor {
 
@@ -29,9 +31,9 @@ public:
 
 private:
     void updateButtons();
-    // The two texts, after adding them to their histories when they were edited.
-    void readTexts(std::string& search, std::string& replacement);
-    FindOptions options() const;
+    // The search text and the replacement, after adding them to their histories when
+    // they were edited.
+    std::pair<std::string, std::string> readTexts();
 
     IFindTarget& m_target;
     CFindNext m_search;
@@ -43,10 +45,7 @@ private:
     QPushButton* m_findNext;
     QPushButton* m_replace;
     QPushButton* m_replaceAll;
-    QCheckBox* m_searchAll;
-    QCheckBox* m_matchCase;
-    QRadioButton* m_up;
-    QRadioButton* m_down;
+    SearchOptionControls m_options;
 };
 
 }  // namespace editor

@@ -6,9 +6,54 @@
 #include "platform/gbk.h"
 #include "platform/ui/message_box.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
 
 namespace editor {
+namespace {
+
+// Wide enough for a line of NC words.
+constexpr int kTextWidth = 220;
+
+}  // namespace
+
+QComboBox* MakeHistoryCombo(QWidget* parent, const char* name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);  // the history grows on find next only
+    combo->setMinimumWidth(kTextWidth);
+    return combo;
+}
+
+SearchOptionControls MakeSearchOptionControls(QWidget* parent)
+{
+    SearchOptionControls c;
+    c.matchCase = new QCheckBox(QStringLiteral("区分大小写(&C)"), parent);
+    c.matchCase->setObjectName(QStringLiteral("matchCase"));
+    c.matchCase->setChecked(true);
+    c.searchAll = new QCheckBox(QStringLiteral("搜索全部(&E)"), parent);
+    c.searchAll->setObjectName(QStringLiteral("searchAll"));
+    c.direction = new QGroupBox(QStringLiteral("方向"), parent);
+    c.up = new QRadioButton(QStringLiteral("向上(&U)"), c.direction);
+    c.up->setObjectName(QStringLiteral("up"));
+    c.down = new QRadioButton(QStringLiteral("向下(&D)"), c.direction);
+    c.down->setObjectName(QStringLiteral("down"));
+    c.down->setChecked(true);
+    auto* layout = new QHBoxLayout(c.direction);
+    layout->addWidget(c.up);
+    layout->addWidget(c.down);
+    return c;
+}
+
+FindOptions SearchOptionControls::Read() const
+{
+    return {!up->isChecked() || down->isChecked(), matchCase->isChecked(), searchAll->isChecked()};
+}
 
 void AddToHistory(QComboBox& combo, const QString& text, bool sorted)
 {

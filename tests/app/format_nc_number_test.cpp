@@ -1,5 +1,5 @@
-#include "app/numtext/format_nc_number.h"
-#include "app/numtext/format_number.h"
+#include "numtext/format_nc_number.h"
+#include "numtext/format_number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/numtext/format_number.h"
+#include "numtext/format_number.h"
 
 #include <gtest/gtest.h>
 

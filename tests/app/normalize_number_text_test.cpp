@@ -1,4 +1,4 @@
-#include "app/numtext/normalize_number_text.h"
+#include "numtext/normalize_number_text.h"
 
 #include <gtest/gtest.h>
 

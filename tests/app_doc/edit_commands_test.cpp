@@ -1,6 +1,9 @@
 #include "program_fixture.h"
 
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
+
+#include "editor/dialogs/find_dialog.h"
+#include "editor/dialogs/replace_dialog.h"
 
 namespace doctest {
 namespace {
@@ -33,6 +36,19 @@ TEST_F(EditCommandsTest, TheEditMenuWorksOnTheActiveProgram)
     ASSERT_TRUE(run(cmd::EditRedo));
     ASSERT_TRUE(run(cmd::FileSave));
     EXPECT_EQ(appFolder.read("a.nc"), "\r\n");
+}
+
+// Find and replace open their dialogs on the active program, at its caret.
+TEST_F(EditCommandsTest, FindAndReplaceOpenTheEditorViewsDialogs)
+{
+    EXPECT_FALSE(enabled(cmd::EditFind));
+    app().OpenDocumentByName(file("a.nc", "G0 X1\r\nM30\r\n"));
+    for (const int id : {cmd::EditFind, cmd::EditReplace}) {
+        EXPECT_TRUE(enabled(id));
+        ASSERT_TRUE(run(id));
+    }
+    EXPECT_TRUE(activeEditor()->FindDialog()->isVisible());
+    EXPECT_TRUE(activeEditor()->ReplaceDialog()->isVisible());
 }
 
 }  // namespace

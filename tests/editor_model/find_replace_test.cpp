@@ -1,6 +1,8 @@
 #include "editor/model/find_next.h"
 #include "editor/model/text_editor.h"
 
+#include "program_text_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,13 +15,6 @@ using editor::CTextEditor;
 using editor::FindOptions;
 using Lines = std::vector<std::string>;
 using Outcome = CFindNext::Outcome;
-
-Lines linesOf(const CTextEditor& editor)
-{
-    Lines lines;
-    editor.Text().ForEachLine([&](std::string_view line) { lines.emplace_back(line); });
-    return lines;
-}
 
 CTextEditor editorWith(const std::string& bytes)
 {
@@ -133,13 +128,13 @@ TEST(FindNext, AWrappedSearchWithoutAnyMatchEndsAfterOnePass)
 TEST(ReplaceAll, ReplacesRecordsAndUndoesByteForByte)
 {
     CTextEditor editor = editorWith("X1X2\r\n(X)X\r\nXX\r\n");
-    const Lines before = linesOf(editor);
+    const Lines before = linesOf(editor.Text());
     EXPECT_EQ(editor.ReplaceAll("X", "Y", true), 6);
-    EXPECT_EQ(linesOf(editor), (Lines{"Y1Y2", "(Y)Y", "YY"}));
+    EXPECT_EQ(linesOf(editor.Text()), (Lines{"Y1Y2", "(Y)Y", "YY"}));
     ASSERT_TRUE(editor.Undo());
-    EXPECT_EQ(linesOf(editor), before);
+    EXPECT_EQ(linesOf(editor.Text()), before);
     ASSERT_TRUE(editor.Redo());
-    EXPECT_EQ(linesOf(editor), (Lines{"Y1Y2", "(Y)Y", "YY"}));
+    EXPECT_EQ(linesOf(editor.Text()), (Lines{"Y1Y2", "(Y)Y", "YY"}));
 }
 
 // Every occurrence is recorded, also those that match the search text exactly, so undo
@@ -147,11 +142,11 @@ TEST(ReplaceAll, ReplacesRecordsAndUndoesByteForByte)
 TEST(ReplaceAll, CaseBlindUndoRestoresEachOccurrenceInItsCase)
 {
     CTextEditor editor = editorWith("g01 G01\r\nx1 X1\r\n");
-    const Lines before = linesOf(editor);
+    const Lines before = linesOf(editor.Text());
     EXPECT_EQ(editor.ReplaceAll("x", "Z", false), 2);
-    EXPECT_EQ(linesOf(editor), (Lines{"g01 G01", "Z1 Z1"}));
+    EXPECT_EQ(linesOf(editor.Text()), (Lines{"g01 G01", "Z1 Z1"}));
     ASSERT_TRUE(editor.Undo());
-    EXPECT_EQ(linesOf(editor), before);
+    EXPECT_EQ(linesOf(editor.Text()), before);
 }
 
 TEST(ReplaceAll, EmptySearchOrReplacementDoesNothing)
@@ -159,7 +154,7 @@ TEST(ReplaceAll, EmptySearchOrReplacementDoesNothing)
     CTextEditor editor = editorWith("X1\r\n");
     EXPECT_EQ(editor.ReplaceAll("", "Y", true), 0);
     EXPECT_EQ(editor.ReplaceAll("X", "", true), 0);
-    EXPECT_EQ(linesOf(editor), Lines{"X1"});
+    EXPECT_EQ(linesOf(editor.Text()), Lines{"X1"});
     EXPECT_FALSE(editor.CanUndo());
 }
 
@@ -168,7 +163,7 @@ TEST(ReplaceAll, LeavesDoubleByteCharactersAlone)
 {
     CTextEditor editor = editorWith("(\x88\x41\xBB\xA1) A\r\n");
     EXPECT_EQ(editor.ReplaceAll("A", "B", true), 1);
-    EXPECT_EQ(linesOf(editor), Lines{"(\x88\x41\xBB\xA1) B"});
+    EXPECT_EQ(linesOf(editor.Text()), Lines{"(\x88\x41\xBB\xA1) B"});
 }
 
 // Lines go back a batch at a time: long runs of changed lines, and gaps, all arrive, and
@@ -180,28 +175,28 @@ TEST(ReplaceAll, ALongProgramIsReplacedAndRestoredWhole)
         bytes += i % 5 == 0 ? "G4\r\n" : "X" + std::to_string(i) + " x\r\n";
     }
     CTextEditor editor = editorWith(bytes);
-    const Lines before = linesOf(editor);
+    const Lines before = linesOf(editor.Text());
     EXPECT_EQ(editor.ReplaceAll("X", "YY", false), 2 * 16000);
-    const Lines after = linesOf(editor);
+    const Lines after = linesOf(editor.Text());
     EXPECT_EQ(after[1], "YY1 YY");
     EXPECT_EQ(after[5], "G4");
     ASSERT_TRUE(editor.Undo());
-    EXPECT_EQ(linesOf(editor), before);
+    EXPECT_EQ(linesOf(editor.Text()), before);
     ASSERT_TRUE(editor.Redo());
-    EXPECT_EQ(linesOf(editor), after);
+    EXPECT_EQ(linesOf(editor.Text()), after);
 }
 
 TEST(ReplaceOnLine, ReplacesTheSelectionAndUndoes)
 {
     CTextEditor editor = editorWith("G0 X1 Y2\r\n");
     ASSERT_TRUE(editor.ReplaceOnLine(0, 2, 3, "Z"));
-    EXPECT_EQ(linesOf(editor), Lines{"G0 Z1 Y2"});
+    EXPECT_EQ(linesOf(editor.Text()), Lines{"G0 Z1 Y2"});
     EXPECT_EQ(editor.SelStart(), (editor::TextPosition{0, 2}));
     EXPECT_EQ(editor.SelEnd(), (editor::TextPosition{0, 3}));
     ASSERT_TRUE(editor.Undo());
-    EXPECT_EQ(linesOf(editor), Lines{"G0 X1 Y2"});
+    EXPECT_EQ(linesOf(editor.Text()), Lines{"G0 X1 Y2"});
     ASSERT_TRUE(editor.Redo());
-    EXPECT_EQ(linesOf(editor), Lines{"G0 Z1 Y2"});
+    EXPECT_EQ(linesOf(editor.Text()), Lines{"G0 Z1 Y2"});
     EXPECT_FALSE(editor.ReplaceOnLine(0, 5, 9, "Z"));
 }
 

@@ -90,8 +90,6 @@ TEST_P(UndoRedoTest, FullUndoRestoresAndFullRedoReapplies)
     EXPECT_EQ(linesOf(editor), after);
 }
 
-std::string gbk(const char* bytes) { return bytes; }
-
 INSTANTIATE_TEST_SUITE_P(
     Sequences, UndoRedoTest,
     ::testing::Values(

@@ -9,6 +9,9 @@
 
 class TestEditorHost : public editor::IEditorHost {
 public:
+    editor::CTextEditor& Program() override { return program; }
+    const QString& ProgramPath() const override { return path; }
+    void SetProgramPath(const QString& p) override { path = p; }
     QString PendingOpenPath() const override { return pendingPath; }
     const settings::EditorSettings& EditorSettings() const override { return settings; }
     bool DisplayTotalPath() const override { return displayTotalPath; }
@@ -16,6 +19,8 @@ public:
     void SetDocumentTitle(const QString& text) override { title = text; }
     void SetCaretStatusText(const QString& text) override { status = text; }
 
+    editor::CTextEditor program;
+    QString path;
     QString pendingPath;
     settings::EditorSettings settings;
     bool displayTotalPath = true;

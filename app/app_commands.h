@@ -1,0 +1,13 @@
+#pragma once
+
+// The application's own commands: new, open, save all and the recent files.
+
+#include "docview/command_set.h"
+
+namespace quorel {
+
+class CQuorelApp;
+
+void addApplicationCommands(CommandSet& commands, CQuorelApp& app);
+
+}  // namespace quorel
