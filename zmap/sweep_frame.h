@@ -5,6 +5,8 @@
 // axis, and the memory of the last end stamp. A kernel adds only its stamps, its tables
 // and the height each visited cell gets (a cell rule, inlined into the walk).
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -54,10 +56,148 @@ struct BandGeometry {
 // not a number or lies far beyond any grid, or a width or limit that is not a number.
 bool prepareBand(const SweepBand& band, float cell, int rowCount, BandGeometry& geometry);
 
+// Row by row helpers of the band walk, inline so that the walk's row loop keeps them.
+namespace sweepdetail {
+
+// The values of X for which a * X + b lies in [lo, hi].
+struct Interval {
+    float lo;
+    float hi;
+    bool empty() const { return !(lo <= hi); }
+};
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+inline Interval solveLinear(float a, float b, float lo, float hi)
+{
+    if (a > 1e-9f) {
+        return {(lo - b) / a, (hi - b) / a};
+    }
+    if (a < -1e-9f) {
+        return {(hi - b) / a, (lo - b) / a};
+    }
+    if (b >= lo && b <= hi) {
+        return {-kInfinity, kInfinity};
+    }
+    return {1.0f, 0.0f};
+}
+
+inline Interval intersect(Interval a, Interval b)
+{
+    return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+}
+
+// Grid index range [first, last] of the positions origin + [lo, hi], clamped to a little
+// beyond the grid so that the conversion to int cannot overflow.
+inline void indexRange(Interval span, float origin, float cell, int count, int& first, int& last)
+{
+    const float limit = static_cast<float>(count) + 1.0f;
+    const float lo = std::clamp(std::ceil((origin + span.lo) / cell), -1.0f, limit);
+    const float hi = std::clamp(std::floor((origin + span.hi) / cell), -1.0f, limit);
+    first = std::max(static_cast<int>(lo), 0);
+    last = std::min(static_cast<int>(hi), count - 1);
+}
+
+// The chord of the disc of radius r centred cx along the row, which lies dy from the
+// disc's centre.
+inline Interval discChord(float cx, float dy, float r2)
+{
+    if (!(dy * dy <= r2)) {
+        return {1.0f, 0.0f};
+    }
+    const float w = std::sqrt(r2 - dy * dy);
+    return {cx - w, cx + w};
+}
+
 // The band's cells in the grid row that lies y from P0: up to three disjoint spans in
 // increasing order, clipped to the grid. Returns how many.
-int bandRowSpans(const SweepBand& band, const BandGeometry& geometry, float y, float cell, int columns,
-                 ColumnSpan spans[3]);
+inline int bandRowSpans(const SweepBand& band, const BandGeometry& g, float y, float cell, int columns,
+                        ColumnSpan spans[3])
+{
+    // along = X ux + y uy in [first, last]; across = X uy - y ux in [-W, W].
+    const float w = band.halfWidth;
+    Interval pieces[3] = {
+        intersect(solveLinear(g.ux, y * g.uy, band.alongFirst, band.alongLast),
+                  solveLinear(g.uy, -y * g.ux, -w, w)),
+        {1.0f, 0.0f},
+        {1.0f, 0.0f},
+    };
+    if (!band.endDiscs) {
+        int first = 0, last = 0;
+        indexRange(pieces[0], band.x0, cell, columns, first, last);
+        if (pieces[0].empty() || first > last) {
+            return 0;
+        }
+        spans[0] = {first, last};
+        return 1;
+    }
+    pieces[1] = discChord(0.0f, y, w * w);
+    pieces[2] = discChord(g.ex, y - g.ey, w * w);
+    const bool startConvex = band.alongFirst == 0.0f || band.alongFirst <= -w;
+    const bool endConvex = band.alongLast == g.length || band.alongLast >= g.length + w;
+    if (startConvex && endConvex) {
+        // Each disc is the band's round end or lies within it: a convex shape, one span a
+        // row.
+        Interval hull = pieces[0];
+        for (const Interval& disc : {pieces[1], pieces[2]}) {
+            if (hull.empty()) {
+                hull = disc;
+            } else if (!disc.empty()) {
+                hull = {std::min(hull.lo, disc.lo), std::max(hull.hi, disc.hi)};
+            }
+        }
+        int first = 0, last = 0;
+        indexRange(hull, band.x0, cell, columns, first, last);
+        if (hull.empty() || first > last) {
+            return 0;
+        }
+        spans[0] = {first, last};
+        return 1;
+    }
+    // Overlapping pieces become one span; pieces that do not touch stay apart, so that no
+    // cell between them is visited and none twice. Three pieces: sort them in place, the
+    // empty ones last.
+    const auto before = [](const Interval& p, const Interval& q) {
+        return !p.empty() && (q.empty() || p.lo < q.lo);
+    };
+    if (before(pieces[1], pieces[0])) {
+        std::swap(pieces[0], pieces[1]);
+    }
+    if (before(pieces[2], pieces[1])) {
+        std::swap(pieces[1], pieces[2]);
+        if (before(pieces[1], pieces[0])) {
+            std::swap(pieces[0], pieces[1]);
+        }
+    }
+    int count = 0;
+    Interval current{1.0f, 0.0f};
+    const auto flush = [&] {
+        if (current.empty()) {
+            return;
+        }
+        int first = 0, last = 0;
+        indexRange(current, band.x0, cell, columns, first, last);
+        if (first <= last) {
+            spans[count++] = {first, last};
+        }
+    };
+    for (const Interval& piece : pieces) {
+        if (piece.empty()) {
+            break;
+        }
+        if (!current.empty() && piece.lo <= current.hi) {
+            current.hi = std::max(current.hi, piece.hi);
+            continue;
+        }
+        flush();
+        current = piece;
+    }
+    flush();
+    return count;
+}
+
+
+}  // namespace sweepdetail
 
 // Visits each cell of the band that lies on the grid exactly once, calling
 // rule(height, row, column, along, across), and returns the number of cells visited.
@@ -74,7 +214,7 @@ std::uint64_t walkBand(const SweepGrid& grid, float cell, const SweepBand& band,
     ColumnSpan spans[3];
     for (int gy = g.rowFirst; gy <= g.rowLast; ++gy) {
         const float y = static_cast<float>(gy) * cell - band.y0;
-        const int count = bandRowSpans(band, g, y, cell, grid.columns, spans);
+        const int count = sweepdetail::bandRowSpans(band, g, y, cell, grid.columns, spans);
         float* __restrict cells = grid.rows[gy];
         const float alongY = y * g.uy;
         const float acrossY = y * g.ux;
