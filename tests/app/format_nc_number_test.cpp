@@ -31,6 +31,16 @@ struct ValueRow {
   const char* expected;
 };
 
+void printFormat(const Format& f, std::ostream* os) {
+  *os << " as " << f.integerDigits << "." << f.decimalDigits << (f.leadZero ? " lead" : "") << (f.trailZero ? " trail" : "")
+      << (f.sign ? " sign" : "");
+}
+
+void PrintTo(const ValueRow& row, std::ostream* os) {
+  *os << row.value;
+  printFormat(row.format, os);
+}
+
 class FormatNcNumberTest : public ::testing::TestWithParam<ValueRow> {};
 
 TEST_P(FormatNcNumberTest, WritesTheAddressValue) {
@@ -78,6 +88,11 @@ struct TextRow {
   Format format;
   const char* expected;
 };
+
+void PrintTo(const TextRow& row, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(row.typed));
+  printFormat(row.format, os);
+}
 
 class FormatNcNumberTextTest : public ::testing::TestWithParam<TextRow> {};
 

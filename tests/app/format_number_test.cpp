@@ -14,6 +14,8 @@ struct Row {
   const char* expected;
 };
 
+void PrintTo(const Row& row, std::ostream* os) { *os << row.value << " to " << row.decimals << " decimals"; }
+
 class FormatNumberTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(FormatNumberTest, PrintsWithFixedDecimals) {

@@ -11,6 +11,8 @@ struct Row {
   const char* expected;
 };
 
+void PrintTo(const Row& row, std::ostream* os) { *os << ::testing::PrintToString(std::string(row.typed)); }
+
 class NormalizeNumberTextTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(NormalizeNumberTextTest, RewritesTypedTextInPlace) {
@@ -38,6 +40,8 @@ struct IntegerRow {
   const char* typed;
   const char* expected;
 };
+
+void PrintTo(const IntegerRow& row, std::ostream* os) { *os << ::testing::PrintToString(std::string(row.typed)); }
 
 class NormalizeIntegerTextTest : public ::testing::TestWithParam<IntegerRow> {};
 

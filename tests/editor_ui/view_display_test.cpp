@@ -125,6 +125,8 @@ struct PieceRow {
     std::vector<std::pair<std::string, int>> pieces;  // bytes, colour index (-1 run)
 };
 
+void PrintTo(const PieceRow& row, std::ostream* os) { *os << ::testing::PrintToString(row.line); }
+
 class ColouredPiecesTest : public ::testing::TestWithParam<PieceRow> {};
 
 TEST_P(ColouredPiecesTest, LettersStandAloneAndEverythingElseRuns)

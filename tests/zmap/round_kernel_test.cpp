@@ -275,9 +275,7 @@ TEST(RoundKernels, BullNoseOfTheToolRadiusCutsTheBallsGrid)
         BallRig ball(zmaptest::ballTool(4.0f), 0.25f, 241, 241, 0.0f, analytic);
         BullNoseRig round(zmaptest::bullNoseTool(4.0f, 2.0f), 0.25f, 241, 241, 0.0f, analytic);
         for (GridRig* rig : {static_cast<GridRig*>(&ball), static_cast<GridRig*>(&round)}) {
-            rig->setup.path = {path.items.data(), path.lines.data(), path.arcs.data(), nullptr,
-                               static_cast<unsigned>(path.items.size()), static_cast<unsigned>(path.lines.size()),
-                               static_cast<unsigned>(path.arcs.size()), 0};
+            rig->setup.path = {path.items, path.lines, path.arcs, {}};
             rig->cutKernel().Setup(rig->setup);
             ASSERT_EQ(rig->cutKernel().BeginCut(), zmap::kCutEndOfPath);
         }
