@@ -4,6 +4,8 @@
 
 #include "zmap/cutting_model.h"
 
+#include "zmap/ball_cut_kernel.h"
+#include "zmap/bull_nose_cut_kernel.h"
 #include "zmap/flat_cut_kernel.h"
 #include "zmap/grid_memory.h"
 #include "zmap/grid_resample.h"
@@ -285,12 +287,15 @@ KernelSetup CCuttingModel::MakeKernelSetup()
 
 std::unique_ptr<CCutKernel> CCuttingModel::MakeKernel(int kind)
 {
-    // The other tool shapes have kernels of their own; until they are here such a tool
-    // cuts nothing and ends the run.
-    if (kind == kFlatTool) {
-        return std::make_unique<CFlatCutKernel>();
+    switch (kind) {
+    case kFlatTool: return std::make_unique<CFlatCutKernel>();
+    case kBallTool: return std::make_unique<CBallCutKernel>();
+    case kBullNoseTool: return std::make_unique<CBullNoseCutKernel>();
+    default:
+        // The taper and chamfer have kernels of their own; until they are here such a
+        // tool cuts nothing and ends the run.
+        return nullptr;
     }
-    return nullptr;
 }
 
 int CCuttingModel::RunKernels()

@@ -276,6 +276,45 @@ TEST_F(CutRun, ProgramsRunInOrderEachWithItsTool)
     EXPECT_EQ(display.count("compileStockList"), 1);
 }
 
+TEST_F(CutRun, BallProgramLowersTheStockToItsEnd)
+{
+    records[0].line(5, 15, -2, 30, 15, -2);
+    tools = {zmaptest::ballToolRecord("6")};
+    prepare(40, 30, 0.25f);
+    cut();
+    EXPECT_EQ(model.GetCurrentItem(), 1u);  // the end of the path, not a failed kernel
+    const auto at = [&](float x, float y) {
+        return model.m_Heights.row(zmap::CCutKernel::Round(y / model.m_CellSize))[zmap::CCutKernel::Round(x / model.m_CellSize)];
+    };
+    EXPECT_FLOAT_EQ(at(20, 15), -2.0f);
+    EXPECT_NEAR(at(20, 17.5f), -2.0f + 3.0f - std::sqrt(9.0f - 6.25f), 1e-4f);
+    EXPECT_EQ(at(20, 18.5f), 0.0f);
+}
+
+TEST_F(CutRun, ToolChangesCutEachStretchWithItsOwnKernel)
+{
+    records[0].line(5, 5, -1, 30, 5, -1);
+    records[0].toolChange(2);
+    records[0].line(5, 15, -2, 30, 15, -2);
+    records[0].toolChange(3);
+    records[0].line(5, 25, -3, 30, 25, -3);
+    tools = {flatToolRecord("6", "1")};
+    toolList = {flatToolRecord("6", "1"), zmaptest::ballToolRecord("6", "2"), zmaptest::bullNoseToolRecord("6", "1", "3")};
+    prepare(40, 30, 0.25f);
+    cut();
+    EXPECT_EQ(model.GetCurrentItem(), 5u);
+    EXPECT_EQ(display.toolKinds, (std::vector<int>{0, 1, 2}));
+    const auto at = [&](float x, float y) {
+        return model.m_Heights.row(zmap::CCutKernel::Round(y / model.m_CellSize))[zmap::CCutKernel::Round(x / model.m_CellSize)];
+    };
+    // 2.5 beside each line: the flat tool's bottom, the ball's sphere, the bull-nose's
+    // corner (rc 1 around a flat bottom of radius 2).
+    EXPECT_FLOAT_EQ(at(20, 7.5f), -1.0f);
+    EXPECT_NEAR(at(20, 17.5f), -2.0f + 3.0f - std::sqrt(9.0f - 6.25f), 1e-4f);
+    EXPECT_NEAR(at(20, 27.5f), -3.0f + 1.0f - std::sqrt(1.0f - 0.25f), 1e-4f);
+    EXPECT_FLOAT_EQ(at(20, 26.5f), -3.0f);
+}
+
 TEST_F(CutRun, ResamplingThatRunsOutOfMemoryLeavesTheOldGrid)
 {
     records[0].line(5, 5, -1, 30, 5, -1);
