@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace settings {
 
@@ -113,12 +114,71 @@ static_assert(tableIsConsistent(kKeys));
 
 std::span<const KeyRow<EditorSettings>> editorSettingsKeys() { return kKeys; }
 
-EditorSettings loadEditorSettings(const std::filesystem::path& configFolder, SettingsSource source)
+EditorSettings loadEditorSettings(const std::filesystem::path& configFolder, SettingsSource source,
+                                  EditorSettings start)
 {
     const platform::IniFile ini = readSettingsFile(configFolder / kEditorSettingsFile);
-    EditorSettings values;
+    EditorSettings values = std::move(start);
     readKeys(ini, editorSettingsKeys(), values, {.factory = source == SettingsSource::Factory});
     return values;
+}
+
+namespace {
+
+// The sheet's order of the keys it writes.
+constexpr std::string_view kSheetKeys[] = {
+    "ColA", "ColB", "ColC", "ColD", "ColE", "ColF", "ColG", "ColH", "ColI", "ColJ", "ColK", "ColL", "ColM", "ColN",
+    "ColO", "ColP", "ColQ", "ColR", "ColS", "ColT", "ColU", "ColV", "ColW", "ColX", "ColY", "ColZ",
+    "ColPercentSign", "Colpound", "ColSlash", "SingleColorInProcedure", "ColSingleColorInPro", "ColEditorGRD",
+    "ColLineNum", "ColLineNumGRD", "LOGFONT", "LINEFONT", "bDisLineNumber", "bHScroll", "bVScroll", "bPrompt",
+    "AutoSave", "IntervalTimeForSaving", "PromptToSave",
+    "PrintingItemOnHeader", "PrintingItemOnFooter", "PosOfPrintOnHeader", "PosOfPrintOnFooter", "strHeader",
+    "strFooter", "bPrintHeader", "bPrintFooter",
+};
+
+constexpr bool sheetKeysAreInTheTable()
+{
+    for (const std::string_view key : kSheetKeys) {
+        if (std::none_of(std::begin(kKeys), std::end(kKeys), [key](const KeyRow<E>& r) { return r.key == key; })) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(sheetKeysAreInTheTable());
+
+}  // namespace
+
+std::error_code writeEditorSettings(const std::filesystem::path& configFolder, const EditorSettings& values,
+                                    std::string_view intervalText)
+{
+    if (!textsFitOnOneLine(editorSettingsKeys(), values) || !fitsOnOneLine(intervalText)) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    return updateSettingsFile(configFolder / kEditorSettingsFile, [&](platform::IniFile& ini) {
+        for (const std::string_view key : kSheetKeys) {
+            const auto row = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                          [key](const KeyRow<E>& r) { return r.key == key; });
+            if (row->member == MemberRef<E>(&E::autoSaveIntervalMinutes)) {
+                ini.writeString(row->section, row->key, intervalText);
+            } else {
+                writeKey(ini, *row, values, {});
+            }
+        }
+    });
+}
+
+std::error_code writeIrreversiblePrompt(const std::filesystem::path& configFolder, bool prompt)
+{
+    EditorSettings values;
+    values.promptBeforeIrreversible = prompt;
+    return updateSettingsFile(configFolder / kEditorSettingsFile, [&](platform::IniFile& ini) {
+        for (const KeyRow<E>& row : editorSettingsKeys()) {
+            if (row.member == MemberRef<E>(&E::promptBeforeIrreversible)) {
+                writeKey(ini, row, values, {});
+            }
+        }
+    });
 }
 
 std::chrono::milliseconds autoSaveTimerInterval(int minutes)

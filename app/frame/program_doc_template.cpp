@@ -41,6 +41,20 @@ DocumentServices CProgramDocTemplate::ServicesFromApp() const
         }
     };
     services.chooseSavePath = m_chooseSavePath;
+    services.configFolder = m_app.ConfigFolder();
+    services.commandEnabled = [app = &m_app](int id) {
+        CMainFrame* frame = app->MainFrame();
+        if (frame == nullptr || frame->Commands().action(id) == nullptr) {
+            return false;
+        }
+        frame->Commands().updateStates();
+        return frame->Commands().action(id)->isEnabled();
+    };
+    services.executeCommand = [app = &m_app](int id) {
+        if (CMainFrame* frame = app->MainFrame()) {
+            frame->Commands().execute(id);
+        }
+    };
     return services;
 }
 
@@ -190,6 +204,23 @@ void CProgramDocTemplate::BindCommands()
     editCommand(cmd::EditRedo, &View::OnEditRedo, &View::CanEditRedo);
     editCommand(cmd::EditFind, &View::OnEditFind, &View::CanEditSelectAll);
     editCommand(cmd::EditReplace, &View::OnEditReplace, &View::CanEditSelectAll);
+    // View commands of the active editor view; 32953 carries the column's check mark.
+    auto viewCommand = [this, &table](int id, void (editor::CQuorelView::*run)(), std::function<bool()> checked = {}) {
+        table.bind(id, {[this, run, id] {
+                            if (CChildFrame* frame = ActiveFrame(); frame != nullptr && !frame->OnCommand(id)) {
+                                (frame->EditorView()->*run)();
+                            }
+                        },
+                        [this] { return ActiveFrame() != nullptr; }, std::move(checked)});
+    };
+    viewCommand(cmd::EditorFont, &View::OnEditorFont);
+    viewCommand(cmd::EditorBackColor, &View::OnEditorBackColor);
+    viewCommand(cmd::EditorWordColor, &View::OnEditorWordColor);
+    viewCommand(cmd::ShowLineNumbers, &View::OnShowLineNumbers, [this] {
+        CChildFrame* frame = ActiveFrame();
+        return frame != nullptr && frame->EditorView()->ShowsLineNumbers();
+    });
+    viewCommand(cmd::ProgramStatistics, &View::OnProgramStatistics);
     documentCommand(cmd::FileSave, [](CQuorelDoc& d) { d.OnFileSave(); });
     documentCommand(cmd::FileSaveAs, [](CQuorelDoc& d) { d.OnFileSaveAs(); });
     documentCommand(cmd::ToolList, [](CQuorelDoc& d) { d.OnToolList(); });

@@ -50,6 +50,9 @@ public:
     QString DefaultFileName() const override { return {}; }
     void SetDocumentTitle(const QString&) override {}
     void SetCaretStatusText(const QString&) override {}
+    std::filesystem::path ConfigFolder() const override { return {}; }
+    bool CommandEnabled(int) const override { return false; }
+    void ExecuteCommand(int) override {}
 
     QString pending;
     settings::EditorSettings settings;

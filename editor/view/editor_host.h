@@ -1,12 +1,15 @@
 #pragma once
 
 // What the editor view needs of the program around it: the file being opened, the
-// settings it starts with, the document's title and the status bar. The document
+// settings it starts with and their folder, the document's title, the status bar and the
+// program's commands (the context menu runs them). The document
 // supplies it from the application and the main frame; tests supply their own.
 
 #include "settings/editor_settings.h"
 
 #include <QString>
+
+#include <filesystem>
 
 namespace editor {
 
@@ -16,6 +19,8 @@ public:
     // The path every opening route stores before the document is made.
     virtual QString PendingOpenPath() const = 0;
     virtual const settings::EditorSettings& EditorSettings() const = 0;
+    // The folder of Editor.ini, which the view's dialogs read and write.
+    virtual std::filesystem::path ConfigFolder() const = 0;
     // DisTotalPath: the title shows the full path (else it stays empty).
     virtual bool DisplayTotalPath() const = 0;
     // The title of a new document.
@@ -23,6 +28,10 @@ public:
     virtual void SetDocumentTitle(const QString& title) = 0;
     // Status bar pane 1.
     virtual void SetCaretStatusText(const QString& text) = 0;
+    // A command of the program by id: whether it is enabled now, and running it as its
+    // menu item would.
+    virtual bool CommandEnabled(int id) const = 0;
+    virtual void ExecuteCommand(int id) = 0;
 };
 
 }  // namespace editor

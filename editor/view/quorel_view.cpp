@@ -1,5 +1,6 @@
 #include "editor/view/quorel_view.h"
 
+#include "editor/dialogs/choice_dialogs.h"
 #include "editor/dialogs/find_dialog.h"
 #include "editor/dialogs/replace_dialog.h"
 
@@ -14,8 +15,6 @@
 
 namespace editor {
 namespace {
-
-QColor toQColor(settings::Colour c) { return QColor(c.red, c.green, c.blue); }
 
 void showError(const char* text, QMessageBox::Icon icon = QMessageBox::Warning)
 {
@@ -66,6 +65,7 @@ void CQuorelView::OnInitialUpdate()
     m_bSingleColor = s.singleColourInProgram;
     m_bHScroll = s.horizontalScrollBar;
     m_bVScroll = s.verticalScrollBar;
+    m_bPrompt = s.promptBeforeIrreversible;
     for (std::size_t i = 0; i < m_crLetter.size(); ++i) {
         m_crLetter[i] = toQColor(s.letterColours[i]);
     }

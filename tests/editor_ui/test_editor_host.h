@@ -5,6 +5,7 @@
 
 #include "editor/view/editor_host.h"
 
+#include <QList>
 #include <QString>
 
 class TestEditorHost : public editor::IEditorHost {
@@ -15,6 +16,9 @@ public:
     QString DefaultFileName() const override { return defaultFileName; }
     void SetDocumentTitle(const QString& text) override { title = text; }
     void SetCaretStatusText(const QString& text) override { status = text; }
+    std::filesystem::path ConfigFolder() const override { return configFolder; }
+    bool CommandEnabled(int id) const override { return !disabledCommands.contains(id); }
+    void ExecuteCommand(int id) override { executed << id; }
 
     QString pendingPath;
     settings::EditorSettings settings;
@@ -22,4 +26,7 @@ public:
     QString defaultFileName = QStringLiteral("Quorel1");
     QString title;
     QString status;
+    std::filesystem::path configFolder;
+    QList<int> disabledCommands;
+    QList<int> executed;
 };
