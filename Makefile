@@ -24,6 +24,7 @@ asan: setup
 	cmake --build $(ASAN) -j $(JOBS)
 
 test: asan
+	./scripts/check-layers.sh
 	./scripts/run-tests.sh $(ASAN)
 
 bench: release

@@ -15,11 +15,7 @@ QAction* CommandTable::add(int id, const QString& text, const QKeySequence& shor
         action->setShortcut(shortcut);
     }
     action->setEnabled(false);
-    connect(action, &QAction::triggered, this, [this, id] {
-        if (auto it = m_handlers.find(id); it != m_handlers.end() && it->second.run) {
-            it->second.run();
-        }
-    });
+    connect(action, &QAction::triggered, this, [this, id] { run(id); });
     m_actions.emplace(id, action);
     return action;
 }
@@ -28,11 +24,7 @@ QAction* CommandTable::adopt(int id, QAction* action)
 {
     action->setData(id);
     action->setEnabled(false);
-    connect(action, &QAction::triggered, this, [this, id] {
-        if (auto it = m_handlers.find(id); it != m_handlers.end() && it->second.run) {
-            it->second.run();
-        }
-    });
+    connect(action, &QAction::triggered, this, [this, id] { run(id); });
     m_actions[id] = action;
     return action;
 }
@@ -45,24 +37,56 @@ QAction* CommandTable::action(int id) const
 
 void CommandTable::bind(int id, CommandHandler handler)
 {
-    m_handlers[id] = std::move(handler);
+    m_own.add(id, std::move(handler));
     if (QAction* a = action(id)) {
         updateState(id, a);
     }
 }
 
+CommandTable::Found CommandTable::handlerOf(int id) const
+{
+    if (m_route) {
+        CommandRoute route = m_route();
+        for (std::size_t i = 0; i < route.holders.size(); ++i) {
+            if (const CommandSet* holder = route.holders[i]; holder != nullptr) {
+                if (const CommandHandler* handler = holder->find(id)) {
+                    return {handler, i < route.guarded ? std::move(route.guard) : std::function<bool(int)>{}};
+                }
+            }
+        }
+    }
+    if (const CommandHandler* handler = m_own.find(id)) {
+        return {handler, {}};
+    }
+    return {m_tail != nullptr ? m_tail->find(id) : nullptr, {}};
+}
+
+void CommandTable::run(int id) const
+{
+    const Found found = handlerOf(id);
+    if (found.handler == nullptr) {
+        return;
+    }
+    // The handler may close the holder it belongs to: run a copy.
+    const std::function<void()> run = found.handler->run;
+    if (found.guard && found.guard(id)) {
+        return;
+    }
+    run();
+}
+
 void CommandTable::updateState(int id, QAction* action)
 {
-    const auto it = m_handlers.find(id);
-    if (it == m_handlers.end() || !it->second.run) {
+    const Found found = handlerOf(id);
+    if (found.handler == nullptr) {
         action->setEnabled(false);
         return;
     }
-    const bool enabled = !it->second.enabled || it->second.enabled();
+    const bool enabled = !found.handler->enabled || found.handler->enabled();
     action->setEnabled(enabled);
-    if (it->second.checked) {
+    if (found.handler->checked) {
         action->setCheckable(true);
-        action->setChecked(enabled && it->second.checked());
+        action->setChecked(enabled && found.handler->checked());
     }
 }
 

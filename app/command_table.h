@@ -1,8 +1,11 @@
 #pragma once
 
 // Every command of the menus and toolbars as one QAction per id (the id is the action's
-// data). A command runs its bound handler; a command that nothing handles yet stays
-// disabled, as a command whose handler is not there would be.
+// data). A command runs the handler of the first holder along the route that has it
+// (active view, its document, its child frame, then the table's own set: the main
+// frame's and the application's commands); a command that no holder has stays disabled.
+
+#include "docview/command_set.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -13,12 +16,6 @@
 #include <map>
 
 namespace quorel {
-
-struct CommandHandler {
-    std::function<void()> run;
-    std::function<bool()> enabled;  // empty: always enabled
-    std::function<bool()> checked;  // empty: the command has no check mark
-};
 
 class CommandTable : public QObject {
     Q_OBJECT
@@ -33,8 +30,16 @@ public:
     QAction* action(int id) const;
     bool contains(int id) const { return m_actions.count(id) != 0; }
 
+    // The holders before the table's own set, asked afresh for every run and update
+    // (the active child frame's view, document and frame).
+    void setRoute(std::function<CommandRoute()> route) { m_route = std::move(route); }
+    // Binds into the table's own set (the main frame's), after the route's holders.
     void bind(int id, CommandHandler handler);
-    bool isBound(int id) const { return m_handlers.count(id) != 0; }
+    CommandSet& Own() { return m_own; }
+    // The set the route ends with (after the main frame's, see CMainFrame).
+    void setTail(const CommandSet* tail) { m_tail = tail; }
+    // Some holder along the route has the id now.
+    bool isBound(int id) const { return handlerOf(id).handler != nullptr; }
 
     // Enables, disables and checks every action from its handler.
     void updateStates();
@@ -44,10 +49,18 @@ public:
     const std::map<int, QAction*>& actions() const { return m_actions; }
 
 private:
+    struct Found {
+        const CommandHandler* handler = nullptr;
+        std::function<bool(int)> guard;  // set when the holder is the child frame's
+    };
+    Found handlerOf(int id) const;
+    void run(int id) const;
     void updateState(int id, QAction* action);
 
     std::map<int, QAction*> m_actions;
-    std::map<int, CommandHandler> m_handlers;
+    CommandSet m_own;
+    const CommandSet* m_tail = nullptr;
+    std::function<CommandRoute()> m_route;
 };
 
 // The command id an action carries; 0 for an action without one.

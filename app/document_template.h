@@ -4,6 +4,8 @@
 // document, its child frame and its three views implement these; until they exist the
 // application runs with no template and opens nothing.
 
+#include "docview/command_set.h"
+
 #include <QString>
 
 #include <memory>
@@ -36,6 +38,9 @@ public:
     virtual IQuorelDocument* DocumentOfFrame(QMdiSubWindow* frame) const = 0;
     // Closes every document at once, without asking to save.
     virtual void CloseAllDocuments() = 0;
+    // The holders of the child frame on the command route (its active view, document and
+    // the frame); none for a window of another kind.
+    virtual CommandRoute CommandRouteOf(QMdiSubWindow* /*frame*/) const { return {}; }
 };
 
 }  // namespace quorel

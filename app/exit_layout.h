@@ -3,7 +3,7 @@
 // What the main frame writes when the program closes: the communication monitor's layout
 // to CommMonitor.ini and each machine's row to CommConfig.ini.
 
-#include "app/comm_monitor.h"
+#include "docview/comm_monitor.h"
 
 #include <filesystem>
 #include <string>

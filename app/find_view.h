@@ -1,13 +1,12 @@
 #pragma once
 
-// Finding the view of a kind among a document's views: the first view that is of the
-// kind (or derives from it). A document with views of which none fits is reported with
-// "Cannot Locate the View."; no document or no views give null silently.
+// The view of a kind in the active document, through the one finder of docview: a
+// document whose views have none of the kind is reported with "Cannot Locate the View.";
+// no document or no views give null silently.
 
-#include "app/app_messages.h"
 #include "app/quorel_app.h"
 
-#include "platform/ui/message_box.h"
+#include "docview/find_view.h"
 
 #include <QWidget>
 
@@ -15,19 +14,11 @@
 
 namespace quorel {
 
+// The view of the kind among views; reports a document whose views have none of it.
 template <class View>
 View* FindViewOfClassIn(const std::vector<QWidget*>& views)
 {
-    if (views.empty()) {
-        return nullptr;
-    }
-    for (QWidget* view : views) {
-        if (auto* match = dynamic_cast<View*>(view)) {
-            return match;
-        }
-    }
-    platform::ui::showMessage(QString::fromUtf8(msg::kCannotLocateView), QMessageBox::NoIcon);
-    return nullptr;
+    return FindViewOfClass<View>(views, MissingView::Report);
 }
 
 // The view of the kind in the active child frame's document.

@@ -24,12 +24,12 @@ int main(int argc, char** argv)
 
     quorel::CQuorelApp app(argc, argv);
     platform::ui::installChineseTranslations(app);
-    quorel::InstallProgramDocTemplate(app);
-    app.SetMainFrameServices([] {
-        quorel::MainFrameServices services;
-        services.runningTransferCount = &quorel::runningTransferCount;
-        return services;
+    quorel::InstallProgramDocTemplate(app, [](quorel::CProgramDocTemplate& documents) {
+        // The simulation columns' views; stand-ins until the tool-path and cutting views exist.
+        documents.CommandGroups().views.toolpath = &quorel::makeToolpathPlaceholder;
+        documents.CommandGroups().views.cutting = &quorel::makeCuttingPlaceholder;
     });
+    app.SetRunningTransferCount(&quorel::runningTransferCount);
     if (!app.InitInstance(quorel::startupOptionsFromEnvironment(), QCoreApplication::arguments())) {
         return app.ExitInstance();
     }

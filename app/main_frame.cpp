@@ -1,13 +1,13 @@
 #include "app/main_frame.h"
 
 #include "app/app_messages.h"
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/exit_layout.h"
 #include "app/find_view.h"
 #include "app/menus/menus.h"
 #include "app/quorel_app.h"
 #include "app/toolbar_icons.h"
-#include "app/view_roles.h"
+#include "docview/program_view_roles.h"
 
 #include "platform/ui/message_box.h"
 #include "settings/editor_settings.h"
@@ -68,15 +68,7 @@ QString tipText(QString text)
 template <class View>
 View* findQuietly(IQuorelDocument* document)
 {
-    if (document == nullptr) {
-        return nullptr;
-    }
-    for (QWidget* view : document->Views()) {
-        if (auto* match = dynamic_cast<View*>(view)) {
-            return match;
-        }
-    }
-    return nullptr;
+    return document != nullptr ? FindViewOfClass<View>(document->Views()) : nullptr;
 }
 
 void reportWriteFailure(const std::filesystem::path& file, const std::error_code& ec)
@@ -90,18 +82,25 @@ void reportWriteFailure(const std::filesystem::path& file, const std::error_code
 
 }  // namespace
 
-CMainFrame::CMainFrame(CQuorelApp& app, MainFrameServices services)
-    : m_app(app), m_services(std::move(services))
+CMainFrame::CMainFrame(CQuorelApp& app) : m_app(app)
 {
     setWindowTitle(QStringLiteral("Quorel"));
     m_commands = new CommandTable(this);
     m_mdiArea = new QMdiArea(this);
+    // The active child frame's holders come before the frame's and the application's.
+    m_commands->setRoute([this] {
+        IDocumentTemplate* documents = m_app.DocumentTemplate();
+        QMdiSubWindow* child = m_mdiArea != nullptr ? m_mdiArea->currentSubWindow() : nullptr;
+        return documents != nullptr && child != nullptr ? documents->CommandRouteOf(child) : CommandRoute{};
+    });
     setCentralWidget(m_mdiArea);
 
     createMenus();
     createToolbars();
     createStatusBar();
-    bindFrameCommands();
+    // The registered groups add to the frame's set; the application's set ends the route.
+    app.FrameCommandGroups().applyTo(m_commands->Own(), *this);
+    m_commands->setTail(&app.AppCommands());
     startAutosave();
     createCommMonitor();
     m_printerPresent = !QPrinterInfo::availablePrinters().isEmpty();
@@ -267,35 +266,6 @@ QLabel* CMainFrame::Pane(int index) const
     return index >= 0 && index < kPaneCount ? m_panes[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void CMainFrame::bindFrameCommands()
-{
-    CommandTable& t = *m_commands;
-    const auto bindService = [this, &t](int id, std::function<void()> service, bool stopsSimulation) {
-        if (!service) {
-            return;
-        }
-        t.bind(id, {[this, service, stopsSimulation] {
-                        if (stopsSimulation) {
-                            StopActiveSimulation();
-                        }
-                        service();
-                    },
-                    {},
-                    {}});
-    };
-    bindService(cmd::SendFile, m_services.sendFile, false);
-    bindService(cmd::ReceiveProgram, m_services.receiveProgram, false);
-    bindService(cmd::MachineSettings, m_services.machineSettings, true);
-    bindService(cmd::CommMonitorItems, m_services.commMonitorItems, false);
-    bindService(cmd::ToolbarSettings, m_services.toolbarSettings, false);
-    bindService(cmd::SimulatorColors, m_services.simulatorColors, false);
-    if (m_services.sendCurrentWindow) {
-        t.bind(cmd::SendCurrentWindow, {m_services.sendCurrentWindow,
-                                        [this] { return findQuietly<IProgramEditorView>(ActiveDocument()) != nullptr; },
-                                        {}});
-    }
-}
-
 void CMainFrame::startAutosave()
 {
     connect(&m_autosaveTimer, &QTimer::timeout, this, &CMainFrame::OnAutosaveTimer);
@@ -307,11 +277,11 @@ void CMainFrame::startAutosave()
 
 void CMainFrame::createCommMonitor()
 {
-    if (!m_services.createCommMonitor) {
+    if (!m_app.CommMonitorFactoryFn()) {
         return;
     }
     QWidget* parent = m_app.General().childWindowForMonitor ? this : nullptr;
-    m_commMonitor = m_services.createCommMonitor(parent);
+    m_commMonitor = m_app.CommMonitorFactoryFn()(parent);
     if (m_commMonitor != nullptr && m_commMonitor->Window() != nullptr) {
         m_commMonitor->Window()->hide();
     }
@@ -319,7 +289,7 @@ void CMainFrame::createCommMonitor()
 
 bool CMainFrame::IsTransferRunning() const
 {
-    return m_services.runningTransferCount && m_services.runningTransferCount() > 0;
+    return m_app.RunningTransferCount() > 0;
 }
 
 void CMainFrame::SetCuttingFrame(QMdiSubWindow* frame, const QString& title)

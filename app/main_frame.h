@@ -5,7 +5,8 @@
 // timer, the communication monitor and the per-machine transfer slots; it guards exit.
 
 #include "app/command_table.h"
-#include "app/comm_monitor.h"
+#include "docview/comm_monitor.h"
+#include "docview/frame_services.h"
 #include "app/document_template.h"
 #include "app/toolbar_table.h"
 #include "app/transfer_slots.h"
@@ -36,20 +37,6 @@ namespace quorel {
 
 class CQuorelApp;
 
-// Services of subsystems that the frame calls; one that is not there leaves its command
-// disabled (or, for the monitor, the exit writes no monitor layout).
-struct MainFrameServices {
-    std::function<std::unique_ptr<ICommMonitor>(QWidget* parent)> createCommMonitor;
-    std::function<int()> runningTransferCount;
-    std::function<void()> sendFile;
-    std::function<void()> sendCurrentWindow;
-    std::function<void()> receiveProgram;
-    std::function<void()> machineSettings;
-    std::function<void()> commMonitorItems;
-    std::function<void()> toolbarSettings;
-    std::function<void()> simulatorColors;
-};
-
 // The handoff from a transfer command to the worker it starts (the worker copies it).
 struct TransferHandoff {
     QString filePath;
@@ -63,12 +50,12 @@ struct TransferHandoff {
 inline constexpr std::array<double, 4> kPaneFractionsAtCreation{0.25, 3 * 0.0625, 5 * 0.0625, 0.25};
 inline constexpr std::array<double, 4> kPaneFractionsAfterResize{0.2, 0.3, 0.4, 0.1};
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public IFrameServices {
     Q_OBJECT
 public:
     static constexpr int kPaneCount = 4;
 
-    explicit CMainFrame(CQuorelApp& app, MainFrameServices services = {});
+    explicit CMainFrame(CQuorelApp& app);
     ~CMainFrame() override;
 
     CommandTable& Commands() { return *m_commands; }
@@ -78,11 +65,11 @@ public:
     // The pane widths last set, in pixels.
     const std::array<int, kPaneCount>& PaneWidths() const { return m_paneWidths; }
     // The unit circle the interpreter and the tool-path drawing read for arcs.
-    const simulate::UnitCircleTable& UnitCircleTable() const { return m_unitCircle; }
+    const simulate::UnitCircleTable& UnitCircleTable() const override { return m_unitCircle; }
     QProgressBar* StatusProgress() const { return m_progress; }
-    QSlider* SimulationSpeedSlider() const { return m_simSpeed; }
-    QSlider* CuttingSpeedSlider() const { return m_cutSpeed; }
-    QComboBox* DisplayLayerCombo() const { return m_layerCombo; }
+    QSlider* SimulationSpeedSlider() const override { return m_simSpeed; }
+    QSlider* CuttingSpeedSlider() const override { return m_cutSpeed; }
+    QComboBox* DisplayLayerCombo() const override { return m_layerCombo; }
     // Top-level menu n of the menu bar (5 the tool-path simulation, 6 the cutting one).
     QAction* MenuBarItem(int index) const;
     QTimer& AutosaveTimer() { return m_autosaveTimer; }
@@ -94,8 +81,8 @@ public:
     bool MessageAfterTransfer() const { return m_messageAfterTransfer; }
 
     // Set by the cutting worker for the length of a cut; blocks exit meanwhile.
-    void SetBusy(bool busy) { m_busy.store(busy); }
-    bool IsBusy() const { return m_busy.load(); }
+    void SetBusy(bool busy) override { m_busy.store(busy); }
+    bool IsBusy() const override { return m_busy.load(); }
     void SetCuttingFrame(QMdiSubWindow* frame, const QString& title);
     QMdiSubWindow* GetCuttingFrame(QString* title) const;
 
@@ -114,7 +101,7 @@ public slots:
     // Opens a received program by its path.
     void OnOpenByName(const QString& path);
     // Text of status pane 0..3; other indexes do nothing.
-    void OnSetPaneText(int pane, const QString& text);
+    void OnSetPaneText(int pane, const QString& text) override;
     // The autosave tick.
     void OnAutosaveTimer();
     void OnCloseAllDocuments();
@@ -135,10 +122,8 @@ private:
     void createCommMonitor();
     void setPaneWidths(const std::array<double, 4>& fractions);
     void addToolbarWidget(QToolBar* bar, int id);
-    void bindFrameCommands();
 
     CQuorelApp& m_app;
-    MainFrameServices m_services;
     CommandTable* m_commands = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     std::array<QToolBar*, kToolbarCount> m_toolbars{};

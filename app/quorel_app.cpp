@@ -1,11 +1,13 @@
 #include "app/quorel_app.h"
 
+#include "app/app_commands.h"
+
 #include "app/app_messages.h"
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/command_line.h"
 #include "app/find_view.h"
 #include "app/main_frame.h"
-#include "app/view_roles.h"
+#include "docview/program_view_roles.h"
 
 #include "nc/controller_startup.h"
 #include "platform/app_paths.h"
@@ -111,7 +113,11 @@ bool CQuorelApp::InitInstance(const StartupOptions& options, const QStringList& 
     if (m_templateFactory) {
         m_template = m_templateFactory();
     }
-    m_mainFrame = std::make_unique<CMainFrame>(*this, m_frameServices ? m_frameServices() : MainFrameServices{});
+    m_appCommands = CommandSet();
+    addApplicationCommands(m_appCommands, *this);
+    addSettingsCommands(m_appCommands, *this);
+    m_appGroups.applyTo(m_appCommands, *this);
+    m_mainFrame = std::make_unique<CMainFrame>(*this);
 
     const QString file = commandLineFile(arguments);
     if (!file.isEmpty()) {

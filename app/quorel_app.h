@@ -8,6 +8,10 @@
 #include "app/recent_file_list.h"
 #include "app/single_instance.h"
 
+#include "docview/comm_monitor.h"
+#include "docview/command_set.h"
+#include "docview/frame_services.h"
+
 #include "settings/cutting_settings.h"
 #include "settings/editor_settings.h"
 #include "settings/general_settings.h"
@@ -31,7 +35,6 @@ class CNcInterpreter;
 namespace quorel {
 
 class CMainFrame;
-struct MainFrameServices;
 
 // Where the program finds its folders.
 struct StartupOptions {
@@ -45,7 +48,7 @@ struct StartupOptions {
 // config folder of their own that way); the runtime folder from XDG_RUNTIME_DIR.
 StartupOptions startupOptionsFromEnvironment();
 
-class CQuorelApp : public QApplication {
+class CQuorelApp : public QApplication, public IAppServices {
     Q_OBJECT
 public:
     static inline const QString kRegistryKey = QStringLiteral("Quorel 1.0.1412");
@@ -63,7 +66,21 @@ public:
     // What the program needs of later subsystems, given before InitInstance.
     using DocumentTemplateFactory = std::function<std::unique_ptr<IDocumentTemplate>()>;
     void SetDocumentTemplateFactory(DocumentTemplateFactory factory) { m_templateFactory = std::move(factory); }
-    void SetMainFrameServices(std::function<MainFrameServices()> services) { m_frameServices = std::move(services); }
+    // Command groups of the main frame's and the application's sets: a subsystem's menu
+    // group registers here once (main.cpp); the main frame made by InitInstance applies
+    // them. A group whose command should stop a running simulation calls
+    // CMainFrame::StopActiveSimulation itself.
+    CommandGroups<CMainFrame>& FrameCommandGroups() { return m_frameGroups; }
+    CommandGroups<CQuorelApp>& AppCommandGroups() { return m_appGroups; }
+    // The application's stop on the command route (the last).
+    const CommandSet& AppCommands() const { return m_appCommands; }
+    // The communication monitor panel (none: the exit writes no monitor layout) and the
+    // count of running transfers (none: nothing runs).
+    using CommMonitorFactory = std::function<std::unique_ptr<ICommMonitor>(QWidget* parent)>;
+    void SetCommMonitorFactory(CommMonitorFactory factory) { m_commMonitorFactory = std::move(factory); }
+    const CommMonitorFactory& CommMonitorFactoryFn() const { return m_commMonitorFactory; }
+    void SetRunningTransferCount(std::function<int()> count) { m_runningTransferCount = std::move(count); }
+    int RunningTransferCount() const { return m_runningTransferCount ? m_runningTransferCount() : 0; }
     // The open dialog (start folder, filter) → chosen path or empty; tests answer it.
     using OpenFileChooser = std::function<QString(const QString& folder, const QString& filter)>;
     void SetOpenFileChooser(OpenFileChooser chooser) { m_chooseFile = std::move(chooser); }
@@ -75,13 +92,13 @@ public:
     int SetCurrentDirToAppFolder() const;
 
     // The settings hub, filled once at start-up.
-    settings::GeneralSettings& General() { return m_general; }
-    settings::EditorSettings& Editor() { return m_editor; }
-    settings::SimulatorSettings& Simulator() { return m_simulator; }
-    settings::MonitorSettings& Monitor() { return m_monitor; }
-    settings::PathSettings& Paths() { return m_paths; }
-    settings::CuttingSettings& Cutting() { return m_cutting; }
-    nc::CNcInterpreter* Interpreter() const { return m_interpreter.get(); }
+    settings::GeneralSettings& General() override { return m_general; }
+    settings::EditorSettings& Editor() override { return m_editor; }
+    settings::SimulatorSettings& Simulator() override { return m_simulator; }
+    settings::MonitorSettings& Monitor() override { return m_monitor; }
+    settings::PathSettings& Paths() override { return m_paths; }
+    settings::CuttingSettings& Cutting() override { return m_cutting; }
+    nc::CNcInterpreter* Interpreter() const override { return m_interpreter.get(); }
 
     // Loaders, in start-up order.
     void LoadGeneralSettings();
@@ -128,7 +145,11 @@ private:
     QString m_pendingOpenPath;
     RecentFileList m_recentFiles;
     DocumentTemplateFactory m_templateFactory;
-    std::function<MainFrameServices()> m_frameServices;
+    CommandGroups<CMainFrame> m_frameGroups;
+    CommandGroups<CQuorelApp> m_appGroups;
+    CommandSet m_appCommands;
+    CommMonitorFactory m_commMonitorFactory;
+    std::function<int()> m_runningTransferCount;
     OpenFileChooser m_chooseFile;
     std::unique_ptr<IDocumentTemplate> m_template;
     std::unique_ptr<CMainFrame> m_mainFrame;

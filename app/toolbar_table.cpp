@@ -1,6 +1,6 @@
 #include "app/toolbar_table.h"
 
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 
 namespace quorel {
 namespace {

@@ -4,7 +4,7 @@
 // machine, or none. The transfer commands fill a slot on the UI thread, the transfer's
 // worker clears it when it ends; the lock is held only to copy or change the slots.
 
-#include "app/comm_monitor.h"
+#include "docview/comm_monitor.h"
 
 #include <memory>
 #include <mutex>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/atomic_file.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -7,18 +9,17 @@
 
 namespace modelgate {
 
-// Writes a file through a temporary file beside it and a rename: the old file stays as it
-// was until commit succeeds, and a write error, a discard or a destruction without commit
-// leaves it untouched. Output is buffered, so many small appends cost few system calls.
+// Buffers a file written through platform::AtomicFile, so many small appends cost few
+// system calls: the old file stays as it was until commit succeeds, and a write error, a
+// discard or a destruction without commit leaves it untouched.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const std::string& path);
-    ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     // False when the temporary file could not be made.
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_file.isOpen(); }
     void append(std::string_view bytes);
     // Buffer space for up to size bytes; confirm what was used with commitReserved.
     char* reserve(std::size_t size);
@@ -26,15 +27,12 @@ public:
 
     // Flushes, syncs and renames over the target; false on any error (the target is kept).
     bool commit();
-    void discard();
+    void discard() { m_file.discard(); }
 
 private:
     void flush();
 
-    std::string m_path;
-    std::string m_tempPath;
-    int m_fd = -1;
-    bool m_failed = false;
+    platform::AtomicFile m_file;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
 };

@@ -29,7 +29,7 @@ std::string withLineNumber(std::string_view question, int line)
 
 MotionEmitter::MotionEmitter(PathRecorder& records, PathExtents& extents, CoordinateTransform& transform,
                              const simulate::UnitCircleTable& circle, const RunSettings& settings,
-                             std::array<float, 38>* values, double pi)
+                             std::array<float, kAddressKindCount>* values, double pi)
     : m_records(records), m_extents(extents), m_transform(transform), m_circle(circle), m_settings(settings),
       m_values(values), m_pi(static_cast<float>(pi))
 {

@@ -9,6 +9,7 @@
 // whole turn apart (counter-clockwise: end = start + 2 pi; clockwise: start = end + 2 pi)
 // and a negative radius, so a consumer tells it from a zero-length arc by the sign.
 
+#include "nc/address_kind.h"
 #include "nc/coordinate_transform.h"
 #include "nc/path_extents.h"
 #include "nc/path_results.h"
@@ -47,7 +48,7 @@ public:
     // (kinds 18 to 26). pi as the interpreter keeps it.
     MotionEmitter(PathRecorder& records, PathExtents& extents, CoordinateTransform& transform,
                   const simulate::UnitCircleTable& circle, const RunSettings& settings,
-                  std::array<float, 38>* values, double pi);
+                  std::array<float, kAddressKindCount>* values, double pi);
 
     // Rotary-axis angle fields of line records: written only for a present axis, negated
     // when its counter-clockwise direction is not positive.
@@ -92,7 +93,7 @@ private:
     CoordinateTransform& m_transform;
     const simulate::UnitCircleTable& m_circle;
     const RunSettings& m_settings;
-    std::array<float, 38>* m_values;
+    std::array<float, kAddressKindCount>* m_values;
     float m_pi;
     bool m_has4 = false, m_ccw4 = true, m_has5 = false, m_ccw5 = true;
     float m_angle4 = 0, m_angle5 = 0;

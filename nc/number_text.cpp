@@ -1,6 +1,8 @@
 #include "nc/number_text.h"
 
 #include "nc/byte_scan.h"
+#include "platform/number_scan.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -8,27 +10,11 @@
 #include <system_error>
 
 namespace nc {
-namespace {
-
-
-std::size_t skipSpaces(std::string_view text, std::size_t i)
-{
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
-    return i;
-}
-
-}  // namespace
 
 std::optional<float> ParseLeadingFloat(std::string_view text)
 {
-    std::size_t i = skipSpaces(text, 0);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const auto [start, negative] = platform::scanNumberStart(text);
+    std::size_t i = start;
     // digits [. digits]: the part from_chars is given, without the sign.
     const std::size_t begin = i;
     bool digits = false;
@@ -90,12 +76,8 @@ std::optional<float> ParseLeadingFloat(std::string_view text)
 
 std::optional<int> ParseLeadingInt(std::string_view text)
 {
-    std::size_t i = skipSpaces(text, 0);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const auto [start, negative] = platform::scanNumberStart(text);
+    std::size_t i = start;
     long long value = 0;
     for (; i < text.size() && isDigit(text[i]); ++i) {
         value = value * 10 + (text[i] - '0');

@@ -4,21 +4,14 @@
 // moves the pages, nothing is copied), so a run of millions of moves never holds an old
 // and a new copy at once, and reserved but unused capacity takes no memory.
 
+#include "platform/large_block.h"
+
 #include <cstddef>
 #include <new>
 #include <type_traits>
 #include <utility>
 
 namespace nc {
-
-namespace detail {
-// A mapping of at least bytes; nullptr when the system has none.
-void* MapBlock(std::size_t bytes, std::size_t& mapped);
-// The mapping grown to at least bytes, possibly at a new address; nullptr (the old
-// mapping untouched) when it cannot grow.
-void* RemapBlock(void* data, std::size_t mapped, std::size_t bytes, std::size_t& newMapped);
-void UnmapBlock(void* data, std::size_t mapped);
-}  // namespace detail
 
 template <class Record>
 class RecordBlock {
@@ -57,8 +50,8 @@ public:
         }
         const std::size_t bytes = capacity * sizeof(Record);
         std::size_t mapped = 0;
-        void* p = m_data == nullptr ? detail::MapBlock(bytes, mapped)
-                                    : detail::RemapBlock(m_data, m_mapped, bytes, mapped);
+        void* p = m_data == nullptr ? platform::mapBlock(bytes, platform::BlockRounding::Pages, mapped)
+                                    : platform::remapBlock(m_data, m_mapped, bytes, mapped);
         if (p == nullptr) {
             return false;
         }
@@ -108,7 +101,7 @@ private:
     void release()
     {
         if (m_data != nullptr) {
-            detail::UnmapBlock(m_data, m_mapped);
+            platform::unmapBlock(m_data, m_mapped);
         }
         m_data = nullptr;
         m_size = m_capacity = m_mapped = 0;

@@ -24,7 +24,7 @@ bool isCannedCycle(int f) { return f >= kFnDrilling && f <= kFnReverseTapping; }
 }  // namespace
 
 TableDrivenPass::TableDrivenPass(const ControllerModel& model, MotionEmitter& emitter, CoordinateTransform& transform,
-                                 std::array<float, 38>& values, const RunSettings& settings,
+                                 std::array<float, kAddressKindCount>& values, const RunSettings& settings,
                                  const std::atomic<bool>& keepRunning, double pi)
     : m_model(model), m_words(model), m_emitter(emitter), m_transform(transform), m_Values(values),
       m_settings(settings), m_keepRunning(keepRunning), m_pi(pi)

@@ -25,7 +25,7 @@ class RunPacer;
 class TableDrivenPass {
 public:
     TableDrivenPass(const ControllerModel& model, MotionEmitter& emitter, CoordinateTransform& transform,
-                    std::array<float, 38>& values, const RunSettings& settings, const std::atomic<bool>& keepRunning,
+                    std::array<float, kAddressKindCount>& values, const RunSettings& settings, const std::atomic<bool>& keepRunning,
                     double pi);
 
     // values hold the unknown axes at the largest float. False when stopped, ended by
@@ -58,7 +58,7 @@ private:
     WordTable m_words;
     MotionEmitter& m_emitter;
     CoordinateTransform& m_transform;
-    std::array<float, 38>& m_Values;
+    std::array<float, kAddressKindCount>& m_Values;
     const RunSettings& m_settings;
     const std::atomic<bool>& m_keepRunning;
     double m_pi;

@@ -1,5 +1,7 @@
 #include "platform/file_io.h"
 
+#include "platform/atomic_file.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -20,12 +22,6 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return m_fd; }
-    int release()
-    {
-        int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
     void reset()
     {
         if (m_fd >= 0) {
@@ -88,50 +84,9 @@ std::error_code writeFileAtomically(const std::filesystem::path& file, std::stri
             return ec;
         }
     }
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string tempName = ".";
-    tempName += file.filename().string();
-    tempName += ".XXXXXX";
-    std::string temp = (folder / tempName).string();
-    FileDescriptor fd(::mkstemp(temp.data()));
-    if (fd.get() < 0) {
-        return lastError();
-    }
-    auto fail = [&](std::error_code ec) {
-        fd.reset();
-        ::unlink(temp.c_str());
-        return ec;
-    };
-    // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask.
-    struct stat st {};
-    if (::stat(file.c_str(), &st) == 0) {
-        ::fchmod(fd.get(), st.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd.get(), 0666 & ~mask);
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail(lastError());
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd.get()) != 0) {
-        return fail(lastError());
-    }
-    if (::close(fd.release()) != 0) {
-        return fail(lastError());
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        return fail(lastError());
-    }
-    return {};
+    AtomicFile out(file);
+    out.write(bytes);
+    return out.commit();
 }
 
 ScopedFileFaultInjector::ScopedFileFaultInjector(FileFaultInjector& injector)

@@ -4,6 +4,8 @@
 // at the UI edge. A broken sequence never stops a conversion: each byte that cannot be
 // decoded becomes U+FFFD and the rest of the text follows.
 
+#include "platform/gbk_bytes.h"
+
 #include <QString>
 
 #include <string>
@@ -17,8 +19,5 @@ std::string utf8ToGbk(std::string_view utf8);
 
 QString fromGbk(std::string_view gbk);
 std::string toGbk(const QString& text);
-
-// A GBK lead byte (0x81..0xFE): the first byte of a two-byte character.
-constexpr bool isGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 }  // namespace platform

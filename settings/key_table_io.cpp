@@ -1,6 +1,6 @@
 #include "settings/key_table_io.h"
 
-#include "app/numtext/normalize_number_text.h"
+#include "numtext/normalize_number_text.h"
 #include "platform/le_bytes.h"
 
 namespace settings::detail {
@@ -14,7 +14,7 @@ std::string readText(const platform::IniFile& ini, std::string_view section, std
 
 std::string toleranceText(std::string_view text)
 {
-    const double value = leadingNumber(text);
+    const double value = platform::leadingNumber(text);
     if (!(value > 0.0)) {
         return "0.0001";
     }

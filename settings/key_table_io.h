@@ -3,6 +3,7 @@
 // Reading and writing a settings struct through its key table.
 
 #include "platform/ini_file.h"
+#include "platform/number_scan.h"
 #include "settings/key_table.h"
 #include "settings/unit.h"
 #include "settings/value_text.h"
@@ -29,6 +30,12 @@ struct Overloaded : F... {
 };
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
+
+// Whether S can hold a member of type T at all. Every table's member variant lists every
+// member type; a visitor reads only the types that fit, so GCC sees no read of a member
+// larger than the struct (it warns about those in Release).
+template <class T, class S>
+inline constexpr bool canHoldMember = sizeof(T) <= sizeof(S);
 
 // The section a row reads in this context; empty when the row has no factory copy.
 template <class S>
@@ -147,10 +154,10 @@ void readKey(const platform::IniFile& ini, const KeyRow<S>& row, S& out, const K
             },
             [&](float S::*m) {
                 const std::string_view def = row.defaultText(ctx.metric);
-                double v = detail::leadingNumber(detail::readText(ini, section, key, def, row.buffer));
+                double v = platform::leadingNumber(detail::readText(ini, section, key, def, row.buffer));
                 // Beyond a float (1e39) is no tolerance either.
                 if (!(v > 0.0) || !std::isfinite(static_cast<float>(v))) {
-                    v = detail::leadingNumber(def);
+                    v = platform::leadingNumber(def);
                 }
                 out.*m = static_cast<float>(v);
             },
@@ -261,7 +268,10 @@ std::size_t blockSize(const KeyRow<S>& row, const S& values)
                           [](std::string S::*) -> std::size_t { return 0; },
                           [](float S::*) -> std::size_t { return 0; },
                           [&](AllowanceBands S::*m) -> std::size_t {
-                              return row.rule == Rule::BandCount ? 0 : (values.*m).colours.size() * 4;
+                              if constexpr (detail::canHoldMember<AllowanceBands, S>) {
+                                  return row.rule == Rule::BandCount ? 0 : (values.*m).colours.size() * 4;
+                              }
+                              return 0;
                           },
                           [](LetterColours S::*) -> std::size_t { return kColourBlockSize; },
                           []<class T>(T S::*) -> std::size_t { return detail::blockSizeOf<T>(); },
@@ -276,8 +286,18 @@ bool sameValue(const KeyRow<S>& row, const S& a, const S& b)
 {
     return std::visit(detail::Overloaded{
                           [](std::monostate) { return true; },
-                          [&](LetterColours S::*m) { return (a.*m)[row.index] == (b.*m)[row.index]; },
-                          [&](auto S::*m) { return a.*m == b.*m; },
+                          [&](LetterColours S::*m) {
+                              if constexpr (detail::canHoldMember<LetterColours, S>) {
+                                  return (a.*m)[row.index] == (b.*m)[row.index];
+                              }
+                              return true;
+                          },
+                          [&]<class T>(T S::*m) {
+                              if constexpr (detail::canHoldMember<T, S>) {
+                                  return a.*m == b.*m;
+                              }
+                              return true;
+                          },
                       },
                       row.member);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers for the values of settings files: cutting texts as a fixed Windows buffer
-// would, reading numbers the way the C library's atof does, printing floats.
+// would and printing floats (numbers are read by platform::leadingNumber).
 
 #include <cstddef>
 #include <string>
@@ -12,10 +12,6 @@ namespace settings::detail {
 // At most bufferSize - 1 bytes of text, as a buffer of bufferSize characters holds them,
 // but never ending between the two bytes of a GBK character.
 std::string cutToBuffer(std::string_view text, std::size_t bufferSize);
-
-// The number at the start of text (leading blanks and a sign allowed); 0 when there is
-// none. Locale-independent.
-double leadingNumber(std::string_view text);
 
 // The shortest text that reads back as the same float ("0.25", "-0.01").
 std::string formatFloat(float value);

@@ -1,16 +1,13 @@
 #include "tools/dimension_text.h"
 
-#include "tools/gbk_cut.h"
+#include "platform/gbk_bytes.h"
 
 #include <algorithm>
 
 namespace tools {
 namespace {
 
-void appendField(std::string& out, std::string_view field)
-{
-    out += cutGbk(field, kDimensionFieldLength);
-}
+void appendField(std::string& out, std::string_view field) { out += platform::cutGbk(field, kDimensionFieldLength); }
 
 }  // namespace
 
@@ -39,7 +36,7 @@ DimensionFields splitDimensionText(std::string_view text, std::size_t maxFields)
     std::size_t start = 0;
     for (std::size_t field = 0; field < maxFields; ++field) {
         const auto end = std::min(text.find(kDimensionSeparator, start), text.size());
-        fields[field] = cutGbk(text.substr(start, end - start), kDimensionFieldLength);
+        fields[field] = platform::cutGbk(text.substr(start, end - start), kDimensionFieldLength);
         if (end == text.size()) {
             break;
         }

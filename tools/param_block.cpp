@@ -1,7 +1,7 @@
 #include "tools/param_block.h"
 
+#include "platform/gbk_bytes.h"
 #include "platform/le_bytes.h"
-#include "tools/gbk_cut.h"
 
 namespace tools {
 namespace {
@@ -24,13 +24,13 @@ static_assert(offset::NameSize == kNameCapacity + 1);
 
 }  // namespace
 
-std::string storedName(std::string_view name) { return std::string(cutGbk(name, kNameCapacity)); }
+std::string storedName(std::string_view name) { return std::string(platform::cutGbk(name, kNameCapacity)); }
 
 ToolParamBlock encodeParamBlock(const ToolRecord& tool)
 {
     ToolParamBlock block{};
     namespace le = platform::le;
-    le::putText(block, offset::Name, offset::NameSize, cutGbk(tool.name, kNameCapacity));
+    le::putText(block, offset::Name, offset::NameSize, platform::cutGbk(tool.name, kNameCapacity));
     le::putI32(block, offset::Kind, tool.kind);
     block[offset::Display] = tool.display;
     le::putU32(block, offset::Colour, tool.colour);

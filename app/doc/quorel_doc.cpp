@@ -1,7 +1,8 @@
 #include "app/doc/quorel_doc.h"
 
+#include "app/doc/document_commands.h"
 #include "app/doc/document_messages.h"
-#include "app/doc/part_view_roles.h"
+#include "docview/part_view_roles.h"
 
 #include "editor/model/program_file.h"
 #include "editor/view/quorel_view.h"
@@ -41,6 +42,7 @@ CQuorelDoc::CQuorelDoc(DocumentServices services, modelgate::TrianglesHandle par
     : m_strPartTolerance(services.partTolerance), m_bCuttingMode(services.cuttingMode),
       m_services(std::move(services)), m_part(std::move(part)), m_modelExchange(std::move(exchange))
 {
+    addDocumentCommands(m_commands, *this);
 }
 
 CQuorelDoc::~CQuorelDoc() = default;
@@ -126,9 +128,7 @@ QString CQuorelDoc::ChooseSavePath(const QString& folder)
 
 bool CQuorelDoc::WriteLines(const QString& path)
 {
-    editor::CQuorelView* view = EditorView();
-    if (const std::error_code error =
-            editor::SaveProgramFile(QFile::encodeName(path).toStdString(), view->GetLines())) {
+    if (const std::error_code error = editor::SaveProgramFile(QFile::encodeName(path).toStdString(), m_program.Text())) {
         platform::ui::showMessage(QString::fromUtf8(docmsg::kSaveFailed) + QStringLiteral("\n") + path,
                                   QMessageBox::Critical);
         return false;
@@ -138,12 +138,11 @@ bool CQuorelDoc::WriteLines(const QString& path)
 
 bool CQuorelDoc::OnFileSave()
 {
-    editor::CQuorelView* view = EditorView();
-    if (view == nullptr) {
+    if (EditorView() == nullptr) {
         return false;
     }
-    QString path = view->PathName();
-    if (path.isEmpty() && view->GetLineCount() == 0) {
+    QString path = m_programPath;
+    if (path.isEmpty() && m_program.GetLineCount() == 0) {
         return false;
     }
     if (path.isEmpty()) {
@@ -151,7 +150,7 @@ bool CQuorelDoc::OnFileSave()
         if (path.isEmpty()) {
             return false;
         }
-        view->SetPathName(path);
+        m_programPath = path;
         SetDocumentTitle(DisplayTotalPath() ? path : QString());
     }
     return WriteLines(path);
@@ -159,8 +158,7 @@ bool CQuorelDoc::OnFileSave()
 
 bool CQuorelDoc::OnFileSaveAs()
 {
-    editor::CQuorelView* view = EditorView();
-    if (view == nullptr || view->GetLineCount() <= 0) {
+    if (EditorView() == nullptr || m_program.GetLineCount() <= 0) {
         return false;
     }
     const QString folder = m_services.paths != nullptr ? platform::fromGbk(m_services.paths->saveAsPath) : QString();
@@ -175,7 +173,7 @@ bool CQuorelDoc::OnFileSaveAs()
         return false;
     }
     SetDocumentTitle(DisplayTotalPath() ? path : QString());
-    view->SetPathName(path);
+    m_programPath = path;
     return true;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
-// The document of one open NC program. It stores no text: its editor view holds the
-// lines, and the document loads and saves them through it. It owns what the program's
-// views share besides the text: the part model with its file, tolerance, colour and
+// The document of one open NC program. It owns the program (the text model with its
+// caret and selection, and the file's path), which its editor view shows and edits by
+// reference and the document saves; and what the program's views share besides: the part model with its file, tolerance, colour and
 // visibility, the Modelgate importer and exporter, and the program's numbered tool list.
 
 #include "app/doc/document_services.h"
 #include "app/document_template.h"
+
+#include "docview/command_set.h"
+#include "docview/find_view.h"
 
 #include "editor/view/editor_host.h"
 #include "modelgate/triangles_handle.h"
@@ -49,15 +52,14 @@ public:
     template <class View>
     View* FindView() const
     {
-        for (const QPointer<QWidget>& view : m_views) {
-            if (auto* match = dynamic_cast<View*>(view.data())) {
-                return match;
-            }
-        }
-        return nullptr;
+        return FindViewOfClass<View>(m_views);
     }
+    // The document's stop on the command route (save, save as, tool list, and the groups
+    // registered for documents).
+    CommandSet& DocumentCommands() { return m_commands; }
 
     const QString& Title() const { return m_title; }
+    const editor::CProgramText& ProgramText() const { return m_program.Text(); }
 
     // IQuorelDocument
     std::vector<QWidget*> Views() const override;
@@ -95,6 +97,9 @@ public:
     std::atomic<bool> m_bBusy{false};
 
     // IEditorHost
+    editor::CTextEditor& Program() override { return m_program; }
+    const QString& ProgramPath() const override { return m_programPath; }
+    void SetProgramPath(const QString& path) override { m_programPath = path; }
     QString PendingOpenPath() const override;
     const settings::EditorSettings& EditorSettings() const override;
     bool DisplayTotalPath() const override;
@@ -116,6 +121,9 @@ private:
     bool WriteLines(const QString& path);
 
     DocumentServices m_services;
+    editor::CTextEditor m_program;
+    QString m_programPath;
+    CommandSet m_commands;
     std::vector<QPointer<QWidget>> m_views;
     QString m_title;
     std::vector<tools::ToolRecord> m_toolList;

@@ -1,15 +1,20 @@
 #include "app/frame/child_frame.h"
 
 #include "app/app_messages.h"
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/doc/quorel_doc.h"
+#include "app/frame/child_frame_commands.h"
+#include "app/frame/program_command_groups.h"
 #include "app/frame/simulation_placeholders.h"
 #include "app/main_frame.h"
 #include "app/quorel_app.h"
 
+#include "docview/document_view.h"
+#include "docview/simulation_command_rules.h"
 #include "editor/view/quorel_view.h"
 #include "platform/ui/message_box.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 
@@ -19,35 +24,41 @@
 namespace quorel {
 namespace {
 
-// Commands of the simulation menus that have no name of their own in the table.
-constexpr int kStopSimulation = 32879;
-constexpr int kCutCommand33011 = 33011;
-
-bool isOneOf(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+template <class Role>
+bool isStandIn(const Role* view)
+{
+    const auto* toolpath = dynamic_cast<const CToolpathPlaceholderView*>(view);
+    const auto* cutting = dynamic_cast<const CCuttingPlaceholderView*>(view);
+    return (toolpath != nullptr && toolpath->IsStandIn()) || (cutting != nullptr && cutting->IsStandIn());
+}
 
 }  // namespace
 
-CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* parent)
+CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* parent,
+                         const ProgramCommandGroups* commandGroups)
     : QMdiSubWindow(parent), m_document(document), m_mainFrame(mainFrame)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // No system menu: the frame has no caption buttons of its own.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_splitter = new CHideSplitterWnd(this);
-    m_editor = new editor::CQuorelView(document, m_splitter);
-    auto* toolpath = new CToolpathPlaceholderView(m_splitter);
-    auto* cutting = new CCuttingPlaceholderView(
-        [this] {
-            if (m_mainFrame != nullptr) {
-                m_mainFrame->SetCuttingFrame(nullptr, QString());
-            }
-        },
-        m_splitter);
+    m_editor = new editor::CQuorelView(document, m_splitter, commandGroups != nullptr ? &commandGroups->editorView : nullptr);
+    const SimulationViewFactories none;
+    const SimulationViewFactories& factories = commandGroups != nullptr ? commandGroups->views : none;
+    auto ended = [this] {
+        if (m_mainFrame != nullptr) {
+            m_mainFrame->SetCuttingFrame(nullptr, QString());
+        }
+    };
+    QWidget* toolpath = factories.toolpath ? factories.toolpath(document, m_splitter)
+                                           : makeToolpathPlaceholder(document, m_splitter);
+    QWidget* cutting = factories.cutting ? factories.cutting(document, ended, m_splitter)
+                                         : makeCuttingPlaceholder(document, ended, m_splitter);
     m_splitter->addWidget(m_editor);
     m_splitter->addWidget(toolpath);
     m_splitter->addWidget(cutting);
-    m_toolpath = toolpath;
-    m_cutting = cutting;
+    m_toolpath = dynamic_cast<IToolpathFrameView*>(toolpath);
+    m_cutting = dynamic_cast<ICuttingFrameView*>(cutting);
     const int half = std::max(1, width() / 2);
     m_splitter->setSizes({half, half, half});
     m_splitter->HideSimColumns();
@@ -57,6 +68,37 @@ CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* p
     document.AddView(cutting);
     setWindowTitle(document.Title());
     connect(&document, &CQuorelDoc::titleChanged, this, &QWidget::setWindowTitle);
+    addChildFrameCommands(m_commands, *this);
+    if (commandGroups != nullptr) {
+        commandGroups->document.applyTo(document.DocumentCommands(), document);
+        commandGroups->frame.applyTo(m_commands, *this);
+    }
+}
+
+DocumentView* CChildFrame::ActiveView() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    for (int column = 0; focus != nullptr && column < m_splitter->count(); ++column) {
+        QWidget* view = m_splitter->widget(column);
+        if (auto* documentView = dynamic_cast<DocumentView*>(view);
+            documentView != nullptr && !view->isHidden() && (view == focus || view->isAncestorOf(focus))) {
+            return documentView;
+        }
+    }
+    return m_editor;
+}
+
+CommandRoute CChildFrame::Route()
+{
+    CommandRoute route;
+    if (DocumentView* view = ActiveView()) {
+        route.holders.push_back(&view->ViewCommands());
+    }
+    route.holders.push_back(&m_document.DocumentCommands());
+    route.holders.push_back(&m_commands);
+    route.guarded = route.holders.size();
+    route.guard = [frame = QPointer<CChildFrame>(this)](int id) { return frame == nullptr || frame->OnCommand(id); };
+    return route;
 }
 
 CChildFrame::~CChildFrame() = default;
@@ -168,10 +210,10 @@ void CChildFrame::OnChildActivate()
         }
     }
     if (m_toolpath != nullptr) {
-        SetMenuEnabled(kCuttingMenu, !m_toolpath->IsOpen());
+        SetMenuEnabled(kCuttingMenu, !m_toolpath->IsSimulationActive());
     }
     if (m_cutting != nullptr) {
-        SetMenuEnabled(kSimulationMenu, !m_cutting->IsOpen());
+        SetMenuEnabled(kSimulationMenu, !m_cutting->IsSimulationActive());
     }
     if (!isMaximized()) {
         showMaximized();
@@ -180,17 +222,17 @@ void CChildFrame::OnChildActivate()
 
 bool CChildFrame::OnCommand(int id)
 {
-    if (m_toolpath != nullptr && m_toolpath->IsLoaded()) {
+    if (m_toolpath != nullptr && m_toolpath->IsSimulationLoaded()) {
         m_toolpath->ResetMouseModes();
     }
     if (m_cutting != nullptr) {
-        if (m_cutting->IsLoaded()) {
+        if (m_cutting->IsSimulationLoaded()) {
             m_cutting->ResetMouseMode();
         }
         if (m_cutting->IsCutting() && id != cmd::StopCut && id != cmd::CuttingSpeed) {
             return true;
         }
-        if (m_cutting->IsOpen()) {
+        if (m_cutting->IsSimulationActive()) {
             m_cutting->CloseQueryDialogs(id);
         }
     }
@@ -202,117 +244,49 @@ std::optional<bool> CChildFrame::CommandEnabled(int id) const
     const IToolpathFrameView* tp = m_toolpath;
     const ICuttingFrameView* cv = m_cutting;
     const bool both = tp != nullptr && cv != nullptr;
-    auto needTp = [&](bool rule) -> std::optional<bool> {
-        if (tp == nullptr) {
-            return std::nullopt;
-        }
-        return rule;
-    };
-    auto needCv = [&](bool rule) -> std::optional<bool> {
-        if (cv == nullptr) {
-            return std::nullopt;
-        }
-        return rule;
-    };
-    const bool tpOpen = tp != nullptr && tp->IsOpen();
-    const bool tpLoaded = tp != nullptr && tp->IsLoaded();
+    const bool tpOpen = tp != nullptr && tp->IsSimulationActive();
     const bool tpRunning = tp != nullptr && tp->IsRunning();
-    const bool tpMoves = tp != nullptr && (tp->CanGoForward() || tp->CanGoBack());
-    const bool tpChecking = tp != nullptr && tp->IsChecking();
-    const bool cvOpen = cv != nullptr && cv->IsOpen();
-    const bool cvLoaded = cv != nullptr && cv->IsLoaded();
-    const bool cvCutting = cv != nullptr && cv->IsCutting();
+    const bool cvOpen = cv != nullptr && cv->IsSimulationActive();
 
+    // The frame's own rules: starting and ending the simulations, and the commands that
+    // either simulation serves.
     if (id == cmd::EndSimulation) {
-        return needTp(tpOpen && !tpRunning);
+        return tp != nullptr ? std::optional<bool>(tpOpen && !tpRunning) : std::nullopt;
     }
-    if ((id >= cmd::ViewTop && id <= cmd::ZoomWindow) || id == cmd::ToolList) {
-        if (!both) {
-            return std::nullopt;
-        }
-        return (tpLoaded && !tpRunning) || cvLoaded;
-    }
-    if (id == cmd::Pause) {
-        return needTp(tpMoves && tpLoaded && !tpChecking);
-    }
-    if (id == kStopSimulation) {
-        return needTp(tpLoaded);
-    }
-    if (isOneOf(id, {cmd::RunForward, cmd::StepForward, cmd::ForwardByLayer, cmd::ForwardToEnd})) {
-        return needTp(tpLoaded && tp->CanGoForward() && !tpRunning);
-    }
-    if (isOneOf(id, {cmd::BackToStart, cmd::BackByLayer, cmd::StepBack, cmd::RunBackward})) {
-        return needTp(tpLoaded && tp->CanGoBack() && !tpRunning);
-    }
-    if (isOneOf(id, {cmd::DisplayLayer, cmd::ToolPathReport, cmd::MachiningTime, cmd::ScreenDistance, cmd::RefreshView,
-                     cmd::SaveAsPicture, cmd::PickPath, cmd::PickProgram})) {
-        return needTp(tpLoaded && tpMoves && !tpRunning);
-    }
-    if (id == cmd::SimulationSpeed) {
-        return needTp(tpLoaded && tpMoves && !tpChecking);
+    if (id == cmd::EndCutting) {
+        return cv != nullptr ? std::optional<bool>(cvOpen) : std::nullopt;
     }
     if (id == cmd::StartSimulation || id == cmd::StartCutting) {
         if (!both) {
             return std::nullopt;
         }
-        return !tpOpen && !cvOpen;
+        // A column with a stand-in has nothing to show: it is not started.
+        const bool standIn = id == cmd::StartSimulation ? isStandIn(m_toolpath) : isStandIn(m_cutting);
+        return !tpOpen && !cvOpen && !standIn;
     }
-    if (id == cmd::ShowSimPanel) {
-        return needTp(tpLoaded && !tpRunning);
+    if ((id >= cmd::ViewTop && id <= cmd::ZoomWindow) || id == cmd::ToolList) {
+        if (!both) {
+            return std::nullopt;
+        }
+        return (tp->IsSimulationLoaded() && !tpRunning) || cv->IsSimulationLoaded();
     }
-    if (isOneOf(id, {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::SaveAll, cmd::FileSaveAs})) {
-        return needTp(!tpRunning);
+    // The views' rules, for views without command sets of their own yet.
+    if (tp != nullptr) {
+        if (const std::optional<bool> rule = ToolpathCommandEnabled(*tp, id)) {
+            return rule;
+        }
     }
-    if (id == cmd::GougeCheck) {
-        return needTp(tpLoaded && tpMoves);
-    }
-    if (isOneOf(id, {cmd::SimToolAndHolder, cmd::SimToolLibrary, cmd::ImportProgram, cmd::GougeCheckSettings,
-                     cmd::SavePart, cmd::SimPartOperation, cmd::SimImportPart})) {
-        return needTp(tpOpen && !tpRunning && tpLoaded);
-    }
-    if (id == cmd::EndCutting) {
-        return needCv(cvOpen);
-    }
-    if (isOneOf(id, {cmd::ShowPart, cmd::ShowBlank, cmd::ShowCutModel})) {
-        return needCv(cvLoaded);
-    }
-    if (id == cmd::StopCut) {
-        return needCv(cvLoaded && cvCutting);
-    }
-    if (isOneOf(id, {cmd::StartCut, kCutCommand33011, cmd::ResetCut, cmd::Allowance})) {
-        return needCv(cvLoaded && !cvCutting);
-    }
-    if (isOneOf(id, {cmd::StockCube, cmd::StockFromPart, cmd::CutToolAndHolder, cmd::CutToolLibrary,
-                     cmd::CuttingSettingsCurrent, cmd::CuttingSpeed, cmd::ProgramManager, cmd::QueryDistance,
-                     cmd::QueryArea, cmd::QueryVolume, cmd::QueryPoint, cmd::Section, cmd::CutPartOperation,
-                     cmd::CutImportPart})) {
-        return needCv(cvLoaded);
-    }
-    return std::nullopt;
+    return cv != nullptr ? CuttingCommandEnabled(*cv, id) : std::nullopt;
 }
 
 std::optional<bool> CChildFrame::CommandChecked(int id) const
 {
-    const std::optional<bool> enabled = CommandEnabled(id);
-    if (!enabled) {
-        return std::nullopt;
+    if (m_toolpath != nullptr) {
+        if (const std::optional<bool> rule = ToolpathCommandChecked(*m_toolpath, id)) {
+            return rule;
+        }
     }
-    switch (id) {
-    case cmd::PickPath:
-        return m_toolpath->IsPickPath();
-    case cmd::PickProgram:
-        return m_toolpath->IsPickProgram();
-    case cmd::ShowPart:
-        return *enabled && m_cutting->ShowsPart();
-    case cmd::ShowBlank:
-        return *enabled && m_cutting->ShowsStock();
-    case cmd::ShowCutModel:
-        return *enabled && m_cutting->ShowsCutModel();
-    case cmd::Allowance:
-        return *enabled && m_cutting->IsAllowanceShown();
-    default:
-        return std::nullopt;
-    }
+    return m_cutting != nullptr ? CuttingCommandChecked(*m_cutting, id) : std::nullopt;
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)
@@ -330,7 +304,7 @@ void CChildFrame::closeEvent(QCloseEvent* event)
 void CChildFrame::resizeEvent(QResizeEvent* event)
 {
     QMdiSubWindow::resizeEvent(event);
-    if (m_cutting != nullptr && m_cutting->IsOpen() && width() / 2 > 0) {
+    if (m_cutting != nullptr && m_cutting->IsSimulationActive() && width() / 2 > 0) {
         m_splitter->SetFirstColumnWidth(m_splitter->width() / 2);
     }
 }

@@ -7,6 +7,8 @@
 
 #include "app/frame/hide_splitter.h"
 
+#include "docview/command_set.h"
+
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -20,7 +22,9 @@ namespace quorel {
 
 class CMainFrame;
 class CQuorelDoc;
+class DocumentView;
 class ICuttingFrameView;
+struct ProgramCommandGroups;
 class IToolpathFrameView;
 
 class CChildFrame : public QMdiSubWindow {
@@ -31,8 +35,10 @@ public:
     static constexpr int kCuttingMenu = 6;
 
     // Makes the three views in their columns (editor, tool path, cutting) and leaves the
-    // editor alone. mainFrame may be null (no menu bar to keep in step).
-    CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* parent = nullptr);
+    // editor alone. mainFrame may be null (no menu bar to keep in step). The registered
+    // command groups (may be null) extend the editor view's, document's and frame's sets.
+    CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* parent = nullptr,
+                const ProgramCommandGroups* commandGroups = nullptr);
     ~CChildFrame() override;
 
     CQuorelDoc& Document() const { return m_document; }
@@ -50,6 +56,13 @@ public:
     void OnEndCutting();
     // The frame became the active one.
     void OnChildActivate();
+
+    // The column view that has the focus, else the editor view.
+    DocumentView* ActiveView() const;
+    // The frame's part of the command route: its active view, its document, itself; every
+    // command found there passes OnCommand first.
+    CommandRoute Route();
+    CommandSet& FrameCommands() { return m_commands; }
 
     // Every command that reaches the frame, before it runs: true when it is swallowed
     // (while a cut runs, everything but stop cutting and the cutting speed).
@@ -69,6 +82,7 @@ private:
 
     CQuorelDoc& m_document;
     QPointer<CMainFrame> m_mainFrame;
+    CommandSet m_commands;
     CHideSplitterWnd* m_splitter = nullptr;
     editor::CQuorelView* m_editor = nullptr;
     IToolpathFrameView* m_toolpath = nullptr;

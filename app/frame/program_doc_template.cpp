@@ -1,6 +1,6 @@
 #include "app/frame/program_doc_template.h"
 
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/doc/quorel_doc.h"
 #include "app/frame/child_frame.h"
 #include "app/main_frame.h"
@@ -64,14 +64,14 @@ IQuorelDocument* CProgramDocTemplate::OpenDocumentFile(const QString& path)
     if (mainFrame == nullptr) {
         return nullptr;
     }
-    BindCommands();
+    FollowActivation();
     std::unique_ptr<CQuorelDoc> document = CQuorelDoc::Create(ServicesFromApp());
     if (document == nullptr) {
         // Without Modelgate no document can be made: the program ends.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         return nullptr;
     }
-    auto* frame = new CChildFrame(*document, mainFrame);
+    auto* frame = new CChildFrame(*document, mainFrame, nullptr, &m_commandGroups);
     CQuorelDoc* raw = document.get();
     m_documents.emplace(frame, std::move(document));
     connect(frame, &QObject::destroyed, this, [this, frame] { m_documents.erase(frame); });
@@ -138,92 +138,25 @@ void CProgramDocTemplate::CloseAllDocuments()
     }
 }
 
-void CProgramDocTemplate::BindCommands()
+CommandRoute CProgramDocTemplate::CommandRouteOf(QMdiSubWindow* window) const
+{
+    // A frame being destroyed is no longer a CChildFrame.
+    auto* frame = m_documents.count(window) != 0 ? qobject_cast<CChildFrame*>(window) : nullptr;
+    return frame != nullptr ? frame->Route() : CommandRoute{};
+}
+
+void CProgramDocTemplate::FollowActivation()
 {
     CMainFrame* mainFrame = m_app.MainFrame();
-    if (m_commandsBound || mainFrame == nullptr) {
+    if (m_followsActivation || mainFrame == nullptr) {
         return;
     }
-    m_commandsBound = true;
-    CommandTable& table = mainFrame->Commands();
+    m_followsActivation = true;
     connect(mainFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (auto* frame = qobject_cast<CChildFrame*>(window); frame != nullptr && m_documents.count(window) != 0) {
             frame->OnChildActivate();
         }
     });
-    // Frame commands: run on the active frame, enabled by its rules.
-    auto frameCommand = [this, &table](int id, void (CChildFrame::*run)()) {
-        table.bind(id, {[this, run, id] {
-                            if (CChildFrame* frame = ActiveFrame(); frame != nullptr && !frame->OnCommand(id)) {
-                                (frame->*run)();
-                            }
-                        },
-                        [this, id] {
-                            CChildFrame* frame = ActiveFrame();
-                            return frame != nullptr && frame->CommandEnabled(id).value_or(false);
-                        },
-                        {}});
-    };
-    frameCommand(cmd::StartSimulation, &CChildFrame::OnStartSimulation);
-    frameCommand(cmd::EndSimulation, &CChildFrame::OnEndSimulation);
-    frameCommand(cmd::StartCutting, &CChildFrame::OnStartCutting);
-    frameCommand(cmd::EndCutting, &CChildFrame::OnEndCutting);
-    // Document commands of the active document.
-    auto documentCommand = [this, &table](int id, auto run) {
-        table.bind(id, {[this, run, id] {
-                            if (CChildFrame* frame = ActiveFrame(); frame != nullptr && !frame->OnCommand(id)) {
-                                run(frame->Document());
-                            }
-                        },
-                        [this, id] {
-                            CChildFrame* frame = ActiveFrame();
-                            return frame != nullptr && frame->CommandEnabled(id).value_or(true);
-                        },
-                        {}});
-    };
-    // Edit commands of the active frame's editor view.
-    auto editCommand = [this, &table](int id, void (editor::CQuorelView::*run)(), bool (editor::CQuorelView::*enabled)() const) {
-        table.bind(id, {[this, run, id] {
-                            if (CChildFrame* frame = ActiveFrame(); frame != nullptr && !frame->OnCommand(id)) {
-                                (frame->EditorView()->*run)();
-                            }
-                        },
-                        [this, enabled] {
-                            CChildFrame* frame = ActiveFrame();
-                            return frame != nullptr && (frame->EditorView()->*enabled)();
-                        },
-                        {}});
-    };
-    using View = editor::CQuorelView;
-    editCommand(cmd::EditCopy, &View::OnEditCopy, &View::CanEditCopy);
-    editCommand(cmd::EditCut, &View::OnEditCut, &View::CanEditCopy);
-    editCommand(cmd::EditPaste, &View::OnEditPaste, &View::CanEditPaste);
-    editCommand(cmd::EditDelete, &View::OnEditDelete, &View::CanEditDelete);
-    editCommand(cmd::EditSelectAll, &View::OnEditSelectAll, &View::CanEditSelectAll);
-    editCommand(cmd::EditUndo, &View::OnEditUndo, &View::CanEditUndo);
-    editCommand(cmd::EditRedo, &View::OnEditRedo, &View::CanEditRedo);
-    editCommand(cmd::EditFind, &View::OnEditFind, &View::CanEditSelectAll);
-    editCommand(cmd::EditReplace, &View::OnEditReplace, &View::CanEditSelectAll);
-    // View commands of the active editor view; 32953 carries the column's check mark.
-    auto viewCommand = [this, &table](int id, void (editor::CQuorelView::*run)(), std::function<bool()> checked = {}) {
-        table.bind(id, {[this, run, id] {
-                            if (CChildFrame* frame = ActiveFrame(); frame != nullptr && !frame->OnCommand(id)) {
-                                (frame->EditorView()->*run)();
-                            }
-                        },
-                        [this] { return ActiveFrame() != nullptr; }, std::move(checked)});
-    };
-    viewCommand(cmd::EditorFont, &View::OnEditorFont);
-    viewCommand(cmd::EditorBackColor, &View::OnEditorBackColor);
-    viewCommand(cmd::EditorWordColor, &View::OnEditorWordColor);
-    viewCommand(cmd::ShowLineNumbers, &View::OnShowLineNumbers, [this] {
-        CChildFrame* frame = ActiveFrame();
-        return frame != nullptr && frame->EditorView()->ShowsLineNumbers();
-    });
-    viewCommand(cmd::ProgramStatistics, &View::OnProgramStatistics);
-    documentCommand(cmd::FileSave, [](CQuorelDoc& d) { d.OnFileSave(); });
-    documentCommand(cmd::FileSaveAs, [](CQuorelDoc& d) { d.OnFileSaveAs(); });
-    documentCommand(cmd::ToolList, [](CQuorelDoc& d) { d.OnToolList(); });
 }
 
 void InstallProgramDocTemplate(CQuorelApp& app, std::function<void(CProgramDocTemplate&)> made)

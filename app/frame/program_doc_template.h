@@ -6,6 +6,7 @@
 
 #include "app/doc/document_services.h"
 #include "app/document_template.h"
+#include "app/frame/program_command_groups.h"
 
 #include <QObject>
 #include <QString>
@@ -35,18 +36,24 @@ public:
     std::vector<IQuorelDocument*> Documents() const override;
     IQuorelDocument* DocumentOfFrame(QMdiSubWindow* frame) const override;
     void CloseAllDocuments() override;
+    CommandRoute CommandRouteOf(QMdiSubWindow* frame) const override;
+
+    // The command groups and simulation view makers every program frame made from now
+    // on applies.
+    ProgramCommandGroups& CommandGroups() { return m_commandGroups; }
 
     CChildFrame* FrameOf(const IQuorelDocument* document) const;
     CChildFrame* ActiveFrame() const;
 
 private:
     DocumentServices ServicesFromApp() const;
-    void BindCommands();
+    void FollowActivation();
 
     CQuorelApp& m_app;
     std::function<QString(const QString&)> m_chooseSavePath;
     std::map<QMdiSubWindow*, std::unique_ptr<CQuorelDoc>> m_documents;
-    bool m_commandsBound = false;
+    ProgramCommandGroups m_commandGroups;
+    bool m_followsActivation = false;
 };
 
 // Installs the template on the application (before InitInstance); returns the template

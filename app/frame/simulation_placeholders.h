@@ -1,9 +1,11 @@
 #pragma once
 
 // Stand-ins for the tool-path and cutting views until those exist: empty columns that
-// open when the frame starts their simulation and close when it ends it.
+// open when the frame starts their simulation and close when it ends it. A stand-in
+// column cannot be started (its start command is disabled); tests make them with
+// standIn false to stand for a real view.
 
-#include "app/frame/simulation_view_roles.h"
+#include "docview/simulation_view_roles.h"
 
 #include <QWidget>
 
@@ -14,11 +16,12 @@ namespace quorel {
 class CToolpathPlaceholderView : public QWidget, public IToolpathFrameView {
     Q_OBJECT
 public:
-    explicit CToolpathPlaceholderView(QWidget* parent = nullptr);
+    explicit CToolpathPlaceholderView(QWidget* parent = nullptr, bool standIn = true);
+    bool IsStandIn() const { return m_standIn; }
     void SetRunFlag(bool) override {}
     bool IsRunning() const override { return false; }
-    bool IsOpen() const override { return m_open; }
-    bool IsLoaded() const override { return false; }
+    bool IsSimulationActive() const override { return m_open; }
+    bool IsSimulationLoaded() const override { return false; }
     bool CanGoForward() const override { return false; }
     bool CanGoBack() const override { return false; }
     bool IsChecking() const override { return false; }
@@ -29,6 +32,7 @@ public:
     void ResetMouseModes() override {}
 
 private:
+    bool m_standIn = true;
     bool m_open = false;
 };
 
@@ -36,9 +40,10 @@ class CCuttingPlaceholderView : public QWidget, public ICuttingFrameView {
     Q_OBJECT
 public:
     // ended runs when the simulation ends (the frame clears the main frame's record).
-    explicit CCuttingPlaceholderView(std::function<void()> ended, QWidget* parent = nullptr);
-    bool IsOpen() const override { return m_open; }
-    bool IsLoaded() const override { return false; }
+    explicit CCuttingPlaceholderView(std::function<void()> ended, QWidget* parent = nullptr, bool standIn = true);
+    bool IsStandIn() const { return m_standIn; }
+    bool IsSimulationActive() const override { return m_open; }
+    bool IsSimulationLoaded() const override { return false; }
     bool IsCutting() const override { return false; }
     bool IsModelBusy() const override { return false; }
     bool ShowsStock() const override { return false; }
@@ -52,6 +57,7 @@ public:
 
 private:
     std::function<void()> m_ended;
+    bool m_standIn = true;
     bool m_open = false;
 };
 

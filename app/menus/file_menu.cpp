@@ -1,4 +1,4 @@
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/main_frame.h"
 #include "app/menus/menus.h"
 #include "app/quorel_app.h"
@@ -55,15 +55,11 @@ QMenu* buildFileMenu(MenuContext& c)
     menu->addSeparator();
     for (int id = cmd::FileMruFirst; id <= cmd::FileMruLast; ++id) {
         t.add(id, QStringLiteral("最近文件"));
-        t.bind(id, {[&app, id] { app.OnOpenRecentFile(id); },
-                    [&app, id] { return app.RecentFiles().size() > id - cmd::FileMruFirst; }, {}});
     }
     QAction* recentEnd = menu->addSeparator();
     menu->addAction(t.add(cmd::AppExit, QStringLiteral("退出(&X)")));
 
-    t.bind(cmd::FileNew, {[&app] { app.OnFileNew(); }, [&app] { return app.DocumentTemplate() != nullptr; }, {}});
-    t.bind(cmd::FileOpen, {[&app] { app.OnFileOpen(); }, {}, {}});
-    t.bind(cmd::SaveAll, {[&app] { app.SaveAll(); }, [&app] { return app.DocumentTemplate() != nullptr; }, {}});
+    // New, open, save all and the recent files are the application's (app_commands.cpp).
     CMainFrame& frame = c.frame;
     t.bind(cmd::CloseAll,
            {[&frame] { frame.OnCloseAllDocuments(); }, [&app] { return app.DocumentTemplate() != nullptr; }, {}});

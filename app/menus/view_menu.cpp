@@ -1,4 +1,4 @@
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/main_frame.h"
 #include "app/menus/menus.h"
 

@@ -3,8 +3,8 @@
 
 #include "support/bench_support.h"
 
-#include "app/numtext/format_nc_number.h"
-#include "app/numtext/normalize_number_text.h"
+#include "numtext/format_nc_number.h"
+#include "numtext/normalize_number_text.h"
 
 #include <benchmark/benchmark.h>
 

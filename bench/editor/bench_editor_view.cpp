@@ -44,6 +44,9 @@ public:
             settings.letterColours[i] = settings::Colour::rgb(static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 91), 128);
         }
     }
+    editor::CTextEditor& Program() override { return program; }
+    const QString& ProgramPath() const override { return path; }
+    void SetProgramPath(const QString& p) override { path = p; }
     QString PendingOpenPath() const override { return pending; }
     const settings::EditorSettings& EditorSettings() const override { return settings; }
     bool DisplayTotalPath() const override { return true; }
@@ -54,6 +57,8 @@ public:
     bool CommandEnabled(int) const override { return false; }
     void ExecuteCommand(int) override {}
 
+    editor::CTextEditor program;
+    QString path;
     QString pending;
     settings::EditorSettings settings;
 };

@@ -294,7 +294,7 @@ void COpenGLViewport::DrawAxes(bool withLegend)
     }
     // The view's rotation without its zoom, placed at the triad's origin.
     const float unzoom = 1.0f / m_view.zoom();
-    Matrix4 triad = multiply(m_view.modelView(), scaleMatrix(unzoom, unzoom, unzoom));
+    simulate::Matrix4 triad = simulate::multiply(m_view.modelView(), simulate::scaleMatrix(unzoom, unzoom, unzoom));
     triad[12] = ox;
     triad[13] = oy;
     triad[14] = 0.0f;

@@ -10,6 +10,15 @@ namespace controls {
 
 namespace {
 
+using simulate::axisRotationMatrix;
+using simulate::identityMatrix;
+using simulate::Matrix4;
+using simulate::MatrixAxis;
+using simulate::multiply;
+using simulate::orthoMatrix;
+using simulate::scaleMatrix;
+using simulate::translationMatrix;
+
 struct StandardViewRows {
     float rows[3][3];
     int kind;
@@ -186,8 +195,9 @@ bool ViewState::eyeToModel(float& x, float& y, float& z)
     // A free view that lies exactly on an axis plane has no pivot there: turn it a little.
     for (int turn = 0; turn < 720 && (m_modelView[0] == 0.0f || m_modelView[5] == 0.0f || m_modelView[10] == 0.0f);
          ++turn) {
-        const Matrix4 nudge = multiply(multiply(axisRotationMatrix(0.5, 0), axisRotationMatrix(0.5, 1)),
-                                       axisRotationMatrix(0.5, 2));
+        const Matrix4 nudge =
+            multiply(multiply(axisRotationMatrix(0.5, MatrixAxis::X), axisRotationMatrix(0.5, MatrixAxis::Y)),
+                     axisRotationMatrix(0.5, MatrixAxis::Z));
         m_modelView = multiply(nudge, m_modelView);
     }
     // R p = (x - tx, y - ty, -tz) by elimination in natural row order.
@@ -264,7 +274,8 @@ void ViewState::rotate(int dx, int dy)
     }
     m_rotationX = aboutX;
     m_rotationY = aboutY;
-    m_modelView = multiply(multiply(axisRotationMatrix(aboutX, 0), axisRotationMatrix(aboutY, 1)), m_modelView);
+    m_modelView = multiply(
+        multiply(axisRotationMatrix(aboutX, MatrixAxis::X), axisRotationMatrix(aboutY, MatrixAxis::Y)), m_modelView);
     // Keep the scene centre where it was on the screen.
     float px = cx;
     float py = cy;

@@ -10,7 +10,7 @@
 // centred coordinates in pixels plus a depth. The model-view matrix maps model to eye
 // coordinates and carries the zoom, so one model unit is zoom pixels.
 
-#include "controls/gl/view_matrix.h"
+#include "simulate/matrix4.h"
 
 #include <array>
 #include <cfloat>
@@ -58,9 +58,9 @@ public:
     int clientWidth() const { return m_clientWidth; }
     int clientHeight() const { return m_clientHeight; }
     double projectionDepth() const { return m_depth; }
-    Matrix4 projection() const;
+    simulate::Matrix4 projection() const;
 
-    const Matrix4& modelView() const { return m_modelView; }
+    const simulate::Matrix4& modelView() const { return m_modelView; }
     float zoom() const { return m_zoom; }
     int viewKind() const { return m_viewKind; }
     double rotationAboutX() const { return m_rotationX; }
@@ -95,7 +95,7 @@ private:
     void setDepthFromScene();
     static float clampZoom(float zoom);
 
-    Matrix4 m_modelView = identityMatrix();
+    simulate::Matrix4 m_modelView = simulate::identityMatrix();
     float m_zoom = 1.0f;
     // x1, y1, z1, x2, y2, z2; the largest float values mean no box.
     std::array<float, 6> m_box{-FLT_MAX, -FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};

@@ -1,6 +1,6 @@
 #include "controls/widgets/number_edits.h"
 
-#include "app/numtext/typed_number.h"
+#include "numtext/typed_number.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "editor/dialogs/choice_dialogs.h"
 #include "editor/dialogs/letter_color_combo.h"
-#include "editor/view/log_font_mapping.h"
+#include "editor/dialogs/log_font_mapping.h"
 
 #include "controls/widgets/display_controls.h"
 #include "controls/widgets/resource_icon.h"

@@ -1,5 +1,7 @@
 #include "editor/model/gbk_caret.h"
 
+#include "platform/gbk_bytes.h"
+
 namespace editor {
 
 bool SplitsGb2312(std::string_view text, int column)
@@ -11,9 +13,9 @@ bool SplitsGb2312(std::string_view text, int column)
     std::size_t i = 0;
     while (i <= at) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0x81 && lead <= 0xFE && i + 1 < text.size() && isGbkTrailByte(static_cast<unsigned char>(text[i + 1]))) {
+        if (i + 1 < text.size() && platform::isGbkPair(lead, static_cast<unsigned char>(text[i + 1]))) {
             if (i == at) {
-                return isGb2312Byte(lead) && isGb2312Byte(static_cast<unsigned char>(text[i + 1]));
+                return platform::isGb2312Byte(lead) && platform::isGb2312Byte(static_cast<unsigned char>(text[i + 1]));
             }
             i += 2;
         } else {

@@ -8,9 +8,6 @@
 
 namespace editor {
 
-constexpr bool isGbkTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
-constexpr bool isGb2312Byte(unsigned char c) { return c >= 0xA1 && c <= 0xFE; }
-
 // True when a caret after byte column (column = index of the byte before the caret) stands
 // between the two bytes of a GB2312 character.
 bool SplitsGb2312(std::string_view text, int column);

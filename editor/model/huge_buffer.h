@@ -1,7 +1,7 @@
 #pragma once
 
-// A large zero-filled block of memory from the system, asked for in transparent huge
-// pages when it is big: filling a 100 MB program through ordinary 4 KiB pages costs more
+// A large zero-filled block of memory from the system (platform::mapBlock in whole huge
+// pages when it is big): filling a 100 MB program through ordinary 4 KiB pages costs more
 // in page faults than reading and splitting it. Only the pages touched take memory.
 
 #include <cstddef>

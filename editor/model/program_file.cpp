@@ -1,7 +1,7 @@
 #include "editor/model/program_file.h"
 
-#include "editor/model/atomic_file_stream.h"
 #include "editor/model/huge_buffer.h"
+#include "platform/atomic_file.h"
 
 #include <algorithm>
 #include <memory>
@@ -221,7 +221,7 @@ LoadStatus LoadProgramFile(const std::filesystem::path& file, CProgramText& out)
 std::error_code SaveProgramFile(const std::filesystem::path& file, const CProgramText& text,
                                 platform::IProgress* progress)
 {
-    AtomicFileStream out(file);
+    platform::AtomicFile out(file);
     constexpr std::size_t kBlock = 1 << 20;
     std::string block;
     block.reserve(kBlock);
@@ -231,16 +231,16 @@ std::error_code SaveProgramFile(const std::filesystem::path& file, const CProgra
         progress->setRange(text.GetLineCount());
     }
     text.ForEachLine([&](std::string_view line) {
-        if (out.Error() || cancelled) {
+        if (out.error() || cancelled) {
             return;
         }
         if (block.size() + line.size() + 2 > kBlock) {
-            out.Write(block);
+            out.write(block);
             block.clear();
         }
         if (line.size() + 2 > kBlock) {
-            out.Write(line);
-            out.Write("\r\n");
+            out.write(line);
+            out.write("\r\n");
         } else {
             block.append(line);
             block.append("\r\n");
@@ -253,8 +253,8 @@ std::error_code SaveProgramFile(const std::filesystem::path& file, const CProgra
     if (cancelled) {
         return std::make_error_code(std::errc::operation_canceled);
     }
-    out.Write(block);
-    return out.Commit();
+    out.write(block);
+    return out.commit();
 }
 
 }  // namespace editor

@@ -3,7 +3,7 @@
 #include "editor/transform/line_rebuild.h"
 #include "editor/transform/nc_line_scan.h"
 
-#include "app/numtext/format_nc_number.h"
+#include "numtext/format_nc_number.h"
 #include "nc/byte_scan.h"
 #include "nc/interval_table.h"
 #include "nc/nc_interpreter.h"

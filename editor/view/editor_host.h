@@ -1,10 +1,12 @@
 #pragma once
 
-// What the editor view needs of the program around it: the file being opened, the
-// settings it starts with and their folder, the document's title, the status bar and the
-// program's commands (the context menu runs them). The document
+// What the editor view needs of the program around it: the program it shows (owned by
+// the document: the text with its caret and selection, and the file's path), the file
+// being opened, the settings it starts with and their folder, the document's title, the
+// status bar and the program's commands (the context menu runs them). The document
 // supplies it from the application and the main frame; tests supply their own.
 
+#include "editor/model/text_editor.h"
 #include "settings/editor_settings.h"
 
 #include <QString>
@@ -16,6 +18,11 @@ namespace editor {
 class IEditorHost {
 public:
     virtual ~IEditorHost() = default;
+    // The program's text model; the view holds a reference for its whole life.
+    virtual CTextEditor& Program() = 0;
+    // The program file's full path; empty for an untitled program.
+    virtual const QString& ProgramPath() const = 0;
+    virtual void SetProgramPath(const QString& path) = 0;
     // The path every opening route stores before the document is made.
     virtual QString PendingOpenPath() const = 0;
     virtual const settings::EditorSettings& EditorSettings() const = 0;

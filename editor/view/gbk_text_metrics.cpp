@@ -28,9 +28,9 @@ int GbkTextMetrics::Width(std::string_view bytes, bool splitLetterTrails) const
     int width = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0x81 && i + 1 < bytes.size()) {
+        if (platform::isGbkLeadByte(c) && i + 1 < bytes.size()) {
             const auto trail = static_cast<unsigned char>(bytes[i + 1]);
-            if (isGbkPair(c, trail) && !(splitLetterTrails && isAsciiLetter(trail))) {
+            if (platform::isGbkPair(c, trail) && !(splitLetterTrails && isAsciiLetter(trail))) {
                 width += pairWidth(c, trail);
                 ++i;
                 continue;

@@ -12,12 +12,6 @@
 
 namespace editor {
 
-// A lead byte (0x81..0xFE) followed by a trail byte (0x40..0xFE except 0x7F).
-constexpr bool isGbkPair(unsigned char lead, unsigned char trail)
-{
-    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
-}
-
 constexpr bool isAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
 class GbkTextMetrics {

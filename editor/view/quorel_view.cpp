@@ -5,8 +5,9 @@
 #include "editor/dialogs/replace_dialog.h"
 
 #include "editor/view/editor_messages.h"
+#include "editor/view/editor_view_commands.h"
 #include "editor/view/gbk_text_metrics.h"
-#include "editor/view/log_font_mapping.h"
+#include "editor/dialogs/log_font_mapping.h"
 
 #include "platform/ui/message_box.h"
 
@@ -33,8 +34,13 @@ void reportTextError(TextError error)
 
 }  // namespace
 
-CQuorelView::CQuorelView(IEditorHost& host, QWidget* parent) : QAbstractScrollArea(parent), m_host(host)
+CQuorelView::CQuorelView(IEditorHost& host, QWidget* parent, const quorel::CommandGroups<CQuorelView>* commandGroups)
+    : QAbstractScrollArea(parent), m_host(host), m_editor(host.Program())
 {
+    addEditCommands(m_commands, *this);
+    if (commandGroups != nullptr) {
+        commandGroups->applyTo(m_commands, *this);
+    }
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::ArrowCursor);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -73,7 +79,7 @@ void CQuorelView::OnInitialUpdate()
     setVerticalScrollBarPolicy(m_bVScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 
     m_editor = CTextEditor(m_editor.Text().Limits());
-    m_strPath.clear();
+    m_host.SetProgramPath(QString());
     m_nLongestWidth = 0;
     m_nLineHeight = std::max(1, m_textMetrics->Height());
     m_host.SetDocumentTitle(m_host.DisplayTotalPath() ? m_host.DefaultFileName() : QString());
@@ -93,7 +99,7 @@ QString CQuorelView::TitleForPath(const QString& path) const
 
 bool CQuorelView::LoadFile()
 {
-    if (!m_strPath.isEmpty()) {
+    if (!PathName().isEmpty()) {
         return true;
     }
     const QString path = m_host.PendingOpenPath();
@@ -114,7 +120,7 @@ bool CQuorelView::LoadFile()
         showError(msg::kOutOfMemory, QMessageBox::Critical);
         return false;
     }
-    m_strPath = path;
+    SetPathName(path);
     CalcLongestLineWidth();
     ResetScrollSizes();
     CalcLineNumberWidth();

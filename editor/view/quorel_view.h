@@ -1,8 +1,8 @@
 #pragma once
 
-// The editor view: shows one NC program and lets the user edit it. It holds the program
-// text (through CTextEditor) and serves it to the rest of the program: the document
-// loads and saves through it, the simulations, transfers and NC functions read its lines.
+// The editor view: shows one NC program and lets the user edit it. The program (its
+// CTextEditor and path) belongs to the document; the view works on it by reference and
+// keeps serving its lines to the simulations, transfers and NC functions.
 
 #include "editor/dialogs/find_target.h"
 #include "editor/dialogs/word_color_dialog.h"
@@ -10,7 +10,9 @@
 #include "editor/view/editor_host.h"
 #include "editor/view/simulation_link.h"
 
-#include "app/view_roles.h"
+#include "docview/command_set.h"
+#include "docview/document_view.h"
+#include "docview/program_view_roles.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -30,11 +32,19 @@ class CFindDlg;
 class CReplaceDlg;
 class GbkTextMetrics;
 
-class CQuorelView : public QAbstractScrollArea, public quorel::IProgramEditorView, public IFindTarget {
+class CQuorelView : public QAbstractScrollArea,
+                    public quorel::IProgramEditorView,
+                    public quorel::DocumentView,
+                    public IFindTarget {
     Q_OBJECT
 public:
-    explicit CQuorelView(IEditorHost& host, QWidget* parent = nullptr);
+    // The view's command set starts with its edit commands, then the registered groups.
+    explicit CQuorelView(IEditorHost& host, QWidget* parent = nullptr,
+                         const quorel::CommandGroups<CQuorelView>* commandGroups = nullptr);
     ~CQuorelView() override;
+
+    // DocumentView
+    quorel::CommandSet& ViewCommands() override { return m_commands; }
 
     // Takes the settings, empties the text and places the caret (the view's first show).
     void OnInitialUpdate();
@@ -43,8 +53,8 @@ public:
     // the file cannot be read; the view then stays empty.
     bool LoadFile();
     // The program file's full path; empty for an untitled program.
-    const QString& PathName() const { return m_strPath; }
-    void SetPathName(const QString& path) { m_strPath = path; }
+    const QString& PathName() const { return m_host.ProgramPath(); }
+    void SetPathName(const QString& path) { m_host.SetProgramPath(path); }
 
     // The text model.
     CProgramText& GetLines() { return m_editor.Text(); }
@@ -167,9 +177,9 @@ private:
     void AutoScrollForDrag(QPoint point);
 
     IEditorHost& m_host;
+    quorel::CommandSet m_commands;
     ISimulationLink* m_simulation = nullptr;
-    CTextEditor m_editor;
-    QString m_strPath;
+    CTextEditor& m_editor;
 
     bool m_bPainted = false;
     int m_nLineHeight = 16;

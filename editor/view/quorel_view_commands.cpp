@@ -6,7 +6,7 @@
 #include "editor/dialogs/choice_dialogs.h"
 #include "editor/dialogs/program_statistics_dialog.h"
 #include "editor/view/gbk_text_metrics.h"
-#include "editor/view/log_font_mapping.h"
+#include "editor/dialogs/log_font_mapping.h"
 #include "editor/view/view_context_menu.h"
 
 #include <QContextMenuEvent>

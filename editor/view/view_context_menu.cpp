@@ -2,7 +2,7 @@
 
 #include "editor/view/editor_host.h"
 
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 
 namespace editor {
 namespace {

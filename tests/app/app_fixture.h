@@ -7,7 +7,8 @@
 #include "app/document_template.h"
 #include "app/main_frame.h"
 #include "app/quorel_app.h"
-#include "app/view_roles.h"
+#include "docview/command_ids.h"
+#include "docview/program_view_roles.h"
 
 #include "platform/ui/message_box.h"
 #include "support/temp_dir.h"
@@ -119,14 +120,26 @@ protected:
     }
     std::string readConfig(std::string_view name) { return appFolder.read("Config/" + std::string(name)); }
 
-    bool start(const QStringList& arguments = {}, quorel::MainFrameServices services = {})
+    // What a test puts in place of the subsystems that register with the application.
+    struct Subsystems {
+        quorel::CQuorelApp::CommMonitorFactory createCommMonitor;
+        std::function<void()> machineSettings;
+    };
+
+    bool start(const QStringList& arguments = {}, Subsystems services = {})
     {
         app().SetDocumentTemplateFactory([this] {
             auto made = std::make_unique<DocumentTemplate>();
             documents = made.get();
             return made;
         });
-        app().SetMainFrameServices([services] { return services; });
+        app().SetCommMonitorFactory(services.createCommMonitor);
+        app().FrameCommandGroups() = {};
+        if (services.machineSettings) {
+            app().FrameCommandGroups().add([run = services.machineSettings](quorel::CommandSet& commands, quorel::CMainFrame&) {
+                commands.add(cmd::MachineSettings, {run, {}, {}});
+            });
+        }
         return app().InitInstance({appFolder.path(), lockFolder.path()}, QStringList{"quorel"} + arguments);
     }
 

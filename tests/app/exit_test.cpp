@@ -27,9 +27,9 @@ public:
 
 struct ExitTest : AppTest {
     Monitor* monitor = nullptr;
-    quorel::MainFrameServices services()
+    Subsystems services()
     {
-        quorel::MainFrameServices s;
+        Subsystems s;
         s.createCommMonitor = [this](QWidget*) {
             auto made = std::make_unique<Monitor>();
             monitor = made.get();

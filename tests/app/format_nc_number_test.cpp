@@ -1,5 +1,5 @@
-#include "app/numtext/format_nc_number.h"
-#include "app/numtext/format_number.h"
+#include "numtext/format_nc_number.h"
+#include "numtext/format_number.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,16 @@ struct ValueRow {
   Format format;
   const char* expected;
 };
+
+void printFormat(const Format& f, std::ostream* os) {
+  *os << " as " << f.integerDigits << "." << f.decimalDigits << (f.leadZero ? " lead" : "") << (f.trailZero ? " trail" : "")
+      << (f.sign ? " sign" : "");
+}
+
+void PrintTo(const ValueRow& row, std::ostream* os) {
+  *os << row.value;
+  printFormat(row.format, os);
+}
 
 class FormatNcNumberTest : public ::testing::TestWithParam<ValueRow> {};
 
@@ -78,6 +88,11 @@ struct TextRow {
   Format format;
   const char* expected;
 };
+
+void PrintTo(const TextRow& row, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(row.typed));
+  printFormat(row.format, os);
+}
 
 class FormatNcNumberTextTest : public ::testing::TestWithParam<TextRow> {};
 

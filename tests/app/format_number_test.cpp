@@ -1,4 +1,4 @@
-#include "app/numtext/format_number.h"
+#include "numtext/format_number.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@ struct Row {
   int decimals;
   const char* expected;
 };
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.value << " to " << row.decimals << " decimals"; }
 
 class FormatNumberTest : public ::testing::TestWithParam<Row> {};
 

@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/status_progress.h"
 
 #include <QCoreApplication>
@@ -62,7 +62,7 @@ TEST_F(AppTest, PaneTextMessageTakesOnlyTheFourPanes)
 TEST_F(AppTest, CommandsWithoutTheirSubsystemStayDisabled)
 {
     bool machineSettingsShown = false;
-    quorel::MainFrameServices services;
+    Subsystems services;
     services.machineSettings = [&] { machineSettingsShown = true; };
     ASSERT_TRUE(start({}, services));
     auto& commands = frame().Commands();

@@ -1,4 +1,4 @@
-#include "app/numtext/normalize_number_text.h"
+#include "numtext/normalize_number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@ struct Row {
   const char* typed;
   const char* expected;
 };
+
+void PrintTo(const Row& row, std::ostream* os) { *os << ::testing::PrintToString(std::string(row.typed)); }
 
 class NormalizeNumberTextTest : public ::testing::TestWithParam<Row> {};
 
@@ -38,6 +40,8 @@ struct IntegerRow {
   const char* typed;
   const char* expected;
 };
+
+void PrintTo(const IntegerRow& row, std::ostream* os) { *os << ::testing::PrintToString(std::string(row.typed)); }
 
 class NormalizeIntegerTextTest : public ::testing::TestWithParam<IntegerRow> {};
 

@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/find_view.h"
 
 namespace apptest {

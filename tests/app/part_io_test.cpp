@@ -5,7 +5,7 @@
 #include "app/doc/part_commands.h"
 #include "app/doc/part_io_messages.h"
 #include "app/doc/part_io_run.h"
-#include "app/doc/part_view_roles.h"
+#include "docview/part_view_roles.h"
 #include "app/doc/quorel_doc.h"
 
 #include "modelgate/triangles_handle.h"

@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "app/toolbar_table.h"
 
 #include "nc/controller_startup.h"

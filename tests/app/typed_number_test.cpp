@@ -1,4 +1,4 @@
-#include "app/numtext/typed_number.h"
+#include "numtext/typed_number.h"
 
 #include <gtest/gtest.h>
 

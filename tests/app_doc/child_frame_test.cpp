@@ -1,7 +1,8 @@
 #include "program_fixture.h"
 
-#include "app/command_ids.h"
-#include "app/frame/simulation_view_roles.h"
+#include "docview/command_ids.h"
+#include "app/frame/simulation_placeholders.h"
+#include "docview/simulation_view_roles.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -12,7 +13,17 @@ namespace {
 using quorel::CChildFrame;
 
 struct ChildFrameTest : ProgramTest {
-    void SetUp() override { ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n")); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
+        // Column views that stand for real ones: empty, but their simulations start.
+        documents->CommandGroups().views.toolpath = [](quorel::CQuorelDoc&, QWidget* parent) {
+            return new quorel::CToolpathPlaceholderView(parent, false);
+        };
+        documents->CommandGroups().views.cutting = [](quorel::CQuorelDoc&, std::function<void()> ended, QWidget* parent) {
+            return new quorel::CCuttingPlaceholderView(std::move(ended), parent, false);
+        };
+    }
 
     CChildFrame* open(std::string_view name, std::string_view bytes = "G0 X1\r\n")
     {
@@ -76,6 +87,18 @@ TEST_F(ChildFrameTest, EitherSimulationShowsItsColumnAndDisablesTheOtherMenu)
     EXPECT_EQ(app().MainFrame()->GetCuttingFrame(nullptr), nullptr);
 }
 
+TEST_F(ChildFrameTest, AColumnWithoutARealViewIsNotStarted)
+{
+    documents->CommandGroups().views = {};
+    CChildFrame* frame = open("a.nc");
+    EXPECT_FALSE(commandEnabled(cmd::StartSimulation));
+    EXPECT_FALSE(commandEnabled(cmd::StartCutting));
+    EXPECT_FALSE(run(cmd::StartSimulation));
+    EXPECT_FALSE(run(cmd::StartCutting));
+    EXPECT_TRUE(frame->Splitter().widget(1)->isHidden());
+    EXPECT_TRUE(frame->Splitter().widget(2)->isHidden());
+}
+
 TEST_F(ChildFrameTest, OnlyOneFrameHoldsTheCuttingSimulation)
 {
     CChildFrame* a = open("a.nc");
@@ -111,8 +134,8 @@ TEST_F(ChildFrameTest, ActivatingAFrameSetsTheMenusToItsSimulations)
 // cut and the cutting speed.
 class CuttingView : public QWidget, public quorel::ICuttingFrameView {
 public:
-    bool IsOpen() const override { return true; }
-    bool IsLoaded() const override { return true; }
+    bool IsSimulationActive() const override { return true; }
+    bool IsSimulationLoaded() const override { return true; }
     bool IsCutting() const override { return true; }
     bool IsModelBusy() const override { return false; }
     bool ShowsStock() const override { return true; }

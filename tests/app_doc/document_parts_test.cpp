@@ -1,7 +1,7 @@
 #include "program_fixture.h"
 
-#include "app/doc/part_view_roles.h"
-#include "app/frame/simulation_view_roles.h"
+#include "docview/part_view_roles.h"
+#include "docview/simulation_view_roles.h"
 
 namespace doctest {
 namespace {
@@ -11,8 +11,8 @@ class ToolpathView : public QWidget, public quorel::IToolpathFrameView, public q
 public:
     void SetRunFlag(bool) override {}
     bool IsRunning() const override { return false; }
-    bool IsOpen() const override { return false; }
-    bool IsLoaded() const override { return false; }
+    bool IsSimulationActive() const override { return false; }
+    bool IsSimulationLoaded() const override { return false; }
     bool CanGoForward() const override { return false; }
     bool CanGoBack() const override { return false; }
     bool IsChecking() const override { return false; }
@@ -29,8 +29,8 @@ public:
 
 class CuttingView : public QWidget, public quorel::ICuttingFrameView, public quorel::ICuttingPartView {
 public:
-    bool IsOpen() const override { return true; }
-    bool IsLoaded() const override { return true; }
+    bool IsSimulationActive() const override { return true; }
+    bool IsSimulationLoaded() const override { return true; }
     bool IsCutting() const override { return false; }
     bool IsModelBusy() const override { return false; }
     bool ShowsStock() const override { return false; }

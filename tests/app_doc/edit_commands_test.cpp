@@ -1,6 +1,6 @@
 #include "program_fixture.h"
 
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 
 #include "editor/dialogs/find_dialog.h"
 #include "editor/dialogs/replace_dialog.h"

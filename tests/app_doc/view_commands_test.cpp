@@ -1,13 +1,15 @@
 #include "program_fixture.h"
 
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 
+#include "editor/dialogs/editor_settings_sheet.h"
 #include "editor/dialogs/program_statistics_dialog.h"
 #include "controls/widgets/report_lists.h"
 #include "support/modal_answer.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPushButton>
 
 namespace doctest {
 namespace {
@@ -98,6 +100,23 @@ TEST_F(ViewCommandsTest, TheContextMenuFollowsTheEditCommands)
     EXPECT_TRUE(after.at(0));
     EXPECT_TRUE(after.at(1));
     EXPECT_EQ(contextMenuStates(), after);
+}
+
+// The settings sheet writes Editor.ini; the open views keep their colours until the next start.
+TEST_F(ViewCommandsTest, EditorSettingsAskForARestartAfterOk)
+{
+    app().OpenDocumentByName(file("a.nc", "G0 X1\r\n"));
+    const QColor background = activeEditor()->BackColor();
+    for (const bool ok : {false, true}) {
+        messages.clear();
+        testsupport::answerNextModal<editor::CEditorSettingsSheet>([ok](editor::CEditorSettingsSheet& sheet) {
+            (ok ? sheet.OkButton() : sheet.CancelButton())->click();
+        });
+        ASSERT_TRUE(run(cmd::EditorSettings));
+        EXPECT_EQ(messages, ok ? QStringList{QStringLiteral("设置生效前必须重新启动程序")} : QStringList{}) << ok;
+        EXPECT_EQ(appFolder.read("Config/Editor.ini").empty(), !ok) << ok;
+    }
+    EXPECT_EQ(activeEditor()->BackColor(), background);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ struct Row {
   const char* expected;
 };
 
+void PrintTo(const Row& row, std::ostream* os) { *os << ::testing::PrintToString(std::string(row.text)); }
+
 class ReplaceTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ReplaceTest, SwapsEveryByteInPlace) {

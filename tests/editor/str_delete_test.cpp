@@ -27,6 +27,10 @@ struct Row {
   const char* expected;  // nullptr: refused, line unchanged
 };
 
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(row.line)) << " at " << row.index << " count " << row.count;
+}
+
 class StrDeleteTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(StrDeleteTest, RemovesExactlyTheBytesAskedFor) {

@@ -15,6 +15,11 @@ struct Row {
   const char* expected;  // nullptr: refused, line unchanged
 };
 
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(row.line)) << " at " << row.pos << ": " << ::testing::PrintToString(std::string(row.oldText)) << " -> "
+      << ::testing::PrintToString(std::string(row.newText));
+}
+
 class StrReplaceBTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(StrReplaceBTest, PutsTheRecordedTextBackInPlace) {

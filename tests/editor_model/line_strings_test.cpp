@@ -19,6 +19,11 @@ struct CopyRow {
     std::optional<std::string> withCrLf;
 };
 
+void PrintTo(const CopyRow& row, std::ostream* os)
+{
+    *os << ::testing::PrintToString(std::string(row.line)) << " from " << row.start << " length " << row.length;
+}
+
 class CopySubstringTest : public ::testing::TestWithParam<CopyRow> {};
 
 TEST_P(CopySubstringTest, CopiesTheBytesOrRefuses)

@@ -20,6 +20,8 @@ struct LoadRow {
     unsigned longestLength;  // bytes the line consumed, one more for the last line
 };
 
+void PrintTo(const LoadRow& row, std::ostream* os) { *os << ::testing::PrintToString(row.bytes); }
+
 class ProgramLoadTest : public ::testing::TestWithParam<LoadRow> {};
 
 TEST_P(ProgramLoadTest, SplitsAtEveryKindOfLineEnd)

@@ -24,6 +24,11 @@ struct InsertRow {
     TextPosition end;
 };
 
+void PrintTo(const InsertRow& row, std::ostream* os)
+{
+    *os << ::testing::PrintToString(row.text) << " at " << row.at.line << "," << row.at.column;
+}
+
 class InsertTextTest : public ::testing::TestWithParam<InsertRow> {};
 
 TEST_P(InsertTextTest, InsertsAndGivesThePositionAfterTheText)
@@ -53,6 +58,11 @@ struct RangeRow {
     std::string extracted;
     Lines afterDelete;
 };
+
+void PrintTo(const RangeRow& row, std::ostream* os)
+{
+    *os << row.a.line << "," << row.a.column << " to " << row.b.line << "," << row.b.column;
+}
 
 class RangeTest : public ::testing::TestWithParam<RangeRow> {};
 

@@ -69,6 +69,8 @@ struct EditRow {
     Lines expected;
 };
 
+void PrintTo(const EditRow& row, std::ostream* os) { *os << row.name; }
+
 class UndoRedoTest : public ::testing::TestWithParam<EditRow> {};
 
 // Every sequence undone restores the text byte for byte; redone, it comes back.
@@ -89,8 +91,6 @@ TEST_P(UndoRedoTest, FullUndoRestoresAndFullRedoReapplies)
     }
     EXPECT_EQ(linesOf(editor), after);
 }
-
-std::string gbk(const char* bytes) { return bytes; }
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, UndoRedoTest,
@@ -238,6 +238,11 @@ struct CaretRow {
     std::function<void(CTextEditor&)> move;
     int to;
 };
+
+void PrintTo(const CaretRow& row, std::ostream* os)
+{
+    *os << ::testing::PrintToString(row.line) << " from " << row.from;
+}
 
 class CaretStepTest : public ::testing::TestWithParam<CaretRow> {};
 

@@ -10,6 +10,9 @@
 
 class TestEditorHost : public editor::IEditorHost {
 public:
+    editor::CTextEditor& Program() override { return program; }
+    const QString& ProgramPath() const override { return path; }
+    void SetProgramPath(const QString& p) override { path = p; }
     QString PendingOpenPath() const override { return pendingPath; }
     const settings::EditorSettings& EditorSettings() const override { return settings; }
     bool DisplayTotalPath() const override { return displayTotalPath; }
@@ -20,6 +23,8 @@ public:
     bool CommandEnabled(int id) const override { return !disabledCommands.contains(id); }
     void ExecuteCommand(int id) override { executed << id; }
 
+    editor::CTextEditor program;
+    QString path;
     QString pendingPath;
     settings::EditorSettings settings;
     bool displayTotalPath = true;

@@ -4,7 +4,7 @@
 #include "editor/dialogs/program_statistics_dialog.h"
 #include "editor/dialogs/word_color_dialog.h"
 
-#include "app/command_ids.h"
+#include "docview/command_ids.h"
 #include "controls/widgets/report_lists.h"
 #include "support/modal_answer.h"
 

@@ -15,6 +15,8 @@ struct BuiltinCase {
     const char* records;
 };
 
+void PrintTo(const BuiltinCase& c, std::ostream* os) { *os << c.name; }
+
 class BuiltinRun : public ::testing::TestWithParam<BuiltinCase> {};
 
 // Programs read without a controller definition, and the records they give.

@@ -51,6 +51,8 @@ std::vector<HostileLine> hostileLines()
     };
 }
 
+void PrintTo(const HostileLine& c, std::ostream* os) { *os << c.name; }
+
 class HostileInput : public ::testing::TestWithParam<HostileLine> {};
 
 // Every hostile line, alone and between ordinary moves, gives moves or a failed run with

@@ -35,6 +35,8 @@ std::vector<SplitCase> splitCases()
     };
 }
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class TextFileLinesSplit : public ::testing::TestWithParam<SplitCase> {};
 
 // The loader cuts lines exactly as the editor's loader does, and hands each out with CR LF.

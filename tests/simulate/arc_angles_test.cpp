@@ -39,6 +39,8 @@ struct Row {
   double angle2;
 };
 
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
 class ArcByCentreTest : public ::testing::TestWithParam<Row> {};
 
 // Points put on the circle at known angles come back with those angles, in either

@@ -42,6 +42,8 @@ struct Row {
   double sweep;    // expected turn in the direction of travel
 };
 
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
 class ArcByRadiusTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ArcByRadiusTest, CentreAndAnglesMatchTheGeometry) {

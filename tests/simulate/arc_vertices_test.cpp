@@ -45,6 +45,8 @@ struct Row {
   double sweep;
 };
 
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
 class ArcVerticesTest : public ::testing::TestWithParam<Row> {};
 
 // The polyline starts and ends at the arc's ends, every point lies on the circle, it

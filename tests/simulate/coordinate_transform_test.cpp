@@ -64,6 +64,8 @@ struct Row {
   Point turned;  // the rotation part alone
 };
 
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
 class CoordinateTransformTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(CoordinateTransformTest, LocalAndWorldConvertBothWays) {

@@ -1,5 +1,4 @@
 #include "platform/gbk.h"
-#include "tools/gbk_cut.h"
 #include "tools/dimension_text.h"
 #include "tools/param_block.h"
 
@@ -24,7 +23,7 @@ TEST(GbkCut, NeverSplitsADoubleByteCharacter)
         {"a lead byte without a trail byte counts singly", std::string(19, 'x') + "\x81\x30" "z", 20},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(tools::cutGbk(c.text, 20), c.text.substr(0, c.expectedBytes)) << c.what;
+        EXPECT_EQ(platform::cutGbk(c.text, 20), c.text.substr(0, c.expectedBytes)) << c.what;
     }
 }
 

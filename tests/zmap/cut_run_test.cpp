@@ -166,6 +166,11 @@ struct MissingToolCase {
     unsigned itemAfter;
 };
 
+void PrintTo(const MissingToolCase& c, std::ostream* os)
+{
+    *os << "answer " << ::testing::PrintToString(std::string(c.answer));
+}
+
 class MissingTool : public CutRun, public testing::WithParamInterface<MissingToolCase> {};
 
 TEST_P(MissingTool, AsksWhetherToGoOnWithTheCurrentTool)

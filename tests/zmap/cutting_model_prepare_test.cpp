@@ -97,6 +97,8 @@ struct LimitCase {
     bool asks;
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.width << " x " << c.height; }
+
 class MemoryLimit : public PrepareCut, public testing::WithParamInterface<LimitCase> {};
 
 TEST_P(MemoryLimit, AsksFromOneHundredMebibytes)

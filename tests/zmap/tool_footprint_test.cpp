@@ -23,6 +23,8 @@ struct StepCase {
     float cell;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << "diameter " << c.diameter << " tolerance " << c.tolerance; }
+
 class FootprintSteps : public testing::TestWithParam<StepCase> {};
 
 TEST_P(FootprintSteps, DiameterSpansAnEvenWholeNumberOfCells)

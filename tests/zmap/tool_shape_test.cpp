@@ -24,6 +24,8 @@ tools::ToolRecord record(const ToolCase& c)
     return tool;
 }
 
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.what; }
+
 class ToolLimits : public testing::TestWithParam<ToolCase> {};
 
 TEST_P(ToolLimits, ShapeLimits)

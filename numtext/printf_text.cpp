@@ -1,4 +1,4 @@
-#include "app/numtext/printf_text.h"
+#include "numtext/printf_text.h"
 
 #include <charconv>
 

@@ -1,25 +1,30 @@
-#include "editor/model/atomic_file_stream.h"
+#include "platform/atomic_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace editor {
+namespace platform {
 namespace {
+
+constexpr mode_t kPermissionBits = 07777;
+constexpr mode_t kNewFileMode = 0666;
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
 }  // namespace
 
-AtomicFileStream::AtomicFileStream(std::filesystem::path target) : m_target(std::move(target))
+AtomicFile::AtomicFile(const std::filesystem::path& target) : m_target(target)
 {
-    const std::filesystem::path folder = m_target.has_parent_path() ? m_target.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder =
+        m_target.has_parent_path() ? m_target.parent_path() : std::filesystem::path(".");
     std::string name = ".";
     name += m_target.filename().string();
     name += ".XXXXXX";
     m_temp = (folder / name).string();
-    m_fd = ::mkstemp(m_temp.data());
+    m_fd = ::mkostemp(m_temp.data(), O_CLOEXEC);
     if (m_fd < 0) {
         m_error = lastError();
         m_temp.clear();
@@ -28,17 +33,17 @@ AtomicFileStream::AtomicFileStream(std::filesystem::path target) : m_target(std:
     // The replaced file keeps its permissions; a new one gets 0666 less the umask.
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0) {
-        ::fchmod(m_fd, st.st_mode & 07777);
+        ::fchmod(m_fd, st.st_mode & kPermissionBits);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ::fchmod(m_fd, 0666 & ~mask);
+        ::fchmod(m_fd, kNewFileMode & ~mask);
     }
 }
 
-AtomicFileStream::~AtomicFileStream() { discard(); }
+AtomicFile::~AtomicFile() { discard(); }
 
-void AtomicFileStream::discard()
+void AtomicFile::discard()
 {
     if (m_fd >= 0) {
         ::close(m_fd);
@@ -50,7 +55,7 @@ void AtomicFileStream::discard()
     }
 }
 
-void AtomicFileStream::Write(std::string_view bytes)
+void AtomicFile::write(std::string_view bytes)
 {
     while (!m_error && !bytes.empty()) {
         const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
@@ -60,12 +65,19 @@ void AtomicFileStream::Write(std::string_view bytes)
             }
             continue;
         }
+        if (n == 0) {
+            m_error = std::make_error_code(std::errc::io_error);
+            continue;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
-std::error_code AtomicFileStream::Commit()
+std::error_code AtomicFile::commit()
 {
+    if (!m_error && m_fd < 0) {
+        m_error = std::make_error_code(std::errc::bad_file_descriptor);
+    }
     if (!m_error && ::fsync(m_fd) != 0) {
         m_error = lastError();
     }
@@ -86,4 +98,4 @@ std::error_code AtomicFileStream::Commit()
     return m_error;
 }
 
-}  // namespace editor
+}  // namespace platform

@@ -1,7 +1,7 @@
-#include "app/numtext/normalize_number_text.h"
+#include "numtext/normalize_number_text.h"
 
-#include "app/numtext/printf_text.h"
-#include "app/numtext/typed_number.h"
+#include "numtext/printf_text.h"
+#include "numtext/typed_number.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
-#include "app/numtext/format_nc_number.h"
+#include "numtext/format_nc_number.h"
 
-#include "app/numtext/printf_text.h"
-#include "app/numtext/typed_number.h"
+#include "numtext/printf_text.h"
+#include "numtext/typed_number.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,14 +3,16 @@
 // The state and services of the two simulation views that the child frame reads and
 // calls: the flags its update handlers test, and the start, end and load requests.
 
-#include "app/view_roles.h"
+#include "docview/program_view_roles.h"
 
 namespace quorel {
 
+// Active: the simulation's column is open (started and not yet ended). Loaded: a program
+// has been read into it, so its moves can be run.
 class IToolpathFrameView : public IToolpathRunControl {
 public:
-    virtual bool IsOpen() const = 0;
-    virtual bool IsLoaded() const = 0;
+    virtual bool IsSimulationActive() const = 0;
+    virtual bool IsSimulationLoaded() const = 0;
     virtual bool CanGoForward() const = 0;
     virtual bool CanGoBack() const = 0;
     virtual bool IsChecking() const = 0;
@@ -25,8 +27,8 @@ public:
 class ICuttingFrameView {
 public:
     virtual ~ICuttingFrameView() = default;
-    virtual bool IsOpen() const = 0;
-    virtual bool IsLoaded() const = 0;
+    virtual bool IsSimulationActive() const = 0;
+    virtual bool IsSimulationLoaded() const = 0;
     virtual bool IsCutting() const = 0;
     // The stock display list is being built.
     virtual bool IsModelBusy() const = 0;

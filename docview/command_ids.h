@@ -84,6 +84,8 @@ inline constexpr int SimulationSpeed = 32862;
 inline constexpr int StepBack = 32876;
 inline constexpr int RunBackward = 32877;
 inline constexpr int Pause = 32878;
+// Stops a tool-path run; no menu item of its own, the toolbar and keys send it.
+inline constexpr int StopSimulation = 32879;
 inline constexpr int RunForward = 32880;
 inline constexpr int StepForward = 32881;
 inline constexpr int ForwardByLayer = 32882;
@@ -120,6 +122,8 @@ inline constexpr int ShowBlank = 33006;
 inline constexpr int StockFromPart = 33007;
 inline constexpr int StopCut = 33009;
 inline constexpr int StartCut = 33010;
+// A cutting command with no menu text of its own; enabled as start cut is.
+inline constexpr int CutCommand33011 = 33011;
 inline constexpr int ResetCut = 33012;
 inline constexpr int CuttingSpeed = 33014;
 inline constexpr int ProgramManager = 33016;

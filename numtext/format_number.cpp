@@ -1,6 +1,6 @@
-#include "app/numtext/format_number.h"
+#include "numtext/format_number.h"
 
-#include "app/numtext/printf_text.h"
+#include "numtext/printf_text.h"
 
 #include <cfloat>
 #include <cmath>

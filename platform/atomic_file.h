@@ -1,0 +1,38 @@
+#pragma once
+
+// A file replaced through a temporary file in the same folder and a rename: commit renames
+// it over the target; an error, a discard or a destruction without commit removes the
+// temporary file and leaves the target exactly as it was. Standard library and POSIX only,
+// so libmodelgate.so can carry it without the rest of the platform.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace platform {
+
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::filesystem::path& target);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // False when the temporary file could not be made (error() says why).
+    bool isOpen() const { return m_fd >= 0; }
+    // The first error sticks; later writes do nothing.
+    void write(std::string_view bytes);
+    // Syncs, closes and renames over the target; the first error of the whole write.
+    std::error_code commit();
+    void discard();
+    std::error_code error() const { return m_error; }
+
+private:
+    std::filesystem::path m_target;
+    std::string m_temp;
+    int m_fd = -1;
+    std::error_code m_error;
+};
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+// Large blocks of memory from the system for big arrays (record arrays, program text,
+// part models). Blocks of several megabytes are asked for in transparent huge pages:
+// first touching fresh memory 4 KiB page by page costs more than filling it. The huge-page
+// requests are advice only: without them every block works the same, more slowly.
+// Standard library and POSIX only, so libmodelgate.so can carry it.
+
+#include <cstddef>
+
+namespace platform {
+
+// Blocks from this size on are asked for in huge pages.
+constexpr std::size_t kHugePagesFrom = std::size_t{4} << 20;
+constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
+
+// How a mapping's size is rounded: to system pages, or (for a block of kHugePagesFrom or
+// more) to whole huge pages.
+enum class BlockRounding { Pages, HugePages };
+
+// A zero-filled anonymous mapping of at least bytes (at least one page); pages take memory
+// only when touched. mapped receives its size; nullptr (mapped 0) when the system has none.
+void* mapBlock(std::size_t bytes, BlockRounding rounding, std::size_t& mapped);
+// The mapping grown to at least bytes (rounded to pages), possibly at a new address,
+// without copying; nullptr (the old mapping untouched, newMapped = mapped) when it cannot
+// grow.
+void* remapBlock(void* data, std::size_t mapped, std::size_t bytes, std::size_t& newMapped);
+void unmapBlock(void* data, std::size_t mapped);
+// Gives the pages of a mapping from offset on back to the system (their bytes become zero).
+void releasePagesFrom(void* data, std::size_t mapped, std::size_t offset);
+
+// Huge-page advice for the whole pages inside a heap block of kHugePagesFrom or more.
+void adviseHugePages(void* block, std::size_t bytes);
+
+}  // namespace platform

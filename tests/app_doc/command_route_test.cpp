@@ -1,0 +1,137 @@
+#include "program_fixture.h"
+
+#include "docview/command_ids.h"
+
+#include <map>
+#include <set>
+
+namespace doctest {
+namespace {
+
+using quorel::CChildFrame;
+using quorel::CommandSet;
+
+struct CommandRouteTest : ProgramTest {
+    void SetUp() override { ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n")); }
+    CChildFrame* open(std::string_view name)
+    {
+        app().OpenDocumentByName(file(name, "G0 X1\r\nM30\r\n"));
+        return documents->ActiveFrame();
+    }
+    quorel::CommandTable& table() { return app().MainFrame()->Commands(); }
+    bool enabled(int id)
+    {
+        table().updateStates();
+        return table().action(id)->isEnabled();
+    }
+    bool checked(int id)
+    {
+        table().updateStates();
+        return table().action(id)->isChecked();
+    }
+    bool run(int id) { return table().execute(id); }
+    void activate(CChildFrame* frame) { app().MainFrame()->MdiArea()->setActiveSubWindow(frame); }
+};
+
+// What a view's command answers, per editor view.
+struct ViewProbe {
+    int runs = 0;
+    bool enabled = true;
+    bool checked = false;
+};
+
+TEST_F(CommandRouteTest, AViewCommandRunsOnTheActiveDocumentAndShadowsTheFrames)
+{
+    // A command group of the editor view, as a later editor command would register it, and
+    // the main frame's command of the same id.
+    constexpr int kProbe = cmd::GoToLine;
+    std::map<const editor::CQuorelView*, ViewProbe> probes;
+    documents->CommandGroups().editorView.add([&probes](CommandSet& commands, editor::CQuorelView& view) {
+        ViewProbe& probe = probes[&view];
+        commands.add(kProbe, {[&probe] { ++probe.runs; }, [&probe] { return probe.enabled; },
+                              [&probe] { return probe.checked; }});
+    });
+    int frameRuns = 0;
+    table().bind(kProbe, {[&frameRuns] { ++frameRuns; }, {}, {}});
+
+    CChildFrame* a = open("a.nc");
+    CChildFrame* b = open("b.nc");
+    ASSERT_NE(a, b);
+    ViewProbe& probeA = probes[a->EditorView()];
+    ViewProbe& probeB = probes[b->EditorView()];
+    probeA.checked = true;
+    probeB.enabled = false;
+
+    // B is active: its view's state, and a disabled command does not run.
+    EXPECT_FALSE(enabled(kProbe));
+    EXPECT_FALSE(run(kProbe));
+    probeB.enabled = true;
+    EXPECT_TRUE(enabled(kProbe));
+    EXPECT_FALSE(checked(kProbe));
+    ASSERT_TRUE(run(kProbe));
+    EXPECT_EQ(probeB.runs, 1);
+    EXPECT_EQ(probeA.runs, 0);
+
+    // A's sub-window active: the same action runs on A and shows A's check mark.
+    activate(a);
+    EXPECT_TRUE(checked(kProbe));
+    ASSERT_TRUE(run(kProbe));
+    EXPECT_EQ(probeA.runs, 1);
+    EXPECT_EQ(probeB.runs, 1);
+    EXPECT_EQ(frameRuns, 0) << "the view's command shadows the frame's";
+
+    // The editor's own commands follow the active document too.
+    ASSERT_TRUE(run(cmd::EditSelectAll));
+    EXPECT_TRUE(a->EditorView()->CanEditCopy());
+    EXPECT_FALSE(b->EditorView()->CanEditCopy());
+    ASSERT_TRUE(run(cmd::EditCut));
+    EXPECT_EQ(a->EditorView()->GetLineCount(), 1);
+    EXPECT_EQ(b->EditorView()->GetLineCount(), 2);
+    EXPECT_TRUE(enabled(cmd::EditUndo));
+    activate(b);
+    EXPECT_FALSE(enabled(cmd::EditUndo)) << "B has nothing to undo";
+    EXPECT_FALSE(enabled(cmd::EditCopy));
+
+    // With no program open, the frame's command of the id is the one left.
+    documents->CloseAllDocuments();
+    ASSERT_TRUE(run(kProbe));
+    EXPECT_EQ(frameRuns, 1);
+}
+
+// Ids the menus and toolbars show that no holder handles yet, each waiting for the issue
+// that builds its command. An issue that wires a command takes its id off this list.
+const std::set<int> kWaitingForTheirIssue = {
+#include "unbound_commands.inc"
+};
+
+bool isMdiTabGroupCommand(int id) { return id >= cmd::MdiTabNewGroupVertical && id <= cmd::MdiTabNextGroup; }
+
+TEST_F(CommandRouteTest, EveryMenuCommandHasAHolderOrWaitsForItsIssue)
+{
+    open("a.nc");
+    std::set<int> unbound;
+    int counted = 0;
+    for (const auto& [id, action] : table().actions()) {
+        if (isMdiTabGroupCommand(id)) {
+            continue;
+        }
+        ++counted;
+        if (!table().isBound(id)) {
+            unbound.insert(id);
+        }
+    }
+    std::string printed;
+    for (const int id : unbound) {
+        printed += std::to_string(id) + ",\n";
+    }
+    std::cout << unbound.size() << " of " << counted << " commands without a handler:\n" << printed;
+    for (const int id : unbound) {
+        EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0) << id << " lost its handler";
+    }
+    for (const int id : kWaitingForTheirIssue) {
+        EXPECT_TRUE(unbound.count(id) != 0) << id << " has a handler now: take it off the waiting list";
+    }
+}
+
+}  // namespace
+}  // namespace doctest
