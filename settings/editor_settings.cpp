@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -125,7 +126,8 @@ EditorSettings loadEditorSettings(const std::filesystem::path& configFolder, Set
 
 namespace {
 
-// The sheet's order of the keys it writes.
+// The sheet's order of the keys it writes; the page set-up command writes the other
+// three keys of Print_Setting.
 constexpr std::string_view kSheetKeys[] = {
     "ColA", "ColB", "ColC", "ColD", "ColE", "ColF", "ColG", "ColH", "ColI", "ColJ", "ColK", "ColL", "ColM", "ColN",
     "ColO", "ColP", "ColQ", "ColR", "ColS", "ColT", "ColU", "ColV", "ColW", "ColX", "ColY", "ColZ",
@@ -135,17 +137,41 @@ constexpr std::string_view kSheetKeys[] = {
     "PrintingItemOnHeader", "PrintingItemOnFooter", "PosOfPrintOnHeader", "PosOfPrintOnFooter", "strHeader",
     "strFooter", "bPrintHeader", "bPrintFooter",
 };
+constexpr std::string_view kPageSetupKeys[] = {"PAGESETUP", "PAPERSIZE", "PAPERORIENT"};
+constexpr std::string_view kPromptKeys[] = {"bPrompt"};
 
-constexpr bool sheetKeysAreInTheTable()
+constexpr const KeyRow<E>* rowOf(std::string_view key)
 {
-    for (const std::string_view key : kSheetKeys) {
-        if (std::none_of(std::begin(kKeys), std::end(kKeys), [key](const KeyRow<E>& r) { return r.key == key; })) {
-            return false;
+    for (const KeyRow<E>& row : kKeys) {
+        if (row.key == key) {
+            return &row;
         }
     }
-    return true;
+    return nullptr;
 }
-static_assert(sheetKeysAreInTheTable());
+
+constexpr bool keysAreInTheTable(std::span<const std::string_view> keys)
+{
+    return std::all_of(keys.begin(), keys.end(), [](std::string_view key) { return rowOf(key) != nullptr; });
+}
+static_assert(keysAreInTheTable(kSheetKeys) && keysAreInTheTable(kPageSetupKeys) && keysAreInTheTable(kPromptKeys));
+
+// Every writer of Editor.ini: the named keys of values in the order given, every other key
+// kept; IntervalTimeForSaving as intervalText when one is given.
+std::error_code writeKeysNamed(const std::filesystem::path& configFolder, std::span<const std::string_view> keys,
+                               const EditorSettings& values, const std::string_view* intervalText = nullptr)
+{
+    return updateSettingsFile(configFolder / kEditorSettingsFile, [&](platform::IniFile& ini) {
+        for (const std::string_view key : keys) {
+            const KeyRow<E>& row = *rowOf(key);
+            if (intervalText != nullptr && row.member == MemberRef<E>(&E::autoSaveIntervalMinutes)) {
+                ini.writeString(row.section, row.key, *intervalText);
+            } else {
+                writeKey(ini, row, values, {});
+            }
+        }
+    });
+}
 
 }  // namespace
 
@@ -155,30 +181,19 @@ std::error_code writeEditorSettings(const std::filesystem::path& configFolder, c
     if (!textsFitOnOneLine(editorSettingsKeys(), values) || !fitsOnOneLine(intervalText)) {
         return std::make_error_code(std::errc::invalid_argument);
     }
-    return updateSettingsFile(configFolder / kEditorSettingsFile, [&](platform::IniFile& ini) {
-        for (const std::string_view key : kSheetKeys) {
-            const auto row = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                          [key](const KeyRow<E>& r) { return r.key == key; });
-            if (row->member == MemberRef<E>(&E::autoSaveIntervalMinutes)) {
-                ini.writeString(row->section, row->key, intervalText);
-            } else {
-                writeKey(ini, *row, values, {});
-            }
-        }
-    });
+    return writeKeysNamed(configFolder, kSheetKeys, values, &intervalText);
+}
+
+std::error_code writeEditorPageSetup(const std::filesystem::path& configFolder, const EditorSettings& values)
+{
+    return writeKeysNamed(configFolder, kPageSetupKeys, values);
 }
 
 std::error_code writeIrreversiblePrompt(const std::filesystem::path& configFolder, bool prompt)
 {
     EditorSettings values;
     values.promptBeforeIrreversible = prompt;
-    return updateSettingsFile(configFolder / kEditorSettingsFile, [&](platform::IniFile& ini) {
-        for (const KeyRow<E>& row : editorSettingsKeys()) {
-            if (row.member == MemberRef<E>(&E::promptBeforeIrreversible)) {
-                writeKey(ini, row, values, {});
-            }
-        }
-    });
+    return writeKeysNamed(configFolder, kPromptKeys, values);
 }
 
 std::chrono::milliseconds autoSaveTimerInterval(int minutes)

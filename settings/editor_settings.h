@@ -69,6 +69,10 @@ std::error_code writeEditorSettings(const std::filesystem::path& configFolder, c
 // Writes bPrompt alone, keeping every other key (the prompt's "do not show again" box).
 std::error_code writeIrreversiblePrompt(const std::filesystem::path& configFolder, bool prompt);
 
+// Writes the page set-up keys of Print_Setting (PAGESETUP, PAPERSIZE, PAPERORIENT) of
+// values into Editor.ini, keeping every other key.
+std::error_code writeEditorPageSetup(const std::filesystem::path& configFolder, const EditorSettings& values);
+
 // The autosave timer period for a stored interval in minutes. An interval below one
 // minute (0 is stored while autosave is off) counts as one minute, and a huge one is
 // held to the longest period a timer takes, so the timer never fires at once or wraps.

@@ -186,6 +186,9 @@ bool CQuorelDoc::OnCloseDocument()
             return false;
         }
     }
+    if (editor::CQuorelView* view = EditorView()) {
+        view->StopPrinting();
+    }
     return true;
 }
 

@@ -71,7 +71,8 @@ public:
     // the old file kept).
     bool OnFileSave() override;
     bool OnFileSaveAs();
-    // Asks (when ConfirmWhenCloseDoc is on) whether to close: true lets the close go on.
+    // Asks (when ConfirmWhenCloseDoc is on) whether to close: true lets the close go on,
+    // after a running print job was cancelled and has ended.
     bool OnCloseDocument();
 
     void OnToolList();
@@ -109,6 +110,7 @@ public:
     std::filesystem::path ConfigFolder() const override { return m_services.configFolder; }
     bool CommandEnabled(int id) const override;
     void ExecuteCommand(int id) override;
+    editor::print::PrintServices PrintServices() const override { return m_services.printing; }
 
 signals:
     void titleChanged(const QString& title);

@@ -23,7 +23,13 @@ void tellRestart()
 
 void OnEditorSettings(CQuorelApp& app)
 {
-    editor::CEditorSettingsSheet sheet(app.ConfigFolder(), app.MainFrame());
+    // The print page's page set-up is the command's: the active program's, or nothing.
+    const auto printSetup = [&app] {
+        if (CMainFrame* frame = app.MainFrame()) {
+            frame->Commands().execute(cmd::FilePrintSetup);
+        }
+    };
+    editor::CEditorSettingsSheet sheet(app.ConfigFolder(), printSetup, app.MainFrame());
     if (sheet.exec() == QDialog::Accepted) {
         tellRestart();
     }

@@ -2,6 +2,7 @@
 
 #include "editor/dialogs/editor_appearance_page.h"
 #include "editor/dialogs/editor_save_page.h"
+#include "editor/print/editor_print_page.h"
 
 #include "controls/widgets/flat_tab_ctrl.h"
 #include "controls/widgets/own_ok_button.h"
@@ -20,18 +21,20 @@ namespace {
 constexpr int kSheetWidth = 520;
 constexpr int kSheetHeight = 400;
 
-// The interval as a decimal number: its leading digits; none (an empty text) is 0.
-int leadingInteger(const QString& text)
+// Whether the interval reads as 0 minutes: its leading digits, none (an empty text) being
+// 0. Digits beyond an int are no zero.
+bool isZeroInterval(const QString& text)
 {
     const std::string bytes = text.trimmed().toStdString();
     int value = 0;
-    std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
-    return value;
+    const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+    return error != std::errc::result_out_of_range && value == 0;
 }
 
 }  // namespace
 
-CEditorSettingsSheet::CEditorSettingsSheet(std::filesystem::path configFolder, QWidget* parent)
+CEditorSettingsSheet::CEditorSettingsSheet(std::filesystem::path configFolder, std::function<void()> printSetup,
+                                           QWidget* parent)
     : QDialog(parent), m_configFolder(std::move(configFolder))
 {
     setWindowTitle(QStringLiteral("程序编辑设置"));
@@ -40,14 +43,16 @@ CEditorSettingsSheet::CEditorSettingsSheet(std::filesystem::path configFolder, Q
     m_tabs = new controls::CFlatTabCtrl(this);
     m_appearance = new CEditorAppearancePage(m_configFolder, m_tabs);
     m_save = new CEditorSavePage(m_configFolder, m_tabs);
-    m_pages = {m_appearance, m_save};
+    m_print = new print::CEditorPrintPage(m_configFolder, std::move(printSetup), m_tabs);
+    m_pages = {m_appearance, m_save, m_print};
     // The tabs carry the labels; the pages lie over the body in the page area.
-    const char* titles[] = {"外观", "程序保存"};
+    const char* titles[] = {"外观", "程序保存", "程序打印"};
     for (const char* title : titles) {
         m_tabs->addTab(new QWidget, QString::fromUtf8(title));
     }
     m_appearance->OnInitDialog();
     m_save->OnInitDialog();
+    m_print->OnInitDialog();
 
     m_ok = new QPushButton(QStringLiteral("确定"), this);
     m_cancel = new QPushButton(QStringLiteral("取消"), this);
@@ -111,14 +116,14 @@ void CEditorSettingsSheet::OnSelChange(int index)
 void CEditorSettingsSheet::SaveSettings()
 {
     const CEditorSavePage::Values save = m_save->ReadControls();
-    if (save.autoSave && leadingInteger(save.interval) == 0) {
+    if (save.autoSave && isZeroInterval(save.interval)) {
         platform::ui::showMessage(QStringLiteral("自动保存时间间隔不能为0，请重新输入"), QMessageBox::Critical,
                                   QMessageBox::Ok, QMessageBox::NoButton, this);
         return;
     }
-    // Keys no page shows keep their file values.
-    settings::EditorSettings values = settings::loadEditorSettings(m_configFolder);
+    settings::EditorSettings values;
     m_appearance->StoreInto(values);
+    m_print->StoreInto(values);
     values.autoSave = save.autoSave;
     values.promptToSave = save.promptToSave;
     if (const std::error_code error = settings::writeEditorSettings(m_configFolder, values, save.interval.toStdString())) {

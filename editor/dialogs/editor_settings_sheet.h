@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -18,6 +19,10 @@ class CFlatTabCtrl;
 }
 
 namespace editor {
+
+namespace print {
+class CEditorPrintPage;
+}
 
 class CEditorAppearancePage;
 class CEditorSavePage;
@@ -30,7 +35,9 @@ public:
     static constexpr int kPageBottom = 4;
     static constexpr int kPageBelowTabs = 5;
 
-    explicit CEditorSettingsSheet(std::filesystem::path configFolder, QWidget* parent = nullptr);
+    // printSetup runs the page set-up of the active editor view (the print page's button).
+    CEditorSettingsSheet(std::filesystem::path configFolder, std::function<void()> printSetup,
+                         QWidget* parent = nullptr);
 
     // OK: refuses a zero interval while autosave is on, else writes and closes.
     void SaveSettings();
@@ -38,6 +45,7 @@ public:
     controls::CFlatTabCtrl* Tabs() const { return m_tabs; }
     CEditorAppearancePage* AppearancePage() const { return m_appearance; }
     CEditorSavePage* SavePage() const { return m_save; }
+    print::CEditorPrintPage* PrintPage() const { return m_print; }
     QWidget* Page(int index) const { return m_pages.at(static_cast<std::size_t>(index)); }
     // The pages' rectangle in the tab control.
     QRect PageArea() const;
@@ -56,6 +64,7 @@ private:
     controls::CFlatTabCtrl* m_tabs;
     CEditorAppearancePage* m_appearance;
     CEditorSavePage* m_save;
+    print::CEditorPrintPage* m_print;
     std::vector<QWidget*> m_pages;
     QPushButton* m_ok;
     QPushButton* m_cancel;

@@ -24,7 +24,8 @@ CIrreversiblePromptDlg::CIrreversiblePromptDlg(std::filesystem::path configFolde
     setWindowTitle(QString::fromUtf8(platform::ui::kCaption));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(controls::ResourceIcon(kQuestionIcon).pixmap(kIconSide, kIconSide));
+    icon->setPixmap(controls::ResourceIcon(kQuestionIcon, kIconSide).pixmap(kIconSide, kIconSide));
+    icon->setFixedSize(kIconSide, kIconSide);
     auto* text = new QLabel(QStringLiteral("此次操作包括此前所有操作将不可撤消,你是否要先保存原程序再执行本次操作?"), this);
     text->setWordWrap(true);
     m_dontShow = new QCheckBox(QStringLiteral("不再显示此窗口"), this);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kBarInset = 2;
 constexpr int kTextGap = 2;
+constexpr int kMinimumWidth = 90;  // room for the bar and the letter beside it
 constexpr char kSigns[] = {'%', '#', '/'};
 
 // The list's items drawn by the combo.
@@ -42,6 +43,7 @@ CLetterColorComboBox::CLetterColorComboBox(QWidget* parent) : QComboBox(parent)
         addItem(QString(QChar(sign)));
     }
     setItemDelegate(new LetterItemDelegate(*this));
+    setMinimumWidth(kMinimumWidth);
 }
 
 void CLetterColorComboBox::SetColors(const settings::Colour* table)

@@ -3,10 +3,11 @@
 // What the editor view needs of the program around it: the program it shows (owned by
 // the document: the text with its caret and selection, and the file's path), the file
 // being opened, the settings it starts with and their folder, the document's title, the
-// status bar and the program's commands (the context menu runs them). The document
-// supplies it from the application and the main frame; tests supply their own.
+// status bar, printing and the program's commands (the context menu runs them).
+// The document supplies it from the application and the main frame; tests supply their own.
 
 #include "editor/model/text_editor.h"
+#include "editor/print/print_services.h"
 #include "settings/editor_settings.h"
 
 #include <QString>
@@ -39,6 +40,8 @@ public:
     // menu item would.
     virtual bool CommandEnabled(int id) const = 0;
     virtual void ExecuteCommand(int id) = 0;
+    // Printers, print dialogs and the page set-up; without them printing finds no printer.
+    virtual print::PrintServices PrintServices() const { return {}; }
 };
 
 }  // namespace editor

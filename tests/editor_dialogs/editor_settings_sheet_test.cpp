@@ -2,6 +2,7 @@
 #include "editor/dialogs/editor_save_page.h"
 #include "editor/dialogs/editor_settings_sheet.h"
 #include "editor/dialogs/letter_color_combo.h"
+#include "editor/print/editor_print_page.h"
 
 #include "controls/widgets/display_controls.h"
 #include "controls/widgets/flat_tab_ctrl.h"
@@ -12,6 +13,9 @@
 #include "support/temp_dir.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QFontDialog>
 #include <QPushButton>
 #include <QTest>
@@ -49,12 +53,13 @@ struct SheetTest : testing::Test {
     }
     void open()
     {
-        sheet = std::make_unique<editor::CEditorSettingsSheet>(folder.path());
+        sheet = std::make_unique<editor::CEditorSettingsSheet>(folder.path(), [this] { ++pageSetups; });
         sheet->show();
     }
 
     testsupport::TempDir folder;
     std::unique_ptr<editor::CEditorSettingsSheet> sheet;
+    int pageSetups = 0;
     QStringList messages;
     platform::ui::ScopedMessageInterceptor interceptor{[this](const platform::ui::MessageRequest& request) {
         messages << request.text;
@@ -110,11 +115,12 @@ TEST_F(SheetTest, AutosaveRefusesAZeroOrEmptyInterval)
         EXPECT_TRUE(sheet->isVisible()) << interval;
         EXPECT_EQ(file(), before) << interval;
     }
-    sheet->SavePage()->IntervalEdit()->setText(QStringLiteral("15"));
+    sheet->SavePage()->IntervalEdit()->setText(QStringLiteral("015"));
     ok();
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(stored().autoSave);
     EXPECT_EQ(stored().autoSaveIntervalMinutes, 15);
+    EXPECT_NE(file().find("IntervalTimeForSaving=015\r\n"), std::string::npos);
 }
 
 TEST_F(SheetTest, TheSavePageEnablesItsIntervalWithAutosave)
@@ -204,6 +210,7 @@ TEST_F(SheetTest, OneTabShowsItsPageInThePageArea)
     EXPECT_EQ(area.top(), sheet->Tabs()->TabRect(0).bottom() + 5);
     EXPECT_EQ(sheet->Tabs()->tabText(0), QStringLiteral("外观"));
     EXPECT_EQ(sheet->Tabs()->tabText(1), QStringLiteral("程序保存"));
+    EXPECT_EQ(sheet->Tabs()->tabText(2), QStringLiteral("程序打印"));
     for (int tab = 0; tab < sheet->Tabs()->count(); ++tab) {
         sheet->Tabs()->setCurrentIndex(tab);
         for (int page = 0; page < sheet->Tabs()->count(); ++page) {
@@ -211,6 +218,30 @@ TEST_F(SheetTest, OneTabShowsItsPageInThePageArea)
             EXPECT_EQ(sheet->Page(page)->geometry(), area);
         }
     }
+}
+
+TEST_F(SheetTest, ThePrintTabsChoicesAreWrittenAsShown)
+{
+    open();
+    editor::print::CEditorPrintPage& page = *sheet->PrintPage();
+    sheet->Tabs()->setCurrentIndex(2);
+    if (!page.PartCheck(0)->isChecked()) {
+        page.PartCheck(0)->click();
+    }
+    // The item chosen as a user does: the combo's activation.
+    page.ItemCombo(0)->setCurrentIndex(4);
+    emit page.ItemCombo(0)->activated(4);
+    page.TextEdit(0)->setText(QStringLiteral(" O1000 "));
+    emit page.TextEdit(0)->textEdited(page.TextEdit(0)->text());
+    page.PositionButton(0, 2)->click();
+    ok();
+    const settings::EditorSettings s = stored();
+    EXPECT_TRUE(s.printHeader);
+    EXPECT_EQ(s.headerItem, 4);
+    EXPECT_EQ(s.headerPosition, 2);
+    // Written as typed; a profile read drops the spaces round a value.
+    EXPECT_EQ(s.headerText, "O1000");
+    EXPECT_NE(file().find("strHeader= O1000 \r\n"), std::string::npos);
 }
 
 }  // namespace
