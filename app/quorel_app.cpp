@@ -123,6 +123,7 @@ bool CQuorelApp::InitInstance(const StartupOptions& options, const QStringList& 
     m_appCommands = CommandSet();
     addApplicationCommands(m_appCommands, *this);
     addControllerSettingsCommand(m_appCommands, *this);
+    addSettingsCommands(m_appCommands, *this);
     m_appGroups.applyTo(m_appCommands, *this);
     m_mainFrame = std::make_unique<CMainFrame>(*this);
 
