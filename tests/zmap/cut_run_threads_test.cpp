@@ -189,6 +189,8 @@ TEST(CutRunThreads, CancelStopsTheCutWithinAHundredMillisecondsOnItsOneWorker)
     rig.programs = {rig.records.entry(zmaptest::flatToolRecord("10"), 70, -10, 70, -10)};
     ASSERT_TRUE(rig.model.PrepareCut(rig.settings));
     rig.display.take();
+    // A sanitizer starts a helper of its own with the first thread; have it started first.
+    std::thread([] {}).join();
     const std::size_t workersBefore = testsupport::unnamedWorkerCount();
 
     platform::StoppableProgress progress;
@@ -208,6 +210,7 @@ TEST(CutRunThreads, CancelStopsTheCutWithinAHundredMillisecondsOnItsOneWorker)
                       cancelledAt;
     EXPECT_LT(took, std::chrono::milliseconds(100));
     EXPECT_LT(rig.model.GetCurrentItem(), rig.records.items.size());
+    EXPECT_EQ(testsupport::unnamedWorkerCount(), workersBefore);
 }
 
 }  // namespace
