@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nc/path_records.h"
+#include "platform/progress.h"
 #include "simulate/unit_circle_table.h"
 #include "zmap/pacing_clock.h"
 #include "zmap/stock_display.h"
@@ -37,7 +38,7 @@ struct KernelSetup {
     unsigned startItem = 0;
     ICutRenderer* renderer = nullptr;      // null: nothing is shown
     IPacingClock* clock = nullptr;         // null: the steady clock
-    const std::atomic<bool>* stopRequested = nullptr;  // the owner's stop flag, polled per item
+    const platform::IProgress* progress = nullptr;  // the owner's cut progress, its cancel polled per item
 };
 
 // A cutting kernel lowers the height grid along the moves of one tool: at every position
@@ -235,7 +236,7 @@ protected:
     float m_rampZOffset = 0.0f;
     ICutRenderer* m_renderer = nullptr;
     IPacingClock* m_clock = nullptr;
-    const std::atomic<bool>* m_stopRequested = nullptr;
+    const platform::IProgress* m_progress = nullptr;
     std::uint64_t m_cellsVisited = 0;
 
 private:

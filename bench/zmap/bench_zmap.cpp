@@ -149,8 +149,9 @@ void BM_CutThreePrograms(benchmark::State& state)
     }
     const std::vector<tools::ToolRecord> toolList;
     zmap::NullStockDisplay display;
+    platform::NullProgress progress;
     benchsupport::SilentPrompt prompt;
-    zmap::CCuttingModel model(display, prompt, 0.001f, 0, 0, 0);
+    zmap::CCuttingModel model(display, prompt, 0.001f);
     zmap::CutSettings settings;
     settings.programs = &programs;
     settings.toolList = &toolList;
@@ -161,7 +162,7 @@ void BM_CutThreePrograms(benchmark::State& state)
     const auto resampledBefore = model.resampleTime();
     for (auto _ : state) {
         state.PauseTiming();
-        model.Reset(false, true, false);
+        model.Reset();
         model.SetBlankBox(0, side, 0, side, 0, -50);
         if (!model.PrepareCut(settings)) {
             state.SkipWithError("the cut could not be prepared");
@@ -169,7 +170,7 @@ void BM_CutThreePrograms(benchmark::State& state)
         }
         state.ResumeTiming();
         const auto started = std::chrono::steady_clock::now();
-        model.Cut(false, true, false);
+        model.Cut(progress);
         cutting += std::chrono::steady_clock::now() - started;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * moves / 3 * 3));

@@ -17,13 +17,13 @@ namespace {
 
 using zmaptest::flatToolRecord;
 
-// Calls back on every frame the kernels draw (with a refresh interval of 1: before every
+// Calls back on every frame of the cut (with a refresh interval of 1: before every
 // item), the way the UI thread's buttons land between two items.
-class FrameHookDisplay final : public zmaptest::RecordingDisplay {
+class FrameHookDisplay final : public zmaptest::RecordingStockDisplay {
 public:
-    void drawFrame(float x, float y, float z) override
+    void toolMoved(float x, float y, float z) override
     {
-        RecordingDisplay::drawFrame(x, y, z);
+        RecordingStockDisplay::toolMoved(x, y, z);
         ++frames;
         if (onFrame) {
             onFrame(frames);
@@ -63,11 +63,14 @@ struct CutRig {
         settings.modelTolerance = 0.01f;
         ASSERT_TRUE(model.PrepareCut(settings));
     }
-    // The cut worker: one run on a thread of its own, joined before returning.
+    // The cut worker: one run on a thread of its own, joined before returning. stop()
+    // cancels its progress from wherever it is called.
     void cut()
     {
-        std::jthread worker([this] { model.Cut(false, true, false); });
+        progress = std::make_unique<platform::StoppableProgress>();
+        std::jthread worker([this] { model.Cut(*progress); });
     }
+    void stop() { progress->RequestStop(); }
     void fill(const std::function<float(float, float)>& height)
     {
         for (int r = 0; r < model.m_Rows; ++r) {
@@ -91,7 +94,8 @@ struct CutRig {
     FrameHookDisplay display;
     testsupport::RecordingPrompt prompt;
     zmaptest::FakeClock clock;
-    zmap::CCuttingModel model{display, prompt, 0.001f, 0, 0, 0};
+    zmap::CCuttingModel model{display, prompt, 0.001f};
+    std::unique_ptr<platform::StoppableProgress> progress;
     std::vector<zmaptest::ProgramRecords> records{1};
     std::vector<tools::ToolRecord> tools{flatToolRecord("10")};
     std::vector<zmap::ProgramEntry> programs;
@@ -213,7 +217,7 @@ TEST_F(CutRun, StopAndContinueCutsWhatAnUninterruptedRunCuts)
     int stops = 0;
     display.onFrame = [&](int frame) {
         if (frame % 250 == 0) {
-            model.Stop();
+            stop();
             ++stops;
         }
     };
@@ -235,17 +239,16 @@ TEST_F(CutRun, FinishedRunIsNotRepeatedUntilReset)
     cut();
     ASSERT_EQ(model.GetCurrentItem(), 1u);
     const auto after = heights();
-    const int tiles = display.count("buildTiles");
+    const int starts = display.count("cutStarted");
     model.m_Heights.row(20)[40] = 3.0f;  // would be cut again by a second run
     cut();
-    EXPECT_EQ(display.count("buildTiles"), tiles);
+    EXPECT_EQ(display.count("cutStarted"), starts);
     EXPECT_EQ(model.m_Heights.row(20)[40], 3.0f);
 
-    model.Reset(true, false, false);
+    model.Reset();
     EXPECT_FALSE(model.hasGrid());
     EXPECT_EQ(model.GetCurrentItem(), 0u);
     EXPECT_EQ(model.GetProgress(), 0);
-    EXPECT_TRUE(model.showBlank());
     ASSERT_TRUE(model.PrepareCut(settings));
     cut();
     EXPECT_EQ(heights(), after);
@@ -272,8 +275,9 @@ TEST_F(CutRun, ProgramsRunInOrderEachWithItsTool)
     EXPECT_FLOAT_EQ(at(20, 5), -1.0f);
     EXPECT_FLOAT_EQ(at(20, 15), -2.0f);
     EXPECT_FLOAT_EQ(at(20, 25), -3.0f);
-    EXPECT_EQ(display.calls().back(), "invalidate");
-    EXPECT_EQ(display.count("compileStockList"), 1);
+    EXPECT_EQ(display.calls().back(), "cutFinished");
+    EXPECT_EQ(display.count("programFinished"), 3);
+    EXPECT_EQ(display.finishCodes, std::vector<int>{zmap::kCutEndOfPath});
 }
 
 TEST_F(CutRun, BallProgramLowersTheStockToItsEnd)
