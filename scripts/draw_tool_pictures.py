@@ -134,6 +134,30 @@ def no_tool(c):
     c.line(CX, HEIGHT // 2 - 8, CX, HEIGHT // 2 + 8, OUTLINE)
 
 
+def save_icon(path):
+    """Resource/Tool.ico: a 16 x 16 end mill for the rows of the tool lists."""
+    size = 16
+    px = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    for y in range(1, 15):
+        for x in range(size):
+            if y < 6 and 4 <= x <= 11:
+                px[y][x] = (150, 150, 160, 255)      # shank
+            elif y >= 6 and 5 <= x <= 10:
+                px[y][x] = (0, 190, 255, 255)        # cutter
+                if (x + y) % 4 == 0:
+                    px[y][x] = (0, 110, 170, 255)    # flutes
+    xor = bytearray()
+    for y in range(size - 1, -1, -1):
+        for r, g, b, a in px[y]:
+            xor += bytes((b, g, r, a))
+    mask = bytes(4 * size)  # 32-bit rows of the AND mask; alpha does the masking
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    image = info + bytes(xor) + mask
+    header = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), 6 + 16)
+    Path(path).write_bytes(header + entry + image)
+
+
 def main():
     out = Path("Resource")
     for kind in ("cylinder", "sphere", "bull", "taper", "chamfer"):
@@ -150,6 +174,7 @@ def main():
     n = Canvas()
     no_tool(n)
     n.save(out / "tool_none.bmp")
+    save_icon(out / "Tool.ico")
 
 
 if __name__ == "__main__":

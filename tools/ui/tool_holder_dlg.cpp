@@ -5,6 +5,7 @@
 #include "tools/tool_data.h"
 #include "tools/tool_library.h"
 #include "tools/ui/holder_page.h"
+#include "tools/ui/tool_library_dlg.h"
 #include "tools/ui/tool_page.h"
 
 #include <QHBoxLayout>
@@ -60,7 +61,8 @@ std::unique_ptr<CToolHolderDlg> CToolHolderDlg::ForRecord(const ToolRecord& tool
 }
 
 CToolHolderDlg::CToolHolderDlg(Opening opening, ToolPageServices services)
-    : QDialog(nullptr), m_services(std::move(services)), m_opening(std::move(opening))
+    : QDialog(nullptr), m_services(std::move(services)), m_opening(std::move(opening)),
+      m_chooser(libraryChooser(m_services))
 {
     setWindowTitle(QStringLiteral("设置刀具和夹头"));
     m_Tab = new controls::CFlatTabCtrl(this);

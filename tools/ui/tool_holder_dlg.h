@@ -48,6 +48,7 @@ public:
 
     ~CToolHolderDlg() override;
 
+    // Replaces the tool library in selection mode that "从刀库载入..." runs.
     void SetLibraryChooser(LibraryChooser chooser) { m_chooser = std::move(chooser); }
 
     // The result after Accepted; values written by a rejected check before.
