@@ -41,6 +41,7 @@ DocumentServices CProgramDocTemplate::ServicesFromApp() const
         }
     };
     services.chooseSavePath = m_chooseSavePath;
+    services.runToolListDialog = m_runToolListDialog;
     return services;
 }
 
