@@ -174,6 +174,9 @@ bool CQuorelDoc::OnCloseDocument()
             return false;
         }
     }
+    if (editor::CQuorelView* view = EditorView()) {
+        view->StopPrinting();
+    }
     return true;
 }
 

@@ -71,7 +71,8 @@ public:
     // the old file kept).
     bool OnFileSave() override;
     bool OnFileSaveAs();
-    // Asks (when ConfirmWhenCloseDoc is on) whether to close: true lets the close go on.
+    // Asks (when ConfirmWhenCloseDoc is on) whether to close: true lets the close go on,
+    // after a running print job was cancelled and has ended.
     bool OnCloseDocument();
 
     void OnToolList();
@@ -106,6 +107,7 @@ public:
     QString DefaultFileName() const override;
     void SetDocumentTitle(const QString& title) override;
     void SetCaretStatusText(const QString& text) override;
+    editor::print::PrintServices PrintServices() const override { return m_services.printing; }
 
 signals:
     void titleChanged(const QString& title);
