@@ -6,6 +6,8 @@
 
 #include "app/quorel_app.h"
 
+#include "app/command_line.h"
+#include "app/doc/quorel_doc.h"
 #include "app/frame/program_doc_template.h"
 #include "app/main_frame.h"
 #include "app/running_transfers.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/gl_format.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/translations.h"
+#include "tools/ui/tool_list_dlg.h"
 
 int main(int argc, char** argv)
 {
@@ -24,10 +27,19 @@ int main(int argc, char** argv)
 
     quorel::CQuorelApp app(argc, argv);
     platform::ui::installChineseTranslations(app);
-    quorel::InstallProgramDocTemplate(app, [](quorel::CProgramDocTemplate& documents) {
+    quorel::InstallProgramDocTemplate(app, [&app](quorel::CProgramDocTemplate& documents) {
         // The simulation columns' views; stand-ins until the tool-path and cutting views exist.
         documents.CommandGroups().views.toolpath = &quorel::makeToolpathPlaceholder;
         documents.CommandGroups().views.cutting = &quorel::makeCuttingPlaceholder;
+        documents.SetToolListDialog([&app](quorel::CQuorelDoc& document) {
+            // No tool-path view exists yet, so there is no current tool to offer.
+            tools::ui::ToolPageServices services{[] { return std::optional<tools::ToolRecord>(); },
+                                                 [&app] { return app.General().metric; },
+                                                 [&app] { return app.AppFolder(); }};
+            tools::ui::CToolListDlg dialog(document.ToolList(), std::move(services),
+                                           tools::ui::toolListFileDialogs(&quorel::isValidFileNameLength));
+            dialog.exec();
+        });
     });
     app.SetRunningTransferCount(&quorel::runningTransferCount);
     if (!app.InitInstance(quorel::startupOptionsFromEnvironment(), QCoreApplication::arguments())) {

@@ -1,6 +1,6 @@
-# Copies the factory Config/, Controller/, Resource/ and Help/ files from SRC to DST,
+# Copies the factory Config/, Controller/, Resource/, Help/ and ToolList/ files from SRC to DST,
 # only those that DST does not have yet.
-foreach(folder Config Controller Resource Help)
+foreach(folder Config Controller Resource Help ToolList)
   file(GLOB_RECURSE files RELATIVE ${SRC}/${folder} ${SRC}/${folder}/*)
   foreach(f IN LISTS files)
     if(f MATCHES "(^|/)\\.gitkeep$")

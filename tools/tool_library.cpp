@@ -12,6 +12,13 @@ ToolLibrary ToolLibrary::load(const std::filesystem::path& file, std::error_code
     return library;
 }
 
+ToolLibrary ToolLibrary::parse(std::string_view bytes)
+{
+    ToolLibrary library;
+    library.m_ini = platform::IniFile::parse(bytes);
+    return library;
+}
+
 std::vector<std::string> ToolLibrary::names() const { return m_ini.sectionNames(); }
 
 std::vector<ToolLibrary::Entry> ToolLibrary::entries() const

@@ -30,6 +30,8 @@ public:
 
     // A missing or unreadable file gives an empty library and the error in ec.
     static ToolLibrary load(const std::filesystem::path& file, std::error_code& ec);
+    // The library of a file's bytes already read.
+    static ToolLibrary parse(std::string_view bytes);
 
     // Section names in file order.
     std::vector<std::string> names() const;

@@ -13,4 +13,10 @@ std::string_view simulatorKindName(std::int32_t simulatorKind)
     return names[static_cast<std::size_t>(simulatorKind)];
 }
 
+std::string_view libraryKindName(std::int32_t libraryKind)
+{
+    const bool named = libraryKind > toLibraryKind(kind::Cylinder) && libraryKind <= toLibraryKind(kind::Chamfer);
+    return simulatorKindName(named ? toSimulatorKind(libraryKind) : kind::Cylinder);
+}
+
 }  // namespace tools

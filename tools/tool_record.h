@@ -39,6 +39,9 @@ constexpr std::int32_t toSimulatorKind(std::int32_t libraryKind) { return librar
 // The name the user sees for a simulator kind (UTF-8: "无", "点", "直线", "圆柱刀", ...);
 // empty for a kind outside 0..7.
 std::string_view simulatorKindName(std::int32_t simulatorKind);
+// The type name of a library kind as lists show it: 1 "球形刀", 2 "鼻形刀", 3 "锥度刀",
+// 4 "倒角刀", any other value "圆柱刀".
+std::string_view libraryKindName(std::int32_t libraryKind);
 
 // The tool name lives in a 25-byte zero-terminated field of the parameter block, so at
 // most this many bytes of it are stored.

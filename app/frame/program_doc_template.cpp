@@ -66,6 +66,7 @@ DocumentServices CProgramDocTemplate::ServicesFromApp() const
             frame->Commands().execute(id);
         }
     };
+    services.runToolListDialog = m_runToolListDialog;
     services.printing = {m_printers, m_printDialogs, m_pageSetup.get(), [] { return QDate::currentDate(); }};
     return services;
 }

@@ -41,6 +41,9 @@ public:
     // The save dialog the documents use (tests answer it).
     void SetSavePathChooser(std::function<QString(const QString& folder)> chooser) { m_chooseSavePath = std::move(chooser); }
 
+    // The tool list dialog the documents' tool-list command runs.
+    void SetToolListDialog(std::function<void(CQuorelDoc&)> dialog) { m_runToolListDialog = std::move(dialog); }
+
     IQuorelDocument* OpenDocumentFile(const QString& path) override;
     std::vector<IQuorelDocument*> Documents() const override;
     IQuorelDocument* DocumentOfFrame(QMdiSubWindow* frame) const override;
@@ -60,6 +63,7 @@ private:
 
     CQuorelApp& m_app;
     std::function<QString(const QString&)> m_chooseSavePath;
+    std::function<void(CQuorelDoc&)> m_runToolListDialog;
     std::map<QMdiSubWindow*, std::unique_ptr<CQuorelDoc>> m_documents;
     ProgramCommandGroups m_commandGroups;
     bool m_followsActivation = false;

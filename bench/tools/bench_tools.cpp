@@ -3,6 +3,7 @@
 #include "support/bench_support.h"
 #include "support/silent_prompt.h"
 
+#include "tools/library_sections.h"
 #include "tools/tool_data.h"
 #include "tools/tool_library.h"
 #include "tools/tool_list_file.h"
@@ -83,6 +84,40 @@ void BM_ListToolLibrary(benchmark::State& state)
     state.counters["peak_rss_MB"] = static_cast<double>(benchsupport::peakRssBytes()) / (1 << 20);
 }
 BENCHMARK(BM_ListToolLibrary)->Unit(benchmark::kMillisecond);
+
+// The rows of the library dialog: the file read once, its sections scanned from the raw
+// bytes and every summary taken from one parse.
+void BM_FillLibraryRows(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    ScratchFolder folder;
+    const auto file = folder / "ToolLib.ini";
+    {
+        tools::ToolLibrary library;
+        for (const auto& tool : makeTools(count)) {
+            library.put(tool);
+        }
+        if (library.save(file)) {
+            state.SkipWithError("cannot write the library");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        std::string bytes;
+        if (platform::readFile(file, bytes)) {
+            state.SkipWithError("cannot read the library");
+            return;
+        }
+        auto rows = tools::listLibrary(bytes);
+        benchmark::DoNotOptimize(rows.data());
+        if (rows.size() != count) {
+            state.SkipWithError("tools missing");
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+}
+BENCHMARK(BM_FillLibraryRows)->Arg(static_cast<std::int64_t>(benchsupport::size(1000, 50)))
+    ->Arg(static_cast<std::int64_t>(benchsupport::size(5000, 50)))->Unit(benchmark::kMillisecond);
 
 void BM_SaveToolList(benchmark::State& state)
 {
