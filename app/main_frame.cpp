@@ -411,10 +411,13 @@ bool CMainFrame::QueryClose()
         reportWriteFailure(folder / "CommMonitor.ini", saveCommMonitorLayout(folder, *m_commMonitor));
         reportWriteFailure(folder / "CommConfig.ini", saveMachineRowIndexes(folder, m_commMonitor->MachineRows()));
     }
-    // The documents closing now do not each ask before they close.
+    // The documents closing now do not each ask before they close; an edited one still
+    // asks whether to save, and its Cancel keeps the program running.
+    const bool confirmClose = m_app.General().confirmWhenCloseDoc;
     m_app.General().confirmWhenCloseDoc = false;
-    if (IDocumentTemplate* documents = m_app.DocumentTemplate()) {
-        documents->CloseAllDocuments();
+    if (IDocumentTemplate* documents = m_app.DocumentTemplate(); documents != nullptr && !documents->CloseAllDocuments()) {
+        m_app.General().confirmWhenCloseDoc = confirmClose;
+        return false;
     }
     return true;
 }

@@ -171,6 +171,10 @@ void CQuorelApp::OpenReadableFile(const QString& path)
     if (m_template == nullptr) {
         return;
     }
+    if (m_template->ActivateDocumentOf(path)) {
+        AddToRecentFileList(path);
+        return;
+    }
     IQuorelDocument* document = m_template->OpenDocumentFile(path);
     if (document == nullptr) {
         return;
@@ -243,7 +247,9 @@ void CQuorelApp::OnOpenRecentFile(int commandId)
     if (m_template == nullptr) {
         return;
     }
-    if (IQuorelDocument* document = m_template->OpenDocumentFile(m_pendingOpenPath)) {
+    if (m_template->ActivateDocumentOf(m_pendingOpenPath)) {
+        m_recentFiles.add(m_pendingOpenPath);
+    } else if (IQuorelDocument* document = m_template->OpenDocumentFile(m_pendingOpenPath)) {
         document->LoadProgramText();
         m_recentFiles.add(m_pendingOpenPath);
     }

@@ -98,6 +98,7 @@ bool CNcInterpreter::Run(const ProgramLines& lines, const RunSettings& settings)
     const std::size_t longest = GetLongestLineLength(lines);
     if (longest == 0) {
         m_records.Take();
+        tellNoMoves(settings, true);
         return false;
     }
     m_Values.fill(0.0f);
@@ -108,6 +109,7 @@ bool CNcInterpreter::Run(const ProgramLines& lines, const RunSettings& settings)
     MotionEmitter emitter(m_records, m_extents, m_transform, m_circle, settings, &m_Values, m_Pi);
     RunPacer pacer(settings.progress, m_KeepRunning);
     bool ok = false;
+    bool startFound = true;
     try {
         if (m_ControllerLoaded) {
             const MultiAxisParams& axes = m_model.multiAxis;
@@ -116,6 +118,7 @@ bool CNcInterpreter::Run(const ProgramLines& lines, const RunSettings& settings)
             TableDrivenPass pass(m_model, emitter, m_transform, m_Values, settings, m_KeepRunning, m_Pi);
             ok = pass.Run(lines, longest, pacer);
             m_PathKind = pass.PathKind();
+            startFound = pass.StartFound();
         } else {
             BuiltinPass pass(emitter, settings, m_Pi);
             ok = pass.Run(lines, pacer);
@@ -128,7 +131,25 @@ bool CNcInterpreter::Run(const ProgramLines& lines, const RunSettings& settings)
         }
         ok = false;
     }
+    if (m_records.lines.size() == 0 && m_records.arcs.size() == 0 && !emitter.Spoke()
+        && m_KeepRunning.load(std::memory_order_relaxed)) {
+        tellNoMoves(settings, startFound);
+    }
     return ok;
+}
+
+void CNcInterpreter::tellNoMoves(const RunSettings& settings, bool startFound) const
+{
+    if (settings.prompt == nullptr) {
+        return;
+    }
+    if (startFound) {
+        settings.prompt->message(kNoMotionMessage, platform::MessageIcon::Warning);
+        return;
+    }
+    std::string text = kStartMarkerMissingMessage;
+    text.replace(text.find("%s"), 2, m_model.programStart);
+    settings.prompt->message(text, platform::MessageIcon::Warning);
 }
 
 int CNcInterpreter::GetPathKind()

@@ -68,6 +68,9 @@ public:
     int GetPathKind();
 
 private:
+    // One message for a run that made no move: why, as far as the run can tell.
+    void tellNoMoves(const RunSettings& settings, bool startFound) const;
+
     ControllerModel m_model;
     bool m_ControllerLoaded = false;
 
