@@ -1,5 +1,7 @@
 #include "app/main_frame.h"
 
+#include "app/frame/child_frame.h"
+
 #include "app/app_messages.h"
 #include "docview/command_ids.h"
 #include "app/exit_layout.h"
@@ -112,6 +114,14 @@ CMainFrame::CMainFrame(CQuorelApp& app) : m_app(app)
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
         if (child != nullptr) {
             connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateCaption, Qt::UniqueConnection);
+            if (auto* frame = qobject_cast<CChildFrame*>(child)) {
+                // A load names the program even when the title stays empty.
+                connect(&frame->Document(), &CQuorelDoc::titleChanged, this, &CMainFrame::UpdateCaption,
+                        Qt::UniqueConnection);
+            }
+        } else {
+            // No program is active: no caret to show.
+            m_panes[1]->clear();
         }
         UpdateCaption();
     });
@@ -324,9 +334,9 @@ void CMainFrame::StopActiveSimulation()
 
 void CMainFrame::UpdateCaption()
 {
-    const QMdiSubWindow* child = m_mdiArea->currentSubWindow();
-    const QString title = child != nullptr ? child->windowTitle() : QString();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Quorel") : QStringLiteral("Quorel - %1").arg(title));
+    const auto* child = qobject_cast<const CChildFrame*>(m_mdiArea->currentSubWindow());
+    setWindowTitle(child == nullptr ? QStringLiteral("Quorel")
+                                    : QStringLiteral("Quorel - [%1]").arg(child->DisplayName()));
 }
 
 void CMainFrame::OnShowToolbar(int index, int show)

@@ -71,7 +71,7 @@ void CQuorelApp::LoadSimulatorSettings()
     if (startup.source == nc::StartupController::Generic) {
         platform::ui::showMessage(QString::fromUtf8(nc::kGenericControllerMessage.data(),
                                                     static_cast<qsizetype>(nc::kGenericControllerMessage.size())),
-                                  QMessageBox::Information);
+                                  QMessageBox::Critical);
     }
 }
 
@@ -208,7 +208,9 @@ void CQuorelApp::OnFileOpen()
 {
     StopActiveSimulation();
     const QString filter = QStringLiteral("nc 文件(*.nc);;txt 文件(*.txt);;All Files(*.*)");
-    const QString folder = platform::fromGbk(m_paths.openPath);
+    // A folder that is gone would be offered as a file name.
+    const QString stored = platform::fromGbk(m_paths.openPath);
+    const QString folder = QFileInfo(stored).isDir() ? stored : QString::fromStdString(platform::documentsFolder().string());
     const QString path = m_chooseFile ? m_chooseFile(folder, filter)
                                       : QFileDialog::getOpenFileName(m_mainFrame.get(), QString(), folder, filter);
     if (path.isNull()) {

@@ -32,10 +32,10 @@ std::uint64_t textFingerprint(const editor::CProgramText& text)
             hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
         }
     };
-    for (int i = 0; i < text.GetLineCount(); ++i) {
-        add(text.Line(i));
+    text.ForEachLine([&add](std::string_view line) {
+        add(line);
         add("\r\n");
-    }
+    });
     return hash;
 }
 
