@@ -8,7 +8,10 @@
 #include "app/find_view.h"
 #include "app/menus/menus.h"
 #include "app/quorel_app.h"
+#include "app/dialogs/toolbar_settings_dlg.h"
 #include "app/toolbar_icons.h"
+#include "app/toolbar_style.h"
+#include "controls/widgets/slider_button.h"
 #include "docview/program_view_roles.h"
 
 #include "platform/ui/message_box.h"
@@ -25,7 +28,6 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QSlider>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -173,24 +175,31 @@ QAction* CMainFrame::MenuBarItem(int index) const
 
 void CMainFrame::addToolbarWidget(QToolBar* bar, int id)
 {
-    QWidget* widget = nullptr;
     if (id == cmd::SimulationSpeed || id == cmd::CuttingSpeed) {
-        auto* slider = new QSlider(Qt::Horizontal, bar);
-        slider->setRange(0, id == cmd::SimulationSpeed ? 40000 : 1000);
-        slider->setFixedWidth(100);
-        slider->setToolTip(id == cmd::SimulationSpeed ? QStringLiteral("模拟速度") : QStringLiteral("切削速度"));
-        (id == cmd::SimulationSpeed ? m_simSpeed : m_cutSpeed) = slider;
-        widget = slider;
+        const bool simulation = id == cmd::SimulationSpeed;
+        controls::CSliderButton*& button = simulation ? m_simSpeed : m_cutSpeed;
+        if (button == nullptr) {
+            // A moved slider sends its command through the route, as a click on it would.
+            button = new controls::CSliderButton(
+                id,
+                [this](int commandId) {
+                    if (m_commands != nullptr) {
+                        m_commands->execute(commandId);
+                    }
+                },
+                this);
+            button->SetRange(0, simulation ? kSimulationSpeedMaximum : kCuttingSpeedMaximum);
+            button->setToolTip(simulation ? QStringLiteral("模拟速度") : QStringLiteral("切削速度"));
+            m_commands->adopt(id, button);
+        }
+        bar->addAction(button);
     } else if (id == cmd::DisplayLayer) {
         m_layerCombo = new QComboBox(bar);
         m_layerCombo->addItems({QStringLiteral("显示当前层"), QStringLiteral("显示所有层")});
         m_layerCombo->setCurrentIndex(1);
         m_layerCombo->setFixedWidth(90);
         m_layerCombo->setToolTip(QStringLiteral("显示层"));
-        widget = m_layerCombo;
-    }
-    if (widget != nullptr) {
-        m_commands->adopt(id, bar->addWidget(widget));
+        m_commands->adopt(id, bar->addWidget(m_layerCombo));
     }
 }
 
@@ -227,6 +236,22 @@ void CMainFrame::createToolbars()
         addToolBar(Qt::TopToolBarArea, bar);
         m_toolbars[index] = bar;
     }
+    // The saved toolbar look: large icons and text labels, as the toolbar dialog sets them.
+    applyLargeIcons(m_toolbars, m_app.General().largeIcons);
+    for (QToolBar* bar : m_toolbars) {
+        applyTextLabels(bar, m_app.General().textToolbar);
+    }
+}
+
+void CMainFrame::OnToolbarSettings()
+{
+    ToolbarDialogHost host;
+    host.toolbars = m_toolbars;
+    host.showToolbar = [this](int index, bool show) { OnShowToolbar(index, show ? 1 : 0); };
+    host.configFolder = m_app.ConfigFolder();
+    host.largeIcons = &m_app.General().largeIcons;
+    CToolbarSettingsDlg dialog(std::move(host), this);
+    dialog.exec();
 }
 
 QToolBar* CMainFrame::Toolbar(int index) const

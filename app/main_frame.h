@@ -30,7 +30,6 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QProgressBar;
-class QSlider;
 class QToolBar;
 
 namespace quorel {
@@ -54,6 +53,8 @@ class CMainFrame : public QMainWindow, public IFrameServices {
     Q_OBJECT
 public:
     static constexpr int kPaneCount = 4;
+    static constexpr int kSimulationSpeedMaximum = 40000;
+    static constexpr int kCuttingSpeedMaximum = 1000;
 
     explicit CMainFrame(CQuorelApp& app);
     ~CMainFrame() override;
@@ -67,8 +68,8 @@ public:
     // The unit circle the interpreter and the tool-path drawing read for arcs.
     const simulate::UnitCircleTable& UnitCircleTable() const override { return m_unitCircle; }
     QProgressBar* StatusProgress() const { return m_progress; }
-    QSlider* SimulationSpeedSlider() const override { return m_simSpeed; }
-    QSlider* CuttingSpeedSlider() const override { return m_cutSpeed; }
+    controls::CSliderButton* SimulationSpeedSlider() const override { return m_simSpeed; }
+    controls::CSliderButton* CuttingSpeedSlider() const override { return m_cutSpeed; }
     QComboBox* DisplayLayerCombo() const override { return m_layerCombo; }
     // Top-level menu n of the menu bar (5 the tool-path simulation, 6 the cutting one).
     QAction* MenuBarItem(int index) const;
@@ -98,6 +99,8 @@ public:
 public slots:
     // Show (show != 0) or hide toolbar index 0..7; other indexes do nothing.
     void OnShowToolbar(int index, int show);
+    // The "工具栏" dialog (command 32770).
+    void OnToolbarSettings();
     // Opens a received program by its path.
     void OnOpenByName(const QString& path);
     // Text of status pane 0..3; other indexes do nothing.
@@ -131,8 +134,8 @@ private:
     std::array<int, kPaneCount> m_paneWidths{};
     const simulate::UnitCircleTable m_unitCircle = simulate::BuildUnitCircleTable();
     QProgressBar* m_progress = nullptr;
-    QSlider* m_simSpeed = nullptr;
-    QSlider* m_cutSpeed = nullptr;
+    controls::CSliderButton* m_simSpeed = nullptr;
+    controls::CSliderButton* m_cutSpeed = nullptr;
     QComboBox* m_layerCombo = nullptr;
     QTimer m_autosaveTimer;
     QTimer m_commandStateTimer;

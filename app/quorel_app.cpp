@@ -8,12 +8,14 @@
 #include "app/find_view.h"
 #include "app/main_frame.h"
 #include "docview/program_view_roles.h"
+#include "controls/widgets/resource_icon.h"
 
 #include "nc/controller_startup.h"
 #include "platform/app_paths.h"
 #include "platform/gbk.h"
 #include "platform/ui/message_box.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -87,6 +89,10 @@ void CQuorelApp::LoadCuttingSettings() { m_cutting = settings::loadCuttingSettin
 bool CQuorelApp::InitInstance(const StartupOptions& options, const QStringList& arguments)
 {
     m_appFolder = options.appFolder;
+    // Dialogs that keep their placement use the store the recent-file list uses.
+    QCoreApplication::setOrganizationName(kRegistryKey);
+    QCoreApplication::setApplicationName(QStringLiteral("Quorel"));
+    controls::SetResourceIconFolder(m_appFolder / "Resource");
     SetCurrentDirToAppFolder();
     LoadGeneralSettings();
 

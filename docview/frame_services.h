@@ -21,7 +21,10 @@ struct SimulatorSettings;
 }  // namespace settings
 
 class QComboBox;
-class QSlider;
+
+namespace controls {
+class CSliderButton;
+}
 
 namespace quorel {
 
@@ -30,8 +33,9 @@ public:
     virtual ~IFrameServices() = default;
     // The unit circle the interpreter and the tool-path drawing read for arcs.
     virtual const simulate::UnitCircleTable& UnitCircleTable() const = 0;
-    virtual QSlider* SimulationSpeedSlider() const = 0;
-    virtual QSlider* CuttingSpeedSlider() const = 0;
+    // The speed sliders of the toolbars (every copy shares one value).
+    virtual controls::CSliderButton* SimulationSpeedSlider() const = 0;
+    virtual controls::CSliderButton* CuttingSpeedSlider() const = 0;
     virtual QComboBox* DisplayLayerCombo() const = 0;
     // Text of status pane 0..3; other indexes do nothing.
     virtual void OnSetPaneText(int pane, const QString& text) = 0;

@@ -40,6 +40,7 @@ QMenu* buildViewMenu(MenuContext& c)
     menu->addSeparator();
     menu->addAction(t.add(cmd::ToolbarSettings, QStringLiteral("工具栏(&T)")));
     menu->addAction(t.add(cmd::ProgramStatistics, QStringLiteral("程序统计(&P)")));
+    t.bind(cmd::ToolbarSettings, {[&frame = c.frame] { frame.OnToolbarSettings(); }, {}, {}});
     return menu;
 }
 

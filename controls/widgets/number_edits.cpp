@@ -134,31 +134,24 @@ void FilteredLineEdit::contextMenuEvent(QContextMenuEvent* event)
     menu->exec(event->globalPos());
 }
 
+bool FilteredLineEdit::acceptsDropped(const QDropEvent* event) const
+{
+    return event->mimeData()->hasText() && acceptsPaste(event->mimeData()->text());
+}
+
 void FilteredLineEdit::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasText() && acceptsPaste(event->mimeData()->text())) {
-        QLineEdit::dragEnterEvent(event);
-    } else {
-        event->ignore();
-    }
+    acceptsDropped(event) ? QLineEdit::dragEnterEvent(event) : event->ignore();
 }
 
 void FilteredLineEdit::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasText() && acceptsPaste(event->mimeData()->text())) {
-        QLineEdit::dragMoveEvent(event);
-    } else {
-        event->ignore();
-    }
+    acceptsDropped(event) ? QLineEdit::dragMoveEvent(event) : event->ignore();
 }
 
 void FilteredLineEdit::dropEvent(QDropEvent* event)
 {
-    if (event->mimeData()->hasText() && acceptsPaste(event->mimeData()->text())) {
-        QLineEdit::dropEvent(event);
-    } else {
-        event->ignore();
-    }
+    acceptsDropped(event) ? QLineEdit::dropEvent(event) : event->ignore();
 }
 
 void FilteredLineEdit::pasteChecked()

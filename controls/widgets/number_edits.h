@@ -42,6 +42,7 @@ protected:
 
 private:
     void pasteChecked();
+    bool acceptsDropped(const QDropEvent* event) const;
 };
 
 // Decimal number edits: CSignedNumberEdit, CUnsignedNumberEdit and CIntegerEdit.

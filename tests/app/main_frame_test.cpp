@@ -1,9 +1,14 @@
 #include "app_fixture.h"
 
 #include "docview/command_ids.h"
+#include "app/dialogs/toolbar_settings_dlg.h"
 #include "app/status_progress.h"
+#include "app/toolbar_style.h"
+#include "controls/widgets/slider_button.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -208,6 +213,57 @@ TEST_F(AppTest, WorkOnAnotherThreadDrivesTheStatusProgress)
     }
     QCoreApplication::processEvents();
     EXPECT_TRUE(bar->isHidden());
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(AppTest, SpeedSlidersAreSharedSliderButtonsOnTheirToolbars)
+{
+    ASSERT_TRUE(start());
+    controls::CSliderButton* speed = frame().SimulationSpeedSlider();
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->Maximum(), quorel::CMainFrame::kSimulationSpeedMaximum);
+    EXPECT_EQ(frame().CuttingSpeedSlider()->Maximum(), quorel::CMainFrame::kCuttingSpeedMaximum);
+    int holder = -1;
+    for (int i = 0; i < quorel::kToolbarCount; ++i) {
+        if (QWidget* slider = frame().Toolbar(i)->widgetForAction(speed)) {
+            holder = i;
+            EXPECT_EQ(slider->size(), QSize(150, 25));
+        }
+    }
+    ASSERT_GE(holder, 0);
+    speed->SetValue(1234, false);
+    EXPECT_EQ(controls::CSliderButton::GetPos(cmd::SimulationSpeed), 1234);
+    frame().OnShowToolbar(holder, 0);
+    EXPECT_EQ(controls::CSliderButton::GetPos(cmd::SimulationSpeed), -1);
+}
+
+TEST_F(AppTest, ToolbarCommandOpensTheToolbarDialog)
+{
+    ASSERT_TRUE(start());
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        if (auto* dialog = qobject_cast<quorel::CToolbarSettingsDlg*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    EXPECT_TRUE(frame().Commands().execute(cmd::ToolbarSettings));
+    EXPECT_EQ(title, QStringLiteral("工具栏"));
+}
+
+TEST_F(AppTest, SavedLargeIconsAndTextLabelsApplyAtStartUp)
+{
+    writeConfig("Quorel.ini", "[Setting]\r\nDisLargeIcons=1\r\nDisTextToolbar=1\r\n");
+    ASSERT_TRUE(start());
+    for (int i = 0; i < quorel::kToolbarCount; ++i) {
+        EXPECT_EQ(frame().Toolbar(i)->iconSize(), QSize(quorel::kLargeToolbarIconSize, quorel::kLargeToolbarIconSize));
+        EXPECT_EQ(frame().Toolbar(i)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    }
 }
 
 }  // namespace

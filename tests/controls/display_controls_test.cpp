@@ -174,3 +174,34 @@ TEST(FlatIconComboTest, FlatAgainWhenThePointerLeaves)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BufferedStaticTest, SetTextDrawsAtOnce)
+{
+    controls::CBufferedStatic label;
+    label.resize(100, 20);
+    label.show();
+    QApplication::processEvents();
+    PaintCounter counter;
+    label.installEventFilter(&counter);
+    label.SetText(QStringLiteral("37%"));
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(label.text(), QStringLiteral("37%"));
+}
+
+TEST(ReadOnlyRichEditTest, LeftClickMovesNoCaret)
+{
+    controls::CReadOnlyRichEdit edit;
+    edit.setPlainText(QStringLiteral("刀具路径信息\n第二行"));
+    edit.resize(200, 100);
+    edit.show();
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(0);
+    edit.setTextCursor(cursor);
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, QPoint(150, 40));
+    EXPECT_EQ(edit.textCursor().position(), 0);
+    EXPECT_TRUE(edit.isReadOnly());
+}
+
+}  // namespace

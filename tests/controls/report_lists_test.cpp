@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -163,6 +164,36 @@ TEST_F(DragListTest, LockedListDragsNeitherRowsNorDividers)
     list.SetLocked(false);
     list.header()->resizeSection(0, before + 50);
     EXPECT_EQ(list.header()->sectionSize(0), before + 50);
+}
+
+TEST(DragListScrollTest, HoldingThePointerBelowTheListScrollsAndMovesTheTargetDown)
+{
+    CDragCheckListCtrl list;
+    list.setColumnCount(1);
+    for (int i = 0; i < 40; ++i) {
+        new QTreeWidgetItem(&list, {QString::number(i)});
+    }
+    list.SetRowHeight(18);
+    list.resize(200, 120);
+    list.show();
+    list.topLevelItem(0)->setSelected(true);
+    QWidget* vp = list.viewport();
+    const QPoint first = list.visualRect(list.model()->index(0, 0)).center();
+    const QPoint third = list.visualRect(list.model()->index(2, 0)).center();
+    send(vp, QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+    send(vp, QEvent::MouseMove, third, Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(list.DropTarget(), 2);
+    send(vp, QEvent::MouseMove, QPoint(third.x(), vp->height() + 10), Qt::NoButton, Qt::LeftButton);
+    QTest::qWait(350);
+    EXPECT_GE(list.DropTarget(), 4);
+    EXPECT_GT(list.verticalScrollBar()->value(), 0);
+    const int target = list.DropTarget();
+    send(vp, QEvent::MouseMove, third, Qt::NoButton, Qt::LeftButton);  // back inside: scrolling stops
+    const int afterStop = list.DropTarget();
+    QTest::qWait(250);
+    EXPECT_EQ(list.DropTarget(), afterStop);
+    EXPECT_GE(target, 4);
+    send(vp, QEvent::MouseButtonRelease, third, Qt::LeftButton, Qt::NoButton);
 }
 
 TEST_F(DragListTest, ColumnsAreNeverNarrowerThan80)
