@@ -1,6 +1,5 @@
 #include "app/main_frame.h"
 
-#include "app/frame/child_frame.h"
 
 #include "app/app_messages.h"
 #include "docview/command_ids.h"
@@ -116,11 +115,6 @@ CMainFrame::CMainFrame(CQuorelApp& app) : m_app(app)
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
         if (child != nullptr) {
             connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateCaption, Qt::UniqueConnection);
-            if (auto* frame = qobject_cast<CChildFrame*>(child)) {
-                // A load names the program even when the title stays empty.
-                connect(&frame->Document(), &CQuorelDoc::titleChanged, this, &CMainFrame::UpdateCaption,
-                        Qt::UniqueConnection);
-            }
         } else {
             // No program is active: no caret to show.
             m_panes[1]->clear();
@@ -359,9 +353,10 @@ void CMainFrame::StopActiveSimulation()
 
 void CMainFrame::UpdateCaption()
 {
-    const auto* child = qobject_cast<const CChildFrame*>(m_mdiArea->currentSubWindow());
+    // One form: the program's window names it (see CChildFrame::DisplayName).
+    const QMdiSubWindow* child = m_mdiArea->currentSubWindow();
     setWindowTitle(child == nullptr ? QStringLiteral("Quorel")
-                                    : QStringLiteral("Quorel - [%1]").arg(child->DisplayName()));
+                                    : QStringLiteral("Quorel - [%1]").arg(child->windowTitle()));
 }
 
 void CMainFrame::OnShowToolbar(int index, int show)

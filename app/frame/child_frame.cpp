@@ -68,8 +68,8 @@ CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* p
     document.AddView(m_editor);
     document.AddView(toolpath);
     document.AddView(cutting);
-    setWindowTitle(document.Title());
-    connect(&document, &CQuorelDoc::titleChanged, this, &QWidget::setWindowTitle);
+    setWindowTitle(DisplayName());
+    connect(&document, &CQuorelDoc::titleChanged, this, [this] { setWindowTitle(DisplayName()); });
     addChildFrameCommands(m_commands, *this);
     if (commandGroups != nullptr) {
         commandGroups->document.applyTo(document.DocumentCommands(), document);

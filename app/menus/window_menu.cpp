@@ -1,5 +1,4 @@
 #include "docview/command_ids.h"
-#include "app/frame/child_frame.h"
 #include "app/main_frame.h"
 #include "app/menus/menus.h"
 
@@ -24,8 +23,7 @@ void listWindows(QMenu* menu, QActionGroup* list, QMdiArea* area)
     const QList<QMdiSubWindow*> windows = area->subWindowList();
     for (qsizetype i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
-        const auto* frame = qobject_cast<const CChildFrame*>(window);
-        const QString name = frame != nullptr ? frame->DisplayName() : window->windowTitle();
+        const QString name = window->windowTitle();
         const QString number = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("%1 ").arg(i + 1);
         auto* action = new QAction(number + name, list);
         action->setCheckable(true);

@@ -2,6 +2,7 @@
 // pictures: no written sign in a box.
 
 #include "app/toolbar_table.h"
+#include "docview/command_ids.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -14,10 +15,12 @@ namespace {
 
 TEST(ToolbarPictures, EveryButtonHasADrawingWithoutAWrittenSign)
 {
+    // The speed sliders and the layer box are widgets on the bars, not pictures.
+    const std::set<int> widgets = {cmd::SimulationSpeed, cmd::DisplayLayer, cmd::CuttingSpeed};
     std::set<int> ids;
     for (const quorel::ToolbarDefinition& bar : quorel::toolbarTable()) {
         for (const int id : bar.buttons) {
-            if (id != 0) {
+            if (id != 0 && widgets.count(id) == 0) {
                 ids.insert(id);
             }
         }

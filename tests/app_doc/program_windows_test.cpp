@@ -28,7 +28,12 @@ struct ProgramWindowsTest : ProgramTest {
         const std::string_view line = "G1 X5";
         ASSERT_EQ(document->EditorView()->GetLines().InsertLines(0, std::span(&line, 1)), editor::TextError::None);
     }
-    std::size_t openCount() const { return documents->Documents().size(); }
+    std::size_t openCount() const
+    {
+        // A closed window goes at the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return documents->Documents().size();
+    }
     QMenu* windowMenu() const
     {
         for (QAction* item : app().MainFrame()->menuBar()->actions()) {
@@ -139,6 +144,7 @@ TEST_F(ProgramWindowsTest, WindowMenuCaptionCtrlF4AndCaretPaneFollowThePrograms)
     auto* frame = qobject_cast<quorel::CChildFrame*>(app().MainFrame()->MdiArea()->activeSubWindow());
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(&frame->Document(), b);
+    EXPECT_EQ(frame->windowTitle(), frame->DisplayName());
     EXPECT_EQ(app().MainFrame()->windowTitle(), QStringLiteral("Quorel - [%1]").arg(frame->DisplayName()));
 
     QMenu* menu = windowMenu();
