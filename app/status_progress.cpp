@@ -28,14 +28,26 @@ void onBar(const QPointer<QProgressBar>& bar, F f)
 StatusBarProgress::StatusBarProgress(QProgressBar* bar) : m_bar(bar)
 {
     onBar(m_bar, [](QProgressBar& b) {
-        b.reset();
+        b.setValue(0);
         b.show();
     });
 }
 
 StatusBarProgress::~StatusBarProgress()
 {
-    onBar(m_bar, [](QProgressBar& b) { b.hide(); });
+    onBar(m_bar, [keep = m_keepShown](QProgressBar& b) {
+        b.setValue(0);
+        if (!keep) {
+            b.hide();
+        }
+    });
+}
+
+void StatusBarProgress::cancel()
+{
+    if (!m_cancelled.exchange(true) && m_cancelHook) {
+        m_cancelHook();
+    }
 }
 
 void StatusBarProgress::setRange(std::int64_t total)

@@ -2,7 +2,8 @@
 
 // Long work reporting to the status bar's progress control (the bar over pane 2). Any
 // thread may report; the bar is changed on the UI thread, in the order of the reports.
-// The bar shows while the object lives and hides when it goes.
+// The bar shows while the object lives; when it goes the bar reads 0 and hides, unless
+// it was asked to stay.
 
 #include "platform/progress.h"
 
@@ -10,6 +11,7 @@
 #include <QProgressBar>
 
 #include <atomic>
+#include <functional>
 
 namespace quorel {
 
@@ -23,12 +25,19 @@ public:
     void setRange(std::int64_t total) override;
     void setPosition(std::int64_t position) override;
     bool cancelled() const override { return m_cancelled.load(); }
-    // Asks the work to stop (Esc, a cancel command); callable from any thread.
-    void cancel() { m_cancelled.store(true); }
+    // Asks the work to stop (Esc, a cancel command); callable from any thread. Work that
+    // cannot poll (a library call) is told at once through the hook.
+    void cancel();
+    // Set before the work starts; called on the thread that cancels, once.
+    void setCancelHook(std::function<void()> hook) { m_cancelHook = std::move(hook); }
+    // The bar stays shown when the work is done (the cutting mode keeps it up).
+    void keepShownWhenDone() { m_keepShown = true; }
 
 private:
     QPointer<QProgressBar> m_bar;
+    bool m_keepShown = false;
     std::atomic<bool> m_cancelled{false};
+    std::function<void()> m_cancelHook;
 };
 
 }  // namespace quorel

@@ -29,8 +29,9 @@ std::string withLineNumber(std::string_view question, int line)
 
 MotionEmitter::MotionEmitter(PathRecorder& records, PathExtents& extents, CoordinateTransform& transform,
                              const simulate::UnitCircleTable& circle, const RunSettings& settings,
-                             std::array<float, kAddressKindCount>* values, double pi)
+                             platform::IUserPrompt& prompt, std::array<float, kAddressKindCount>* values, double pi)
     : m_records(records), m_extents(extents), m_transform(transform), m_circle(circle), m_settings(settings),
+      m_prompt(prompt),
       m_values(values), m_pi(static_cast<float>(pi))
 {
 }
@@ -45,21 +46,16 @@ void MotionEmitter::SetRotaryAxes(bool has4, bool ccwPositive4, bool has5, bool 
 
 bool MotionEmitter::Ask(std::string_view question, int line)
 {
-    if (m_settings.prompt == nullptr) {
-        return true;
-    }
     m_spoke = true;
     const std::string buttons[] = {std::string(kContinueButton), std::string(kAbortButton)};
-    return m_settings.prompt->choose(withLineNumber(question, line), platform::MessageIcon::Question, buttons, 1) == 0;
+    return m_prompt.choose(withLineNumber(question, line), platform::MessageIcon::Question, buttons, 1) == 0;
 }
 
 bool MotionEmitter::growFailed(GrowResult r)
 {
     m_spoke = true;
-    if (m_settings.prompt != nullptr) {
-        m_settings.prompt->message(r == GrowResult::TooLarge ? kRecordsTooLargeMessage : kRecordsOutOfMemoryMessage,
-                                   platform::MessageIcon::Error);
-    }
+    m_prompt.message(r == GrowResult::TooLarge ? kRecordsTooLargeMessage : kRecordsOutOfMemoryMessage,
+                     platform::MessageIcon::Error);
     return false;
 }
 

@@ -48,7 +48,7 @@ public:
     // (kinds 18 to 26). pi as the interpreter keeps it.
     MotionEmitter(PathRecorder& records, PathExtents& extents, CoordinateTransform& transform,
                   const simulate::UnitCircleTable& circle, const RunSettings& settings,
-                  std::array<float, kAddressKindCount>* values, double pi);
+                  platform::IUserPrompt& prompt, std::array<float, kAddressKindCount>* values, double pi);
 
     // Rotary-axis angle fields of line records: written only for a present axis, negated
     // when its counter-clockwise direction is not positive.
@@ -95,6 +95,7 @@ private:
     CoordinateTransform& m_transform;
     const simulate::UnitCircleTable& m_circle;
     const RunSettings& m_settings;
+    platform::IUserPrompt& m_prompt;
     std::array<float, kAddressKindCount>* m_values;
     float m_pi;
     bool m_has4 = false, m_ccw4 = true, m_has5 = false, m_ccw5 = true;

@@ -1,23 +1,25 @@
 #pragma once
 
-// The one interpreter object of the process: a controller definition loaded from a
-// .ctl file and, with it, the run that turns program lines into move records. Without
-// a definition the run falls back to the built-in generic dialect.
+// The interpreter object: a controller definition loaded from a .ctl file and, with it,
+// runs that turn program lines into move records. Without a definition the run falls
+// back to the built-in generic dialect. The definition is immutable once loaded and
+// shared: Definition() hands it to another interpreter object, and each object's runs
+// keep all their state to themselves, so objects on different threads run at once.
 //
-// Run may be called on any thread, one run at a time; Stop from any thread.
+// Run may be called on any thread, one run at a time per object; Stop from any thread.
 
 #include "nc/controller_model.h"
-#include "nc/coordinate_transform.h"
+#include "nc/interpret.h"
 #include "nc/path_extents.h"
 #include "nc/path_results.h"
 #include "nc/program_lines.h"
 #include "nc/run_settings.h"
 
-#include "simulate/unit_circle_table.h"
+#include "platform/progress.h"
 
-#include <array>
-#include <atomic>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,63 +30,60 @@ class CNcInterpreter {
 public:
     // Loads the definition at ctlPath; IsControllerLoaded tells whether it could be.
     explicit CNcInterpreter(const std::filesystem::path& ctlPath);
+    // Shares a definition another object loaded; null runs the built-in dialect.
+    explicit CNcInterpreter(std::shared_ptr<const ControllerModel> definition);
     CNcInterpreter(const CNcInterpreter&) = delete;
     CNcInterpreter& operator=(const CNcInterpreter&) = delete;
 
     // Reads and parses a definition file; shows nothing. A missing, oversized, damaged
     // or incomplete file gives false and leaves no definition in force.
+    // Not while this object runs.
     bool LoadControllerFile(const std::filesystem::path& path);
-    bool IsControllerLoaded() const { return m_ControllerLoaded; }
+    bool IsControllerLoaded() const { return m_definition != nullptr; }
+    // The definition in force; null without one.
+    std::shared_ptr<const ControllerModel> Definition() const { return m_definition; }
 
-    // The rotary-axis geometry with both direction vectors normalised (in the model as
-    // well; a zero vector stays as it is).
-    MultiAxisParams GetMultiAxisParams();
+    // The rotary-axis geometry with both direction vectors normalised (they are from
+    // loading on, in the model as well; a zero vector stays as it is).
+    MultiAxisParams GetMultiAxisParams() const { return GetControllerModel().multiAxis; }
 
     // The tables and settings the NC text transforms read; valid while the object lives.
-    std::span<const AddressRow> GetAddressTable() const { return m_model.addresses; }
-    std::span<const InstructionRow> GetInstructionTable() const { return m_model.instructions; }
+    std::span<const AddressRow> GetAddressTable() const { return GetControllerModel().addresses; }
+    std::span<const InstructionRow> GetInstructionTable() const { return GetControllerModel().instructions; }
     void GetRapidExtraCode(std::string& code, bool& arcCentreAbsolute) const;
     void GetProgramFormat(std::string& start, std::string& end, std::string& commentStart,
                           std::string& commentEnd, bool& exactMatch) const;
-    const ControllerModel& GetControllerModel() const { return m_model; }
+    // An empty model without a definition.
+    const ControllerModel& GetControllerModel() const;
 
     // Upper case, no spaces, no leading zeros: how codes, words and program lines are
     // compared unless the definition asks for an exact match.
     static std::string NormalizeWord(std::string_view text);
 
-    // Interprets the program into move records. True when the run made at least one
-    // path item (or ended at the program end marker). A failed run keeps the records it
-    // made for TakeResults; a run that fails before its pass keeps none.
-    bool Run(const ProgramLines& lines, const RunSettings& settings);
-    // Ends a run in progress before its next line; callable from any thread.
-    void Stop() { m_KeepRunning.store(false, std::memory_order_relaxed); }
+    // Interprets the program into move records (see Interpret). True when the run made
+    // at least one path item (or ended at the program end marker). A failed run keeps
+    // the records it made for TakeResults; a run that fails before its pass keeps none.
+    // Without a prompt, questions go on as "确定" would.
+    bool Run(const ProgramLines& lines, const RunSettings& settings, platform::IProgress* progress = nullptr,
+             platform::IUserPrompt* prompt = nullptr);
+    // Ends a run in progress before its next line, through the run's progress (as a
+    // cancel would); callable from any thread.
+    void Stop();
     // The greatest byte length among the lines (up to a NUL); 0 for no lines.
-    static std::size_t GetLongestLineLength(const ProgramLines& lines);
+    static std::size_t GetLongestLineLength(const ProgramLines& lines) { return LongestLineLength(lines); }
 
     // Results of the last run. TakeResults hands the arrays over; the object keeps none.
-    PathResults TakeResults() { return m_records.Take(); }
-    PathExtents GetExtents() const { return m_extents; }
-    // 1 or 2 as set by the last run; any other value reads as 1.
-    int GetPathKind();
+    PathResults TakeResults() { return std::move(m_last.records); }
+    PathExtents GetExtents() const { return m_last.extents; }
+    // 1 or 2 as set by the last run.
+    int GetPathKind() const { return m_last.pathKind; }
 
 private:
-    // One message for a run that made no move: why, as far as the run can tell.
-    void tellNoMoves(const RunSettings& settings, bool startFound) const;
-
-    ControllerModel m_model;
-    bool m_ControllerLoaded = false;
-
-    // Kept for the run.
-    double m_Pi;
-    double m_TwoPi;
-    std::array<float, kAddressKindCount> m_Values{};
-
-    PathRecorder m_records;
-    PathExtents m_extents;
-    int m_PathKind = 1;
-    CoordinateTransform m_transform;
-    simulate::UnitCircleTable m_circle;
-    std::atomic<bool> m_KeepRunning{true};
+    std::shared_ptr<const ControllerModel> m_definition;
+    InterpretResult m_last;
+    // The progress of the run in progress, for Stop.
+    std::mutex m_runMutex;
+    platform::StoppableProgress* m_running = nullptr;
 };
 
 }  // namespace nc

@@ -7,6 +7,7 @@
 #include "simulate/arc_plane.h"
 
 #include <cstdint>
+#include <span>
 
 namespace nc {
 
@@ -74,6 +75,15 @@ struct PathCounts {
     std::int32_t arcs = 0;
     std::int32_t matrices = 0;
     std::int32_t reserved[5] = {0, 0, 0, 0, 0};
+};
+
+// One program's records as a run handed them out, seen without owning them: the cut, the
+// gouge check and the views walk the arrays that whoever keeps them frees.
+struct PathRecordsView {
+    std::span<const PathItem> items;
+    std::span<const PathLine> lines;
+    std::span<const PathArc> arcs;
+    std::span<const PathMatrix> matrices;
 };
 
 static_assert(sizeof(PathItem) == 16);

@@ -98,6 +98,11 @@ struct PathResults {
     RecordBlock<PathMatrix> matrices;
 
     PathCounts Counts() const;
+    PathRecordsView View() const
+    {
+        return {{items.data(), items.size()}, {lines.data(), lines.size()}, {arcs.data(), arcs.size()},
+                {matrices.data(), matrices.size()}};
+    }
 };
 
 // The arrays a run appends to.

@@ -1,7 +1,7 @@
 #pragma once
 
-// What a run takes from the application besides the program: the two settings it reads
-// and the caller's channels for progress and questions. Any may be absent.
+// What a run takes from the application besides the program, its progress and its
+// prompt: the two settings it reads.
 
 #include "platform/progress.h"
 #include "platform/user_prompt.h"
@@ -13,12 +13,6 @@ struct RunSettings {
     bool checkGrammar = false;
     // DecimalDot: a comma in a number is its decimal point.
     bool decimalComma = false;
-    // Range = number of lines at the start, position = line index, at most every few
-    // milliseconds; cancelled() stops the run before its next line.
-    platform::IProgress* progress = nullptr;
-    // Program-error questions and the too-large and out-of-memory messages. Without it
-    // questions go on, as "确定" would.
-    platform::IUserPrompt* prompt = nullptr;
 };
 
 }  // namespace nc

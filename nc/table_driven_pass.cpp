@@ -24,10 +24,9 @@ bool isCannedCycle(int f) { return f >= kFnDrilling && f <= kFnReverseTapping; }
 }  // namespace
 
 TableDrivenPass::TableDrivenPass(const ControllerModel& model, MotionEmitter& emitter, CoordinateTransform& transform,
-                                 std::array<float, kAddressKindCount>& values, const RunSettings& settings,
-                                 const std::atomic<bool>& keepRunning, double pi)
+                                 std::array<float, kAddressKindCount>& values, const RunSettings& settings, double pi)
     : m_model(model), m_words(model), m_emitter(emitter), m_transform(transform), m_Values(values),
-      m_settings(settings), m_keepRunning(keepRunning), m_pi(pi)
+      m_settings(settings), m_pi(pi)
 {
 }
 
@@ -623,7 +622,7 @@ bool TableDrivenPass::Run(const ProgramLines& lines, std::size_t longestLine, Ru
     resetModes();
     int modalRow = rapidRow;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!m_keepRunning.load(std::memory_order_relaxed)) {
+        if (!pacer.BeforeLine(i)) {
             return false;
         }
         m_line = static_cast<int>(i);

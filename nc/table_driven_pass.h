@@ -14,7 +14,6 @@
 #include "nc/word_table.h"
 
 #include <array>
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,7 @@ class RunPacer;
 class TableDrivenPass {
 public:
     TableDrivenPass(const ControllerModel& model, MotionEmitter& emitter, CoordinateTransform& transform,
-                    std::array<float, kAddressKindCount>& values, const RunSettings& settings, const std::atomic<bool>& keepRunning,
-                    double pi);
+                    std::array<float, kAddressKindCount>& values, const RunSettings& settings, double pi);
 
     // values hold the unknown axes at the largest float. False when stopped, ended by
     // a question or a full array, or when no path item was made.
@@ -63,7 +61,6 @@ private:
     CoordinateTransform& m_transform;
     std::array<float, kAddressKindCount>& m_Values;
     const RunSettings& m_settings;
-    const std::atomic<bool>& m_keepRunning;
     double m_pi;
 
     // Working buffers, sized once per run.

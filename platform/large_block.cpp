@@ -1,6 +1,7 @@
 #include "platform/large_block.h"
 
 #include <cstdint>
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -40,6 +41,19 @@ void* mapBlock(std::size_t bytes, BlockRounding rounding, std::size_t& mapped)
 void* remapBlock(void* data, std::size_t mapped, std::size_t bytes, std::size_t& newMapped)
 {
     newMapped = roundUp(bytes == 0 ? 1 : bytes, pageSize());
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer does not see mremap move pages: an address one thread's block left
+    // and another's took would look shared. Under it the block moves by map, copy, unmap.
+    std::size_t freshMapped = 0;
+    if (void* fresh = mapBlock(bytes, BlockRounding::Pages, freshMapped); fresh != nullptr) {
+        std::memcpy(fresh, data, mapped);
+        unmapBlock(data, mapped);
+        newMapped = freshMapped;
+        return fresh;
+    }
+    newMapped = mapped;
+    return nullptr;
+#else
     void* p = ::mremap(data, mapped, newMapped, MREMAP_MAYMOVE);
     if (p == MAP_FAILED) {
         newMapped = mapped;
@@ -47,6 +61,7 @@ void* remapBlock(void* data, std::size_t mapped, std::size_t bytes, std::size_t&
     }
     adviseHuge(p, newMapped);
     return p;
+#endif
 }
 
 void unmapBlock(void* data, std::size_t mapped) { ::munmap(data, mapped); }

@@ -31,7 +31,9 @@ rules=(
   "controls: platform settings simulate nc numtext modelgate"
   # The dialogs share the view's message texts (one file, no view code).
   "editor/dialogs: editor/model editor/text docview controls platform settings numtext editor/view/editor_messages.h"
-  "editor/view: editor/model editor/text editor/transform editor/dialogs docview controls platform settings simulate nc numtext"
+  # Printing cuts lines as the screen does (one header-only file, no view code).
+  "editor/print: editor/model editor/text platform settings editor/view/coloured_text_runs.h"
+  "editor/view: editor/model editor/text editor/transform editor/dialogs editor/print docview controls platform settings simulate nc numtext"
   "toolpath: docview controls editor/model nc simulate settings platform tools modelgate numtext"
   "cutting: docview controls zmap nc simulate settings platform tools modelgate numtext"
   "app: docview controls editor toolpath cutting gouge transfer zmap tools modelgate nc simulate settings numtext platform"

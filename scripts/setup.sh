@@ -12,6 +12,7 @@ packages=(
   libjpeg-dev libpng-dev libtiff-dev libopenjp2-7-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei socat locales-all imagemagick xdotool
+  poppler-utils
 )
 
 missing=()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace settings {
@@ -132,6 +133,19 @@ EditorSettings loadEditorSettings(const std::filesystem::path& configFolder, Set
     }
     readKeys(ini, editorSettingsKeys(), values, {.factory = source == SettingsSource::Factory});
     return values;
+}
+
+std::error_code writeEditorPageSetup(const std::filesystem::path& configFolder, const EditorSettings& values)
+{
+    constexpr std::string_view kPageSetupKeys[] = {"PAGESETUP", "PAPERSIZE", "PAPERORIENT"};
+    return updateSettingsFile(configFolder / kEditorSettingsFile, [&](platform::IniFile& ini) {
+        for (const KeyRow<E>& row : editorSettingsKeys()) {
+            if (row.section == kPrint && std::find(std::begin(kPageSetupKeys), std::end(kPageSetupKeys), row.key)
+                                             != std::end(kPageSetupKeys)) {
+                writeKey(ini, row, values, {});
+            }
+        }
+    });
 }
 
 std::chrono::milliseconds autoSaveTimerInterval(int minutes)

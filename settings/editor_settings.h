@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace settings {
 
@@ -56,6 +57,10 @@ std::span<const KeyRow<EditorSettings>> editorSettingsKeys();
 
 EditorSettings loadEditorSettings(const std::filesystem::path& configFolder,
                                   SettingsSource source = SettingsSource::Current);
+
+// Writes the page set-up keys of Print_Setting (PAGESETUP, PAPERSIZE, PAPERORIENT) of
+// values into Editor.ini, keeping every other key.
+std::error_code writeEditorPageSetup(const std::filesystem::path& configFolder, const EditorSettings& values);
 
 // The autosave timer period for a stored interval in minutes. An interval below one
 // minute (0 is stored while autosave is off) counts as one minute, and a huge one is

@@ -389,7 +389,7 @@ int CCutKernel::CutPath()
     const float corner = CornerOffset();
     StartBatchClock();
     unsigned item = m_currentItem.load(std::memory_order_relaxed);
-    if (item >= m_path.itemCount) {
+    if (item >= m_path.items.size()) {
         return kCutEndOfPath;
     }
     bool positionKnown = false;
@@ -414,7 +414,7 @@ int CCutKernel::CutPath()
         switch (entry.kind) {
         case nc::kItemRapid:
         case nc::kItemFeed:
-            if (entry.index >= 0 && index < m_path.lineCount) {
+            if (entry.index >= 0 && index < m_path.lines.size()) {
                 const nc::PathLine& line = m_path.lines[index];
                 CutLineItem(line, offsetX, offsetY);
                 toolX = line.endX;
@@ -424,7 +424,7 @@ int CCutKernel::CutPath()
             }
             break;
         case nc::kItemCycleFeed:
-            if (entry.index >= 0 && index < m_path.lineCount) {
+            if (entry.index >= 0 && index < m_path.lines.size()) {
                 const nc::PathLine& line = m_path.lines[index];
                 const float x = line.endX + offsetX;
                 const float y = line.endY + offsetY;
@@ -443,7 +443,7 @@ int CCutKernel::CutPath()
             break;
         case nc::kItemCwArc:
         case nc::kItemCcwArc:
-            if (entry.index >= 0 && index < m_path.arcCount) {
+            if (entry.index >= 0 && index < m_path.arcs.size()) {
                 const nc::PathArc& arc = m_path.arcs[index];
                 CutArcItem(arc, entry.kind == nc::kItemCwArc, offsetX, offsetY, corner);
                 toolX = arc.endX;
@@ -459,7 +459,7 @@ int CCutKernel::CutPath()
         }
         ++item;
         m_currentItem.store(item, std::memory_order_relaxed);
-        if (item >= m_path.itemCount) {
+        if (item >= m_path.items.size()) {
             return kCutEndOfPath;
         }
     }

@@ -15,24 +15,12 @@ namespace zmap {
 // Run codes of a kernel.
 enum CutCode : int { kCutFailed = 0, kCutStopped = 1, kCutToolChange = 2, kCutEndOfPath = 3 };
 
-// The move records a kernel walks (the owner's arrays; never changed).
-struct KernelPath {
-    const nc::PathItem* items = nullptr;
-    const nc::PathLine* lines = nullptr;
-    const nc::PathArc* arcs = nullptr;
-    const nc::PathMatrix* matrices = nullptr;
-    unsigned itemCount = 0;
-    unsigned lineCount = 0;
-    unsigned arcCount = 0;
-    unsigned matrixCount = 0;
-};
-
 // Everything a kernel copies from its owner before it cuts. The cutting model fills it
 // from its grid and footprint; the gouge check fills it for grids of its own.
 struct KernelSetup {
     const simulate::UnitCircleTable* unitCircle = nullptr;
     const ToolFootprint* footprint = nullptr;
-    KernelPath path;
+    nc::PathRecordsView path;  // the owner's arrays; never changed
     float blankMaxX = 0, blankMinX = 0, blankMaxY = 0, blankMinY = 0;
     float blankTop = 0, blankBottom = 0;
     float cutMaxX = 0, cutMinX = 0, cutMaxY = 0, cutMinY = 0;
@@ -171,7 +159,7 @@ protected:
     float m_profileRadius = 0.0f;
     float m_pi;
     const simulate::UnitCircleTable* m_unitCircle = nullptr;
-    KernelPath m_path;
+    nc::PathRecordsView m_path;
     float m_toolRadius = 0.0f;
     float m_blankMaxX = 0, m_blankMinX = 0, m_blankMaxY = 0, m_blankMinY = 0;
     float m_blankTop = 0, m_blankBottom = 0;

@@ -22,8 +22,7 @@ constexpr std::string_view kOutOfMemory = "内存不足或分配错误";
 
 void CCuttingModel::LoadPath(const ProgramEntry& entry)
 {
-    m_path = {entry.m_Items,    entry.m_Lines,           entry.m_Arcs,    entry.m_Matrices,
-              entry.m_ItemCount, entry.m_LineRecordCount, entry.m_ArcCount, entry.m_MatrixCount};
+    m_path = entry.m_Records;
 }
 
 int CCuttingModel::GetLodStep()
@@ -48,7 +47,7 @@ void CCuttingModel::Cut(bool showBlank, bool showCutStock, bool showPart)
     m_sectionActive = false;
     m_buildTotal = 0;
     const int index = m_programIndex.load();
-    if (programCount() == 0 || index >= programCount() || m_currentItem.load() >= m_path.itemCount) {
+    if (programCount() == 0 || index >= programCount() || m_currentItem.load() >= m_path.items.size()) {
         return;  // a finished run is not repeated until the model is reset
     }
     if (m_display.hasCullBlocks()) {
@@ -118,7 +117,7 @@ bool CCuttingModel::LoadProgram(int index)
     m_currentItem.store(0);
     const ProgramEntry& entry = program(index);
     LoadPath(entry);
-    if (!entry.m_Items || entry.m_ItemCount == 0) {
+    if (entry.m_Records.items.empty()) {
         return false;
     }
     if (ValidateTool(entry.m_Tool) < 0) {
@@ -211,7 +210,7 @@ bool CCuttingModel::ResampleTo(float oldCell, float newCell)
 int CCuttingModel::ChangeTool(int kindInUse)
 {
     const unsigned item = m_currentItem.load();
-    if (item >= m_path.itemCount || m_path.items[item].kind != nc::kItemToolChange || m_path.items[item].index < 0) {
+    if (item >= m_path.items.size() || m_path.items[item].kind != nc::kItemToolChange || m_path.items[item].index < 0) {
         return -1;
     }
     const std::int32_t number = m_path.items[item].index;
@@ -297,7 +296,7 @@ std::unique_ptr<CCutKernel> CCuttingModel::MakeKernel(int kind)
 int CCuttingModel::RunKernels()
 {
     int kind = m_currentShape.kind;
-    while (m_currentItem.load() < m_path.itemCount) {
+    while (m_currentItem.load() < m_path.items.size()) {
         if (m_stopRequested.load()) {
             return kCutStopped;
         }

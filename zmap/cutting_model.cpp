@@ -84,14 +84,14 @@ float CCuttingModel::MaxToolReach() const
     for (int p = 0; p < programCount(); ++p) {
         const ProgramEntry& entry = program(p);
         reach = ToolReachRadius(entry.m_Tool, reach);
-        if (!m_toolList || !entry.m_Items) {
+        if (!m_toolList || entry.m_Records.items.empty()) {
             continue;
         }
-        for (unsigned i = 0; i < entry.m_ItemCount; ++i) {
-            if (entry.item(i).kind != nc::kItemToolChange) {
+        for (const nc::PathItem& item : entry.m_Records.items) {
+            if (item.kind != nc::kItemToolChange) {
                 continue;
             }
-            const std::int32_t number = entry.item(i).index;
+            const std::int32_t number = item.index;
             for (const tools::ToolRecord& record : *m_toolList) {
                 if (parseToolNumber(record.number) == number) {
                     reach = ToolReachRadius(record, reach);
@@ -252,7 +252,7 @@ bool CCuttingModel::PrepareCut(const CutSettings& settings)
         return false;
     }
     const ProgramEntry& first = program(0);
-    if (m_currentItem.load() >= first.m_ItemCount) {
+    if (m_currentItem.load() >= first.m_Records.items.size()) {
         return false;
     }
     m_CellSize = settings.cuttingTolerance;
@@ -278,7 +278,7 @@ bool CCuttingModel::PrepareCut(const CutSettings& settings)
     LoadPath(first);
     m_spaceSaving = settings.spaceSaving;
     m_analyticStamps = settings.analyticStamps;
-    if (!first.m_Items || first.m_ItemCount == 0) {
+    if (first.m_Records.items.empty()) {
         return false;
     }
     m_DisplayTool = settings.showTool ? 1 : 0;

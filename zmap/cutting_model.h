@@ -166,7 +166,7 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_stopRequested{false};
 
-    KernelPath m_path;
+    nc::PathRecordsView m_path;
     IPacingClock* m_clock = nullptr;
     std::chrono::nanoseconds m_resampleTime{0};
     // The kernel that cuts now; other threads reach it only under the mutex.

@@ -4,6 +4,7 @@
 // reads (and the save-as folder it updates), the file being opened, the status bar, and
 // the dialogs it opens. The application fills it; tests fill it with their own answers.
 
+#include "editor/print/print_services.h"
 #include "settings/editor_settings.h"
 #include "settings/general_settings.h"
 #include "settings/path_settings.h"
@@ -34,6 +35,8 @@ struct DocumentServices {
     // The tool list and part-operations dialogs, run modally for the document.
     std::function<void(CQuorelDoc&)> runToolListDialog;
     std::function<void(CQuorelDoc&)> runPartOperationDialog;
+    // Printers, print dialogs and the program's page set-up, for the editor view.
+    editor::print::PrintServices printing;
 };
 
 // The save dialog: default extension nc, overwrite prompt, the program file filters.

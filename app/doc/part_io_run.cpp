@@ -11,14 +11,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 namespace quorel {
 
 namespace {
 
-constexpr auto kWatchInterval = std::chrono::milliseconds(50);
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 float deflectionOf(const std::string& tolerance)
 {
@@ -36,7 +34,11 @@ PartIoRun& PartIoRun::of(CQuorelDoc& doc)
     return *new PartIoRun(doc);  // owned by the document as its child
 }
 
-PartIoRun::PartIoRun(CQuorelDoc& doc) : QObject(&doc), m_doc(doc), m_exchange(modelgate::makeModelgate()) {}
+PartIoRun::PartIoRun(CQuorelDoc& doc) : QObject(&doc), m_doc(doc), m_exchange(modelgate::makeModelgate())
+{
+    m_poll.setInterval(kPollInterval);
+    connect(&m_poll, &QTimer::timeout, this, &PartIoRun::PollProgress);
+}
 
 PartIoRun::~PartIoRun()
 {
@@ -46,8 +48,7 @@ PartIoRun::~PartIoRun()
     m_cancelRequested = true;
     m_exchange->Cancel();
     m_exchange->Resume();
-    m_thread.reset();   // joins
-    m_watcher.reset();  // asks to stop, joins
+    m_thread.reset();  // joins
 }
 
 bool PartIoRun::Start(PartIoKind kind, PartIoStatus status)
@@ -67,10 +68,9 @@ bool PartIoRun::Start(PartIoKind kind, PartIoStatus status)
     m_imported.reset();
     m_cancelRequested = false;
 
-    if (m_status.progress) {
-        m_status.progress->setValue(0);
-        m_status.progress->show();
-    }
+    m_progress = std::make_unique<StatusBarProgress>(m_status.progress.data());
+    m_progress->setCancelHook([this] { CancelOperation(); });
+    m_shownTotal = 0;
     if (m_status.setHintText) {
         m_status.setHintText(QString::fromUtf8(partmsg::kEscToCancel));
     }
@@ -83,7 +83,7 @@ bool PartIoRun::Start(PartIoKind kind, PartIoStatus status)
     m_doc.m_bBusy = true;
     m_working = true;
     m_thread = std::make_unique<std::jthread>([this] { Work(); });
-    m_watcher = std::make_unique<std::jthread>([this](std::stop_token stop) { Watch(stop); });
+    m_poll.start();
     return true;
 }
 
@@ -101,51 +101,44 @@ void PartIoRun::Work()
         if (read && fresh->GetTriangleCount() > 0 && !m_cancelRequested.load()) {
             m_imported = std::move(fresh);
             outcome = Outcome::Imported;
-        } else if (read || m_cancelRequested.load()) {
-            outcome = Outcome::NothingImported;
+        } else {
+            if (read || m_cancelRequested.load()) {
+                outcome = Outcome::NothingImported;
+            }
+            // Freed on the UI thread after the join: a cancelled run ends as soon as the
+            // reader stops, however much it had read.
+            m_imported = std::move(fresh);
         }
     }
     m_outcome = outcome;
     m_working.store(false, std::memory_order_release);
-}
-
-void PartIoRun::Watch(std::stop_token stop)
-{
-    std::mutex mutex;
-    std::condition_variable_any wake;  // only a stop request wakes it early
-    while (m_working.load(std::memory_order_acquire)) {
-        {
-            std::unique_lock lock(mutex);
-            wake.wait_for(lock, stop, kWatchInterval, [] { return false; });
-        }
-        if (stop.stop_requested()) {
-            return;
-        }
-        if (!m_working.load(std::memory_order_acquire)) {
-            break;
-        }
-        // The total is read every turn: until the worker's operation has begun it may
-        // still be the previous operation's.
-        const int total = m_exchange->GetTotal();
-        if (total > 0) {
-            const int position = m_exchange->GetProgress();
-            QMetaObject::invokeMethod(
-                this, [this, total, position] { ShowProgress(total, position); }, Qt::QueuedConnection);
-        }
-    }
     QMetaObject::invokeMethod(this, &PartIoRun::Finish, Qt::QueuedConnection);
 }
 
-void PartIoRun::ShowProgress(int total, int position)
+void PartIoRun::PollProgress()
 {
-    if (!m_status.progress || m_thread == nullptr) {
+    if (m_thread == nullptr || m_progress == nullptr) {
         return;
     }
-    // The whole 32-bit total: parts with more than 65535 steps still fill the bar.
-    if (m_status.progress->maximum() != total) {
-        m_status.progress->setRange(0, total);
+    // The total is read every turn: until the worker's operation has begun it may still
+    // be the previous operation's. The whole 32-bit total: parts with more than 65535
+    // steps still fill the bar.
+    const int total = m_exchange->GetTotal();
+    if (total <= 0) {
+        return;
     }
-    m_status.progress->setValue(std::min(position, total));
+    if (total != m_shownTotal) {
+        m_shownTotal = total;
+        m_progress->setRange(total);
+    }
+    m_progress->setPosition(std::min(m_exchange->GetProgress(), total));
+}
+
+void PartIoRun::CancelOperation()
+{
+    m_cancelRequested = true;
+    m_exchange->Cancel();
+    m_exchange->Resume();
 }
 
 void PartIoRun::Finish()
@@ -153,15 +146,13 @@ void PartIoRun::Finish()
     if (m_thread == nullptr) {
         return;
     }
+    m_poll.stop();
     m_thread.reset();
-    m_watcher.reset();
     m_filter.reset();
-    if (m_status.progress) {
-        m_status.progress->setValue(0);
-        if (!m_doc.m_bCuttingMode) {
-            m_status.progress->hide();
-        }
+    if (m_doc.m_bCuttingMode) {
+        m_progress->keepShownWhenDone();
     }
+    m_progress.reset();
     if (m_status.setHintText) {
         m_status.setHintText(QString());
     }
@@ -213,8 +204,7 @@ void PartIoRun::AskToCancel()
         m_filter->setEnabled(true);
     }
     if (answer == QMessageBox::Yes) {
-        m_cancelRequested = true;
-        m_exchange->Cancel();
+        m_progress->cancel();
     }
     m_exchange->Resume();
 }

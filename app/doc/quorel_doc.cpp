@@ -247,7 +247,13 @@ bool CQuorelDoc::OnCloseDocument()
             return false;
         }
     }
-    return SaveModified();
+    if (!SaveModified()) {
+        return false;
+    }
+    if (editor::CQuorelView* view = EditorView()) {
+        view->StopPrinting();
+    }
+    return true;
 }
 
 bool CQuorelDoc::SaveModified()

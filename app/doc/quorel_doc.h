@@ -73,7 +73,8 @@ public:
     bool OnFileSaveAs();
     // Asks (when ConfirmWhenCloseDoc is on) whether to close, then, for a program edited
     // since it was loaded or saved, whether to save it (Yes saves, No drops the edits,
-    // Cancel keeps the document): true lets the close go on.
+    // Cancel keeps the document): true lets the close go on, after a running print job
+    // was cancelled and has ended.
     bool OnCloseDocument();
     // The program differs from what was last loaded or saved.
     bool IsModified() const;
@@ -112,6 +113,7 @@ public:
     QString DefaultFileName() const override;
     void SetDocumentTitle(const QString& title) override;
     void SetCaretStatusText(const QString& text) override;
+    editor::print::PrintServices PrintServices() const override { return m_services.printing; }
 
 signals:
     void titleChanged(const QString& title);

@@ -6,6 +6,7 @@
 #include "app/main_frame.h"
 #include "app/quorel_app.h"
 
+#include "editor/print/system_printing.h"
 #include "editor/view/quorel_view.h"
 
 #include <QApplication>
@@ -15,7 +16,17 @@
 
 namespace quorel {
 
-CProgramDocTemplate::CProgramDocTemplate(CQuorelApp& app) : m_app(app) {}
+CProgramDocTemplate::CProgramDocTemplate(CQuorelApp& app)
+    : m_app(app),
+      m_systemPrinters(std::make_unique<editor::print::CSystemPrinterSource>([&app] {
+          return app.MainFrame() != nullptr && app.MainFrame()->PrinterPresent();
+      })),
+      m_systemPrintDialogs(std::make_unique<editor::print::CQtPrintDialogs>()),
+      m_pageSetup(std::make_unique<editor::print::CPageSetupStore>(app.ConfigFolder(), app.Editor())),
+      m_printers(m_systemPrinters.get()),
+      m_printDialogs(m_systemPrintDialogs.get())
+{
+}
 
 CProgramDocTemplate::~CProgramDocTemplate()
 {
@@ -42,6 +53,7 @@ DocumentServices CProgramDocTemplate::ServicesFromApp() const
         }
     };
     services.chooseSavePath = m_chooseSavePath;
+    services.printing = {m_printers, m_printDialogs, m_pageSetup.get(), [] { return QDate::currentDate(); }};
     return services;
 }
 

@@ -8,6 +8,8 @@
 #include "app/document_template.h"
 #include "app/frame/program_command_groups.h"
 
+#include "editor/print/print_services.h"
+
 #include <QObject>
 #include <QString>
 
@@ -28,6 +30,13 @@ class CProgramDocTemplate : public QObject, public IDocumentTemplate {
 public:
     explicit CProgramDocTemplate(CQuorelApp& app);
     ~CProgramDocTemplate() override;
+
+    // The printers and print dialogs the documents use (tests print to files).
+    void SetPrintSeams(editor::print::IPrinterSource* printers, editor::print::IPrintDialogs* dialogs)
+    {
+        m_printers = printers;
+        m_printDialogs = dialogs;
+    }
 
     // The save dialog the documents use (tests answer it).
     void SetSavePathChooser(std::function<QString(const QString& folder)> chooser) { m_chooseSavePath = std::move(chooser); }
@@ -55,6 +64,12 @@ private:
     std::map<QMdiSubWindow*, std::unique_ptr<CQuorelDoc>> m_documents;
     ProgramCommandGroups m_commandGroups;
     bool m_followsActivation = false;
+    // The system's printers and dialogs, and the page set-up of the whole program.
+    std::unique_ptr<editor::print::IPrinterSource> m_systemPrinters;
+    std::unique_ptr<editor::print::IPrintDialogs> m_systemPrintDialogs;
+    std::unique_ptr<editor::print::CPageSetupStore> m_pageSetup;
+    editor::print::IPrinterSource* m_printers = nullptr;
+    editor::print::IPrintDialogs* m_printDialogs = nullptr;
 };
 
 // Installs the template on the application (before InitInstance); returns the template

@@ -1,6 +1,7 @@
 // Tool library listing and tool-list files at the sizes a busy shop reaches.
 
 #include "support/bench_support.h"
+#include "support/silent_prompt.h"
 
 #include "tools/tool_data.h"
 #include "tools/tool_library.h"
@@ -17,15 +18,6 @@
 #include <vector>
 
 namespace {
-
-class SilentPrompt final : public platform::IUserPrompt {
-public:
-    void message(std::string_view, platform::MessageIcon) override {}
-    int choose(std::string_view, platform::MessageIcon, std::span<const std::string>, int escapeIndex) override
-    {
-        return escapeIndex;
-    }
-};
 
 // A folder of its own for the benchmark's files, removed at the end.
 class ScratchFolder {
@@ -97,7 +89,7 @@ void BM_SaveToolList(benchmark::State& state)
     const std::size_t count = benchsupport::size(100000, 100);
     ScratchFolder folder;
     const auto list = makeTools(count);
-    SilentPrompt prompt;
+    benchsupport::SilentPrompt prompt;
     for (auto _ : state) {
         if (!tools::CToolData().SaveToolList(folder / "big.lst", list, prompt)) {
             state.SkipWithError("cannot write the list");
@@ -117,7 +109,7 @@ void BM_LoadToolList(benchmark::State& state)
         state.SkipWithError("cannot write the list");
         return;
     }
-    SilentPrompt prompt;
+    benchsupport::SilentPrompt prompt;
     for (auto _ : state) {
         std::vector<tools::ToolRecord> read;
         if (!tools::CToolData().LoadToolList(file, read, prompt) || read.size() != count) {

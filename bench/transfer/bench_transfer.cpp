@@ -3,6 +3,7 @@
 // second, the engine thread's CPU time per line and as a share of the wall time.
 
 #include "support/bench_support.h"
+#include "support/silent_prompt.h"
 #include "machine_peer.h"
 #include "platform/user_prompt.h"
 #include "transfer/serial_comm.h"
@@ -17,15 +18,6 @@ namespace {
 
 using transfertest::MachinePeer;
 using transfertest::PeerStep;
-
-class SilentPrompt final : public platform::IUserPrompt {
-public:
-    void message(std::string_view, platform::MessageIcon) override {}
-    int choose(std::string_view, platform::MessageIcon, std::span<const std::string>, int escapeIndex) override
-    {
-        return escapeIndex;
-    }
-};
 
 double threadCpuSeconds()
 {
@@ -79,7 +71,7 @@ void sendTo(benchmark::State& state, unsigned baud, std::size_t size)
 {
     std::size_t lines = 0;
     const std::string text = program(size, lines);
-    SilentPrompt prompt;
+    benchsupport::SilentPrompt prompt;
     double cpu = 0;
     double wall = 0;
     for (auto _ : state) {
@@ -101,7 +93,7 @@ void receiveFrom(benchmark::State& state, unsigned baud, std::size_t size)
 {
     std::size_t lines = 0;
     const std::string text = program(size, lines) + "%";
-    SilentPrompt prompt;
+    benchsupport::SilentPrompt prompt;
     double cpu = 0;
     double wall = 0;
     for (auto _ : state) {

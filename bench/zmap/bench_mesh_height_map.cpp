@@ -3,6 +3,7 @@
 // (--benchmark_filter=MeshHeightMap) for a peak RSS of its own.
 
 #include "support/bench_support.h"
+#include "support/silent_prompt.h"
 #include "support/part_mesh.h"
 
 #include "modelgate/triangles_handle.h"
@@ -11,15 +12,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class QuietPrompt final : public platform::IUserPrompt {
-public:
-    void message(std::string_view, platform::MessageIcon) override {}
-    int choose(std::string_view, platform::MessageIcon, std::span<const std::string>, int escapeIndex) override
-    {
-        return escapeIndex;
-    }
-};
 
 void BM_MeshHeightMapRasterize(benchmark::State& state)
 {
@@ -32,7 +24,7 @@ void BM_MeshHeightMapRasterize(benchmark::State& state)
         state.SkipWithError("the part could not be built");
         return;
     }
-    QuietPrompt prompt;
+    benchsupport::SilentPrompt prompt;
     for (auto _ : state) {
         zmap::CMeshHeightMap map(cells, cells, cell, side, 0.0f, side, 0.0f, part.get(), prompt);
         zmap::HeightRows grid = map.Rasterize();

@@ -2,6 +2,7 @@
 // drill points) through CutPath over a large grid, without a display.
 
 #include "support/bench_support.h"
+#include "support/silent_prompt.h"
 
 #include "tests/zmap/random_path.h"
 #include "zmap/cutting_model.h"
@@ -32,9 +33,7 @@ void prepare(Workload& w, int columns, int rows, std::size_t moves)
     zmaptest::generatePath(w.path, moves, mix, 7);
     w.grid.allocate(columns, rows, 0.0f, zmap::defaultRowAllocator());
     w.setup.footprint = &w.footprint;
-    w.setup.path = {w.path.items.data(), w.path.lines.data(), w.path.arcs.data(), nullptr,
-                    static_cast<unsigned>(w.path.items.size()), static_cast<unsigned>(w.path.lines.size()),
-                    static_cast<unsigned>(w.path.arcs.size()), 0};
+    w.setup.path = {w.path.items, w.path.lines, w.path.arcs, {}};
     w.setup.columns = columns;
     w.setup.rows = rows;
     w.setup.grid = w.grid.rows();
@@ -75,15 +74,6 @@ BENCHMARK(BM_FlatKernelCutPath)
     ->ArgNames({"columns", "rows"})
     ->Unit(benchmark::kMillisecond);
 
-class SilentPrompt final : public platform::IUserPrompt {
-public:
-    void message(std::string_view, platform::MessageIcon) override {}
-    int choose(std::string_view, platform::MessageIcon, std::span<const std::string>, int escapeIndex) override
-    {
-        return escapeIndex;
-    }
-};
-
 tools::ToolRecord flatMill(const char* diameter)
 {
     tools::ToolRecord tool;
@@ -114,7 +104,7 @@ void BM_CutThreePrograms(benchmark::State& state)
     }
     const std::vector<tools::ToolRecord> toolList;
     zmap::NullStockDisplay display;
-    SilentPrompt prompt;
+    benchsupport::SilentPrompt prompt;
     zmap::CCuttingModel model(display, prompt, 0.001f, 0, 0, 0);
     zmap::CutSettings settings;
     settings.programs = &programs;

@@ -1,6 +1,7 @@
 #include "cutting/part/part_transform.h"
 
 #include "modelgate/modelgate.h"
+#include "simulate/matrix4.h"
 
 #include <cfloat>
 #include <cmath>
@@ -43,21 +44,17 @@ Frame frameOf(const Vec& x, const Vec& y, const Vec& z, const Vec& origin)
             f(z.x), f(z.y), f(z.z), 0.0f, f(origin.x), f(origin.y), f(origin.z), 1.0f};
 }
 
-// frame (column order) times the matrix whose first three rows are given and whose last
-// row is (0, 0, 0, 1); the result in column order.
+// frame times the matrix whose first three rows are given and whose last row is
+// (0, 0, 0, 1).
 Frame multiplyRows(const Frame& frame, const std::array<std::array<double, 4>, 3>& rows)
 {
-    Frame result{};
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            double sum = c == 3 ? frame[12 + r] : 0.0;  // the (0, 0, 0, 1) row
-            for (int k = 0; k < 3; ++k) {
-                sum += frame[k * 4 + r] * rows[k][c];
-            }
-            result[c * 4 + r] = static_cast<float>(sum);
+    simulate::Matrix4 right = simulate::identityMatrix();
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            right[c * 4 + r] = static_cast<float>(rows[r][c]);
         }
     }
-    return result;
+    return simulate::multiply(frame, right);
 }
 
 std::array<double, 4> rowOf(const InverseFrame& inverse, int row)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simulate/matrix4.h"
+
 #include <array>
 
 class QLTriangles;
@@ -15,7 +17,7 @@ public:
     using Point = std::array<float, 3>;
     // Affine 4 x 4 in column order: X axis, Y axis, Z axis, origin (values 3, 7, 11 are 0,
     // value 15 is 1).
-    using Frame = std::array<float, 16>;
+    using Frame = simulate::Matrix4;
     // Three rows of four (r0, r1, r2, t): local coordinate k = r . p + t.
     using InverseFrame = std::array<float, 12>;
 

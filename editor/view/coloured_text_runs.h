@@ -26,6 +26,15 @@ struct ColouredPiece {
     int colour = -1;  // letterColourIndex of a single-byte piece, -1 for a run
 };
 
+// The line without trailing CR and LF bytes (a typed LF may end a line's text).
+constexpr std::string_view WithoutLineEnd(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
 // Calls visit(piece) for each piece of text in order; visit returns false to stop.
 template <class Visit>
 void ForEachColouredPiece(std::string_view text, Visit&& visit)

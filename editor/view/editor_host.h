@@ -2,10 +2,12 @@
 
 // What the editor view needs of the program around it: the program it shows (owned by
 // the document: the text with its caret and selection, and the file's path), the file
-// being opened, the settings it starts with, the document's title and the status bar.
+// being opened, the settings it starts with, the document's title, the status bar and
+// printing.
 // The document supplies it from the application and the main frame; tests supply their own.
 
 #include "editor/model/text_editor.h"
+#include "editor/print/print_services.h"
 #include "settings/editor_settings.h"
 
 #include <QString>
@@ -30,6 +32,8 @@ public:
     virtual void SetDocumentTitle(const QString& title) = 0;
     // Status bar pane 1.
     virtual void SetCaretStatusText(const QString& text) = 0;
+    // Printers, print dialogs and the page set-up; without them printing finds no printer.
+    virtual print::PrintServices PrintServices() const { return {}; }
 };
 
 }  // namespace editor

@@ -22,4 +22,15 @@ void addEditCommands(quorel::CommandSet& commands, CQuorelView& view)
     edit(cmd::EditReplace, &View::OnEditReplace, &View::CanEditSelectAll);
 }
 
+void addPrintCommands(quorel::CommandSet& commands, CQuorelView& view)
+{
+    // Always offered: without a printer or a text the command says why it cannot print.
+    const auto print = [&commands, &view](int id, void (CQuorelView::*run)()) {
+        commands.add(id, {[&view, run] { (view.*run)(); }, [] { return true; }, {}});
+    };
+    print(cmd::FilePrint, &CQuorelView::OnFilePrint);
+    print(cmd::FilePrintPreview, &CQuorelView::OnFilePrintPreview);
+    print(cmd::FilePrintSetup, &CQuorelView::OnFilePrintSetup);
+}
+
 }  // namespace editor

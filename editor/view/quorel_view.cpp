@@ -39,6 +39,7 @@ CQuorelView::CQuorelView(IEditorHost& host, QWidget* parent, const quorel::Comma
     : QAbstractScrollArea(parent), m_host(host), m_editor(host.Program())
 {
     addEditCommands(m_commands, *this);
+    addPrintCommands(m_commands, *this);
     if (commandGroups != nullptr) {
         commandGroups->applyTo(m_commands, *this);
     }
@@ -52,9 +53,10 @@ CQuorelView::CQuorelView(IEditorHost& host, QWidget* parent, const quorel::Comma
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_editor.EndTypingRun(); });
     m_textMetrics = std::make_unique<GbkTextMetrics>(m_fontText);
     m_numberMetrics = std::make_unique<GbkTextMetrics>(m_fontLineNumber);
+    m_printing = std::make_unique<print::CViewPrinting>(static_cast<print::IPrintedView&>(*this), m_host.PrintServices());
 }
 
-CQuorelView::~CQuorelView() = default;
+CQuorelView::~CQuorelView() { m_printing.reset(); }
 
 void CQuorelView::OnInitialUpdate()
 {
@@ -75,6 +77,7 @@ void CQuorelView::OnInitialUpdate()
     for (std::size_t i = 0; i < m_crLetter.size(); ++i) {
         m_crLetter[i] = toQColor(s.letterColours[i]);
     }
+    m_printing->TakeOptions(s, m_fontText, m_fontLineNumber);
     setHorizontalScrollBarPolicy(m_bHScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(m_bVScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 

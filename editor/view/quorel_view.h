@@ -6,6 +6,7 @@
 
 #include "editor/dialogs/find_target.h"
 #include "editor/model/text_editor.h"
+#include "editor/print/view_printing.h"
 #include "editor/view/editor_host.h"
 #include "editor/view/simulation_link.h"
 
@@ -34,7 +35,8 @@ class GbkTextMetrics;
 class CQuorelView : public QAbstractScrollArea,
                     public quorel::IProgramEditorView,
                     public quorel::DocumentView,
-                    public IFindTarget {
+                    public IFindTarget,
+                    private print::IPrintedView {
     Q_OBJECT
 public:
     // The view's command set starts with its edit commands, then the registered groups.
@@ -126,6 +128,16 @@ public:
     // The caret and the anchor for a point of the viewport.
     QPoint PlaceCaretAtPoint(QPoint point);
 
+    // Printing: print (57607), preview (57609) and page set-up (57606) of the program.
+    void OnFilePrint() { m_printing->OnFilePrint(); }
+    void OnFilePrintPreview() { m_printing->OnFilePrintPreview(); }
+    void OnFilePrintSetup() { m_printing->OnFilePrintSetup(); }
+    // Asks a running print job to stop before its next page.
+    void AbortPrinting() { m_printing->AbortPrinting(); }
+    // Cancels a running print job and waits until it has ended.
+    void StopPrinting() { m_printing->StopPrinting(); }
+    print::CViewPrinting& Printing() { return *m_printing; }
+
     // The message the simulation's run threads send when a run ends (caret to the
     // simulated line).
     static constexpr QEvent::Type kSyncCaretEvent = static_cast<QEvent::Type>(QEvent::User + 100);
@@ -147,6 +159,12 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // IPrintedView
+    const CProgramText& PrintedText() const override { return GetLines(); }
+    QString PrintedPath() const override { return PathName(); }
+    void EndTypingRun() override { m_editor.EndTypingRun(); }
+    QWidget* DialogParent() override { return this; }
+
     QString TitleForPath(const QString& path) const;
     int TextWidth(std::string_view bytes) const;
     // The caret's point in content coordinates.
@@ -186,6 +204,8 @@ private:
     // Made hidden at the first initial update, kept for the view's life.
     std::unique_ptr<CFindDlg> m_findDlg;
     std::unique_ptr<CReplaceDlg> m_replaceDlg;
+    // Last, so that a running print job is joined before the rest of the view goes.
+    std::unique_ptr<print::CViewPrinting> m_printing;
 };
 
 }  // namespace editor

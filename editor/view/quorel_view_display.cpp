@@ -26,15 +26,6 @@ QString decode(std::string_view bytes)
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// The line without trailing CR and LF bytes (a typed LF may end a line's text).
-std::string_view visibleText(std::string_view line)
-{
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
-        line.remove_suffix(1);
-    }
-    return line;
-}
-
 }  // namespace
 
 QRect CQuorelView::VisibleContent() const
@@ -245,7 +236,7 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target)
             break;
         }
         lastDrawn = i;
-        const std::string_view text = visibleText(GetLines().Line(i));
+        const std::string_view text = WithoutLineEnd(GetLines().Line(i));
         if (m_bShowLineNumbers) {
             const QString number = QString::number(i + 1);
             const int width = m_numberMetrics->Width(number.toLatin1().toStdString(), false);

@@ -10,24 +10,20 @@
 namespace nc::ui {
 
 InterpretOutcome InterpretWithProgress(CNcInterpreter& interpreter, const ProgramLines& lines, RunSettings settings,
-                                       QWidget* parent)
+                                       platform::IUserPrompt* prompt, QWidget* parent)
 {
     CLoadProgressDlg dialog(parent);
     LoadProgress progress(dialog);
-    settings.progress = &progress;
     QEventLoop loop;
-    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
-        progress.Cancel();
-        interpreter.Stop();
-    });
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] { progress.Cancel(); });
     dialog.show();
 
     InterpretOutcome outcome;
     {
-        // The worker only reads the lines and the settings and writes outcome.ok; it is
+        // The worker only reads the lines, the settings and the prompt and writes outcome.ok; it is
         // joined before any of them goes away.
         std::jthread worker([&] {
-            outcome.ok = interpreter.Run(lines, settings);
+            outcome.ok = interpreter.Run(lines, settings, &progress, prompt);
             QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
         loop.exec();

@@ -19,9 +19,9 @@ struct InterpretOutcome {
     int pathKind = 1;
 };
 
-// Call on the UI thread. settings.progress is replaced by the dialog's; the prompt, when
-// given, must answer from any thread (platform::ui::MessageBoxPrompt does).
+// Call on the UI thread. The run's progress is the dialog's; the prompt, when given,
+// must answer from any thread (platform::ui::MessageBoxPrompt does).
 InterpretOutcome InterpretWithProgress(CNcInterpreter& interpreter, const ProgramLines& lines, RunSettings settings,
-                                       QWidget* parent = nullptr);
+                                       platform::IUserPrompt* prompt = nullptr, QWidget* parent = nullptr);
 
 }  // namespace nc::ui

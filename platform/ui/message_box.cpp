@@ -2,8 +2,13 @@
 
 #include <QApplication>
 #include <QPushButton>
+
+#include <algorithm>
 #include <QThread>
 
+#include <QPointer>
+
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -67,34 +72,125 @@ QMessageBox::StandardButton showMessage(const QString& text, QMessageBox::Icon i
     }));
 }
 
+namespace {
+
+// The choice box on the UI thread; opened sees the box before it runs.
+int execChoice(const QString& text, QMessageBox::Icon icon, const QStringList& buttons, int escapeIndex,
+               QWidget* owner, const std::function<void(QMessageBox*)>& opened)
+{
+    if (auto interceptor = currentInterceptor()) {
+        return interceptor({text, icon, QMessageBox::NoButton, buttons});
+    }
+    QMessageBox box(icon, QString::fromLatin1(kCaption), text, QMessageBox::NoButton, owner);
+    std::vector<QPushButton*> pushButtons;
+    for (const QString& label : buttons) {
+        pushButtons.push_back(box.addButton(label, QMessageBox::ActionRole));
+    }
+    if (escapeIndex >= 0 && escapeIndex < static_cast<int>(pushButtons.size())) {
+        box.setEscapeButton(pushButtons[static_cast<std::size_t>(escapeIndex)]);
+    }
+    if (opened) {
+        opened(&box);
+    }
+    box.exec();
+    for (std::size_t i = 0; i < pushButtons.size(); ++i) {
+        if (box.clickedButton() == pushButtons[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return escapeIndex;
+}
+
+}  // namespace
+
 int showChoice(const QString& text, QMessageBox::Icon icon, const QStringList& buttons, int escapeIndex,
                QWidget* owner)
 {
-    return onUiThread([&] {
-        if (auto interceptor = currentInterceptor()) {
-            return interceptor({text, icon, QMessageBox::NoButton, buttons});
-        }
-        QMessageBox box(icon, QString::fromLatin1(kCaption), text, QMessageBox::NoButton, owner);
-        std::vector<QPushButton*> pushButtons;
-        for (const QString& label : buttons) {
-            pushButtons.push_back(box.addButton(label, QMessageBox::ActionRole));
-        }
-        if (escapeIndex >= 0 && escapeIndex < static_cast<int>(pushButtons.size())) {
-            box.setEscapeButton(pushButtons[static_cast<std::size_t>(escapeIndex)]);
-        }
-        box.exec();
-        for (std::size_t i = 0; i < pushButtons.size(); ++i) {
-            if (box.clickedButton() == pushButtons[i]) {
-                return static_cast<int>(i);
+    return onUiThread([&] { return execChoice(text, icon, buttons, escapeIndex, owner, {}); });
+}
+
+struct MessageBoxPrompt::Channel {
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool stopped = false;          // under mutex
+    std::uint64_t nextQuestion = 0;  // under mutex
+    std::vector<std::pair<std::uint64_t, int>> answers;  // under mutex, until taken
+    std::vector<QPointer<QMessageBox>> openBoxes;  // UI thread only
+
+    bool isStopped()
+    {
+        const std::lock_guard lock(mutex);
+        return stopped;
+    }
+
+    void closeOpenBoxes()
+    {
+        for (const QPointer<QMessageBox>& box : openBoxes) {
+            if (box) {
+                box->reject();
             }
         }
-        return escapeIndex;
-    });
-}
+    }
+
+    // Runs show on the UI thread and waits for its answer, or for a stop (then stopAnswer).
+    int ask(std::function<int(Channel&)> show, int stopAnswer)
+    {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == nullptr || QThread::currentThread() == app->thread()) {
+            return isStopped() ? stopAnswer : show(*this);
+        }
+        std::unique_lock lock(mutex);
+        if (stopped) {
+            return stopAnswer;
+        }
+        const std::uint64_t id = nextQuestion++;
+        lock.unlock();
+        QMetaObject::invokeMethod(
+            app,
+            [self = shared(), id, show = std::move(show)] {
+                // Asked after the stop: the worker has had its answer already.
+                if (self->isStopped()) {
+                    return;
+                }
+                const int answer = show(*self);
+                const std::lock_guard done(self->mutex);
+                if (!self->stopped) {
+                    self->answers.emplace_back(id, answer);
+                    self->answered.notify_all();
+                }
+            },
+            Qt::QueuedConnection);
+        lock.lock();
+        for (;;) {
+            if (stopped) {
+                return stopAnswer;
+            }
+            const auto it = std::find_if(answers.begin(), answers.end(), [&](const auto& a) { return a.first == id; });
+            if (it != answers.end()) {
+                const int answer = it->second;
+                answers.erase(it);
+                return answer;
+            }
+            answered.wait(lock);
+        }
+    }
+
+    std::shared_ptr<Channel> shared() { return self.lock(); }
+    std::weak_ptr<Channel> self;
+};
+
+MessageBoxPrompt::MessageBoxPrompt() : m_channel(std::make_shared<Channel>()) { m_channel->self = m_channel; }
+
+MessageBoxPrompt::~MessageBoxPrompt() = default;
 
 void MessageBoxPrompt::message(std::string_view text, MessageIcon icon)
 {
-    showMessage(fromUtf8(text), toQtIcon(icon));
+    m_channel->ask(
+        [text = fromUtf8(text), icon = toQtIcon(icon)](Channel&) {
+            showMessage(text, icon);
+            return 0;
+        },
+        0);
 }
 
 int MessageBoxPrompt::choose(std::string_view text, MessageIcon icon, std::span<const std::string> buttons,
@@ -104,7 +200,33 @@ int MessageBoxPrompt::choose(std::string_view text, MessageIcon icon, std::span<
     for (const auto& b : buttons) {
         labels << fromUtf8(b);
     }
-    return showChoice(fromUtf8(text), toQtIcon(icon), labels, escapeIndex);
+    return m_channel->ask(
+        [text = fromUtf8(text), icon = toQtIcon(icon), labels, escapeIndex](Channel& channel) {
+            return execChoice(text, icon, labels, escapeIndex, nullptr,
+                              [&](QMessageBox* box) {
+                                  std::erase_if(channel.openBoxes, [](const auto& open) { return open.isNull(); });
+                                  channel.openBoxes.emplace_back(box);
+                              });
+        },
+        escapeIndex);
+}
+
+void MessageBoxPrompt::RequestStop()
+{
+    {
+        const std::lock_guard lock(m_channel->mutex);
+        m_channel->stopped = true;
+        m_channel->answered.notify_all();
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        return;
+    }
+    if (QThread::currentThread() == app->thread()) {
+        m_channel->closeOpenBoxes();
+    } else {
+        QMetaObject::invokeMethod(app, [channel = m_channel] { channel->closeOpenBoxes(); }, Qt::QueuedConnection);
+    }
 }
 
 ScopedMessageInterceptor::ScopedMessageInterceptor(MessageInterceptor interceptor)

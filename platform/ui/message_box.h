@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace platform::ui {
 
@@ -26,12 +27,29 @@ int showChoice(const QString& text, QMessageBox::Icon icon, const QStringList& b
 
 QMessageBox::Icon toQtIcon(MessageIcon icon);
 
-// IUserPrompt answered by message boxes on the UI thread.
+// IUserPrompt answered by message boxes on the UI thread. A worker's call waits for the
+// answer without blocking the UI thread's event handling on it, so the owner can stop and
+// join the worker: once RequestStop was called (from any thread) every pending and later
+// question answers its escape (cancel) choice at once, a box still open is closed, and a
+// message not yet shown is dropped.
 class MessageBoxPrompt final : public IUserPrompt {
 public:
+    MessageBoxPrompt();
+    ~MessageBoxPrompt() override;
+    MessageBoxPrompt(const MessageBoxPrompt&) = delete;
+    MessageBoxPrompt& operator=(const MessageBoxPrompt&) = delete;
+
     void message(std::string_view text, MessageIcon icon) override;
     int choose(std::string_view text, MessageIcon icon, std::span<const std::string> buttons,
                int escapeIndex) override;
+
+    void RequestStop();
+
+    struct Channel;
+
+private:
+    // Shared with the calls queued on the UI thread, which may run after this object died.
+    std::shared_ptr<Channel> m_channel;
 };
 
 // Test seam: while installed, boxes are not shown; the interceptor sees each request and

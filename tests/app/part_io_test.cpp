@@ -11,6 +11,7 @@
 #include "modelgate/triangles_handle.h"
 #include "platform/ui/message_box.h"
 #include "support/temp_dir.h"
+#include "support/thread_count.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -276,6 +277,38 @@ TEST_F(PausedImportTest, ClosingTheDocumentStopsTheImport)
     // Input is the program's again.
     QTest::keyClicks(edit, QStringLiteral("abc"));
     EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+}
+
+// A cancel through the run's progress stops a long import soon, with the one worker
+// thread the run has, and keeps the old part as Yes to the Esc question would.
+TEST_F(PartIoTest, CancelThroughTheProgressStopsTheImportWithin100ms)
+{
+    parttest::writeStripStl(folder / "small.stl", 2);
+    import(folder / "small.stl");
+    ASSERT_TRUE(waitForRun());
+    ASSERT_EQ(triangles(), 2u);
+
+    parttest::writeStripStl(folder / "large.stl", 2'000'000);
+    import(folder / "large.stl");
+    ASSERT_TRUE(waitUntil([this] { return progress->value() > 0 || !running(); }));
+    ASSERT_TRUE(running()) << "the import ended before it could be cancelled";
+    EXPECT_EQ(testsupport::unnamedWorkerCount(), 1u);
+    quorel::StatusBarProgress* runProgress = quorel::PartIoRun::of(*document).Progress();
+    ASSERT_NE(runProgress, nullptr);
+    QElapsedTimer sinceCancel;
+    sinceCancel.start();
+    runProgress->cancel();
+    // The cancel reaches the library at once: the worker stops without the UI thread.
+    while (!quorel::PartIoRun::of(*document).WorkDone() && sinceCancel.elapsed() < 10000) {
+        QThread::msleep(1);
+    }
+    EXPECT_LT(sinceCancel.elapsed(), 100);
+    ASSERT_TRUE(waitForRun());
+    EXPECT_EQ(testsupport::unnamedWorkerCount(), 0u);
+    EXPECT_EQ(triangles(), 2u);
+    EXPECT_EQ(document->m_strPartPath, pathOf("small.stl"));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(progress->isVisible());
 }
 
 TEST_F(PartIoTest, ExportWritesABinaryStlThatReadsBackTheSame)

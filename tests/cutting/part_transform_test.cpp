@@ -93,7 +93,7 @@ TEST_P(PartRotate, QuarterTurnFollowsTheRightHandRuleAboutTheDirectedAxis)
 INSTANTIATE_TEST_SUITE_P(Axes, PartRotate,
                          testing::Values(RotationCase{"Upwards", {0, 0, 0, 0, 0, 1}, {0, 1, 0}},
                                          RotationCase{"Downwards", {0, 0, 1, 0, 0, 0}, {0, -1, 0}},
-                                         RotationCase{"UpwardsThroughAPointOffTheOrigin", {1, 1, 0, 1, 1, 5}, {2, 1, 0}}),
+                                         RotationCase{"UpwardsOffTheOrigin", {1, 1, 0, 1, 1, 5}, {2, 1, 0}}),
                          [](const testing::TestParamInfo<RotationCase>& info) { return std::string(info.param.name); });
 
 TEST(PartRotateAll, MovesVerticesNormalsAndBoxTogether)
@@ -179,7 +179,8 @@ TEST(PartRotateAll, AnAxisThroughTheFirstCornerStillRotatesAboutIt)
 // turning the part about a direction made of rounding noise.
 TEST(PartRotateAll, ACornerOnAnObliqueAxisWithToleranceZeroFails)
 {
-    const std::array<float, 6> axes[] = {{0, 0, 1, 3, 3, 4}, {0, 0, 0, 3, 3, 4}, {1, 2, -7, 3, 3, 4}, {-1, -1, -1, 3, 3, 4}};
+    const std::array<float, 6> axes[] = {
+        {0, 0, 1, 3, 3, 4}, {0, 0, 0, 3, 3, 4}, {1, 2, -7, 3, 3, 4}, {-1, -1, -1, 3, 3, 4}};
     for (const auto& a : axes) {
         SCOPED_TRACE(testing::Message() << "from " << a[0] << ", " << a[1] << ", " << a[2]);
         auto part = twoTriangles();

@@ -68,8 +68,7 @@ TEST_P(HostileInput, GivesMovesOrErrorsNeverACrash)
         }
         nc::RunSettings settings;
         settings.checkGrammar = true;
-        settings.prompt = &prompt;
-        const auto out = nc.Run(program, settings);
+        const auto out = nc.Run(program, settings, &prompt);
         for (const nc::PathLine& l : out.results.lines) {
             for (float v : {l.startX, l.startY, l.startZ, l.endX, l.endY, l.endZ, l.feed}) {
                 ASSERT_TRUE(std::isfinite(v)) << GetParam().name;

@@ -4,6 +4,7 @@
 #include "run_fixture.h"
 
 #include "support/recording_prompt.h"
+#include "support/thread_count.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -48,6 +49,7 @@ public:
     int maximum = -1;
     QString cancelText;
     QString title;
+    std::size_t workersWhileShown = 0;
 
 private:
     void look()
@@ -57,6 +59,7 @@ private:
             return;
         }
         saw = true;
+        workersWhileShown = std::max(workersWhileShown, testsupport::unnamedWorkerCount());
         maximum = dialog->maximum();
         title = dialog->windowTitle();
         if (auto* button = dialog->findChild<QPushButton*>(); button != nullptr) {
@@ -78,12 +81,14 @@ TEST(LoadProgressDialog, CancelStopsTheRunWithNothingHandedOnAndNoMessage)
     const auto lines = generatedProgram(200000);
     testsupport::RecordingPrompt prompt;
     nc::RunSettings settings;
-    settings.prompt = &prompt;
     settings.checkGrammar = true;
     DialogWatcher watcher(true);
     const nc::ui::InterpretOutcome outcome =
-        nc::ui::InterpretWithProgress(nc.object(), nc::StringProgramLines(lines), settings);
+        nc::ui::InterpretWithProgress(nc.object(), nc::StringProgramLines(lines), settings, &prompt);
     EXPECT_TRUE(watcher.saw);
+    // The one worker of the run, gone once it returned.
+    EXPECT_EQ(watcher.workersWhileShown, 1u);
+    EXPECT_EQ(testsupport::unnamedWorkerCount(), 0u);
     EXPECT_TRUE(watcher.cancelled);
     EXPECT_EQ(watcher.maximum, 200002);
     EXPECT_EQ(watcher.cancelText, QStringLiteral("取消"));
@@ -106,11 +111,10 @@ TEST(LoadProgressDialog, RunToTheEndHandsOnTheRecords)
     testsupport::RecordingPrompt prompt;
     prompt.answerNext("确定");
     nc::RunSettings settings;
-    settings.prompt = &prompt;
     settings.checkGrammar = true;
     DialogWatcher watcher(false);
     const nc::ui::InterpretOutcome outcome =
-        nc::ui::InterpretWithProgress(nc.object(), nc::StringProgramLines(lines), settings);
+        nc::ui::InterpretWithProgress(nc.object(), nc::StringProgramLines(lines), settings, &prompt);
     EXPECT_TRUE(outcome.ok);
     EXPECT_FALSE(outcome.cancelled);
     EXPECT_EQ(outcome.results.lines.size(), 20001u);

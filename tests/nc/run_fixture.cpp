@@ -41,11 +41,12 @@ Interpreter::Interpreter(GenericTag) : m_dir(std::make_unique<testsupport::TempD
 
 Interpreter Interpreter::Generic() { return Interpreter(GenericTag{}); }
 
-RunOutcome Interpreter::Run(std::string_view program, const nc::RunSettings& settings)
+RunOutcome Interpreter::Run(std::string_view program, const nc::RunSettings& settings,
+                            platform::IUserPrompt* prompt, platform::IProgress* progress)
 {
     const std::vector<std::string> lines = SplitProgram(program);
     RunOutcome outcome;
-    outcome.ok = m_interpreter->Run(nc::StringProgramLines(lines), settings);
+    outcome.ok = m_interpreter->Run(nc::StringProgramLines(lines), settings, progress, prompt);
     outcome.results = m_interpreter->TakeResults();
     outcome.extents = m_interpreter->GetExtents();
     outcome.pathKind = m_interpreter->GetPathKind();

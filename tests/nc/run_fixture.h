@@ -34,7 +34,8 @@ public:
     // No definition: the built-in dialect runs.
     static Interpreter Generic();
 
-    RunOutcome Run(std::string_view program, const nc::RunSettings& settings = {});
+    RunOutcome Run(std::string_view program, const nc::RunSettings& settings = {},
+                   platform::IUserPrompt* prompt = nullptr, platform::IProgress* progress = nullptr);
     nc::CNcInterpreter& object() { return *m_interpreter; }
 
 private:

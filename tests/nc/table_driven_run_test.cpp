@@ -233,8 +233,7 @@ TEST(TableDrivenRun, ZeroFeedIsAskedAboutWithItsLineNumber)
         prompt.answerNext(answer);
         nc::RunSettings settings;
         settings.checkGrammar = true;
-        settings.prompt = &prompt;
-        const auto out = nc.Run(program, settings);
+        const auto out = nc.Run(program, settings, &prompt);
         ASSERT_EQ(prompt.entries().size(), 1u);
         const auto entry = prompt.entries()[0];
         EXPECT_EQ(entry.text, "程序错误:刀具进给为0，行数: 7");
@@ -247,8 +246,7 @@ TEST(TableDrivenRun, ZeroFeedIsAskedAboutWithItsLineNumber)
     Interpreter quiet;
     testsupport::RecordingPrompt prompt;
     nc::RunSettings settings;
-    settings.prompt = &prompt;
-    EXPECT_TRUE(quiet.Run(program, settings).ok);
+    EXPECT_TRUE(quiet.Run(program, settings, &prompt).ok);
     EXPECT_TRUE(prompt.entries().empty());
 }
 
@@ -271,8 +269,8 @@ TEST(TableDrivenRun, FeedWordOffAFeedMoveSetsTheModalFeed)
         testsupport::RecordingPrompt prompt;
         nc::RunSettings settings;
         settings.checkGrammar = true;
-        settings.prompt = &prompt;
-        const auto out = nc.Run(std::string("%\nG0 X0 Y0 Z0\n") + row.feedLine + "\nG1 X5\nG2 X10 Y0 R2.5\n", settings);
+        const auto out =
+            nc.Run(std::string("%\nG0 X0 Y0 Z0\n") + row.feedLine + "\nG1 X5\nG2 X10 Y0 R2.5\n", settings, &prompt);
         EXPECT_TRUE(out.ok) << row.name;
         EXPECT_TRUE(prompt.entries().empty()) << row.name;
         ASSERT_FALSE(out.results.lines.empty()) << row.name;
@@ -302,9 +300,7 @@ TEST(TableDrivenRun, RunWithoutMovesSaysWhyOnce)
     for (const Row& row : rows) {
         Interpreter nc;
         testsupport::RecordingPrompt prompt;
-        nc::RunSettings settings;
-        settings.prompt = &prompt;
-        const auto out = nc.Run(row.program, settings);
+        const auto out = nc.Run(row.program, {}, &prompt);
         if (row.message[0] == '\0') {
             EXPECT_TRUE(out.ok) << row.name;
             EXPECT_TRUE(prompt.entries().empty()) << row.name;
@@ -326,8 +322,7 @@ TEST(TableDrivenRun, ArcQuestionsComeInOrder)
     prompt.answerNext("确定");
     nc::RunSettings settings;
     settings.checkGrammar = true;
-    settings.prompt = &prompt;
-    const auto out = nc.Run("%\nG0 X0 Y0 Z0\nG2 X10 Y0 I0 J0 F100\n", settings);
+    const auto out = nc.Run("%\nG0 X0 Y0 Z0\nG2 X10 Y0 I0 J0 F100\n", settings, &prompt);
     EXPECT_TRUE(out.ok);
     EXPECT_EQ(prompt.texts(), (std::vector<std::string>{"程序错误：无效圆弧中心位置，行数: 3",
                                                           "程序错误：圆弧半径为0，行数: 3",
@@ -383,9 +378,7 @@ TEST(TableDrivenRun, StopEndsTheRun)
     for (int i = 0; i < 400000; ++i) {
         program += i % 2 ? "G1 X1 F100\n" : "G1 X2 F100\n";
     }
-    nc::RunSettings settings;
-    settings.progress = &progress;
-    const auto out = nc.Run(program, settings);
+    const auto out = nc.Run(program, {}, nullptr, &progress);
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(progress.range, 400002);
     EXPECT_GT(progress.last, 0);

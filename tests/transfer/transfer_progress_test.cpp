@@ -5,9 +5,8 @@
 #include "machine_peer.h"
 #include "recording_monitor.h"
 #include "support/recording_prompt.h"
+#include "support/thread_count.h"
 #include "transfer_test_support.h"
-
-#include <dirent.h>
 
 #include <gtest/gtest.h>
 
@@ -19,22 +18,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using testsupport::RecordingPrompt;
+using testsupport::threadCount;
 using transfertest::eventually;
 using transfertest::MachinePeer;
 using transfertest::plainLineTo;
 using transfertest::RecordingMonitor;
-
-std::size_t threadCount()
-{
-    std::size_t count = 0;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (const dirent* entry = readdir(dir)) {
-            count += entry->d_name[0] != '.';
-        }
-        closedir(dir);
-    }
-    return count;
-}
 
 std::string numberedProgram(int lines)
 {

@@ -60,14 +60,7 @@ public:
     zmap::ProgramEntry entry(const tools::ToolRecord& tool, float maxX, float minX, float maxY, float minY) const
     {
         zmap::ProgramEntry e;
-        e.m_Items = items.data();
-        e.m_Lines = lines.data();
-        e.m_Arcs = arcs.data();
-        e.m_Matrices = matrices.data();
-        e.m_ItemCount = static_cast<unsigned>(items.size());
-        e.m_LineRecordCount = static_cast<unsigned>(lines.size());
-        e.m_ArcCount = static_cast<unsigned>(arcs.size());
-        e.m_MatrixCount = static_cast<unsigned>(matrices.size());
+        e.m_Records = {items, lines, arcs, matrices};
         e.m_MaxX = maxX;
         e.m_MinX = minX;
         e.m_MaxY = maxY;

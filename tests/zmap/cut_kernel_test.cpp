@@ -215,9 +215,7 @@ class CutPathRun : public testing::Test {
 protected:
     int run(int batch)
     {
-        rig.setup.path = {program.items.data(), program.lines.data(),  program.arcs.data(), nullptr,
-                          static_cast<unsigned>(program.items.size()), static_cast<unsigned>(program.lines.size()),
-                          static_cast<unsigned>(program.arcs.size()), 0};
+        rig.setup.path = {program.items, program.lines, program.arcs, {}};
         rig.setup.batchSize = batch;
         rig.setup.renderer = &display;
         rig.kernel.Setup(rig.setup);
@@ -346,8 +344,7 @@ TEST(CutPathDispatch, EachItemReachesItsRoutineInGridLocalCoordinates)
     FlatRig rig(4.0f, 0.25f, 81, 81);
     rig.setup.cutMinX = 100;
     rig.setup.cutMinY = 200;
-    rig.setup.path = {program.items.data(), program.lines.data(), nullptr, nullptr,
-                      static_cast<unsigned>(program.items.size()), static_cast<unsigned>(program.lines.size()), 0, 0};
+    rig.setup.path = {program.items, program.lines, {}, {}};
     DispatchLog kernel;
     kernel.Setup(rig.setup);
     EXPECT_EQ(kernel.BeginCut(), zmap::kCutEndOfPath);
@@ -377,7 +374,7 @@ TEST(CutPathDispatch, ClockwiseArcIsCutAsTheCounterClockwiseArcBack)
     arc.endAngle = 0.0f;
     program.arc(arc, true);
     FlatRig clockwise(4.0f, 0.25f, 201, 201);
-    clockwise.setup.path = {program.items.data(), nullptr, program.arcs.data(), nullptr, 1, 0, 1, 0};
+    clockwise.setup.path = {std::span(program.items).first(1), {}, std::span(program.arcs).first(1), {}};
     clockwise.kernel.Setup(clockwise.setup);
     ASSERT_EQ(clockwise.kernel.BeginCut(), zmap::kCutEndOfPath);
     // Neither walk lays its own start (the move before ended there): lay both ends on both.
@@ -418,7 +415,7 @@ TEST_F(CutPathRun, HaltedKernelStopsBeforeTheNextItem)
     }
     HaltingDisplay halting;
     halting.kernel = &rig.kernel;
-    rig.setup.path = {program.items.data(), program.lines.data(), nullptr, nullptr, 10, 10, 0, 0};
+    rig.setup.path = {std::span(program.items).first(10), std::span(program.lines).first(10), {}, {}};
     rig.setup.batchSize = 1;
     rig.setup.renderer = &halting;
     rig.kernel.Setup(rig.setup);

@@ -4,28 +4,14 @@
 #include "tests/zmap/cut_fixture.h"
 #include "tests/zmap/recording_display.h"
 #include "tests/support/recording_prompt.h"
+#include "tests/zmap/rationed_allocator.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using zmaptest::flatToolRecord;
-
-// Gives out rows until its budget is used up, then refuses.
-class RationedAllocator final : public zmap::IRowAllocator {
-public:
-    explicit RationedAllocator(int rows) : m_left(rows) {}
-    std::unique_ptr<float[]> allocate(std::size_t count) override
-    {
-        if (m_left-- <= 0) {
-            return nullptr;
-        }
-        return std::make_unique<float[]>(count);
-    }
-
-private:
-    int m_left;
-};
+using zmaptest::RationedAllocator;
 
 class PrepareCut : public testing::Test {
 protected:

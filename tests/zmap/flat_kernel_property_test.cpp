@@ -187,9 +187,7 @@ TEST(FlatKernelProperties, RandomPathAgainstABruteForceReference)
     zmaptest::generatePath(path, 10000, mix, 20261212);
 
     MoveChecker checker(path, rig);
-    rig.setup.path = {path.items.data(), path.lines.data(), path.arcs.data(), nullptr,
-                      static_cast<unsigned>(path.items.size()), static_cast<unsigned>(path.lines.size()),
-                      static_cast<unsigned>(path.arcs.size()), 0};
+    rig.setup.path = {path.items, path.lines, path.arcs, {}};
     rig.setup.batchSize = 1;  // a frame, and so a check, before every item
     rig.setup.renderer = &checker;
     rig.setup.rampZOffset = kModelTolerance;

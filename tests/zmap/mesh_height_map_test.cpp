@@ -3,6 +3,7 @@
 
 #include "tests/support/mesh_fixture.h"
 #include "tests/support/recording_prompt.h"
+#include "tests/zmap/rationed_allocator.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +16,9 @@ namespace {
 
 using testsupport::makeMesh;
 using testsupport::Triangle;
+using zmaptest::RationedAllocator;
 
 constexpr float kEmpty = std::numeric_limits<float>::lowest();
-
-// Gives out blocks until its budget is used up, then refuses.
-class RationedAllocator final : public zmap::IRowAllocator {
-public:
-    explicit RationedAllocator(int blocks) : m_left(blocks) {}
-    std::unique_ptr<float[]> allocate(std::size_t count) override
-    {
-        if (m_left-- <= 0) {
-            return nullptr;
-        }
-        return std::make_unique<float[]>(count);
-    }
-
-private:
-    int m_left;
-};
 
 // 11 x 11 cells of 1 over x and y 0..10.
 zmap::HeightRows rasterizeOnTenByTen(QLTriangles* mesh, testsupport::RecordingPrompt& prompt)

@@ -1,0 +1,118 @@
+#include "nc/interpret.h"
+
+#include "nc/builtin_pass.h"
+#include "nc/coordinate_transform.h"
+#include "nc/motion_emitter.h"
+#include "nc/run_pacer.h"
+#include "nc/table_driven_pass.h"
+
+#include "simulate/unit_circle_table.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+
+namespace nc {
+namespace {
+
+const simulate::UnitCircleTable& unitCircle()
+{
+    static const simulate::UnitCircleTable table = simulate::BuildUnitCircleTable();
+    return table;
+}
+
+// One message for a run that made no move: why, as far as the run can tell.
+void tellNoMoves(platform::IUserPrompt& prompt, const ControllerModel* definition, bool startFound)
+{
+    if (startFound || definition == nullptr) {
+        prompt.message(kNoMotionMessage, platform::MessageIcon::Warning);
+        return;
+    }
+    std::string text = kStartMarkerMissingMessage;
+    text.replace(text.find("%s"), 2, definition->programStart);
+    prompt.message(text, platform::MessageIcon::Warning);
+}
+
+// One run's state; nothing in it outlives the run or is seen by another thread.
+InterpretResult run(const ControllerModel* definition, const ProgramLines& lines, const RunSettings& settings,
+                    platform::IProgress& progress, platform::IUserPrompt& prompt)
+{
+    const double pi = std::acos(-1.0);
+    InterpretResult result;
+    PathRecorder records;
+    CoordinateTransform transform;
+    std::array<float, kAddressKindCount> values{};
+    int pathKind = 0;
+    const std::size_t count = lines.Count();
+    if (!records.Start(static_cast<unsigned>(std::min<std::size_t>(count, 0xffffffffu)))) {
+        prompt.message(kRecordsOutOfMemoryMessage, platform::MessageIcon::Error);
+        return result;
+    }
+    const std::size_t longest = LongestLineLength(lines);
+    if (longest == 0) {
+        tellNoMoves(prompt, definition, true);
+        return result;
+    }
+    constexpr float kUnknown = std::numeric_limits<float>::max();
+    values[kAddrX] = values[kAddrY] = values[kAddrZ] = kUnknown;
+
+    MotionEmitter emitter(records, result.extents, transform, unitCircle(), settings, prompt, &values, pi);
+    RunPacer pacer(progress);
+    bool startFound = true;
+    try {
+        if (definition != nullptr) {
+            const MultiAxisParams& axes = definition->multiAxis;
+            emitter.SetRotaryAxes(definition->has4thAxis, axes.fourthCounterClockwisePositive,
+                                  definition->has5thAxis, axes.fifthCounterClockwisePositive);
+            TableDrivenPass pass(*definition, emitter, transform, values, settings, pi);
+            result.ok = pass.Run(lines, longest, pacer);
+            pathKind = pass.PathKind();
+            startFound = pass.StartFound();
+        } else {
+            BuiltinPass pass(emitter, settings, pi);
+            result.ok = pass.Run(lines, pacer);
+            pathKind = pass.PathKind();
+        }
+    } catch (const std::bad_alloc&) {
+        // A working buffer could not be had: the records so far stay.
+        prompt.message(kRecordsOutOfMemoryMessage, platform::MessageIcon::Error);
+        result.ok = false;
+    }
+    if (records.lines.size() == 0 && records.arcs.size() == 0 && !emitter.Spoke() && !progress.cancelled()) {
+        tellNoMoves(prompt, definition, startFound);
+    }
+    result.records = records.Take();
+    result.pathKind = pathKind == 2 ? 2 : 1;
+    return result;
+}
+
+}  // namespace
+
+InterpretResult Interpret(const ControllerModel& definition, const ProgramLines& lines, RunSettings settings,
+                          platform::IProgress& progress, platform::IUserPrompt& prompt)
+{
+    return run(&definition, lines, settings, progress, prompt);
+}
+
+InterpretResult InterpretBuiltin(const ProgramLines& lines, RunSettings settings, platform::IProgress& progress,
+                                 platform::IUserPrompt& prompt)
+{
+    return run(nullptr, lines, settings, progress, prompt);
+}
+
+std::size_t LongestLineLength(const ProgramLines& lines)
+{
+    std::size_t longest = 0;
+    for (std::size_t i = 0, n = lines.Count(); i < n; ++i) {
+        const std::string_view line = lines.Line(i);
+        const void* nul = std::memchr(line.data(), '\0', line.size());
+        longest = std::max(longest, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - line.data())
+                                        : line.size());
+    }
+    return longest;
+}
+
+}  // namespace nc

@@ -1,0 +1,85 @@
+// A worker waiting on a question while its owner stops and joins it on the UI thread.
+
+#include "platform/ui/message_box.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kButtons[] = {"确定", "终止操作"};
+constexpr int kEscape = 1;
+
+// The box is open on the UI thread when the owner stops and joins from inside its event
+// loop: the join completes, the worker hears the cancel choice and the box goes away.
+TEST(PromptStop, StopWhileTheBoxIsOpenAnswersCancelAndTheJoinCompletes)
+{
+    platform::ui::MessageBoxPrompt prompt;
+    std::atomic<int> answer{-1};
+    std::thread worker([&] { answer = prompt.choose("程序错误", platform::MessageIcon::Question, kButtons, kEscape); });
+    bool joined = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (joined || QApplication::activeModalWidget() == nullptr) {
+            return;
+        }
+        prompt.RequestStop();
+        worker.join();
+        joined = true;
+    });
+    poll.start();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!(joined && QApplication::activeModalWidget() == nullptr) && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    poll.stop();
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(answer, kEscape);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The question is still queued when the UI thread stops and joins without running its
+// events: no deadlock, the cancel choice, and the box is never shown afterwards. Later
+// questions answer the cancel choice at once.
+TEST(PromptStop, StopBeforeTheBoxIsShownAnswersCancelAndShowsNothing)
+{
+    platform::ui::MessageBoxPrompt prompt;
+    std::atomic<bool> asking{false};
+    std::atomic<int> answer{-1};
+    std::thread worker([&] {
+        asking = true;
+        answer = prompt.choose("程序错误", platform::MessageIcon::Question, kButtons, kEscape);
+    });
+    while (!asking) {
+        std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(20ms);
+    prompt.RequestStop();
+    worker.join();
+    EXPECT_EQ(answer, kEscape);
+
+    bool boxShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = QApplication::activeModalWidget()) {
+            boxShown = true;
+            box->close();
+        }
+    });
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(boxShown);
+
+    std::thread later([&] { answer = prompt.choose("再问", platform::MessageIcon::Question, kButtons, kEscape); });
+    later.join();
+    EXPECT_EQ(answer, kEscape);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+// How many threads the process has now, for tests that check how many workers a job
+// starts.
+
+#include <dirent.h>
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+
+namespace testsupport {
+
+inline std::size_t threadCount()
+{
+    std::size_t count = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(dir)) {
+            count += entry->d_name[0] != '.';
+        }
+        closedir(dir);
+    }
+    return count;
+}
+
+// Threads besides the main one that carry no name of their own: the workers the
+// program's jobs start. Qt, GLib and the sanitizers name their threads, and start them
+// when they please, so counting only these keeps such counts exact.
+inline std::size_t unnamedWorkerCount()
+{
+    const auto nameOf = [](const std::string& path) {
+        std::ifstream in(path);
+        std::string name;
+        std::getline(in, name);
+        return name;
+    };
+    const std::string mainName = nameOf("/proc/self/comm");
+    std::size_t count = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] != '.' && nameOf(std::string("/proc/self/task/") + entry->d_name + "/comm") == mainName) {
+                ++count;
+            }
+        }
+        closedir(dir);
+    }
+    return count > 0 ? count - 1 : 0;
+}
+
+}  // namespace testsupport

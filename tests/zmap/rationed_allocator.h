@@ -1,0 +1,27 @@
+#pragma once
+
+// A row allocator that gives out blocks until its budget is used up, then refuses: the
+// tests see what a grid set-up that runs out of memory leaves behind.
+
+#include "zmap/row_allocator.h"
+
+#include <memory>
+
+namespace zmaptest {
+
+class RationedAllocator final : public zmap::IRowAllocator {
+public:
+    explicit RationedAllocator(int blocks) : m_left(blocks) {}
+    std::unique_ptr<float[]> allocate(std::size_t count) override
+    {
+        if (m_left-- <= 0) {
+            return nullptr;
+        }
+        return std::make_unique<float[]>(count);
+    }
+
+private:
+    int m_left;
+};
+
+}  // namespace zmaptest
