@@ -33,11 +33,16 @@ public:
     // A new document with its child frame and views for the path (an empty path makes an
     // untitled one); null when the framework could not make it.
     virtual IQuorelDocument* OpenDocumentFile(const QString& path) = 0;
+    // Brings the window of the document that already holds the file to the front; false
+    // when no document holds it. One file has one document, so that no save of one copy
+    // overwrites the edits of another.
+    virtual bool ActivateDocumentOf(const QString& /*path*/) { return false; }
     virtual std::vector<IQuorelDocument*> Documents() const = 0;
     // The document that the child frame shows; null for a window of another kind.
     virtual IQuorelDocument* DocumentOfFrame(QMdiSubWindow* frame) const = 0;
-    // Closes every document at once, without asking to save.
-    virtual void CloseAllDocuments() = 0;
+    // Closes every document, each asking what it asks before it closes; false when the
+    // user kept one (the rest stay open too).
+    virtual bool CloseAllDocuments() = 0;
     // The holders of the child frame on the command route (its active view, document and
     // the frame); none for a window of another kind.
     virtual CommandRoute CommandRouteOf(QMdiSubWindow* /*frame*/) const { return {}; }

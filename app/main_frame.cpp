@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+
 #include "app/app_messages.h"
 #include "docview/command_ids.h"
 #include "app/exit_layout.h"
@@ -114,6 +115,9 @@ CMainFrame::CMainFrame(CQuorelApp& app) : m_app(app)
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
         if (child != nullptr) {
             connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateCaption, Qt::UniqueConnection);
+        } else {
+            // No program is active: no caret to show.
+            m_panes[1]->clear();
         }
         UpdateCaption();
     });
@@ -349,9 +353,10 @@ void CMainFrame::StopActiveSimulation()
 
 void CMainFrame::UpdateCaption()
 {
+    // One form: the program's window names it (see CChildFrame::DisplayName).
     const QMdiSubWindow* child = m_mdiArea->currentSubWindow();
-    const QString title = child != nullptr ? child->windowTitle() : QString();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Quorel") : QStringLiteral("Quorel - %1").arg(title));
+    setWindowTitle(child == nullptr ? QStringLiteral("Quorel")
+                                    : QStringLiteral("Quorel - [%1]").arg(child->windowTitle()));
 }
 
 void CMainFrame::OnShowToolbar(int index, int show)
@@ -436,10 +441,13 @@ bool CMainFrame::QueryClose()
         reportWriteFailure(folder / "CommMonitor.ini", saveCommMonitorLayout(folder, *m_commMonitor));
         reportWriteFailure(folder / "CommConfig.ini", saveMachineRowIndexes(folder, m_commMonitor->MachineRows()));
     }
-    // The documents closing now do not each ask before they close.
+    // The documents closing now do not each ask before they close; an edited one still
+    // asks whether to save, and its Cancel keeps the program running.
+    const bool confirmClose = m_app.General().confirmWhenCloseDoc;
     m_app.General().confirmWhenCloseDoc = false;
-    if (IDocumentTemplate* documents = m_app.DocumentTemplate()) {
-        documents->CloseAllDocuments();
+    if (IDocumentTemplate* documents = m_app.DocumentTemplate(); documents != nullptr && !documents->CloseAllDocuments()) {
+        m_app.General().confirmWhenCloseDoc = confirmClose;
+        return false;
     }
     return true;
 }

@@ -74,7 +74,7 @@ void CQuorelApp::LoadSimulatorSettings()
     if (startup.source == nc::StartupController::Generic) {
         platform::ui::showMessage(QString::fromUtf8(nc::kGenericControllerMessage.data(),
                                                     static_cast<qsizetype>(nc::kGenericControllerMessage.size())),
-                                  QMessageBox::Information);
+                                  QMessageBox::Critical);
     }
 }
 
@@ -180,6 +180,10 @@ void CQuorelApp::OpenReadableFile(const QString& path)
     if (m_template == nullptr) {
         return;
     }
+    if (m_template->ActivateDocumentOf(path)) {
+        AddToRecentFileList(path);
+        return;
+    }
     IQuorelDocument* document = m_template->OpenDocumentFile(path);
     if (document == nullptr) {
         return;
@@ -213,7 +217,9 @@ void CQuorelApp::OnFileOpen()
 {
     StopActiveSimulation();
     const QString filter = QStringLiteral("nc 文件(*.nc);;txt 文件(*.txt);;All Files(*.*)");
-    const QString folder = platform::fromGbk(m_paths.openPath);
+    // A folder that is gone would be offered as a file name.
+    const QString stored = platform::fromGbk(m_paths.openPath);
+    const QString folder = QFileInfo(stored).isDir() ? stored : QString::fromStdString(platform::documentsFolder().string());
     const QString path = m_chooseFile ? m_chooseFile(folder, filter)
                                       : QFileDialog::getOpenFileName(m_mainFrame.get(), QString(), folder, filter);
     if (path.isNull()) {
@@ -252,7 +258,9 @@ void CQuorelApp::OnOpenRecentFile(int commandId)
     if (m_template == nullptr) {
         return;
     }
-    if (IQuorelDocument* document = m_template->OpenDocumentFile(m_pendingOpenPath)) {
+    if (m_template->ActivateDocumentOf(m_pendingOpenPath)) {
+        m_recentFiles.add(m_pendingOpenPath);
+    } else if (IQuorelDocument* document = m_template->OpenDocumentFile(m_pendingOpenPath)) {
         document->LoadProgramText();
         m_recentFiles.add(m_pendingOpenPath);
     }

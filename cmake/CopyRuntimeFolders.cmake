@@ -1,15 +1,20 @@
-# Copies the factory Config/, Controller/, Resource/, Help/ and ToolList/ files from SRC to DST,
-# only those that DST does not have yet.
+# Copies the factory Config/, Controller/, ToolList/, Resource/ and Help/ files from SRC to DST.
+# Config/, Controller/ and ToolList/ hold what a user changes: only files that DST does not
+# have yet are copied. Resource/ and Help/ are the program's own and follow the sources.
 foreach(folder Config Controller Resource Help ToolList)
   file(GLOB_RECURSE files RELATIVE ${SRC}/${folder} ${SRC}/${folder}/*)
   foreach(f IN LISTS files)
     if(f MATCHES "(^|/)\\.gitkeep$")
       continue()
     endif()
-    if(NOT EXISTS ${DST}/${folder}/${f})
+    set(ours FALSE)
+    if(folder STREQUAL "Resource" OR folder STREQUAL "Help")
+      set(ours TRUE)
+    endif()
+    if(ours OR NOT EXISTS ${DST}/${folder}/${f})
       get_filename_component(dir ${DST}/${folder}/${f} DIRECTORY)
       file(MAKE_DIRECTORY ${dir})
-      file(COPY_FILE ${SRC}/${folder}/${f} ${DST}/${folder}/${f})
+      file(COPY_FILE ${SRC}/${folder}/${f} ${DST}/${folder}/${f} ONLY_IF_DIFFERENT)
     endif()
   endforeach()
   file(MAKE_DIRECTORY ${DST}/${folder})

@@ -15,6 +15,9 @@ bool isZero(Point3f v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 // The unit circle of the table laid into an arc plane: cos along the plane's first axis,
 // sin along its second, so that the record's arc angles index it.
+// Angle between the points at which a helix is looked at for its box.
+constexpr double kHelixStep = 2.0 * std::numbers::pi / 1000.0;
+
 Point3f inPlane(const Point3f& unit, int plane)
 {
     return simulate::fromPlane({unit.x, unit.y, 0.0f}, plane);
@@ -232,36 +235,61 @@ void CoordinateTransform::MergeArc(PathExtents& extents, const PathArc& arc, boo
         std::swap(p1, p2);
         std::swap(a1, a2);
     }
-    simulate::CalWorldCoordinate(p1.x, p1.y, p1.z, m_current);
-    simulate::CalWorldCoordinate(p2.x, p2.y, p2.z, m_current);
-    Point3f centre{arc.centreX, arc.centreY, arc.centreZ};
-    simulate::CalWorldCoordinate(centre.x, centre.y, centre.z, m_current);
-    const float r = std::fabs(arc.radius);
-    const float c[3] = {centre.x, centre.y, centre.z};
-    const float e1[3] = {p1.x, p1.y, p1.z};
-    const float e2[3] = {p2.x, p2.y, p2.z};
-
-    // A full turn is stored with angles a whole turn apart: every extreme is on it.
-    const bool fullTurn = a2 - a1 >= static_cast<float>(2.0 * std::numbers::pi) - 1e-4f;
-    auto onArc = [a1, a2, fullTurn](float g) {
-        return fullTurn || (a1 <= a2 ? (a1 <= g && g <= a2) : (g >= a1 || g <= a2));
-    };
     const int plane = simulate::isArcPlane(arc.plane) ? arc.plane : simulate::kPlaneXY;
-    const PlaneExtremes& e = m_circleExtremes[static_cast<std::size_t>(plane)];
+    const simulate::PlanePoint s1 = simulate::toPlane(p1, plane);
+    const simulate::PlanePoint s2 = simulate::toPlane(p2, plane);
+    const bool fullTurn = a1 == a2 && s1.u == s2.u && s1.v == s2.v;
+    const float r = std::fabs(arc.radius);
 
     float* maxima[3] = {&extents.maxX, &extents.maxY, &extents.maxZ};
     float* minima[3] = {&extents.minX, &extents.minY, &extents.minZ};
-    auto merge = [&](int axis, float value) {
-        *maxima[axis] = std::max(*maxima[axis], value);
-        *minima[axis] = std::min(*minima[axis], value);
+    auto mergeWorld = [&](Point3f p) {
+        simulate::CalWorldCoordinate(p.x, p.y, p.z, m_current);
+        const float v[3] = {p.x, p.y, p.z};
+        for (int k = 0; k < 3; ++k) {
+            *maxima[k] = std::max(*maxima[k], v[k]);
+            *minima[k] = std::min(*minima[k], v[k]);
+        }
     };
+    // The end points always belong to the box, whatever the extremes say.
+    mergeWorld(p1);
+    mergeWorld(p2);
+
+    if (s1.w != s2.w) {
+        // A helix under a rotation reaches its extremes off the circle's: walk it.
+        constexpr double kTwoPi = 2.0 * std::numbers::pi;
+        double sweep = static_cast<double>(a2) - a1;
+        if (fullTurn) {
+            sweep = kTwoPi;
+        } else if (sweep < 0.0) {
+            sweep += kTwoPi;
+        }
+        const simulate::PlanePoint c = simulate::toPlane({arc.centreX, arc.centreY, arc.centreZ}, plane);
+        const int steps = std::max(1, static_cast<int>(std::ceil(sweep / kHelixStep)));
+        for (int i = 1; i < steps; ++i) {
+            const double t = static_cast<double>(i) / steps;
+            const double g = a1 + sweep * t;
+            const simulate::PlanePoint q{static_cast<float>(c.u + r * std::cos(g)),
+                                         static_cast<float>(c.v + r * std::sin(g)),
+                                         static_cast<float>(s1.w + (double(s2.w) - s1.w) * t)};
+            mergeWorld(simulate::fromPlane(q, plane));
+        }
+        return;
+    }
+
+    Point3f centre{arc.centreX, arc.centreY, arc.centreZ};
+    simulate::CalWorldCoordinate(centre.x, centre.y, centre.z, m_current);
+    const float c[3] = {centre.x, centre.y, centre.z};
+    auto onArc = [a1, a2, fullTurn](float g) {
+        return fullTurn || (a1 <= a2 ? (a1 <= g && g <= a2) : (g >= a1 || g <= a2));
+    };
+    const PlaneExtremes& e = m_circleExtremes[static_cast<std::size_t>(plane)];
     for (int k = 0; k < 3; ++k) {
         for (const Extreme& x : {e.greatest[k], e.least[k]}) {
             if (onArc(x.angle)) {
-                merge(k, c[k] + r * x.value);
-            } else {
-                merge(k, e1[k]);
-                merge(k, e2[k]);
+                const float value = c[k] + r * x.value;
+                *maxima[k] = std::max(*maxima[k], value);
+                *minima[k] = std::min(*minima[k], value);
             }
         }
     }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string>
 
 namespace nc {
 namespace {
@@ -21,6 +22,18 @@ const simulate::UnitCircleTable& unitCircle()
 {
     static const simulate::UnitCircleTable table = simulate::BuildUnitCircleTable();
     return table;
+}
+
+// One message for a run that made no move: why, as far as the run can tell.
+void tellNoMoves(platform::IUserPrompt& prompt, const ControllerModel* definition, bool startFound)
+{
+    if (startFound || definition == nullptr) {
+        prompt.message(kNoMotionMessage, platform::MessageIcon::Warning);
+        return;
+    }
+    std::string text = kStartMarkerMissingMessage;
+    text.replace(text.find("%s"), 2, definition->programStart);
+    prompt.message(text, platform::MessageIcon::Warning);
 }
 
 // One run's state; nothing in it outlives the run or is seen by another thread.
@@ -40,6 +53,7 @@ InterpretResult run(const ControllerModel* definition, const ProgramLines& lines
     }
     const std::size_t longest = LongestLineLength(lines);
     if (longest == 0) {
+        tellNoMoves(prompt, definition, true);
         return result;
     }
     constexpr float kUnknown = std::numeric_limits<float>::max();
@@ -47,6 +61,7 @@ InterpretResult run(const ControllerModel* definition, const ProgramLines& lines
 
     MotionEmitter emitter(records, result.extents, transform, unitCircle(), settings, prompt, &values, pi);
     RunPacer pacer(progress);
+    bool startFound = true;
     try {
         if (definition != nullptr) {
             const MultiAxisParams& axes = definition->multiAxis;
@@ -55,6 +70,7 @@ InterpretResult run(const ControllerModel* definition, const ProgramLines& lines
             TableDrivenPass pass(*definition, emitter, transform, values, settings, pi);
             result.ok = pass.Run(lines, longest, pacer);
             pathKind = pass.PathKind();
+            startFound = pass.StartFound();
         } else {
             BuiltinPass pass(emitter, settings, pi);
             result.ok = pass.Run(lines, pacer);
@@ -64,6 +80,9 @@ InterpretResult run(const ControllerModel* definition, const ProgramLines& lines
         // A working buffer could not be had: the records so far stay.
         prompt.message(kRecordsOutOfMemoryMessage, platform::MessageIcon::Error);
         result.ok = false;
+    }
+    if (records.lines.size() == 0 && records.arcs.size() == 0 && !emitter.Spoke() && !progress.cancelled()) {
+        tellNoMoves(prompt, definition, startFound);
     }
     result.records = records.Take();
     result.pathKind = pathKind == 2 ? 2 : 1;

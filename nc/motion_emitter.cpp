@@ -46,12 +46,14 @@ void MotionEmitter::SetRotaryAxes(bool has4, bool ccwPositive4, bool has5, bool 
 
 bool MotionEmitter::Ask(std::string_view question, int line)
 {
+    m_spoke = true;
     const std::string buttons[] = {std::string(kContinueButton), std::string(kAbortButton)};
     return m_prompt.choose(withLineNumber(question, line), platform::MessageIcon::Question, buttons, 1) == 0;
 }
 
 bool MotionEmitter::growFailed(GrowResult r)
 {
+    m_spoke = true;
     m_prompt.message(r == GrowResult::TooLarge ? kRecordsTooLargeMessage : kRecordsOutOfMemoryMessage,
                      platform::MessageIcon::Error);
     return false;
@@ -216,26 +218,25 @@ bool MotionEmitter::AddArc(Point3f& start, Point3f target, const ArcRequest& arc
             return false;
         }
         // The sign of the radius tells a sweep of more than half a turn. Compared in float
-        // so that a half circle (pi rounded up) stays positive.
+        // so that a half circle (pi rounded up) stays positive. A full turn keeps its two
+        // equal angles (see PathArc): a whole turn added in float would not survive the
+        // fold back into one turn.
         const float twoPi = 2.0f * m_pi;
         const simulate::PlanePoint ps = simulate::toPlane(s, arc.plane);
         const simulate::PlanePoint pt = simulate::toPlane(t, arc.plane);
         const bool fullTurn = ok && r != 0.0f && ps.u == pt.u && ps.v == pt.v;
-        if (arc.clockwise) {
-            const float start = (a < b || fullTurn) ? a + twoPi : a;
+        if (fullTurn) {
+            b = a;
+            r = -r;
+        } else if (arc.clockwise) {
+            const float start = a < b ? a + twoPi : a;
             if (start - b > m_pi) {
                 r = -r;
             }
-            if (fullTurn) {
-                a = start;
-            }
         } else {
-            const float end = (a > b || fullTurn) ? b + twoPi : b;
+            const float end = a > b ? b + twoPi : b;
             if (end - a > m_pi) {
                 r = -r;
-            }
-            if (fullTurn) {
-                b = end;
             }
         }
     }

@@ -80,6 +80,8 @@ public:
 
     int MatrixIndex() const { return m_records.matrices.size() - 1; }
     int ItemCount() const { return m_records.items.size(); }
+    // Whether the user has been told or asked anything during the run.
+    bool Spoke() const { return m_spoke; }
     // The transform record of the run's start frame, without an item.
     bool AddStartMatrix(const PathMatrix& m);
 
@@ -97,6 +99,7 @@ private:
     std::array<float, kAddressKindCount>* m_values;
     float m_pi;
     bool m_has4 = false, m_ccw4 = true, m_has5 = false, m_ccw5 = true;
+    bool m_spoke = false;
     float m_angle4 = 0, m_angle5 = 0;
 };
 

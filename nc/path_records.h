@@ -50,11 +50,13 @@ struct PathArc {
     float startX = 0, startY = 0, startZ = 0;
     float endX = 0, endY = 0, endZ = 0;
     float centreX = 0, centreY = 0, centreZ = 0;
-    // Negative when the arc spans more than half a turn. A full turn (end point on the
-    // start point, given by its centre) has a negative radius and angles a whole turn
-    // apart: counter-clockwise end = start + 2 pi, clockwise start = end + 2 pi.
+    // Negative when the arc spans more than half a turn.
     float radius = 0;
-    float startAngle = 0;  // radians about the centre in the arc's plane
+    // Radians in [0, 2 pi) about the centre in the arc's plane. Equal angles with the end
+    // point on the start point in the plane mean a full turn (given by its centre; its
+    // radius is negative). Every reader (the drawing, the extents, the cut kernels) keeps
+    // this one rule.
+    float startAngle = 0;
     float endAngle = 0;
     float feed = 0;
     std::int32_t plane = kPlaneXY;

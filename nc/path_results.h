@@ -19,6 +19,11 @@ enum class GrowResult { Ok, TooLarge, OutOfMemory };
 inline constexpr const char* kRecordsTooLargeMessage = "文件太大，请拆分成几个小的文件";
 inline constexpr const char* kRecordsOutOfMemoryMessage = "内存不足";
 
+// What a run that made no move says, once: the definition's start marker (the %s) was
+// never met, or no line moved.
+inline constexpr const char* kStartMarkerMissingMessage = "程序中没有找到程序开始符\"%s\"，没有生成刀具轨迹";
+inline constexpr const char* kNoMotionMessage = "程序中没有运动指令，没有生成刀具轨迹";
+
 // The largest capacity an array may reach, in records.
 inline constexpr std::int64_t kMaxRecordCapacity = 0x7ffffffe;
 

@@ -206,6 +206,16 @@ void TableDrivenPass::storeValue(const AddressRow& row, float value, bool positi
     }
 }
 
+bool TableDrivenPass::applyValue(const AddressRow& row, int offset)
+{
+    float value = 0;
+    if (!readNumber(offset, value)) {
+        return false;
+    }
+    storeValue(row, value, false);
+    return true;
+}
+
 bool TableDrivenPass::applyWord(int offset, int& contextRow, int scannedRow)
 {
     if (offset >= m_length) {
@@ -215,7 +225,9 @@ bool TableDrivenPass::applyWord(int offset, int& contextRow, int scannedRow)
     if (scanned.kind != kAddrToolNumber) {
         const int taking = m_words.RowTakingLetter(contextRow, scannedRow);
         if (taking < 0) {
-            return false;
+            // A feed word sets the modal feed whatever the motion it stands beside (a
+            // rapid, a spindle code, a line of its own), as every control does.
+            return scanned.kind == kAddrFeed && applyValue(scanned, offset);
         }
         if (!m_words.HasRapidCode(contextRow)) {
             contextRow = taking;
@@ -226,12 +238,7 @@ bool TableDrivenPass::applyWord(int offset, int& contextRow, int scannedRow)
         return false;
     }
     if (row.hasValue) {
-        float value = 0;
-        if (!readNumber(offset, value)) {
-            return false;
-        }
-        storeValue(row, value, false);
-        return true;
+        return applyValue(row, offset);
     }
     if (!m_prePass) {
         m_Values[static_cast<std::size_t>(row.kind)] = 1.0f;

@@ -30,6 +30,8 @@ public:
     // a question or a full array, or when no path item was made.
     bool Run(const ProgramLines& lines, std::size_t longestLine, RunPacer& pacer);
     int PathKind() const { return m_pathKind; }
+    // Whether the definition's start marker was met (always, without one).
+    bool StartFound() const { return m_started; }
 
 private:
     enum class LineEnd { Continue, ProgramEnded, Failed };
@@ -41,6 +43,7 @@ private:
     LineEnd scanWords();
     bool applyWords(int& modalRow);
     bool applyWord(int offset, int& contextRow, int scannedRow);
+    bool applyValue(const AddressRow& row, int offset);
     void storeValue(const AddressRow& row, float value, bool positional);
     int readPositionalValues(int row, int offset);
     bool readNumber(int offset, float& value) const;

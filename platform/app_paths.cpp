@@ -1,5 +1,6 @@
 #include "platform/app_paths.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <system_error>
@@ -51,8 +52,9 @@ std::filesystem::path resolveStoredPath(std::string_view stored, const std::file
 
 std::filesystem::path documentsFolder()
 {
+    // A documents folder that is not there would end up as a name in the open dialog.
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!docs.isEmpty()) {
+    if (!docs.isEmpty() && QFileInfo(docs).isDir()) {
         return std::filesystem::path(docs.toStdString());
     }
     return std::filesystem::path(QStandardPaths::writableLocation(QStandardPaths::HomeLocation).toStdString());

@@ -24,7 +24,8 @@ std::filesystem::path configFile(std::string_view name);
 // stays as it is; a relative one is taken from base.
 std::filesystem::path resolveStoredPath(std::string_view stored, const std::filesystem::path& base);
 
-// The user's documents folder (the folder an empty initial-folder setting stands for).
+// The user's documents folder (the folder an empty initial-folder setting stands for); the
+// home folder when there is no documents folder on disk.
 std::filesystem::path documentsFolder();
 
 }  // namespace platform

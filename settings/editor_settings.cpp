@@ -21,6 +21,11 @@ constexpr std::string_view kPrint = "Print_Setting";
 constexpr std::string_view kPrintDefault = "Print_Default";
 constexpr std::size_t kTextBuffer = 255;
 
+// Colours for a missing Editor.ini: the letters stay black on a white page.
+constexpr Colour kReadableBackground = Colour::rgb(255, 255, 255);
+constexpr Colour kReadableLineNumber = Colour::rgb(128, 128, 128);
+constexpr Colour kReadableLineNumberBackground = Colour::rgb(236, 236, 236);
+
 constexpr KeyRow<E> letterColour(std::string_view key, std::size_t index)
 {
     return {.section = kSetting, .key = key, .rule = Rule::Block, .member = &E::letterColours, .index = index,
@@ -118,8 +123,16 @@ std::span<const KeyRow<EditorSettings>> editorSettingsKeys() { return kKeys; }
 EditorSettings loadEditorSettings(const std::filesystem::path& configFolder, SettingsSource source,
                                   EditorSettings start)
 {
-    const platform::IniFile ini = readSettingsFile(configFolder / kEditorSettingsFile);
+    const std::filesystem::path file = configFolder / kEditorSettingsFile;
+    const platform::IniFile ini = readSettingsFile(file);
     EditorSettings values = std::move(start);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        // Without the file every colour block would stay zero: black text on black.
+        values.editorBackground = kReadableBackground;
+        values.lineNumberColour = kReadableLineNumber;
+        values.lineNumberBackground = kReadableLineNumberBackground;
+    }
     readKeys(ini, editorSettingsKeys(), values, {.factory = source == SettingsSource::Factory});
     return values;
 }

@@ -181,7 +181,9 @@ bool CCutKernel::CutArcCcw(float x0, float y0, float z0, float x1, float y1, flo
     if (!(r > 0.005f)) {
         return true;
     }
-    const float sweep = a0 <= a1 ? a1 - a0 : a1 - a0 + 2.0f * m_pi;
+    // Equal angles with the end on the start in the plane: a full turn (see PathArc).
+    const bool fullTurn = a0 == a1 && x0 == x1 && y0 == y1;
+    const float sweep = fullTurn ? 2.0f * m_pi : a0 <= a1 ? a1 - a0 : a1 - a0 + 2.0f * m_pi;
     if (!(sweep * r > 0.005f)) {
         return true;
     }
@@ -197,7 +199,7 @@ bool CCutKernel::CutArcCcw(float x0, float y0, float z0, float x1, float y1, flo
     }
     const int k0 = std::min((i + 1) * g, 1000);
     StampEntry(k0, cx, cy, r, z0);
-    if (a0 > a1) {
+    if (a0 > a1 || fullTurn) {
         if (k0 < 1000) {
             for (int k = i + 2; k <= m; ++k) {
                 StampEntry(k * g, cx, cy, r, z0);
@@ -228,7 +230,8 @@ bool CCutKernel::CutArcCw(float xe, float ye, float ze, float xs, float ys, floa
     if (!(r > 0.005f)) {
         return true;
     }
-    const float sweep = ae <= as ? as - ae : as - ae + 2.0f * m_pi;
+    const bool fullTurn = ae == as && xe == xs && ye == ys;
+    const float sweep = fullTurn ? 2.0f * m_pi : ae <= as ? as - ae : as - ae + 2.0f * m_pi;
     if (!(sweep * r > 0.005f)) {
         return true;
     }
@@ -242,7 +245,7 @@ bool CCutKernel::CutArcCw(float xe, float ye, float ze, float xs, float ys, floa
         return true;
     }
     StampEntry(j * g, cx, cy, r, zs);
-    if (ae > as) {
+    if (ae > as || fullTurn) {
         for (int k = j - 1; k >= 0; --k) {
             StampEntry(k * g, cx, cy, r, ze);
         }

@@ -8,6 +8,10 @@ inline constexpr const char* kInitFailed = "初始化失败";
 inline constexpr const char* kInvalidFileName = "无效文件名";
 inline constexpr const char* kSaveFailed = "文件保存失败";
 inline constexpr const char* kConfirmClose = "你确定要关闭文件吗?";
+inline constexpr const char* kSaveChanges = "文件已被修改，你要保存修改吗?";
+inline constexpr const char* kCutAtNul = "文件中有空字符(NUL)，只载入了它前面的内容，其后的内容没有载入";
+inline constexpr const char* kOverwriteCutFile =
+    "此文件只载入了空字符(NUL)前面的内容，保存将丢失其后的内容。你确定要覆盖原文件吗?";
 inline constexpr const char* kImportPartFirst = "请先导入零件";
 inline constexpr const char* kResetCutQuestion = "此操作将重置先前的切削，你确定要继续吗?";
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace quorel {
@@ -18,6 +19,53 @@ namespace {
 
 // The longest path the save commands accept.
 constexpr qsizetype kMaxPathLength = 254;
+
+// FNV-1a over the lines as they are saved, so that the text can be compared with what
+// was loaded or saved without keeping a copy.
+std::uint64_t textFingerprint(const editor::CProgramText& text)
+{
+    constexpr std::uint64_t kOffset = 1469598103934665603ull;
+    constexpr std::uint64_t kPrime = 1099511628211ull;
+    std::uint64_t hash = kOffset;
+    const auto add = [&hash](std::string_view bytes) {
+        for (const char c : bytes) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
+        }
+    };
+    text.ForEachLine([&add](std::string_view line) {
+        add(line);
+        add("\r\n");
+    });
+    return hash;
+}
+
+// Whether the file has bytes after its first NUL (the load stops at the NUL).
+bool hasBytesAfterNul(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    constexpr qint64 kBlock = 1 << 20;
+    qint64 offset = 0;
+    while (true) {
+        const QByteArray block = file.read(kBlock);
+        if (block.isEmpty()) {
+            return false;
+        }
+        const qsizetype nul = block.indexOf('\0');
+        if (nul >= 0) {
+            return offset + nul + 1 < file.size();
+        }
+        offset += block.size();
+    }
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
 
 bool hasFocusWithin(const QWidget* widget)
 {
@@ -43,6 +91,7 @@ CQuorelDoc::CQuorelDoc(DocumentServices services, modelgate::TrianglesHandle par
       m_services(std::move(services)), m_part(std::move(part)), m_modelExchange(std::move(exchange))
 {
     addDocumentCommands(m_commands, *this);
+    MarkSaved();
 }
 
 CQuorelDoc::~CQuorelDoc() = default;
@@ -110,8 +159,20 @@ void CQuorelDoc::LoadProgramText()
     editor::CQuorelView* view = EditorView();
     if (view != nullptr && !view->LoadFile()) {
         emit loadFailed();
+        return;
+    }
+    MarkSaved();
+    m_cutAtNulPath.clear();
+    if (!m_programPath.isEmpty() && hasBytesAfterNul(m_programPath)) {
+        m_cutAtNulPath = m_programPath;
+        platform::ui::showMessage(QString::fromUtf8(docmsg::kCutAtNul) + QStringLiteral("\n") + m_programPath,
+                                  QMessageBox::Warning);
     }
 }
+
+void CQuorelDoc::MarkSaved() { m_savedFingerprint = textFingerprint(m_program.Text()); }
+
+bool CQuorelDoc::IsModified() const { return textFingerprint(m_program.Text()) != m_savedFingerprint; }
 
 QString CQuorelDoc::ChooseSavePath(const QString& folder)
 {
@@ -128,11 +189,23 @@ QString CQuorelDoc::ChooseSavePath(const QString& folder)
 
 bool CQuorelDoc::WriteLines(const QString& path)
 {
+    if (!m_cutAtNulPath.isEmpty() && samePath(path, m_cutAtNulPath)) {
+        const auto answer = platform::ui::showMessage(QString::fromUtf8(docmsg::kOverwriteCutFile) +
+                                                          QStringLiteral("\n") + path,
+                                                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            return false;
+        }
+    }
     if (const std::error_code error = editor::SaveProgramFile(QFile::encodeName(path).toStdString(), m_program.Text())) {
         platform::ui::showMessage(QString::fromUtf8(docmsg::kSaveFailed) + QStringLiteral("\n") + path,
                                   QMessageBox::Critical);
         return false;
     }
+    if (samePath(path, m_cutAtNulPath)) {
+        m_cutAtNulPath.clear();
+    }
+    MarkSaved();
     return true;
 }
 
@@ -186,10 +259,30 @@ bool CQuorelDoc::OnCloseDocument()
             return false;
         }
     }
+    if (!SaveModified()) {
+        return false;
+    }
     if (editor::CQuorelView* view = EditorView()) {
         view->StopPrinting();
     }
     return true;
+}
+
+bool CQuorelDoc::SaveModified()
+{
+    if (!IsModified()) {
+        return true;
+    }
+    QString text = QString::fromUtf8(docmsg::kSaveChanges);
+    if (!m_programPath.isEmpty()) {
+        text += QStringLiteral("\n") + m_programPath;
+    }
+    const auto answer = platform::ui::showMessage(text, QMessageBox::Question,
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No) {
+        return true;
+    }
+    return answer == QMessageBox::Yes && OnFileSave();
 }
 
 void CQuorelDoc::OnToolList()

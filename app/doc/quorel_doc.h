@@ -71,9 +71,15 @@ public:
     // the old file kept).
     bool OnFileSave() override;
     bool OnFileSaveAs();
-    // Asks (when ConfirmWhenCloseDoc is on) whether to close: true lets the close go on,
-    // after a running print job was cancelled and has ended.
+    // Asks (when ConfirmWhenCloseDoc is on) whether to close, then, for a program edited
+    // since it was loaded or saved, whether to save it (Yes saves, No drops the edits,
+    // Cancel keeps the document): true lets the close go on, after a running print job
+    // was cancelled and has ended.
     bool OnCloseDocument();
+    // The program differs from what was last loaded or saved.
+    bool IsModified() const;
+    // The program as it is now counts as saved.
+    void MarkSaved();
 
     void OnToolList();
     // The tool list dialog that OnToolList runs (the tools subsystem sets it).
@@ -121,6 +127,13 @@ private:
     // Asks for a path in folder and checks its length; empty when there is none to use.
     QString ChooseSavePath(const QString& folder);
     bool WriteLines(const QString& path);
+    // Asks whether to save an edited program; false on Cancel or a save that failed.
+    bool SaveModified();
+
+    // What the program was when last loaded or saved.
+    std::uint64_t m_savedFingerprint = 0;
+    // The loaded file had bytes after a NUL, which the load leaves out.
+    QString m_cutAtNulPath;
 
     DocumentServices m_services;
     editor::CTextEditor m_program;

@@ -14,6 +14,7 @@
 #include "editor/view/quorel_view.h"
 #include "platform/ui/message_box.h"
 
+#include <QFileInfo>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -39,8 +40,9 @@ CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* p
     : QMdiSubWindow(parent), m_document(document), m_mainFrame(mainFrame)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // No system menu: the frame has no caption buttons of its own.
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The caption buttons; maximised, they sit at the menu bar's corner.
+    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     m_splitter = new CHideSplitterWnd(this);
     m_editor = new editor::CQuorelView(document, m_splitter, commandGroups != nullptr ? &commandGroups->editorView : nullptr);
     const SimulationViewFactories none;
@@ -66,8 +68,8 @@ CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* p
     document.AddView(m_editor);
     document.AddView(toolpath);
     document.AddView(cutting);
-    setWindowTitle(document.Title());
-    connect(&document, &CQuorelDoc::titleChanged, this, &QWidget::setWindowTitle);
+    setWindowTitle(DisplayName());
+    connect(&document, &CQuorelDoc::titleChanged, this, [this] { setWindowTitle(DisplayName()); });
     addChildFrameCommands(m_commands, *this);
     if (commandGroups != nullptr) {
         commandGroups->document.applyTo(document.DocumentCommands(), document);
@@ -287,6 +289,18 @@ std::optional<bool> CChildFrame::CommandChecked(int id) const
         }
     }
     return m_cutting != nullptr ? CuttingCommandChecked(*m_cutting, id) : std::nullopt;
+}
+
+QString CChildFrame::DisplayName() const
+{
+    if (!m_document.Title().isEmpty()) {
+        return m_document.Title();
+    }
+    if (!m_document.ProgramPath().isEmpty()) {
+        return QFileInfo(m_document.ProgramPath()).fileName();
+    }
+    const QString name = m_document.DefaultFileName();
+    return name.isEmpty() ? QStringLiteral("NC") : name;
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)

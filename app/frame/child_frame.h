@@ -42,6 +42,9 @@ public:
     ~CChildFrame() override;
 
     CQuorelDoc& Document() const { return m_document; }
+    // The program's name for the caption and the window list: the title, else the file's
+    // name, else the default name of a new program.
+    QString DisplayName() const;
     CHideSplitterWnd& Splitter() const { return *m_splitter; }
     editor::CQuorelView* EditorView() const { return m_editor; }
     IToolpathFrameView* ToolpathView() const { return m_toolpath; }

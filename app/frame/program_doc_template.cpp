@@ -10,6 +10,7 @@
 #include "editor/view/quorel_view.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QTimer>
 
@@ -92,10 +93,31 @@ IQuorelDocument* CProgramDocTemplate::OpenDocumentFile(const QString& path)
     connect(raw, &CQuorelDoc::loadFailed, frame, [frame] { frame->deleteLater(); });
     mainFrame->MdiArea()->addSubWindow(frame);
     frame->EditorView()->OnInitialUpdate();
+    raw->MarkSaved();
     frame->showMaximized();
     mainFrame->MdiArea()->setActiveSubWindow(frame);
     frame->EditorView()->setFocus();
     return raw;
+}
+
+bool CProgramDocTemplate::ActivateDocumentOf(const QString& path)
+{
+    CMainFrame* mainFrame = m_app.MainFrame();
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    if (mainFrame == nullptr || wanted.isEmpty()) {
+        return false;
+    }
+    for (const auto& [frame, document] : m_documents) {
+        const QString& held = document->ProgramPath();
+        if (!held.isEmpty() && QFileInfo(held).canonicalFilePath() == wanted) {
+            if (frame->isMinimized()) {
+                frame->showNormal();
+            }
+            mainFrame->MdiArea()->setActiveSubWindow(frame);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<IQuorelDocument*> CProgramDocTemplate::Documents() const
@@ -134,21 +156,26 @@ CChildFrame* CProgramDocTemplate::ActiveFrame() const
     return m_documents.count(active) != 0 ? qobject_cast<CChildFrame*>(active) : nullptr;
 }
 
-void CProgramDocTemplate::CloseAllDocuments()
+bool CProgramDocTemplate::CloseAllDocuments()
 {
     std::vector<QMdiSubWindow*> frames;
     for (const auto& [frame, document] : m_documents) {
         frames.push_back(frame);
     }
     for (QMdiSubWindow* frame : frames) {
-        // Each document asks, when it is set to ask, before it closes.
-        if (m_documents.count(frame) != 0 && m_documents.at(frame)->OnCloseDocument()) {
-            disconnect(frame, nullptr, this, nullptr);
-            auto document = std::move(m_documents.at(frame));
-            m_documents.erase(frame);
-            delete frame;
+        // Each document asks before it closes; a Cancel keeps it and the rest.
+        if (m_documents.count(frame) == 0) {
+            continue;
         }
+        if (!m_documents.at(frame)->OnCloseDocument()) {
+            return false;
+        }
+        disconnect(frame, nullptr, this, nullptr);
+        auto document = std::move(m_documents.at(frame));
+        m_documents.erase(frame);
+        delete frame;
     }
+    return true;
 }
 
 CommandRoute CProgramDocTemplate::CommandRouteOf(QMdiSubWindow* window) const

@@ -45,9 +45,10 @@ public:
     void SetToolListDialog(std::function<void(CQuorelDoc&)> dialog) { m_runToolListDialog = std::move(dialog); }
 
     IQuorelDocument* OpenDocumentFile(const QString& path) override;
+    bool ActivateDocumentOf(const QString& path) override;
     std::vector<IQuorelDocument*> Documents() const override;
     IQuorelDocument* DocumentOfFrame(QMdiSubWindow* frame) const override;
-    void CloseAllDocuments() override;
+    bool CloseAllDocuments() override;
     CommandRoute CommandRouteOf(QMdiSubWindow* frame) const override;
 
     // The command groups and simulation view makers every program frame made from now

@@ -11,6 +11,8 @@
 #include "platform/ui/message_box.h"
 
 #include <QClipboard>
+#include <QMimeData>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -25,7 +27,24 @@ void showError(const char* text, QMessageBox::Icon icon = QMessageBox::Warning)
     platform::ui::showMessage(QString::fromUtf8(text), icon);
 }
 
-bool clipboardHasText() { return !QGuiApplication::clipboard()->text().isEmpty(); }
+// Whether the clipboard offers text, by its MIME types, kept by its change signal: the
+// enable check runs four times a second and must not fetch the contents each time.
+bool clipboardHasText()
+{
+    static QPointer<QClipboard> watched;
+    static bool hasText = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (watched != clipboard) {
+        const auto look = [clipboard] {
+            const QMimeData* data = clipboard->mimeData();
+            hasText = data != nullptr && data->hasText();
+        };
+        watched = clipboard;
+        QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, look);
+        look();
+    }
+    return hasText;
+}
 
 }  // namespace
 

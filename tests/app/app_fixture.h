@@ -88,13 +88,14 @@ public:
         const auto it = m_documents.find(frame);
         return it == m_documents.end() ? nullptr : it->second.get();
     }
-    void CloseAllDocuments() override
+    bool CloseAllDocuments() override
     {
         for (auto& [frame, document] : m_documents) {
             delete frame;
         }
         m_documents.clear();
         ++closeAllCalls;
+        return true;
     }
     Document* only() const { return m_documents.size() == 1 ? m_documents.begin()->second.get() : nullptr; }
 

@@ -184,7 +184,7 @@ TEST_F(AppTest, CaptionNamesTheActiveProgram)
     appFolder.write("a.nc", "G0\r\n");
     app().OpenDocumentByName(QString::fromStdString((appFolder / "a.nc").string()));
     frame().MdiArea()->currentSubWindow()->setWindowTitle(QStringLiteral("a.nc"));
-    EXPECT_EQ(frame().windowTitle(), QStringLiteral("Quorel - a.nc"));
+    EXPECT_EQ(frame().windowTitle(), QStringLiteral("Quorel - [a.nc]"));
     documents->CloseAllDocuments();
     EXPECT_EQ(frame().windowTitle(), QStringLiteral("Quorel"));
 }

@@ -27,8 +27,9 @@ void editSaveAndReopen(ProgramTest& test, const std::function<void(const QString
     const auto before = linesOf(*view);
 
     openRoute(program);
+    // The open document is activated again, not loaded a second time.
     editor::CQuorelView* reopened = activeEditor();
-    ASSERT_NE(reopened, view);
+    ASSERT_EQ(reopened, view);
     EXPECT_EQ(linesOf(*reopened), before);
     auto* again = dynamic_cast<quorel::CQuorelDoc*>(quorel::CQuorelApp::instance()->ActiveDocument());
     ASSERT_TRUE(again->OnFileSave());

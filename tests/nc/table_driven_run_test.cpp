@@ -71,8 +71,8 @@ TEST(TableDrivenRun, HalfCircleByCentreKeepsAPositiveRadiusAndItsBox)
     EXPECT_EQ(out.pathKind, 1);
 }
 
-// A full turn by centre has its ends in one place; the record says so by angles a
-// whole turn apart and a negative radius, in both directions.
+// A full turn by centre has its ends in one place; the record says so by two equal
+// angles and a negative radius, in both directions.
 TEST(TableDrivenRun, FullCircleByCentreIsRecordedAsAWholeTurn)
 {
     for (const char* code : {"G2", "G3"}) {
@@ -82,8 +82,8 @@ TEST(TableDrivenRun, FullCircleByCentreIsRecordedAsAWholeTurn)
         ASSERT_EQ(out.results.arcs.size(), 1u);
         const nc::PathArc& a = out.results.arcs[0];
         EXPECT_FLOAT_EQ(a.radius, -10.0f) << code;
-        const float sweep = code[1] == '2' ? a.startAngle - a.endAngle : a.endAngle - a.startAngle;
-        EXPECT_NEAR(sweep, 2 * std::numbers::pi, 1e-5) << code;
+        EXPECT_EQ(a.startAngle, a.endAngle) << code;
+        EXPECT_EQ(a.startAngle, 0.0f) << code;
         EXPECT_FLOAT_EQ(out.extents.minY, -10.0f);
         EXPECT_FLOAT_EQ(out.extents.maxY, 10.0f);
         EXPECT_FLOAT_EQ(out.extents.minX, -10.0f);
@@ -105,6 +105,33 @@ TEST(TableDrivenRun, PlaneRotationKeepsMovesLocalAndTheBoxInTheWorld)
     EXPECT_NEAR(out.extents.maxY, 10.0f, 1e-5);
     EXPECT_NEAR(out.extents.minX, 0.0f, 1e-5);
     EXPECT_NEAR(out.extents.maxX, 0.0f, 1e-5);
+}
+
+// Under a rotation a helix reaches its box off the circle's extremes, and its end points
+// always belong to the box.
+TEST(TableDrivenRun, ArcsUnderARotationAreBoxedWithTheirEndsAndTheirClimb)
+{
+    struct Row {
+        const char* name;
+        const char* arc;
+        float minX, maxX, minY, maxY, minZ, maxZ;
+    };
+    const Row rows[] = {
+        {"HelixInXY", "G17 G2 X10 Y0 Z20 I5 J0", -0.67f, 8.66f, 0.0f, 7.5f, 0.0f, 20.0f},
+        {"HelixInZX", "G18 G2 X10 Y20 Z0 I5 K0", -1.34f, 0.0f, 0.0f, 22.32f, -5.0f, 0.0f},
+        {"FullTurnInXY", "G17 G3 X0 Y0 I5 J0", -0.67f, 9.33f, -2.5f, 7.5f, 0.0f, 0.0f},
+    };
+    for (const Row& row : rows) {
+        Interpreter nc;
+        const auto out = nc.Run(std::string("%\nG0 X0 Y0 Z0\nG68 X0 Y0 R30\n") + row.arc + " F100\n");
+        ASSERT_TRUE(out.ok) << row.name;
+        EXPECT_NEAR(out.extents.minX, row.minX, 0.01) << row.name;
+        EXPECT_NEAR(out.extents.maxX, row.maxX, 0.01) << row.name;
+        EXPECT_NEAR(out.extents.minY, row.minY, 0.01) << row.name;
+        EXPECT_NEAR(out.extents.maxY, row.maxY, 0.01) << row.name;
+        EXPECT_NEAR(out.extents.minZ, row.minZ, 0.01) << row.name;
+        EXPECT_NEAR(out.extents.maxZ, row.maxZ, 0.01) << row.name;
+    }
 }
 
 TEST(TableDrivenRun, WithoutTransformsOneMatrixAndNoTransformItem)
@@ -221,6 +248,69 @@ TEST(TableDrivenRun, ZeroFeedIsAskedAboutWithItsLineNumber)
     nc::RunSettings settings;
     EXPECT_TRUE(quiet.Run(program, settings, &prompt).ok);
     EXPECT_TRUE(prompt.entries().empty());
+}
+
+// A feed word sets the modal feed wherever it stands: beside a rapid, beside a spindle
+// code, on a line of its own. The feed moves after it then ask nothing.
+TEST(TableDrivenRun, FeedWordOffAFeedMoveSetsTheModalFeed)
+{
+    struct Row {
+        const char* name;
+        const char* feedLine;
+        float feed;
+    };
+    const Row rows[] = {
+        {"OnARapid", "G00 Z.1 F16.", 16.0f},
+        {"OnItsOwn", "F400", 400.0f},
+        {"BesideASpindleCode", "M3 F6000", 6000.0f},
+    };
+    for (const Row& row : rows) {
+        Interpreter nc;
+        testsupport::RecordingPrompt prompt;
+        nc::RunSettings settings;
+        settings.checkGrammar = true;
+        const auto out =
+            nc.Run(std::string("%\nG0 X0 Y0 Z0\n") + row.feedLine + "\nG1 X5\nG2 X10 Y0 R2.5\n", settings, &prompt);
+        EXPECT_TRUE(out.ok) << row.name;
+        EXPECT_TRUE(prompt.entries().empty()) << row.name;
+        ASSERT_FALSE(out.results.lines.empty()) << row.name;
+        EXPECT_FLOAT_EQ(out.results.lines[out.results.lines.size() - 1].feed, row.feed) << row.name;
+        ASSERT_EQ(out.results.arcs.size(), 1u) << row.name;
+        EXPECT_FLOAT_EQ(out.results.arcs[0].feed, row.feed) << row.name;
+    }
+}
+
+// A run that makes no move says why, once; one that moves says nothing.
+TEST(TableDrivenRun, RunWithoutMovesSaysWhyOnce)
+{
+    const std::string huge = "1" + std::string(60, '0');
+    struct Row {
+        const char* name;
+        std::string program;
+        const char* message;  // empty: no word
+    };
+    const Row rows[] = {
+        {"NoStartMarker", "G0 X0 Y0 Z0\nG1 X10 F100\n", "程序中没有找到程序开始符\"%\"，没有生成刀具轨迹"},
+        {"BinaryJunk", std::string("\x01\x7f\xfe\xff\x02\x03\n\x8f\x90", 9), "程序中没有找到程序开始符\"%\"，没有生成刀具轨迹"},
+        {"Empty", "", "程序中没有运动指令，没有生成刀具轨迹"},
+        {"NumbersOutOfRange", "%\nG0 X" + huge + " Y" + huge + " Z" + huge + "\nG1 X" + huge + " F100\n",
+         "程序中没有运动指令，没有生成刀具轨迹"},
+        {"Moves", "%\nG0 X0 Y0 Z0\nG1 X10 F100\n", ""},
+    };
+    for (const Row& row : rows) {
+        Interpreter nc;
+        testsupport::RecordingPrompt prompt;
+        const auto out = nc.Run(row.program, {}, &prompt);
+        if (row.message[0] == '\0') {
+            EXPECT_TRUE(out.ok) << row.name;
+            EXPECT_TRUE(prompt.entries().empty()) << row.name;
+            continue;
+        }
+        EXPECT_FALSE(out.ok) << row.name;
+        ASSERT_EQ(prompt.entries().size(), 1u) << row.name;
+        EXPECT_EQ(prompt.entries()[0].text, row.message) << row.name;
+        EXPECT_EQ(prompt.entries()[0].icon, platform::MessageIcon::Warning) << row.name;
+    }
 }
 
 TEST(TableDrivenRun, ArcQuestionsComeInOrder)

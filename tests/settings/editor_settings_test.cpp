@@ -21,9 +21,10 @@ TEST(EditorSettings, MissingFileGivesTheDocumentedDefaults)
         EXPECT_EQ(c, Colour{});
     }
     EXPECT_EQ(e.singleColour, Colour{});
-    EXPECT_EQ(e.editorBackground, Colour{});
-    EXPECT_EQ(e.lineNumberColour, Colour{});
-    EXPECT_EQ(e.lineNumberBackground, Colour{});
+    // Readable without the file: black text on a white page, grey line numbers.
+    EXPECT_EQ(e.editorBackground, Colour::rgb(255, 255, 255));
+    EXPECT_EQ(e.lineNumberColour, Colour::rgb(128, 128, 128));
+    EXPECT_EQ(e.lineNumberBackground, Colour::rgb(236, 236, 236));
     EXPECT_EQ(e.textFont, settings::LogFont{});
     EXPECT_EQ(e.lineNumberFont, settings::LogFont{});
     EXPECT_FALSE(e.singleColourInProgram);
