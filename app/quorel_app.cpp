@@ -1,6 +1,7 @@
 #include "app/quorel_app.h"
 
 #include "app/app_commands.h"
+#include "app/shell_commands.h"
 
 #include "app/app_messages.h"
 #include "docview/command_ids.h"
@@ -121,6 +122,7 @@ bool CQuorelApp::InitInstance(const StartupOptions& options, const QStringList& 
     }
     m_appCommands = CommandSet();
     addApplicationCommands(m_appCommands, *this);
+    addShellCommands(m_appCommands, *this);
     m_appGroups.applyTo(m_appCommands, *this);
     m_mainFrame = std::make_unique<CMainFrame>(*this);
 
@@ -190,6 +192,25 @@ void CQuorelApp::AddToRecentFileList(const QString& path) { m_recentFiles.add(pa
 IQuorelDocument* CQuorelApp::ActiveDocument() const
 {
     return m_mainFrame ? m_mainFrame->ActiveDocument() : nullptr;
+}
+
+void CQuorelApp::StopAllSimulations()
+{
+    if (m_template == nullptr) {
+        return;
+    }
+    for (IQuorelDocument* document : m_template->Documents()) {
+        const std::vector<QWidget*> views = document->Views();
+        if (views.empty()) {
+            return;
+        }
+        for (QWidget* view : views) {
+            if (auto* run = dynamic_cast<IToolpathRunControl*>(view)) {
+                run->StopAndHidePanels();
+                run->CloseMeasureWindows(0);
+            }
+        }
+    }
 }
 
 void CQuorelApp::StopActiveSimulation()
