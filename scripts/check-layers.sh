@@ -16,7 +16,7 @@ rules=(
   "numtext:"
   "settings: platform numtext"
   "simulate: platform"
-  "nc/ui: nc platform settings simulate numtext"
+  "nc/ui: nc controls platform settings simulate numtext"
   "nc: platform settings simulate numtext"
   "editor/text: platform"
   "editor/model: editor/text platform nc"

@@ -7,7 +7,8 @@
 
 namespace quorel {
 
-// The settings dialogs bind these when they are there.
+// The settings dialogs bind these when they are there; 机床及控制系统 is the
+// application's (app/controller_settings_command.cpp).
 QMenu* buildSettingsMenu(MenuContext& c)
 {
     CommandTable& t = c.commands;
