@@ -43,6 +43,15 @@ struct ShellCommandTest : AppTest {
     bool run(int id) { return frame().Commands().execute(id); }
 };
 
+TEST_F(ShellCommandTest, TheHelpMenuAndTheTwoSettingsCommandsAreEnabled)
+{
+    ASSERT_TRUE(start());
+    frame().Commands().updateStates();
+    for (const int id : {cmd::AppAbout, cmd::Help, cmd::EnvironmentInfo, cmd::GeneralSettings, cmd::FolderSettings}) {
+        EXPECT_TRUE(frame().Commands().action(id)->isEnabled()) << id;
+    }
+}
+
 TEST_F(ShellCommandTest, GeneralSettingsOkWritesTheNineteenKeysInOrderAndAsksForARestart)
 {
     writeConfig("Quorel.ini", "[Default]\r\nRecentFile=4\r\n");
