@@ -11,5 +11,6 @@ inline constexpr const char* kStopSimulationFirst = "先必须停止模拟，然
 inline constexpr const char* kConfirmStopTransfers = "有通信正在进行中，你确定要终止所有通信吗?";
 inline constexpr const char* kConfirmExit = "你确定要退出程序吗?";
 inline constexpr const char* kConfirmAutosave = "你确定要自动保存文件吗?";
+inline constexpr const char* kRestartToApply = "设置生效前必须重新启动程序";
 
 }  // namespace quorel::msg

@@ -11,7 +11,6 @@
 namespace quorel {
 namespace {
 
-constexpr const char* kRestartNeeded = "设置生效前必须重新启动程序";
 constexpr const char* kSaveFailed = "保存设置失败";
 
 }  // namespace
@@ -46,7 +45,7 @@ void storeControllerChoice(CQuorelApp& app, const QString& path, bool changed)
     }
     // The dialog opened again in this session starts from the new choice.
     app.Simulator().controllerPath = bytes;
-    platform::ui::showMessage(QString::fromUtf8(kRestartNeeded), QMessageBox::Information, QMessageBox::Ok,
+    platform::ui::showMessage(QString::fromUtf8(msg::kRestartToApply), QMessageBox::Information, QMessageBox::Ok,
                               QMessageBox::NoButton, app.MainFrame());
 }
 

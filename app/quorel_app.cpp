@@ -1,6 +1,7 @@
 #include "app/quorel_app.h"
 
 #include "app/app_commands.h"
+#include "app/shell_commands.h"
 #include "app/controller_settings_command.h"
 
 #include "app/app_messages.h"
@@ -122,6 +123,7 @@ bool CQuorelApp::InitInstance(const StartupOptions& options, const QStringList& 
     }
     m_appCommands = CommandSet();
     addApplicationCommands(m_appCommands, *this);
+    addShellCommands(m_appCommands, *this);
     addControllerSettingsCommand(m_appCommands, *this);
     addSettingsCommands(m_appCommands, *this);
     m_appGroups.applyTo(m_appCommands, *this);
@@ -197,6 +199,25 @@ void CQuorelApp::AddToRecentFileList(const QString& path) { m_recentFiles.add(pa
 IQuorelDocument* CQuorelApp::ActiveDocument() const
 {
     return m_mainFrame ? m_mainFrame->ActiveDocument() : nullptr;
+}
+
+void CQuorelApp::StopAllSimulations()
+{
+    if (m_template == nullptr) {
+        return;
+    }
+    for (IQuorelDocument* document : m_template->Documents()) {
+        const std::vector<QWidget*> views = document->Views();
+        if (views.empty()) {
+            return;
+        }
+        for (QWidget* view : views) {
+            if (auto* run = dynamic_cast<IToolpathRunControl*>(view)) {
+                run->StopAndHidePanels();
+                run->CloseMeasureWindows(0);
+            }
+        }
+    }
 }
 
 void CQuorelApp::StopActiveSimulation()

@@ -6,6 +6,7 @@
 
 #include "app/document_template.h"
 #include "app/recent_file_list.h"
+#include "app/shell_seams.h"
 #include "app/single_instance.h"
 
 #include "docview/comm_monitor.h"
@@ -84,6 +85,12 @@ public:
     // The open dialog (start folder, filter) → chosen path or empty; tests answer it.
     using OpenFileChooser = std::function<QString(const QString& folder, const QString& filter)>;
     void SetOpenFileChooser(OpenFileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // The help file's and the About box's opener, and the initial-folder browser; empty
+    // ones use the desktop's.
+    void SetUrlLauncher(UrlLauncher launcher) { m_launchUrl = std::move(launcher); }
+    const UrlLauncher& UrlLauncherFn() const { return m_launchUrl; }
+    void SetFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
+    const FolderChooser& FolderChooserFn() const { return m_chooseFolder; }
 
     // Folders.
     const std::filesystem::path& AppFolder() const { return m_appFolder; }
@@ -126,6 +133,9 @@ public:
     void SaveAll();
 
     IQuorelDocument* ActiveDocument() const;
+    // Every tool-path view of every document, in view order, stops and hides its panels,
+    // then closes its measuring windows. Ends at the first document without views.
+    void StopAllSimulations();
 
 private:
     void OpenReadableFile(const QString& path);
@@ -151,6 +161,8 @@ private:
     CommMonitorFactory m_commMonitorFactory;
     std::function<int()> m_runningTransferCount;
     OpenFileChooser m_chooseFile;
+    UrlLauncher m_launchUrl;
+    FolderChooser m_chooseFolder;
     std::unique_ptr<IDocumentTemplate> m_template;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };

@@ -20,6 +20,10 @@ public:
     // false asks a running forward or backward run to stop at its next step.
     virtual void SetRunFlag(bool keepRunning) = 0;
     virtual bool IsRunning() const = 0;
+    // Activating another program window stops the run and hides the view's panels, then
+    // closes its measuring windows (0: all of them).
+    virtual void StopAndHidePanels() = 0;
+    virtual void CloseMeasureWindows(int keep) = 0;
 };
 
 }  // namespace quorel

@@ -201,15 +201,9 @@ void CChildFrame::OnEndCutting()
 
 void CChildFrame::OnChildActivate()
 {
-    // Activating a frame stops every running tool-path run in all frames.
-    if (CQuorelApp* app = CQuorelApp::instance(); app != nullptr && app->DocumentTemplate() != nullptr) {
-        for (IQuorelDocument* document : app->DocumentTemplate()->Documents()) {
-            for (QWidget* view : document->Views()) {
-                if (auto* run = dynamic_cast<IToolpathRunControl*>(view)) {
-                    run->SetRunFlag(false);
-                }
-            }
-        }
+    // Activating a frame stops every tool-path run in all frames.
+    if (CQuorelApp* app = CQuorelApp::instance(); app != nullptr) {
+        app->StopAllSimulations();
     }
     if (m_toolpath != nullptr) {
         SetMenuEnabled(kCuttingMenu, !m_toolpath->IsSimulationActive());

@@ -20,6 +20,8 @@ public:
     bool IsStandIn() const { return m_standIn; }
     void SetRunFlag(bool) override {}
     bool IsRunning() const override { return false; }
+    void StopAndHidePanels() override {}
+    void CloseMeasureWindows(int) override {}
     bool IsSimulationActive() const override { return m_open; }
     bool IsSimulationLoaded() const override { return false; }
     bool CanGoForward() const override { return false; }

@@ -22,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace apptest {
@@ -36,7 +37,10 @@ class SimulationView : public QWidget, public quorel::IToolpathRunControl {
 public:
     void SetRunFlag(bool keepRunning) override { running = running && keepRunning; ++stopRequests; }
     bool IsRunning() const override { return running; }
+    void StopAndHidePanels() override { calls.push_back("StopAndHidePanels"); }
+    void CloseMeasureWindows(int keep) override { calls.push_back("CloseMeasureWindows(" + std::to_string(keep) + ")"); }
     bool running = false;
+    std::vector<std::string> calls;
     int stopRequests = 0;
 };
 

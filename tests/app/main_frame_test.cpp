@@ -76,13 +76,13 @@ TEST_F(AppTest, CommandsWithoutTheirSubsystemStayDisabled)
         EXPECT_TRUE(commands.action(id)->isEnabled()) << id;
     }
     for (const int id : {cmd::EditCopy, cmd::StartSimulation, cmd::StartCutting, cmd::GoToLine, cmd::SendFile,
-                         cmd::ShowCommMonitor, cmd::GeneralSettings, cmd::AppAbout, cmd::SimulationSpeed,
+                         cmd::ShowCommMonitor, cmd::CommSettings, cmd::ProgramStatistics, cmd::SimulationSpeed,
                          cmd::DisplayLayer, cmd::MaximizeWindow}) {
         EXPECT_FALSE(commands.action(id)->isEnabled()) << id;
     }
     EXPECT_TRUE(commands.execute(cmd::MachineSettings));
     EXPECT_TRUE(machineSettingsShown);
-    EXPECT_FALSE(commands.execute(cmd::GeneralSettings));
+    EXPECT_FALSE(commands.execute(cmd::CommSettings));
 }
 
 TEST_F(AppTest, OpeningAMenuStopsARunningSimulationOnlyForItsMenus)

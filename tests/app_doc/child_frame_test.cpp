@@ -188,3 +188,48 @@ TEST_F(ShownProgramTest, ShowsAColouredProgramInTheMainWindow)
 
 }  // namespace
 }  // namespace doctest
+
+namespace doctest {
+namespace {
+
+// A tool-path view that notes, in one log for all frames, what activation asked of it.
+class NotingToolpathView : public quorel::CToolpathPlaceholderView {
+public:
+    NotingToolpathView(std::vector<std::string>& log, std::string name, QWidget* parent)
+        : CToolpathPlaceholderView(parent, false), m_log(log), m_name(std::move(name))
+    {
+    }
+    void StopAndHidePanels() override { m_log.push_back(m_name + " StopAndHidePanels"); }
+    void CloseMeasureWindows(int keep) override
+    {
+        m_log.push_back(m_name + " CloseMeasureWindows(" + std::to_string(keep) + ")");
+    }
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+TEST_F(ChildFrameTest, ActivatingAFrameStopsAndTidiesEveryToolpathViewInDocumentOrder)
+{
+    std::vector<std::string> log;
+    int made = 0;
+    documents->CommandGroups().views.toolpath = [&log, &made](quorel::CQuorelDoc&, QWidget* parent) {
+        return new NotingToolpathView(log, made++ == 0 ? "a" : "b", parent);
+    };
+    CChildFrame* a = open("a.nc");
+    open("b.nc");
+    log.clear();
+    app().MainFrame()->MdiArea()->setActiveSubWindow(a);
+    std::vector<std::string> order;
+    for (quorel::IQuorelDocument* document : documents->Documents()) {
+        const bool isA = document == app().ActiveDocument();
+        for (const char* call : {" StopAndHidePanels", " CloseMeasureWindows(0)"}) {
+            order.push_back((isA ? "a" : "b") + std::string(call));
+        }
+    }
+    EXPECT_EQ(log, order);
+}
+
+}  // namespace
+}  // namespace doctest

@@ -11,6 +11,8 @@ class ToolpathView : public QWidget, public quorel::IToolpathFrameView, public q
 public:
     void SetRunFlag(bool) override {}
     bool IsRunning() const override { return false; }
+    void StopAndHidePanels() override {}
+    void CloseMeasureWindows(int) override {}
     bool IsSimulationActive() const override { return false; }
     bool IsSimulationLoaded() const override { return false; }
     bool CanGoForward() const override { return false; }

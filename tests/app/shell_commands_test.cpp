@@ -1,0 +1,136 @@
+// The Help menu and the general and initial-folder settings commands in the started
+// program: what they write, what they tell the user, and the help file's path.
+
+#include "app_fixture.h"
+
+#include "app/dialogs/general_settings_dlg.h"
+#include "app/dialogs/initial_folders_dlg.h"
+#include "platform/file_io.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace apptest {
+namespace {
+
+constexpr const char* kRestart = "设置生效前必须重新启动程序";
+
+// Ends the command's dialog of type Dialog with its OK button once it is shown.
+template <class Dialog>
+void pressOkWhenShown()
+{
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            dialog->OkButton()->click();
+        }
+    });
+}
+
+class FailingWrites : public platform::FileFaultInjector {
+public:
+    std::error_code beforeRead(const std::filesystem::path&) override { return {}; }
+    std::error_code beforeWrite(const std::filesystem::path&) override
+    {
+        return std::make_error_code(std::errc::no_space_on_device);
+    }
+};
+
+struct ShellCommandTest : AppTest {
+    bool run(int id) { return frame().Commands().execute(id); }
+};
+
+TEST_F(ShellCommandTest, TheHelpMenuAndTheTwoSettingsCommandsAreEnabled)
+{
+    ASSERT_TRUE(start());
+    frame().Commands().updateStates();
+    for (const int id : {cmd::AppAbout, cmd::Help, cmd::EnvironmentInfo, cmd::GeneralSettings, cmd::FolderSettings}) {
+        EXPECT_TRUE(frame().Commands().action(id)->isEnabled()) << id;
+    }
+}
+
+TEST_F(ShellCommandTest, GeneralSettingsOkWritesTheNineteenKeysInOrderAndAsksForARestart)
+{
+    writeConfig("Quorel.ini", "[Default]\r\nRecentFile=4\r\n");
+    ASSERT_TRUE(start());
+    messages.clear();
+    pressOkWhenShown<quorel::CGeneralSettingsDlg>();
+    ASSERT_TRUE(run(cmd::GeneralSettings));
+    EXPECT_EQ(readConfig("Quorel.ini"),
+              "[Default]\r\nRecentFile=4\r\n"
+              "[Setting]\r\nRecentFile=4\r\nbRecentFiles=1\r\nShowMaxWindow=1\r\nCheckCompatible=0\r\n"
+              "ConfirmWhenExit=1\r\nConfirmWhenCloseDoc=1\r\nSingleInstance=1\r\nChildWindowForMonitor=0\r\n"
+              "CheckGrammar=1\r\nDisTotalPath=1\r\nDisLargeIcons=0\r\nDisTextToolbar=0\r\nDefaultFileName=NewDoc\r\n"
+              "IntegerBits=2\r\nDecimalBits=2\r\nLeadZero=0\r\nTrailZero=0\r\nSign=0\r\nUnit=1\r\n");
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].text, QString::fromUtf8(kRestart));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Information);
+}
+
+TEST_F(ShellCommandTest, AFailedWriteIsReportedAndNoRestartIsAskedFor)
+{
+    writeConfig("Quorel.ini", "[Setting]\r\nIntegerBits=7\r\n");
+    ASSERT_TRUE(start());
+    messages.clear();
+    const std::string before = readConfig("Quorel.ini");
+    FailingWrites failing;
+    platform::ScopedFileFaultInjector injected(failing);
+    pressOkWhenShown<quorel::CGeneralSettingsDlg>();
+    ASSERT_TRUE(run(cmd::GeneralSettings));
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("无法保存 "))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Quorel.ini")));
+    EXPECT_EQ(readConfig("Quorel.ini"), before);
+}
+
+TEST_F(ShellCommandTest, IntegerDigitsBeyondTheListAreWrittenBackAsTheLast)
+{
+    writeConfig("Quorel.ini", "[Setting]\r\nIntegerBits=7\r\n");
+    ASSERT_TRUE(start());
+    pressOkWhenShown<quorel::CGeneralSettingsDlg>();
+    ASSERT_TRUE(run(cmd::GeneralSettings));
+    EXPECT_NE(readConfig("Quorel.ini").find("IntegerBits=4\r\n"), std::string::npos);
+}
+
+TEST_F(ShellCommandTest, FolderSettingsOkAsksForARestart)
+{
+    writeConfig("Path.ini", "[Setting]\r\nOpenPath=/nc/\r\n");
+    ASSERT_TRUE(start());
+    messages.clear();
+    pressOkWhenShown<quorel::CInitialFoldersDlg>();
+    ASSERT_TRUE(run(cmd::FolderSettings));
+    EXPECT_EQ(readConfig("Path.ini"), "[Setting]\r\nOpenPath=/nc/\r\n");
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].text, QString::fromUtf8(kRestart));
+}
+
+TEST_F(ShellCommandTest, HelpOpensTheApplicationsHelpFileFromAnyCurrentFolder)
+{
+    ASSERT_TRUE(start());
+    std::vector<QUrl> launched;
+    app().SetUrlLauncher([&launched](const QUrl& url) {
+        launched.push_back(url);
+        return true;
+    });
+    testsupport::TempDir elsewhere;
+    ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);
+    const std::filesystem::path help = appFolder.write("Help/Quorel.chm", "chm");
+    messages.clear();
+    ASSERT_TRUE(run(cmd::Help));
+    ASSERT_EQ(launched.size(), 1U);
+    EXPECT_EQ(launched[0].toLocalFile(), QString::fromStdString(help.string()));
+    EXPECT_TRUE(messages.empty());
+
+    std::filesystem::remove(help);
+    ASSERT_TRUE(run(cmd::Help));
+    EXPECT_EQ(launched.size(), 1U) << "a missing file is not handed on";
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_TRUE(messages[0].text.contains(QString::fromStdString(help.string())));
+    app().SetUrlLauncher({});
+}
+
+}  // namespace
+}  // namespace apptest
