@@ -10,31 +10,22 @@ std::atomic<int> CSerialComm::s_runningTransfers{0};
 CSerialComm::CSerialComm(std::string_view data, transfer::ITransferMonitor* monitor, platform::IUserPrompt& prompt,
                          bool showData, int row)
     : m_monitor(monitor != nullptr ? monitor : &m_noMonitor),
+      m_rows(*m_monitor, row),
+      m_progress(&m_rows),
       m_prompt(prompt),
       m_data(data.data()),
-      m_length(data.size()),
-      m_row(row)
+      m_length(data.size())
 {
     m_line.reserve(100);
-    m_echoBuffer.reserve(100);
     m_totalLines = CalTotalNumOfDataLine(m_length);
     if (!m_monitor->echoInUse()) {
         DisplayTransmittingData(showData);
     }
 }
 
-CSerialComm::~CSerialComm()
-{
-    // Also covers an object whose Initial failed after the constructor started the echo:
-    // its thread is joined and the edit is given back for the next transfer.
-    m_running = false;
-    stopSideThreads();
-    std::lock_guard lock(m_mutex);
-    if (m_echoOn) {
-        m_echoOn = false;
-        m_monitor->setEchoInUse(false);
-    }
-}
+// The monitor's row gives the echo edit back by itself, also for an object whose
+// Initial failed after the constructor took the edit.
+CSerialComm::~CSerialComm() = default;
 
 bool CSerialComm::Initial(std::string_view machine, bool keepProgram, bool keepProgress, bool keepStartTime)
 {
@@ -51,7 +42,11 @@ bool CSerialComm::Initial(const std::filesystem::path& configFile, std::string_v
         refuseSettings();
         return false;
     }
-    return Initial(*settings, keepProgram, keepProgress, keepStartTime);
+    if (!Initial(*settings, keepProgram, keepProgress, keepStartTime)) {
+        return false;
+    }
+    m_machineName = machine;
+    return true;
 }
 
 bool CSerialComm::Initial(const transfer::CommSettings& s, bool keepProgram, bool keepProgress, bool keepStartTime)
@@ -59,9 +54,8 @@ bool CSerialComm::Initial(const transfer::CommSettings& s, bool keepProgram, boo
     if (!applySettings(s)) {
         return false;
     }
-    m_keepProgram = keepProgram;
-    m_keepProgress = keepProgress;
-    m_keepStartTime = keepStartTime;
+    m_rows.setKeptColumns({keepProgram, keepProgress, keepStartTime});
+    m_machineName = s.portName;
     const auto device = transfer::devicePathOfPortName(s.portName);
     if (!device) {
         refuseSettings();
@@ -224,9 +218,9 @@ std::string CSerialComm::GetData()
     return text;
 }
 
-int CSerialComm::GetPosOnMonitorPanel() const { return m_row.load(); }
+int CSerialComm::GetPosOnMonitorPanel() const { return m_rows.row(); }
 
-void CSerialComm::UpdatePosOnMonitorPanel(int delta) { m_row += delta; }
+void CSerialComm::UpdatePosOnMonitorPanel(int delta) { m_rows.moveRow(delta); }
 
 int CSerialComm::GetRunningTransferCount() { return s_runningTransfers.load(); }
 

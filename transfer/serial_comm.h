@@ -5,10 +5,10 @@
 // construct, Initial; when it succeeds SetNameOfProcedure, then WriteData or ReadData,
 // which return when the transfer is over; after a receive GetData.
 //
-// While it runs the transfer shows its status, progress and start time in its row of the
-// monitor, refreshed by a progress thread, and, while the echo is on, the transferred text
-// in the monitor's edit, fed by an echo thread. Both side threads belong to the object:
-// the transfer joins them when it ends, and the destructor joins whatever is left.
+// The transfer runs on the thread that calls WriteData or ReadData and on no other: that
+// thread reports a TransferStatus, a few times a second, through the transfer's progress
+// (by default the monitor's row and echo edit, MonitorRowProgress) and polls it for a
+// cancel.
 
 #include "platform/serial/line_settings.h"
 #include "platform/serial/line_signals.h"
@@ -17,9 +17,12 @@
 #include "platform/user_prompt.h"
 #include "transfer/comm_settings.h"
 #include "transfer/communicate_export.h"
+#include "transfer/monitor_row_progress.h"
 #include "transfer/transfer_monitor.h"
+#include "transfer/transfer_status.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -27,7 +30,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 class COMMUNICATE_EXPORT CSerialComm {
 public:
@@ -83,15 +85,21 @@ public:
     void UpdatePosOnMonitorPanel(int delta);
     static int GetRunningTransferCount();
 
-    // Echo and progress (any thread).
+    // Echo and progress now, from any thread (the worker reports them by itself).
     void DisplayData();
     void DisplaySendProgress();
     void DisplayReceiveProgress();
+    // Switches the monitor's echo of this transfer on or off.
     void DisplayTransmittingData(bool on);
     // Asks the transfer to end; a pending wait on the port ends at once.
     void StopSendOrReceive();
-    // Stops the progress and echo threads for good: neither touches the monitor again.
+    // The monitor gets no report from now on but the transfer's last one.
     void TerminateComm();
+
+    // Where the transfer reports and learns of a cancel, instead of the monitor's row
+    // (null restores it). Set before WriteData or ReadData; it must outlive them. A
+    // cancel ends the transfer as StopSendOrReceive does, within a poll interval.
+    void SetProgress(transfer::ITransferProgress* progress);
 
     // Lines sent or received so far.
     unsigned linesDone() const { return m_linesDone.load(); }
@@ -102,19 +110,25 @@ private:
     // The LF bytes among the first length bytes of the text.
     unsigned CalTotalNumOfDataLine(std::size_t length) const;
 
-    // Side threads.
-    void startProgressThread(void (CSerialComm::*proc)());
-    void SendProgressThreadProc();
-    void ReceiveProgressThreadProc();
-    void MonitorThreadProc();
-    void displayDataLocked();
-    void displaySendProgressLocked();
-    void displayReceiveProgressLocked();
-    void stopSideThreads();
+    // Reports (serial_comm_report.cpp).
+    transfer::TransferStatus statusNow(transfer::TransferPhase phase) const;
+    void report(transfer::TransferPhase phase);
+    // Reports when the report interval has passed; true while the transfer goes on
+    // (false once it was stopped or cancelled).
+    bool reportAndCheck();
+    bool keepGoing();
+
+    // Port waits cut into slices so that a cancel through the progress is seen; the
+    // time-out counts over the whole wait and never ends it early.
+    platform::serial::IoStatus writeAllPolled(std::string_view bytes, int timeoutMs);
+    platform::serial::IoStatus readSomePolled(std::span<char> out, int timeoutMs, std::size_t& got);
 
     // Both transfer routines.
-    void beginRow(const char* status);
-    void endTransfer(bool sending);
+    void beginTransfer(transfer::TransferDirection direction);
+    // Tells the operator that a send ended before the whole program went out.
+    void reportSendCutShort();
+    static void appendNumber(std::string& out, unsigned long value);
+    void endTransfer();
     bool waitMs(int ms);
 
     // Sending.
@@ -155,10 +169,6 @@ private:
     char m_endChar = 0;
     char m_receiveBeginChar = 0;
     char m_receiveEndChar = 0;
-    bool m_keepProgram = false;
-    bool m_keepProgress = false;
-    bool m_keepStartTime = false;
-    std::size_t m_echoTrimLimit = 0x100000;
 
     // Port.
     platform::serial::SerialPort m_port;
@@ -167,8 +177,15 @@ private:
 
     transfer::NullTransferMonitor m_noMonitor;  // stands in when no monitor is given
     transfer::ITransferMonitor* m_monitor;
+    transfer::MonitorRowProgress m_rows;
+    transfer::ITransferProgress* m_progress;
+    transfer::TransferDirection m_direction = transfer::TransferDirection::Sending;
+    std::time_t m_startTime = 0;
+    std::chrono::steady_clock::time_point m_lastReport;
+    bool m_reportedOnce = false;  // the first line is shown at once
     platform::IUserPrompt& m_prompt;
     std::string m_programName;
+    std::string m_machineName;  // the settings section, else the port
 
     // The text: a send's program (not owned) or the received bytes (m_received). m_data
     // changes only under m_mutex, and only on the worker thread.
@@ -179,7 +196,6 @@ private:
     std::atomic<std::size_t> m_donePosition{0};
     std::atomic<unsigned> m_linesDone{0};
     unsigned m_totalLines = 0;
-    std::atomic<int> m_row;
 
     // Sending.
     struct SendState {
@@ -192,6 +208,7 @@ private:
     };
     SendState m_send;
     std::size_t m_sendPosition = 0;
+    unsigned m_linesWritten = 0;  // lines that left whole
     std::string m_line;
 
     // Receiving.
@@ -200,18 +217,12 @@ private:
     bool m_lineHasContent = true;
     std::string m_readBlock;
 
-    // Shared with the side threads and the UI thread; the fields below m_mutex are guarded by it.
+    // Shared with the UI thread.
     std::atomic<bool> m_running{true};
+    std::atomic<bool> m_stopAsked{false};  // StopSendOrReceive was called, or a cancel seen
+    // Guards m_data against a receive buffer that grows while another thread shows it.
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    bool m_sideStop = false;
-    bool m_echoOn = false;
-    bool m_echoThreadAlive = false;
-    std::size_t m_echoedPosition = 0;
-    std::size_t m_echoTextLength = 0;
-    std::string m_echoBuffer;
-    std::thread m_progressThread;
-    std::thread m_echoThread;
 
     static std::atomic<int> s_runningTransfers;
 };

@@ -22,18 +22,13 @@ constexpr std::size_t kSlack = 50;
 // wake-up per pause instead of one per character burst.
 constexpr int kGatherMs = 20;
 constexpr std::size_t kShortRead = 512;
+constexpr char kMachineStartSignal = 0x11;
 
 }  // namespace
 
 void CSerialComm::ReadData()
 {
-    ++s_runningTransfers;
-    beginRow(transfer::texts::kReceiving);
-    startProgressThread(&CSerialComm::ReceiveProgressThreadProc);
-    {
-        std::lock_guard lock(m_mutex);
-        m_echoTextLength = 0;
-    }
+    beginTransfer(transfer::TransferDirection::Receiving);
     m_pendingLength = 0;
     m_receiveBeginSeen = m_receiveBeginChar == '\0';
     m_lineHasContent = !m_deleteBlankLines;
@@ -50,18 +45,17 @@ void CSerialComm::ReadData()
         m_running = false;
     }
 
-    if (m_running && m_sendXon) {
-        // Code 17 whatever the XON setting is: the machine's start signal.
-        const char xon = 0x11;
-        std::size_t written = 0;
-        m_port.writeAll({&xon, 1}, m_sendTimeoutMs, m_stop.fd(), written);
+    if (keepGoing() && m_sendXon) {
+        // Code 17 whatever the XON setting is: the machine's start signal. A flow-control
+        // character, so an XOFF the machine holds cannot keep it (and the receive) waiting.
+        m_port.sendStartCharacter(kMachineStartSignal);
     }
 
     // Framing, parity and overrun errors end the reception (where the driver counts them).
     const auto errorsAtStart = platform::serial::lineErrorCount(m_port.fd());
-    while (m_running) {
+    while (reportAndCheck()) {
         std::size_t got = 0;
-        if (m_port.readSome(m_readBlock, m_receiveTimeoutMs, m_stop.fd(), got) != IoStatus::Done) {
+        if (readSomePolled(m_readBlock, m_receiveTimeoutMs, got) != IoStatus::Done) {
             // Time-out, stop or hang-up: the reception ends with what it has.
             break;
         }
@@ -87,7 +81,7 @@ void CSerialComm::ReadData()
     // An unfinished last line is kept as it is.
     m_donePosition.store(m_donePosition.load() + m_pendingLength, std::memory_order_release);
     m_pendingLength = 0;
-    endTransfer(false);
+    endTransfer();
 }
 
 void CSerialComm::ensureReceiveRoom(std::size_t more)

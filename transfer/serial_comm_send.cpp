@@ -5,6 +5,7 @@
 #include "transfer/transfer_texts.h"
 
 #include <array>
+#include <string>
 
 namespace {
 
@@ -26,19 +27,14 @@ bool CSerialComm::inIgnoreSet(char c) const
 
 void CSerialComm::WriteData()
 {
-    ++s_runningTransfers;
     m_send = SendState {};
     m_send.beginSeen = m_beginChar == '\0';
     m_send.endSeen = m_endChar == '\0';
     m_sendPosition = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        m_echoTextLength = 0;
-    }
-    beginRow(transfer::texts::kSending);
-    startProgressThread(&CSerialComm::SendProgressThreadProc);
+    m_linesWritten = 0;
+    beginTransfer(transfer::TransferDirection::Sending);
 
-    bool finished = m_running;
+    bool finished = keepGoing();
     if (finished && m_waitXon) {
         finished = sendFirstCharacter();
     }
@@ -49,7 +45,22 @@ void CSerialComm::WriteData()
         // Let the last line leave the port before it closes.
         m_port.drainOutput(kDrainMs, m_stop.fd());
     }
-    endTransfer(true);
+    endTransfer();
+    if (!finished && !m_stopAsked) {
+        // A write error, time-out or hang-up: the row resets as after a whole program.
+        reportSendCutShort();
+    }
+}
+
+void CSerialComm::reportSendCutShort()
+{
+    std::string text = m_machineName;
+    text += transfer::texts::kSendCutShort;
+    appendNumber(text, m_linesWritten);
+    text += '/';
+    appendNumber(text, m_totalLines);
+    text += transfer::texts::kLinesUnit;
+    m_prompt.message(text, platform::MessageIcon::Warning);
 }
 
 bool CSerialComm::waitForXon()
@@ -58,9 +69,9 @@ bool CSerialComm::waitForXon()
     // XON arrives here as data, even one that came before the send started.
     std::array<char, 256> block {};
     bool seen = false;
-    while (!seen && m_running) {
+    while (!seen && keepGoing()) {
         std::size_t got = 0;
-        if (m_port.readSome(block, -1, m_stop.fd(), got) != IoStatus::Done) {
+        if (readSomePolled(block, -1, got) != IoStatus::Done) {
             break;
         }
         for (std::size_t i = 0; i < got && !seen; ++i) {
@@ -123,8 +134,7 @@ bool CSerialComm::sendFirstCharacter()
             ++m_sendPosition;
             continue;
         }
-        std::size_t written = 0;
-        if (m_port.writeAll({&c, 1}, -1, m_stop.fd(), written) != IoStatus::Done) {
+        if (writeAllPolled({&c, 1}, -1) != IoStatus::Done) {
             m_port.discardOutput();
             return false;
         }
@@ -137,7 +147,7 @@ bool CSerialComm::sendFirstCharacter()
 
 bool CSerialComm::sendLines()
 {
-    while (m_running && m_sendPosition < m_length) {
+    while (reportAndCheck() && m_sendPosition < m_length) {
         m_send.inComment = false;
         m_line.clear();
         bool lineEnded = false;
@@ -193,6 +203,7 @@ bool CSerialComm::sendLines()
                 m_port.discardOutput();
                 return false;
             }
+            ++m_linesWritten;
         }
         if (lineEnded) {
             ++m_sendPosition;
@@ -209,8 +220,7 @@ bool CSerialComm::writeLine(std::string_view line)
     if (m_flowMode == 3 && !waitForDataSetReady()) {
         return false;
     }
-    std::size_t written = 0;
-    return m_port.writeAll(line, m_sendTimeoutMs, m_stop.fd(), written) == IoStatus::Done;
+    return writeAllPolled(line, m_sendTimeoutMs) == IoStatus::Done;
 }
 
 bool CSerialComm::waitForDataSetReady()

@@ -10,5 +10,9 @@ inline constexpr const char* kOutOfMemory = "内存不足";
 inline constexpr const char* kReceiveError = "程序接收错误";
 inline constexpr const char* kSending = "传送中";
 inline constexpr const char* kReceiving = "接收中";
+// A send that ended before the whole program went out, not by the operator's stop:
+// "<machine>" + kSendCutShort + "<sent>/<total>" + kLinesUnit.
+inline constexpr const char* kSendCutShort = "：程序传送中断，已传送 ";
+inline constexpr const char* kLinesUnit = " 行";
 
 }  // namespace transfer::texts

@@ -1,6 +1,8 @@
 // Transfers through a pseudo-terminal to a machine that reads or sends as fast as it can,
 // and to one paced at 115200 baud 8N1 (11 520 bytes per second). Reported: bytes per
-// second, the engine thread's CPU time per line and as a share of the wall time.
+// second, the process's CPU time per line and as a share of the wall time: the whole
+// process, so that no thread a transfer might start is left out (the peer's counts too),
+// and the calling thread's alone (engine_cpu_percent), which is all the transfer's work.
 
 #include "support/bench_support.h"
 #include "support/silent_prompt.h"
@@ -23,6 +25,13 @@ double threadCpuSeconds()
 {
     timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double processCpuSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -59,8 +68,9 @@ transfer::CommSettings plainLine(const MachinePeer& peer)
     return s;
 }
 
-void report(benchmark::State& state, std::size_t bytes, std::size_t lines, double cpu, double wall)
+void report(benchmark::State& state, std::size_t bytes, std::size_t lines, double cpu, double engineCpu, double wall)
 {
+    state.counters["engine_cpu_percent"] = 100.0 * engineCpu / wall;
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
     state.counters["cpu_ns_per_line"] = cpu * 1e9 / static_cast<double>(lines);
     state.counters["cpu_percent"] = 100.0 * cpu / wall;
@@ -73,19 +83,23 @@ void sendTo(benchmark::State& state, unsigned baud, std::size_t size)
     const std::string text = program(size, lines);
     benchsupport::SilentPrompt prompt;
     double cpu = 0;
+    double engineCpu = 0;
     double wall = 0;
     for (auto _ : state) {
         MachinePeer peer(baud);
         CSerialComm comm(text, nullptr, prompt, false, 0);
         comm.Initial(plainLine(peer), false, false, false);
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuSeconds();
+        const double cpuStart = processCpuSeconds();
+        const double engineStart = threadCpuSeconds();
         comm.WriteData();
-        cpu += threadCpuSeconds() - cpuStart;
+        cpu += processCpuSeconds() - cpuStart;
+        engineCpu += threadCpuSeconds() - engineStart;
         peer.waitForBytes(text.size(), std::chrono::minutes(10));
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     report(state, text.size(), lines, cpu / static_cast<double>(state.iterations()),
+           engineCpu / static_cast<double>(state.iterations()),
            wall / static_cast<double>(state.iterations()));
 }
 
@@ -95,6 +109,7 @@ void receiveFrom(benchmark::State& state, unsigned baud, std::size_t size)
     const std::string text = program(size, lines) + "%";
     benchsupport::SilentPrompt prompt;
     double cpu = 0;
+    double engineCpu = 0;
     double wall = 0;
     for (auto _ : state) {
         MachinePeer peer;
@@ -104,15 +119,18 @@ void receiveFrom(benchmark::State& state, unsigned baud, std::size_t size)
         comm.Initial(settings, false, false, false);
         peer.play({baud == 0 ? PeerStep::send(text) : PeerStep::sendPaced(text, baud)});
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuSeconds();
+        const double cpuStart = processCpuSeconds();
+        const double engineStart = threadCpuSeconds();
         comm.ReadData();
-        cpu += threadCpuSeconds() - cpuStart;
+        cpu += processCpuSeconds() - cpuStart;
+        engineCpu += threadCpuSeconds() - engineStart;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (comm.GetData().size() != text.size()) {
             state.SkipWithError("the reception lost bytes");
         }
     }
     report(state, text.size(), lines, cpu / static_cast<double>(state.iterations()),
+           engineCpu / static_cast<double>(state.iterations()),
            wall / static_cast<double>(state.iterations()));
 }
 

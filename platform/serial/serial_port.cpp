@@ -20,14 +20,22 @@ namespace {
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
-// Milliseconds left until deadline, or -1 for no deadline.
+// Milliseconds left until deadline, rounded up so a wait never ends before it, or -1
+// for no deadline.
 int remainingMs(bool limited, std::chrono::steady_clock::time_point deadline)
 {
     if (!limited) {
         return -1;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+// A poll that timed out may still wake a little before the deadline (the kernel's clock
+// and ours differ); only a deadline that has passed is a time-out.
+bool deadlinePassed(bool limited, std::chrono::steady_clock::time_point deadline)
+{
+    return limited && std::chrono::steady_clock::now() >= deadline;
 }
 
 // Polls the port for events together with the stop descriptor.
@@ -144,6 +152,34 @@ std::error_code SerialPort::setOutputFlowControl(bool on)
     return {};
 }
 
+std::error_code SerialPort::sendStartCharacter(char c)
+{
+    termios tio {};
+    if (::tcgetattr(m_fd, &tio) != 0) {
+        return lastError();
+    }
+    // The driver sends its own START character; another one is lent to it for the call.
+    const cc_t kept = tio.c_cc[VSTART];
+    const bool lend = kept != static_cast<cc_t>(c);
+    if (lend) {
+        tio.c_cc[VSTART] = static_cast<cc_t>(c);
+        if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) {
+            return lastError();
+        }
+    }
+    std::error_code ec;
+    if (::tcflow(m_fd, TCION) != 0) {
+        ec = lastError();
+    }
+    if (lend) {
+        tio.c_cc[VSTART] = kept;
+        if (::tcsetattr(m_fd, TCSANOW, &tio) != 0 && !ec) {
+            ec = lastError();
+        }
+    }
+    return ec;
+}
+
 IoStatus SerialPort::writeAll(std::span<const char> bytes, int timeoutMs, int stopFd, std::size_t& written)
 {
     written = 0;
@@ -172,7 +208,10 @@ IoStatus SerialPort::writeAll(std::span<const char> bytes, int timeoutMs, int st
             return IoStatus::Failed;
         }
         if (revents == 0) {
-            return IoStatus::TimedOut;
+            if (deadlinePassed(limited, deadline)) {
+                return IoStatus::TimedOut;
+            }
+            continue;
         }
         if ((revents & (POLLHUP | POLLERR)) && !(revents & POLLOUT)) {
             return IoStatus::HungUp;
@@ -209,7 +248,10 @@ IoStatus SerialPort::readSome(std::span<char> out, int timeoutMs, int stopFd, st
             return IoStatus::Failed;
         }
         if (revents == 0) {
-            return IoStatus::TimedOut;
+            if (deadlinePassed(limited, deadline)) {
+                return IoStatus::TimedOut;
+            }
+            continue;
         }
         if ((revents & (POLLHUP | POLLERR)) && !(revents & POLLIN)) {
             return IoStatus::HungUp;

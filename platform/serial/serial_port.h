@@ -43,6 +43,10 @@ public:
     // Switches the recognition of XON/XOFF from the peer on or off (IXON).
     std::error_code setOutputFlowControl(bool on);
 
+    // Sends c to the peer as a start (XON) character: ahead of queued output and past an
+    // XOFF the peer holds, so it never waits behind the line's own flow control.
+    std::error_code sendStartCharacter(char c);
+
     // Writes all of bytes. timeoutMs < 0 waits without limit; stopFd < 0 has no stop.
     // written receives how many bytes went out.
     IoStatus writeAll(std::span<const char> bytes, int timeoutMs, int stopFd, std::size_t& written);

@@ -42,6 +42,10 @@ MachinePeer::~MachinePeer()
     }
 }
 
+namespace {
+constexpr int kPaceStepMs = 5;
+}  // namespace
+
 void MachinePeer::readLoop()
 {
     // The pace counts from the first byte, so an idle start builds up no credit.
@@ -58,7 +62,9 @@ void MachinePeer::readLoop()
             const auto budget = static_cast<std::size_t>(seconds * m_bytesPerSecond);
             allowed = std::min(allowed, budget > consumed ? budget - consumed : std::size_t {0});
             if (allowed == 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                // Steps of a few milliseconds of line time: the peer's own wake-ups stay
+                // well below the transfer's in a benchmark that counts the process's CPU.
+                std::this_thread::sleep_for(std::chrono::milliseconds(kPaceStepMs));
                 continue;
             }
         }

@@ -3,6 +3,7 @@
 #include "machine_peer.h"
 #include "platform/serial/custom_baud.h"
 #include "platform/serial/line_termios.h"
+#include "platform/serial/serial_port.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 
@@ -12,6 +13,9 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
 
 namespace {
 
@@ -129,6 +133,23 @@ TEST(SerialCommPort, WaitingForXonLeavesTheXonToTheTransfer)
     EXPECT_EQ(state.tio.c_iflag & IXON, 0u);
     EXPECT_NE(state.tio.c_iflag & IXOFF, 0u);
     EXPECT_EQ(state.baud, 256000u);  // switching IXON kept the custom rate
+}
+
+TEST(SerialCommPort, AWaitOnASilentLineNeverEndsBeforeItsTimeout)
+{
+    MachinePeer peer;
+    platform::serial::SerialPort port;
+    ASSERT_FALSE(port.open(peer.portPath()));
+    std::array<char, 16> block {};
+    for (const int timeoutMs : {1, 7, 33, 100}) {
+        for (int round = 0; round < 5; ++round) {
+            std::size_t got = 0;
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(port.readSome(block, timeoutMs, -1, got), platform::serial::IoStatus::TimedOut);
+            EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(timeoutMs))
+                << timeoutMs << " ms";
+        }
+    }
 }
 
 TEST(SerialCommPort, APortHeldByAnotherTransferIsRefused)

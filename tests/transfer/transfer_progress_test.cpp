@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <atomic>
+#include <mutex>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -208,7 +211,7 @@ TEST(TransferEcho, AnEditInUseIsLeftAlone)
     EXPECT_EQ(monitor.echo(), "other transfer");
 }
 
-TEST(TransferEcho, SwitchingOnOffOnLeavesOneEchoThread)
+TEST(TransferEcho, SwitchingOnOffOnStartsNoThread)
 {
     MachinePeer peer;
     RecordingMonitor monitor;
@@ -226,7 +229,7 @@ TEST(TransferEcho, SwitchingOnOffOnLeavesOneEchoThread)
     }
     comm.DisplayTransmittingData(true);
     std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(threadCount(), before + 1);
+    EXPECT_EQ(threadCount(), before);  // the transfer's own worker shows the echo
 
     ASSERT_TRUE(peer.send("B\r\n"));
     EXPECT_TRUE(eventually([&] { return monitor.echo() == "B\r\n"; }));
@@ -253,6 +256,116 @@ TEST(TransferEcho, TheEchoFollowsAReceiveBufferThatKeepsGrowing)
     worker.join();
     EXPECT_EQ(monitor.echo(), program);
     EXPECT_EQ(comm.GetData(), program);
+}
+
+// A progress that keeps every status and cancels on request.
+class RecordingTransferProgress final : public transfer::ITransferProgress {
+public:
+    void setRange(std::int64_t total) override { m_range = total; }
+    void setPosition(std::int64_t) override {}
+    bool cancelled() const override { return m_cancel.load(); }
+    void transferStatus(const transfer::TransferStatus& status) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_statuses.push_back({status.phase, status.linesDone, status.linesTotal, std::string(status.doneText)});
+    }
+
+    struct Seen {
+        transfer::TransferPhase phase;
+        unsigned linesDone;
+        unsigned linesTotal;
+        std::string doneText;
+    };
+    std::vector<Seen> statuses() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_statuses;
+    }
+    void cancel() { m_cancel = true; }
+    std::int64_t range() const { return m_range.load(); }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Seen> m_statuses;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<std::int64_t> m_range{-1};
+};
+
+TEST(TransferStatusReports, ASendReportsValuesFromStartToEndOnItsOneThread)
+{
+    MachinePeer peer;
+    const std::string program = numberedProgram(3000);
+    RecordingMonitor monitor;
+    RecordingPrompt prompt;
+    RecordingTransferProgress progress;
+    CSerialComm comm(program, &monitor, prompt, false, 0);
+    comm.SetProgress(&progress);
+    auto settings = plainLineTo(peer);
+    settings.flowControl = 1;
+    ASSERT_TRUE(comm.Initial(settings, false, false, false));
+    ASSERT_TRUE(peer.send("\x13"));
+    std::this_thread::sleep_for(50ms);
+
+    const std::size_t workersBefore = testsupport::unnamedWorkerCount();
+    std::thread worker([&] { comm.WriteData(); });
+    ASSERT_TRUE(eventually([&] { return comm.linesDone() == 1; }));
+    std::this_thread::sleep_for(100ms);  // held by the XOFF: the worker waits, nothing else runs
+    EXPECT_EQ(testsupport::unnamedWorkerCount(), workersBefore + 1);
+    ASSERT_TRUE(peer.send("\x11"));
+    worker.join();
+
+    const auto seen = progress.statuses();
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(progress.range(), 3000);
+    EXPECT_EQ(seen.front().phase, transfer::TransferPhase::Started);
+    EXPECT_EQ(seen.back().phase, transfer::TransferPhase::Ended);
+    EXPECT_EQ(seen.back().linesDone, 3000u);
+    EXPECT_EQ(seen.back().linesTotal, 3000u);
+    EXPECT_EQ(seen.back().doneText, program);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i].linesDone, seen[i - 1].linesDone);
+    }
+    // The monitor's row is left alone when another progress is given.
+    EXPECT_TRUE(monitor.column(transfer::StatusColumn).empty());
+    EXPECT_TRUE(prompt.texts().empty());
+}
+
+TEST(TransferStatusReports, ACancelThroughTheProgressStopsEitherTransfer)
+{
+    struct Case {
+        const char* name;
+        bool sending;
+    };
+    for (const Case c : {Case{"a send held by XOFF", true}, Case{"a receive waiting for the machine", false}}) {
+        MachinePeer peer;
+        const std::string program = numberedProgram(10);
+        RecordingPrompt prompt;
+        RecordingTransferProgress progress;
+        CSerialComm comm(c.sending ? std::string_view(program) : std::string_view(), nullptr, prompt, false, 0);
+        comm.SetProgress(&progress);
+        auto settings = plainLineTo(peer);
+        settings.flowControl = 1;
+        ASSERT_TRUE(comm.Initial(settings, false, false, false)) << c.name;
+        if (c.sending) {
+            ASSERT_TRUE(peer.send("\x13"));
+            std::this_thread::sleep_for(50ms);
+        }
+        std::atomic<bool> ended{false};
+        std::thread worker([&] {
+            c.sending ? comm.WriteData() : comm.ReadData();
+            ended = true;
+        });
+        std::this_thread::sleep_for(100ms);
+        EXPECT_FALSE(ended.load()) << c.name;
+        progress.cancel();
+        EXPECT_TRUE(eventually([&] { return ended.load(); }, 1000ms)) << c.name;
+        if (!ended) {
+            comm.StopSendOrReceive();
+        }
+        worker.join();
+        EXPECT_TRUE(prompt.texts().empty()) << c.name;  // the operator's own cancel: no message
+        EXPECT_EQ(CSerialComm::GetRunningTransferCount(), 0) << c.name;
+    }
 }
 
 // How long a reception waiting for the machine takes to end after a stop.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <random>
 #include <thread>
@@ -111,6 +112,42 @@ TEST(TransferReceive, TheReceiveTimeoutKeepsWhatCameBeforeTheGap)
     EXPECT_GE(received.took, 1000ms);
     EXPECT_LT(received.took, 3000ms);
     EXPECT_TRUE(received.messages.empty());
+}
+
+TEST(TransferReceive, TheStartXonPassesAnXoffTheMachineHolds)
+{
+    MachinePeer peer;
+    std::string program;
+    for (int i = 0; program.size() < (1u << 20); ++i) {
+        program += "G01X" + std::to_string(i) + "Y0\r\n";
+    }
+    RecordingPrompt prompt;
+    CSerialComm comm({}, nullptr, prompt, false, 0);
+    auto settings = plainLineTo(peer);
+    settings.flowControl = 1;
+    settings.waitXon = false;
+    settings.sendXon = true;
+    settings.receiveTimeoutMs = 500;
+    ASSERT_TRUE(comm.Initial(settings, false, false, false));
+    // The XOFF reaches the configured line before the receive starts, so it holds.
+    ASSERT_TRUE(peer.send("\x13"));
+    std::this_thread::sleep_for(50ms);
+    peer.play({PeerStep::send(program)});
+
+    std::atomic<bool> ended{false};
+    std::thread worker([&] {
+        comm.ReadData();
+        ended = true;
+    });
+    const bool endedByItself = transfertest::eventually([&] { return ended.load(); }, 20s);
+    if (!endedByItself) {
+        comm.StopSendOrReceive();  // keeps a failing test from hanging
+    }
+    worker.join();
+    EXPECT_TRUE(endedByItself);
+    EXPECT_TRUE(peer.waitForText("\x11", 1000ms));
+    EXPECT_EQ(comm.GetData(), program);
+    EXPECT_TRUE(prompt.texts().empty());
 }
 
 std::string randomProgram(std::size_t size, unsigned seed)

@@ -1,6 +1,7 @@
 // Sending a program to a machine on a pseudo-terminal: the exact bytes on the wire.
 
 #include "transfer/serial_comm.h"
+#include "transfer/transfer_texts.h"
 
 #include "machine_peer.h"
 #include "platform/serial/line_signals.h"
@@ -289,12 +290,19 @@ TEST(TransferSend, DtrDsrFlowOnALineWithoutModemLinesSendsAtOnce)
     EXPECT_EQ(result.wire, program);
 }
 
-TEST(TransferSend, ASendTimeoutEndsAStuckSendQuietly)
+// The one message of a send that ended before the whole program went out.
+std::string cutShortMessage(const MachinePeer& peer, std::string_view sentOfTotal)
+{
+    return peer.portPath() + transfer::texts::kSendCutShort + std::string(sentOfTotal) + transfer::texts::kLinesUnit;
+}
+
+TEST(TransferSend, ASendTimeoutNeverEndsEarlyAndNamesTheLinesSent)
 {
     MachinePeer peer;
     const std::string program = lines(10);
     RecordingPrompt prompt;
-    CSerialComm comm(program, nullptr, prompt, false, 0);
+    RecordingMonitor monitor;
+    CSerialComm comm(program, &monitor, prompt, false, 0);
     auto settings = plainLineTo(peer);
     settings.flowControl = 1;
     settings.sendTimeoutMs = 1000;
@@ -305,11 +313,14 @@ TEST(TransferSend, ASendTimeoutEndsAStuckSendQuietly)
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, 1000ms);
     EXPECT_LT(took, 3000ms);
-    EXPECT_TRUE(prompt.texts().empty());
+    EXPECT_EQ(prompt.texts(), std::vector<std::string>{cutShortMessage(peer, "0/10")});
     EXPECT_EQ(comm.linesDone(), 1u);
+    // The row still resets as after a whole program.
+    EXPECT_EQ(monitor.current(transfer::StatusColumn), "");
+    EXPECT_EQ(monitor.current(transfer::ProgressColumn), "");
 }
 
-TEST(TransferSend, AMachineThatNeverSendsXonOrHangsUpEndsTheSendQuietly)
+TEST(TransferSend, AMachineThatNeverSendsXonOrHangsUpEndsTheSendWithAMessage)
 {
     {
         MachinePeer peer;
@@ -322,7 +333,7 @@ TEST(TransferSend, AMachineThatNeverSendsXonOrHangsUpEndsTheSendQuietly)
         peer.play({PeerStep::send("garbage\x13"), PeerStep::pause(100), PeerStep::hangUp()});
         comm.WriteData();
         EXPECT_EQ(comm.linesDone(), 0u);
-        EXPECT_TRUE(prompt.texts().empty());
+        EXPECT_EQ(prompt.texts(), std::vector<std::string>{cutShortMessage(peer, "0/3")});
     }
     {
         MachinePeer peer(9600);  // slow enough to hang up in the middle
@@ -333,7 +344,10 @@ TEST(TransferSend, AMachineThatNeverSendsXonOrHangsUpEndsTheSendQuietly)
         peer.play({PeerStep::waitForBytes(100), PeerStep::hangUp()});
         comm.WriteData();
         EXPECT_LT(comm.linesDone(), 2000u);
-        EXPECT_TRUE(prompt.texts().empty());
+        const auto texts = prompt.texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_TRUE(texts[0].starts_with(peer.portPath() + transfer::texts::kSendCutShort)) << texts[0];
+        EXPECT_TRUE(texts[0].ends_with(std::string("/2000") + transfer::texts::kLinesUnit)) << texts[0];
     }
 }
 
