@@ -41,7 +41,7 @@ private:
     LineEnd scanWords();
     bool applyWords(int& modalRow);
     bool applyWord(int offset, int& contextRow, int scannedRow);
-    void storeValue(const AddressRow& row, float value, bool positional);
+    bool storeValue(const AddressRow& row, float value, bool positional);
     int readPositionalValues(int row, int offset);
     bool readNumber(int offset, float& value) const;
     bool executeImmediate(int function);
