@@ -9,7 +9,7 @@ namespace {
 
 using platform::IniFile;
 
-constexpr std::array<std::uint32_t, 14> kBaudRates = {300,   600,   1200,  2400,   4800,   9600,   14400,
+constexpr std::array<std::uint32_t, 14> kBaudRates = {300,   600,   1200,  2400,  4800,   9600,   14400,
                                                       19200, 38400, 56000, 57600, 115200, 128000, 256000};
 
 // Sets at most this many characters long (a Windows buffer of 12).
@@ -64,30 +64,12 @@ std::string_view oneChar(const char& c) { return c == '\0' ? std::string_view() 
 
 // The transfer keys and their factory values, in the order the restore writes them.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kFactoryValues = {{
-    {"Baudrate", "5"},
-    {"Parity", "1"},
-    {"DataBit", "3"},
-    {"StopBit", "0"},
-    {"TypeControl", "1"},
-    {"XonChar", ""},
-    {"XoffChar", ""},
-    {"SendTimeout", "0"},
-    {"DelayEveryLine", "0"},
-    {"IgnoreChar", ""},
-    {"BeginChar", ""},
-    {"EndChar", ""},
-    {"WaitXon", "1"},
-    {"IgnoreNULL", "0"},
-    {"IgnoreSpaceLine", "0"},
-    {"IgnoreLineNumber", "0"},
-    {"SendPath", ""},
-    {"ReceiveTimeout", "5"},
-    {"ReceiveBeginChar", ""},
-    {"ReceiveEndChar", ""},
-    {"DeleChar", ""},
-    {"SendXon", "1"},
-    {"DelSpaceLine", "0"},
-    {"ReceivePath", ""},
+    {"Baudrate", "5"},       {"Parity", "1"},         {"DataBit", "3"},         {"StopBit", "0"},
+    {"TypeControl", "1"},    {"XonChar", ""},         {"XoffChar", ""},         {"SendTimeout", "0"},
+    {"DelayEveryLine", "0"}, {"IgnoreChar", ""},      {"BeginChar", ""},        {"EndChar", ""},
+    {"WaitXon", "1"},        {"IgnoreNULL", "0"},     {"IgnoreSpaceLine", "0"}, {"IgnoreLineNumber", "0"},
+    {"SendPath", ""},        {"ReceiveTimeout", "5"}, {"ReceiveBeginChar", ""}, {"ReceiveEndChar", ""},
+    {"DeleChar", ""},        {"SendXon", "1"},        {"DelSpaceLine", "0"},    {"ReceivePath", ""},
 }};
 
 }  // namespace
@@ -192,6 +174,11 @@ std::vector<std::string> buildMachineList(const IniFile& file)
 {
     // The monitor reads section names into 28-byte buffers.
     constexpr std::size_t kNameLimit = 27;
+    // The section names are read into one 6500-byte list of NUL-ended names, itself
+    // ended by an empty name: at most this many machines can exist, and an index at or
+    // beyond it names no row (it would only make an empty list of millions of rows).
+    constexpr std::size_t kSectionNameListBytes = 6500;
+    constexpr int kMostMachines = static_cast<int>((kSectionNameListBytes - 1) / 2);
     std::vector<std::string> rows;
     for (std::string name : file.sectionNames()) {
         if (name.empty()) {
@@ -200,7 +187,10 @@ std::vector<std::string> buildMachineList(const IniFile& file)
         if (name.size() > kNameLimit) {
             name.resize(kNameLimit);
         }
-        const int index = file.readInt(name, "index", 0);
+        int index = file.readInt(name, "index", 0);
+        if (index >= kMostMachines) {
+            index = 0;  // as a machine without an index
+        }
         if (index >= 0) {
             const auto row = static_cast<std::size_t>(index);
             if (rows.size() <= row) {

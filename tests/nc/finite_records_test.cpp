@@ -36,8 +36,8 @@ const std::string kBeyondFloat = "1" + std::string(39, '0');   // 1e39
     }
     for (std::size_t i = 0; i < out.results.arcs.size(); ++i) {
         const nc::PathArc& a = out.results.arcs[i];
-        for (float v : {a.startX, a.startY, a.startZ, a.endX, a.endY, a.endZ, a.centreX, a.centreY, a.centreZ,
-                        a.radius, a.startAngle, a.endAngle, a.feed}) {
+        for (float v : {a.startX, a.startY, a.startZ, a.endX, a.endY, a.endZ, a.centreX, a.centreY, a.centreZ, a.radius,
+                        a.startAngle, a.endAngle, a.feed}) {
             if (!std::isfinite(v)) {
                 return fail("arc", i);
             }
@@ -84,8 +84,7 @@ class IncrementalOverflow : public ::testing::TestWithParam<Dialect> {};
 TEST_P(IncrementalOverflow, SumBeyondTheFloatRangeIsNoNumber)
 {
     nctest::Interpreter nc = GetParam().generic ? nctest::Interpreter::Generic() : nctest::Interpreter();
-    const auto out = nc.Run("%\nG0 X0 Y0 Z0\nG91\nG1 X" + kNearFloatMax + " F100\nG1 X" + kNearFloatMax +
-                            "\nG1 Y1\n");
+    const auto out = nc.Run("%\nG0 X0 Y0 Z0\nG91\nG1 X" + kNearFloatMax + " F100\nG1 X" + kNearFloatMax + "\nG1 Y1\n");
     ASSERT_TRUE(out.ok);
     EXPECT_TRUE(allFinite(out));
     ASSERT_FALSE(out.results.lines.empty());
@@ -109,19 +108,25 @@ TEST(FiniteRecords, RandomProgramsGiveFiniteRecords)
         const std::string text = randomProgram(random);
         for (bool generic : {false, true}) {
             nctest::Interpreter nc = generic ? nctest::Interpreter::Generic() : nctest::Interpreter();
-            ASSERT_TRUE(allFinite(runAnsweringYes(nc, text))) << (generic ? "built-in\n" : "table-driven\n")
-                                                               << text;
+            ASSERT_TRUE(allFinite(runAnsweringYes(nc, text))) << (generic ? "built-in\n" : "table-driven\n") << text;
         }
     }
 }
 
 std::string randomProgram(std::mt19937& random)
 {
-    static const char* const kWords[] = {"G0", "G1", "G2", "G3", "G90", "G91", "G81", "G80", "G17", "G18",
-                                         "G19", "G28", "G68", "G69", "M6", "T1", "F100"};
+    static const char* const kWords[] = {"G0",  "G1",  "G2",  "G3",  "G90", "G91", "G81", "G80", "G17",
+                                         "G18", "G19", "G28", "G68", "G69", "M6",  "T1",  "F100"};
     static const char* const kLetters[] = {"X", "Y", "Z", "I", "J", "K", "R", "A", "B", "C", "F"};
-    const std::vector<std::string> numbers = {"0", "1", "-1", "0.001", kNearFloatMax, "-" + kNearFloatMax,
-                                              "1" + std::string(37, '0'), kBeyondFloat, "2" + std::string(38, '0')};
+    const std::vector<std::string> numbers = {"0",
+                                              "1",
+                                              "-1",
+                                              "0.001",
+                                              kNearFloatMax,
+                                              "-" + kNearFloatMax,
+                                              "1" + std::string(37, '0'),
+                                              kBeyondFloat,
+                                              "2" + std::string(38, '0')};
     auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
     std::string text = "%\nG0 X0 Y0 Z0\n";
     for (int line = 0; line < 12; ++line) {
@@ -213,8 +218,9 @@ TEST(FiniteRecords, RandomDefinitionsAreRefusedOrGiveFiniteRecords)
                 fields.emplace_back(f);
             }
             const bool machine = section == nc::kSectionMachine;
-            for (const std::size_t i : machine ? std::vector<std::size_t>{3, 4, 5}
-                                               : std::vector<std::size_t>{2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 18}) {
+            for (const std::size_t i : machine
+                                           ? std::vector<std::size_t>{3, 4, 5}
+                                           : std::vector<std::size_t>{2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 18}) {
                 fields.at(i) = pick(40) == 0 ? beyond[pick(beyond.size())] : numbers[pick(numbers.size())];
             }
             if (machine) {
