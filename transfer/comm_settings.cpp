@@ -9,7 +9,7 @@ namespace {
 
 using platform::IniFile;
 
-constexpr std::array<std::uint32_t, 14> kBaudRates = {300,   600,   1200,  2400,  4800,   9600,   14400,
+constexpr std::array<std::uint32_t, 14> kBaudRates = {300,   600,   1200,  2400,   4800,   9600,   14400,
                                                       19200, 38400, 56000, 57600, 115200, 128000, 256000};
 
 // Sets at most this many characters long (a Windows buffer of 12).
@@ -64,12 +64,30 @@ std::string_view oneChar(const char& c) { return c == '\0' ? std::string_view() 
 
 // The transfer keys and their factory values, in the order the restore writes them.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kFactoryValues = {{
-    {"Baudrate", "5"},       {"Parity", "1"},         {"DataBit", "3"},         {"StopBit", "0"},
-    {"TypeControl", "1"},    {"XonChar", ""},         {"XoffChar", ""},         {"SendTimeout", "0"},
-    {"DelayEveryLine", "0"}, {"IgnoreChar", ""},      {"BeginChar", ""},        {"EndChar", ""},
-    {"WaitXon", "1"},        {"IgnoreNULL", "0"},     {"IgnoreSpaceLine", "0"}, {"IgnoreLineNumber", "0"},
-    {"SendPath", ""},        {"ReceiveTimeout", "5"}, {"ReceiveBeginChar", ""}, {"ReceiveEndChar", ""},
-    {"DeleChar", ""},        {"SendXon", "1"},        {"DelSpaceLine", "0"},    {"ReceivePath", ""},
+    {"Baudrate", "5"},
+    {"Parity", "1"},
+    {"DataBit", "3"},
+    {"StopBit", "0"},
+    {"TypeControl", "1"},
+    {"XonChar", ""},
+    {"XoffChar", ""},
+    {"SendTimeout", "0"},
+    {"DelayEveryLine", "0"},
+    {"IgnoreChar", ""},
+    {"BeginChar", ""},
+    {"EndChar", ""},
+    {"WaitXon", "1"},
+    {"IgnoreNULL", "0"},
+    {"IgnoreSpaceLine", "0"},
+    {"IgnoreLineNumber", "0"},
+    {"SendPath", ""},
+    {"ReceiveTimeout", "5"},
+    {"ReceiveBeginChar", ""},
+    {"ReceiveEndChar", ""},
+    {"DeleChar", ""},
+    {"SendXon", "1"},
+    {"DelSpaceLine", "0"},
+    {"ReceivePath", ""},
 }};
 
 }  // namespace

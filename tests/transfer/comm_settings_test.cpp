@@ -52,8 +52,7 @@ TEST(CommSettings, ValuesAreReadAsTheFileMeansThem)
         {"XonChar=127\r\nXoffChar=1\r\n", [](auto& s) { return s.xonChar == 127 && s.xoffChar == 1; }},
         {"SendTimeout=3\r\n", [](auto& s) { return s.sendTimeoutMs == 3000; }},
         {"SendTimeout=007\r\n", [](auto& s) { return s.sendTimeoutMs == 7000; }},
-        {"SendTimeout=-4\r\nReceiveTimeout=0\r\n",
-         [](auto& s) { return s.sendTimeoutMs == -1 && s.receiveTimeoutMs == -1; }},
+        {"SendTimeout=-4\r\nReceiveTimeout=0\r\n", [](auto& s) { return s.sendTimeoutMs == -1 && s.receiveTimeoutMs == -1; }},
         {"DelayEveryLine=-5\r\n", [](auto& s) { return s.lineDelayMs == 0; }},
         {"BeginChar=%O\r\nEndChar=M30\r\n", [](auto& s) { return s.beginChar == '%' && s.endChar == 'M'; }},
         {"IgnoreChar=(;#abcdefghijklm\r\n", [](auto& s) { return s.ignoreChars == "(;#abcdefgh"; }},
@@ -70,11 +69,11 @@ TEST(CommSettings, ValuesAreReadAsTheFileMeansThem)
 
 TEST(CommSettings, OutOfRangeValuesAreRefused)
 {
-    for (const char* keys :
-         {"Baudrate=14\r\n", "Baudrate=-1\r\n", "Parity=5\r\n", "DataBit=5\r\n", "StopBit=2\r\n", "TypeControl=4\r\n",
-          "XonChar=128\r\n", "XoffChar=-1\r\n", "PortName=COM10\r\n", "PortName=LPT1\r\n", "PortName=COM0\r\n",
-          "PortName=COM\r\n", "WaitXon=2\r\n", "IgnoreNULL=-1\r\n", "IgnoreSpaceLine=2\r\n", "IgnoreLineNumber=3\r\n",
-          "SendXon=2\r\n", "DelSpaceLine=9\r\n"}) {
+    for (const char* keys : {"Baudrate=14\r\n", "Baudrate=-1\r\n", "Parity=5\r\n", "DataBit=5\r\n", "StopBit=2\r\n",
+                             "TypeControl=4\r\n", "XonChar=128\r\n", "XoffChar=-1\r\n", "PortName=COM10\r\n",
+                             "PortName=LPT1\r\n", "PortName=COM0\r\n", "PortName=COM\r\n", "WaitXon=2\r\n",
+                             "IgnoreNULL=-1\r\n", "IgnoreSpaceLine=2\r\n", "IgnoreLineNumber=3\r\n",
+                             "SendXon=2\r\n", "DelSpaceLine=9\r\n"}) {
         EXPECT_FALSE(settingsOf(keys)) << keys;
     }
 }
@@ -89,7 +88,7 @@ TEST(CommSettings, InitialRefusesBadSettingsWithTheMessage)
         testsupport::RecordingPrompt prompt;
         CSerialComm comm({}, nullptr, prompt, false, 0);
         EXPECT_FALSE(comm.Initial(file, machine, false, false, false)) << machine;
-        EXPECT_EQ(prompt.texts(), std::vector<std::string>{"通信参数错误，请重新设置"}) << machine;
+        EXPECT_EQ(prompt.texts(), std::vector<std::string> {"通信参数错误，请重新设置"}) << machine;
     }
 }
 
@@ -147,7 +146,7 @@ TEST(CommSettings, WrittenSettingsReadBackUnchanged)
 TEST(CommSettings, MachineListFollowsTheIndexKeys)
 {
     const auto file = IniFile::parse("[A]\r\nindex=2\r\n[B]\r\nPortName=COM1\r\n[C]\r\nindex=0\r\n[D]\r\nindex=2\r\n");
-    EXPECT_EQ(transfer::buildMachineList(file), (std::vector<std::string>{"B", "", "A", "C", "D"}));
+    EXPECT_EQ(transfer::buildMachineList(file), (std::vector<std::string> {"B", "", "A", "C", "D"}));
 }
 
 struct HostileIndex {
