@@ -9,5 +9,7 @@ namespace quorel {
 class CQuorelApp;
 
 void addApplicationCommands(CommandSet& commands, CQuorelApp& app);
+// The settings menu's dialogs (app/menus/settings_menu.cpp).
+void addSettingsCommands(CommandSet& commands, CQuorelApp& app);
 
 }  // namespace quorel

@@ -1,6 +1,7 @@
 #include "app/quorel_app.h"
 
 #include "app/app_commands.h"
+#include "app/controller_settings_command.h"
 
 #include "app/app_messages.h"
 #include "docview/command_ids.h"
@@ -124,6 +125,8 @@ bool CQuorelApp::InitInstance(const StartupOptions& options, const QStringList& 
     }
     m_appCommands = CommandSet();
     addApplicationCommands(m_appCommands, *this);
+    addControllerSettingsCommand(m_appCommands, *this);
+    addSettingsCommands(m_appCommands, *this);
     m_appGroups.applyTo(m_appCommands, *this);
     m_mainFrame = std::make_unique<CMainFrame>(*this);
 

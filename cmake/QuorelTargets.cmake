@@ -1,3 +1,15 @@
+# quorel_headers(<target> <folder>): users of the target reach "<folder>/..." through it and
+#   nothing else of the repository; every other folder they include comes from a library they
+#   link, so a missing link shows as a missing header instead of passing unnoticed.
+function(quorel_headers target folder)
+  set(dir ${PROJECT_BINARY_DIR}/include/${folder})
+  if(NOT EXISTS ${dir}/${folder})
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${dir}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${dir})
+endfunction()
+
 # quorel_test(<name> SOURCES ... LIBS ... [WIDGETS|GL] [LABELS ...])
 #   One GoogleTest binary; every test it holds carries the label of the folder under
 #   tests/ it lives in, plus "widgets" (offscreen Qt) or "gl" (the one Xvfb of make test).
@@ -20,6 +32,8 @@ function(quorel_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  # Tests reach into any folder they exercise, including the shared helpers under tests/.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE test_support GTest::gtest GTest::gmock ${T_LIBS})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -44,6 +58,7 @@ function(quorel_bench folder)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   set(name bench_${folder})
   add_executable(${name} ${B_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE bench_support benchmark::benchmark ${B_LIBS})
   add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0)
   set_tests_properties(${name}_smoke PROPERTIES LABELS "bench;${folder}"

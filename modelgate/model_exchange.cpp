@@ -1,5 +1,6 @@
 #include "modelgate/model_exchange.h"
 
+#include "modelgate/kernel_process.h"
 #include "modelgate/model_format.h"
 #include "modelgate/stl_reader.h"
 #include "modelgate/stl_writer.h"
@@ -19,25 +20,34 @@ MeshOptions CModelExchange::defaultMeshOptions()
 bool CModelExchange::Import(std::string path, float deflection, QLTriangles* out)
 {
     m_control.reset();
+    m_notes = ImportNotes{};
     if (out == nullptr) {
         return false;
     }
+    bool read = false;
     switch (FormatOfPath(path)) {
     case ModelFormat::Iges:
-        return ReadIges(path, deflection, *out, m_control, m_options);
-    case ModelFormat::Step:
-        return ReadStep(path, deflection, *out, m_control, m_options);
-    case ModelFormat::Stl:
-        return ReadStl(path, *out, m_control);
-    case ModelFormat::Unknown:
+        read = ReadIges(path, deflection, *out, m_control, m_options, m_notes);
         break;
+    case ModelFormat::Step:
+        read = ReadStep(path, deflection, *out, m_control, m_options, m_notes);
+        break;
+    case ModelFormat::Stl:
+        read = ReadStl(path, *out, m_control, m_notes);
+        break;
+    case ModelFormat::Unknown:
+        return false;  // the container stays as it was
     }
-    return false;
+    if (!read) {
+        out->Clear();  // nothing of a failed read stays behind, as after a cancel
+    }
+    return read;
 }
 
 bool CModelExchange::Export(std::string path, QLTriangles* in, bool binary)
 {
     m_control.reset();
+    m_notes = ImportNotes{};
     if (in == nullptr) {
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modelgate/import_notes.h"
 #include "modelgate/modelgate.h"
 #include "modelgate/occt_reader.h"
 #include "modelgate/operation_control.h"
@@ -20,12 +21,15 @@ public:
     int GetProgress() override { return m_control.progress(); }
     int GetTotal() override { return m_control.total(); }
 
+    const ImportNotes& lastNotes() const { return m_notes; }
+
     // Meshing spread over the machine's cores when it has more than one.
     static MeshOptions defaultMeshOptions();
 
 private:
     MeshOptions m_options;
     OperationControl m_control;
+    ImportNotes m_notes;
 };
 
 }  // namespace modelgate

@@ -1,5 +1,7 @@
 #include "modelgate/occt_reader.h"
 
+#include "modelgate/occt_mesh.h"
+
 #include "modelgate/occt_progress.h"
 #include "modelgate/triangle_buffer.h"
 #include "modelgate/triangle_normal.h"
@@ -9,6 +11,10 @@
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
+#include <IGESGeom_BoundedSurface.hxx>
+#include <IGESGeom_TrimmedSurface.hxx>
+#include <IGESSolid_Face.hxx>
+#include <Interface_InterfaceModel.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <Interface_CheckIterator.hxx>
 #include <Interface_Static.hxx>
@@ -17,17 +23,22 @@
 #include <Message_PrinterOStream.hxx>
 #include <Poly_Triangulation.hxx>
 #include <STEPControl_Reader.hxx>
+#include <StepShape_Face.hxx>
+#include <StepShape_OrientedFace.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_TShape.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <mutex>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -111,20 +122,22 @@ bool appendFaceTriangles(const TopoDS_Face& face, QLTriangles& out, std::vector<
     return true;
 }
 
-// With every face of a single shape meshed, the triangle count is known before any is added.
+// With every face meshed, the triangle count is known before any is added.
 void reserveForMeshedFaces(const std::vector<TopoDS_Shape>& shapes, QLTriangles& out)
 {
     auto* buffer = dynamic_cast<CTriangleBuffer*>(&out);
-    if (buffer == nullptr || shapes.size() != 1) {
+    if (buffer == nullptr) {
         return;
     }
     std::size_t triangles = 0;
-    for (TopExp_Explorer explorer(shapes.front(), TopAbs_FACE); explorer.More(); explorer.Next()) {
-        TopLoc_Location location;
-        const Handle(Poly_Triangulation)& triangulation =
-            BRep_Tool::Triangulation(TopoDS::Face(explorer.Current()), location);
-        if (!triangulation.IsNull()) {
-            triangles += static_cast<std::size_t>(triangulation->NbTriangles());
+    for (const TopoDS_Shape& shape : shapes) {
+        for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+            TopLoc_Location location;
+            const Handle(Poly_Triangulation)& triangulation =
+                BRep_Tool::Triangulation(TopoDS::Face(explorer.Current()), location);
+            if (!triangulation.IsNull()) {
+                triangles += static_cast<std::size_t>(triangulation->NbTriangles());
+            }
         }
     }
     buffer->reserveTriangles(triangles);
@@ -139,64 +152,41 @@ bool finishMeshing(QLTriangles& out, const OperationControl& control)
     return out.Compact();
 }
 
-// Meshes every face of the shapes and appends the triangles in explorer order.
-bool meshShapes(const std::vector<TopoDS_Shape>& shapes, double deflection, QLTriangles& out,
-                OperationControl& control, const MeshOptions& options)
+// Faces the file describes, for telling a whole transfer from a partial one.
+int countFileFaces(const Handle(Interface_InterfaceModel)& model)
 {
-    int total = 0;
-    for (const TopoDS_Shape& shape : shapes) {
-        total += countFaces(shape);
+    int faces = 0;
+    if (model.IsNull()) {
+        return faces;
     }
-    control.setTotal(total);
-    control.setProgress(0);
+    for (int i = 1; i <= model->NbEntities(); ++i) {
+        const Handle(Standard_Transient)& entity = model->Value(i);
+        const bool stepFace =
+            entity->IsKind(STANDARD_TYPE(StepShape_Face)) && !entity->IsKind(STANDARD_TYPE(StepShape_OrientedFace));
+        const bool igesFace = entity->IsKind(STANDARD_TYPE(IGESSolid_Face))
+                              || entity->IsKind(STANDARD_TYPE(IGESGeom_TrimmedSurface))
+                              || entity->IsKind(STANDARD_TYPE(IGESGeom_BoundedSurface));
+        faces += stepFace || igesFace ? 1 : 0;
+    }
+    return faces;
+}
 
-    IMeshTools_Parameters parameters;
-    parameters.Deflection = deflection;
-    parameters.InParallel = options.parallel;
-
-    std::vector<TriVertex> nodes;
-    int face = 0;
+// Distinct faces of the transferred shapes: a face placed several times counts once, as it
+// stands once in the file.
+int countDistinctFaces(const std::vector<TopoDS_Shape>& shapes)
+{
+    std::unordered_set<const TopoDS_TShape*> faces;
     for (const TopoDS_Shape& shape : shapes) {
-        if (options.parallel) {
-            const int shapeFaces = countFaces(shape);
-            if (shapeFaces == 0) {
-                continue;
-            }
-            control.setProgress(face + 1);
-            Handle(KernelProgress) progress = new KernelProgress(control, face + 1, face + shapeFaces);
-            BRepMesh_IncrementalMesh mesher(shape, parameters, progress->Start());
-            if (control.cancelled()) {
-                break;
-            }
-            reserveForMeshedFaces(shapes, out);
-            for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
-                control.advanceProgressTo(++face);
-                if (control.shouldStop()) {
-                    return finishMeshing(out, control);
-                }
-                if (!appendFaceTriangles(TopoDS::Face(explorer.Current()), out, nodes)) {
-                    return false;
-                }
-            }
-            continue;
-        }
         for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
-            control.setProgress(++face);
-            if (control.shouldStop()) {
-                return finishMeshing(out, control);
-            }
-            const TopoDS_Face& current = TopoDS::Face(explorer.Current());
-            Handle(KernelProgress) progress = new KernelProgress(control, face, face);
-            BRepMesh_IncrementalMesh mesher(current, parameters, progress->Start());
-            if (control.cancelled()) {
-                return finishMeshing(out, control);
-            }
-            if (!appendFaceTriangles(current, out, nodes)) {
-                return false;
-            }
+            faces.insert(explorer.Current().TShape().get());
         }
     }
-    return finishMeshing(out, control);
+    return static_cast<int>(faces.size());
+}
+
+int unreadFaces(const Handle(Interface_InterfaceModel)& model, const std::vector<TopoDS_Shape>& shapes)
+{
+    return std::max(0, countFileFaces(model) - countDistinctFaces(shapes));
 }
 
 bool usableDeflection(double deflection) { return std::isfinite(deflection) && deflection > 0.0; }
@@ -217,14 +207,64 @@ bool guarded(Read read) noexcept
 
 }  // namespace
 
-bool ReadIges(const std::string& path, double deflection, QLTriangles& out, OperationControl& control,
-              const MeshOptions& options)
+bool meshShapes(const std::vector<TopoDS_Shape>& shapes, double deflection, QLTriangles& out,
+                OperationControl& control, const MeshOptions& options, KernelReadNotes& notes)
+{
+    int total = 0;
+    for (const TopoDS_Shape& shape : shapes) {
+        total += countFaces(shape);
+    }
+    control.setTotal(total);
+    control.setProgress(0);
+
+    IMeshTools_Parameters parameters;
+    parameters.Deflection = deflection;
+    parameters.InParallel = options.parallel;
+
+    int meshed = 0;
+    for (const TopoDS_Shape& shape : shapes) {
+        const int shapeFaces = countFaces(shape);
+        if (shapeFaces == 0) {
+            continue;
+        }
+        Handle(KernelProgress) progress = new KernelProgress(control, meshed, meshed + shapeFaces);
+        BRepMesh_IncrementalMesh mesher(shape, parameters, progress->Start());
+        if (control.shouldStop()) {
+            return finishMeshing(out, control);
+        }
+        meshed += shapeFaces;
+        control.advanceProgressTo(meshed);
+    }
+
+    reserveForMeshedFaces(shapes, out);
+    std::vector<TriVertex> nodes;
+    for (const TopoDS_Shape& shape : shapes) {
+        for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+            if (control.shouldStop()) {
+                return finishMeshing(out, control);
+            }
+            const TopoDS_Face& face = TopoDS::Face(explorer.Current());
+            TopLoc_Location location;
+            if (BRep_Tool::Triangulation(face, location).IsNull()) {
+                ++notes.unmeshedFaces;
+                continue;
+            }
+            if (!appendFaceTriangles(face, out, nodes)) {
+                return false;
+            }
+        }
+    }
+    return finishMeshing(out, control);
+}
+
+bool readIgesInProcess(const std::string& path, double deflection, QLTriangles& out, OperationControl& control,
+                       const MeshOptions& options, KernelReadNotes& notes)
 {
     if (!usableDeflection(deflection)) {
         return false;
     }
     return guarded([&] {
-        TopoDS_Shape shape;
+        std::vector<TopoDS_Shape> shapes;
         {
             std::lock_guard lock(exchangeMutex());
             IGESControl_Reader reader;
@@ -243,22 +283,21 @@ bool ReadIges(const std::string& path, double deflection, QLTriangles& out, Oper
             // there for a resume; a pause takes hold at the first face.
             Handle(KernelProgress) progress = new KernelProgress(control, 0, 0, KernelProgress::Pause::Ignore);
             reader.TransferRoots(progress->Start());
-            shape = reader.OneShape();
+            if (const TopoDS_Shape shape = reader.OneShape(); !shape.IsNull()) {
+                shapes.push_back(shape);
+            }
+            notes.unreadFaces = unreadFaces(reader.Model(), shapes);
         }
         if (control.cancelled()) {
             out.Clear();
             return true;
         }
-        std::vector<TopoDS_Shape> shapes;
-        if (!shape.IsNull()) {
-            shapes.push_back(shape);
-        }
-        return meshShapes(shapes, deflection, out, control, options);
+        return meshShapes(shapes, deflection, out, control, options, notes);
     });
 }
 
-bool ReadStep(const std::string& path, double deflection, QLTriangles& out, OperationControl& control,
-              const MeshOptions& options)
+bool readStepInProcess(const std::string& path, double deflection, QLTriangles& out, OperationControl& control,
+                       const MeshOptions& options, KernelReadNotes& notes)
 {
     if (!usableDeflection(deflection)) {
         return false;
@@ -271,8 +310,11 @@ bool ReadStep(const std::string& path, double deflection, QLTriangles& out, Oper
             if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
                 return false;
             }
-            // The transfer runs under the exchange lock: it stops for a cancel but never waits
-            // there for a resume; a pause takes hold at the first face.
+            // As for IGES: a damaged entity left dangling references that the transfer
+            // would follow into freed or foreign data.
+            if (!reader.WS()->ModelCheckList().IsEmpty(Standard_True)) {
+                return false;
+            }
             Handle(KernelProgress) progress = new KernelProgress(control, 0, 0, KernelProgress::Pause::Ignore);
             const int roots = reader.NbRootsForTransfer();
             for (int i = 1; i <= roots && !control.cancelled(); ++i) {
@@ -281,6 +323,7 @@ bool ReadStep(const std::string& path, double deflection, QLTriangles& out, Oper
             for (int i = 1; i <= reader.NbShapes(); ++i) {
                 shapes.push_back(reader.Shape(i));
             }
+            notes.unreadFaces = unreadFaces(reader.Model(), shapes);
         }
         if (control.cancelled()) {
             out.Clear();
@@ -289,7 +332,7 @@ bool ReadStep(const std::string& path, double deflection, QLTriangles& out, Oper
         if (shapes.empty()) {
             return false;
         }
-        return meshShapes(shapes, deflection, out, control, options);
+        return meshShapes(shapes, deflection, out, control, options, notes);
     });
 }
 

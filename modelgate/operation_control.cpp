@@ -13,22 +13,20 @@ void OperationControl::reset()
     m_total.store(0);
 }
 
-void OperationControl::setProgress(int progress)
-{
-    m_progress.store(progress, std::memory_order_relaxed);
-    if (m_observer) {
-        m_observer(progress);
-    }
-}
-
 void OperationControl::advanceProgressTo(int progress)
 {
     int current = m_progress.load(std::memory_order_relaxed);
-    while (progress > current && !m_progress.compare_exchange_weak(current, progress, std::memory_order_relaxed)) {
+    while (progress > current) {
+        if (m_progress.compare_exchange_weak(current, progress, std::memory_order_relaxed)) {
+            if (m_observer) {
+                m_observer(progress);
+            }
+            return;
+        }
     }
 }
 
-bool OperationControl::shouldStop() const
+bool OperationControl::waitWhilePaused() const
 {
     while (paused()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

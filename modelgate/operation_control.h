@@ -20,18 +20,27 @@ public:
     int progress() const { return m_progress.load(std::memory_order_relaxed); }
     int total() const { return m_total.load(std::memory_order_relaxed); }
     void setTotal(int total) { m_total.store(total, std::memory_order_relaxed); }
-    void setProgress(int progress);
+    void setProgress(int progress)
+    {
+        m_progress.store(progress, std::memory_order_relaxed);
+        if (m_observer) {
+            m_observer(progress);
+        }
+    }
     // Moves progress forward only; safe from several threads at once.
     void advanceProgressTo(int progress);
 
     // The poll of every item: while paused, sleeps 10 ms at a time and looks at the cancelled
     // flag after each sleep. True when the operation must stop.
-    bool shouldStop() const;
+    bool shouldStop() const { return paused() ? waitWhilePaused() : cancelled(); }
 
-    // Test seam: called on the working thread with each value given to setProgress.
+    // Test seam: called with each value given to setProgress, and with each value that
+    // advanceProgressTo moved to (on the thread that moved it).
     void setProgressObserver(std::function<void(int)> observer) { m_observer = std::move(observer); }
 
 private:
+    bool waitWhilePaused() const;
+
     std::atomic<bool> m_paused{false};
     std::atomic<bool> m_cancelled{false};
     std::atomic<int> m_progress{0};

@@ -4,24 +4,35 @@
 #include "modelgate/stl_format.h"
 #include "modelgate/triangle_buffer.h"
 #include "modelgate/triangle_normal.h"
+#include "platform/number_scan.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace modelgate {
 namespace {
 
+constexpr std::size_t kFirstRecord = kStlHeaderSize + 4;
+constexpr std::size_t kRecordPayload = 48;              // normal and three vertices
+constexpr std::size_t kTextWindowBytes = 8u << 20;      // text is read in pieces of this size
+constexpr std::size_t kTextSniffBytes = 512;            // bytes that tell text from binary
+constexpr float kUnitTolerance = 1e-3f;                 // a stored unit normal, as exporters write it
+constexpr std::size_t kRecordsPerBatch = 4096;
+constexpr std::size_t kPointBytes = 3 * sizeof(float);          // binary records decoded and added at once
+
 int clampToInt(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
-// An open STL file, read at given offsets.
+// An open STL file, read at given offsets or mapped whole.
 class InputFile {
 public:
     explicit InputFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
@@ -62,26 +73,45 @@ public:
         return true;
     }
 
+    int descriptor() const { return m_fd; }
+
 private:
     int m_fd;
 };
 
-// The facet count times 50 plus 84, in 32-bit arithmetic, must be the length exactly.
-bool isBinaryLength(const char* header, std::size_t length)
-{
-    if (length < kStlHeaderSize + 4) {
-        return false;
+// A whole file mapped for reading: the binary records are used in place, without a copy.
+class MappedFile {
+public:
+    MappedFile(const InputFile& file, std::size_t length) : m_length(length)
+    {
+        // Populated at once: one pass over the file's cached pages instead of a fault per page.
+        void* address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.descriptor(), 0);
+        if (address != MAP_FAILED) {
+            m_address = static_cast<const char*>(address);
+        }
     }
-    const std::uint32_t facets = readLe32(header + kStlHeaderSize);
-    const std::uint32_t expected = facets * std::uint32_t{kStlRecordSize} + std::uint32_t{kStlHeaderSize + 4};
-    return expected == length;
-}
+    ~MappedFile()
+    {
+        if (m_address != nullptr) {
+            ::munmap(const_cast<char*>(m_address), m_length);
+        }
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
 
-// One facet of a binary record: normal, then the three vertices.
+    std::string_view data() const { return m_address != nullptr ? std::string_view(m_address, m_length) : std::string_view(); }
+
+private:
+    const char* m_address = nullptr;
+    std::size_t m_length;
+};
+
+// One facet: normal, then the three vertices.
 struct Facet {
     float normal[3];
     float vertex[3][3];
 };
+static_assert(sizeof(Facet) == kRecordPayload);
 
 Facet decodeRecord(const char* record)
 {
@@ -89,8 +119,11 @@ Facet decodeRecord(const char* record)
     std::memcpy(&facet, record, sizeof(facet));  // twelve little-endian floats
     return facet;
 }
-static_assert(sizeof(Facet) == 48);
 
+float lengthOf(const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// A stored normal decides only when it has a direction against the facet's own: a zero
+// normal, or one at right angles to the vertices' normal, carries none.
 bool decidesWinding(const Facet& facet, bool& matches)
 {
     float computed[3];
@@ -98,14 +131,17 @@ bool decidesWinding(const Facet& facet, bool& matches)
         return false;
     }
     const float* stored = facet.normal;
-    const float storedLength = std::sqrt(stored[0] * stored[0] + stored[1] * stored[1] + stored[2] * stored[2]);
-    const float computedLength =
-        std::sqrt(computed[0] * computed[0] + computed[1] * computed[1] + computed[2] * computed[2]);
+    const float storedLength = lengthOf(stored);
+    const float computedLength = lengthOf(computed);
     if (!(storedLength > 0.0f) || !(computedLength > 0.0f)) {
         return false;
     }
     const float dot = stored[0] * computed[0] + stored[1] * computed[1] + stored[2] * computed[2];
-    matches = dot / (storedLength * computedLength) > 0.0f;
+    const float cosine = dot / (storedLength * computedLength);
+    if (!(cosine != 0.0f)) {
+        return false;
+    }
+    matches = cosine > 0.0f;
     return true;
 }
 
@@ -119,134 +155,372 @@ bool addFacet(QLTriangles& out, const Facet& facet, bool keepOrder)
     return added;
 }
 
-// Walks lower-cased STL text: "normal" and "vertex" with the numbers after them; every other
-// word is skipped.
-class TextCursor {
-public:
-    explicit TextCursor(std::string_view text) : m_text(text) {}
-
-    std::size_t position() const { return m_position; }
-    bool atEnd() const { return m_position >= m_text.size(); }
-
-    // Moves just past the next occurrence of word; false when there is none.
-    bool skipPast(std::string_view word)
-    {
-        if (m_position >= m_text.size()) {
-            return false;
-        }
-        const void* found = ::memmem(m_text.data() + m_position, m_text.size() - m_position, word.data(), word.size());
-        if (found == nullptr) {
-            return false;
-        }
-        m_position = static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data()) + word.size();
-        return true;
-    }
-
-    // A number after blanks (spaces, tabs, line ends). A number that runs to the end of the
-    // text means the text was cut off: false. Where no number stands, the value is 0 and the
-    // position stays.
-    bool readNumber(float& value)
-    {
-        while (m_position < m_text.size() && isBlank(m_text[m_position])) {
-            ++m_position;
-        }
-        std::size_t end = m_position;
-        while (end < m_text.size() && isNumberChar(m_text[end])) {
-            ++end;
-        }
-        if (end >= m_text.size()) {
-            return false;
-        }
-        const char* first = m_text.data() + m_position;
-        const char* last = m_text.data() + end;
-        if (first != last && *first == '+') {
-            ++first;  // from_chars takes no plus sign
-        }
-        double number = 0.0;
-        const auto result = std::from_chars(first, last, number);
-        value = result.ec == std::errc() ? static_cast<float>(number) : 0.0f;
-        m_position = end;
-        return true;
-    }
-
-    bool readPoint(float* point) { return readNumber(point[0]) && readNumber(point[1]) && readNumber(point[2]); }
-
-    // Normal and three vertices after the next "normal". noFacet tells a clean end of text
-    // from a facet that was cut off.
-    bool readFacet(Facet& facet, bool& noFacet)
-    {
-        noFacet = !skipPast("normal");
-        if (noFacet || !readPoint(facet.normal)) {
-            return false;
-        }
-        for (auto& vertex : facet.vertex) {
-            if (!skipPast("vertex") || !readPoint(vertex)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-private:
-    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-    static bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e'; }
-
-    std::string_view m_text;
-    std::size_t m_position = 0;
-};
-
-// Adds whole records that start at the file offset first; false when the container failed.
-// A pause waits here; a cancel stops the loop (the caller sees control.cancelled()).
-bool addRecords(const char* records, std::size_t count, std::size_t first, bool keepOrder, QLTriangles& out,
-                OperationControl& control)
-{
-    for (std::size_t r = 0; r < count; ++r) {
-        control.setProgress(clampToInt(first + r * kStlRecordSize));
-        if (control.shouldStop()) {
-            return true;
-        }
-        if (!addFacet(out, decodeRecord(records + r * kStlRecordSize), keepOrder)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void reserveFor(QLTriangles& out, std::size_t length)
-{
-    if (auto* buffer = dynamic_cast<CTriangleBuffer*>(&out); buffer != nullptr && length > kStlHeaderSize + 4) {
-        buffer->reserveTriangles((length - kStlHeaderSize - 4) / kStlRecordSize);
-    }
-}
-
 bool finishRead(QLTriangles& out, const OperationControl& control)
 {
     if (control.cancelled()) {
         out.Clear();
         return true;
     }
-    return out.Compact();
+    // A file that gave no triangle is no part model.
+    return out.GetTriangleCount() > 0 && out.Compact();
 }
 
-}  // namespace
-
-bool StlWindingMatchesBinary(std::string_view data)
+void reserveFor(QLTriangles& out, std::size_t triangles)
 {
-    for (std::size_t p = kStlHeaderSize + 4; p + 48 <= data.size(); p += kStlRecordSize) {
+    if (auto* buffer = dynamic_cast<CTriangleBuffer*>(&out); buffer != nullptr && triangles > 0) {
+        buffer->reserveTriangles(triangles);
+    }
+}
+
+// ---- binary ------------------------------------------------------------------------------
+
+bool windingOfRecords(const char* records, std::size_t count)
+{
+    for (std::size_t r = 0; r < count; ++r) {
         bool matches = true;
-        if (decidesWinding(decodeRecord(data.data() + p), matches)) {
+        if (decidesWinding(decodeRecord(records + r * kStlRecordSize), matches)) {
             return matches;
         }
     }
     return true;
 }
 
-bool StlWindingMatchesText(std::string_view text)
+// count whole records from records, the file's first record. Pause and cancel are polled
+// per record; the records are decoded a batch at a time into arrays the container takes whole.
+bool readRecords(const char* records, std::size_t count, QLTriangles& out, OperationControl& control)
 {
-    TextCursor cursor(text);
+    const bool keepOrder = windingOfRecords(records, count);
+    reserveFor(out, count);
+    auto* buffer = dynamic_cast<CTriangleBuffer*>(&out);
+    std::vector<float> vertices(9 * kRecordsPerBatch);
+    std::vector<float> normals(3 * kRecordsPerBatch);
+    bool stopped = false;
+    for (std::size_t first = 0; first < count && !stopped; first += kRecordsPerBatch) {
+        const std::size_t batchEnd = std::min(kRecordsPerBatch, count - first);
+        std::size_t batch = 0;
+        for (; batch < batchEnd; ++batch) {
+            const std::size_t record = first + batch;
+            control.setProgress(clampToInt(kFirstRecord + record * kStlRecordSize));
+            if (control.shouldStop()) {
+                stopped = true;
+                break;
+            }
+            // Twelve little-endian floats: the normal, then the three vertices.
+            const char* bytes = records + record * kStlRecordSize;
+            float* v = vertices.data() + 9 * batch;
+            if (keepOrder) {
+                std::memcpy(v, bytes + kPointBytes, 3 * kPointBytes);
+            } else {
+                for (std::size_t k = 0; k < 3; ++k) {
+                    std::memcpy(v + 3 * k, bytes + (3 - k) * kPointBytes, kPointBytes);
+                }
+            }
+            std::memcpy(normals.data() + 3 * batch, bytes, kPointBytes);
+        }
+        if (buffer != nullptr) {
+            if (!buffer->appendTriangles(vertices.data(), normals.data(), batch)) {
+                return false;
+            }
+            continue;
+        }
+        for (std::size_t r = 0; r < batch; ++r) {
+            const float* v = vertices.data() + 9 * r;
+            if (!out.AddTriangle(v, v + 3, v + 6)) {
+                return false;
+            }
+            out.AddNormal(normals.data() + 3 * r);
+        }
+    }
+    return finishRead(out, control);
+}
+
+std::size_t wholeRecordsIn(std::size_t length)
+{
+    return length > kFirstRecord ? (length - kFirstRecord) / kStlRecordSize : 0;
+}
+
+// The facet count times 50 plus 84, in 32-bit arithmetic, is the length exactly.
+bool isExactBinaryLength(std::uint32_t facets, std::size_t length)
+{
+    const std::uint32_t expected = facets * std::uint32_t{kStlRecordSize} + std::uint32_t{kFirstRecord};
+    return expected == length;
+}
+
+// Text holds no control bytes but blanks and line ends; binary records almost never lack
+// one (a zero byte, above all) in their first few hundred bytes.
+bool looksLikeText(std::string_view head)
+{
+    return std::all_of(head.begin(), head.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == '\v';
+    });
+}
+
+// A cut-off binary file still starts with a facet as exporters write it: finite vertices
+// and a unit or zero normal. Random bytes and other formats do not.
+bool plausibleFirstRecord(std::string_view head)
+{
+    if (head.size() < kFirstRecord + kRecordPayload) {
+        return false;
+    }
+    const Facet facet = decodeRecord(head.data() + kFirstRecord);
+    for (const auto& vertex : facet.vertex) {
+        if (!std::isfinite(vertex[0]) || !std::isfinite(vertex[1]) || !std::isfinite(vertex[2])) {
+            return false;
+        }
+    }
+    const float normalLength = lengthOf(facet.normal);
+    return normalLength == 0.0f || std::abs(normalLength - 1.0f) < kUnitTolerance;
+}
+
+enum class Layout { Text, Binary };
+
+struct FileLayout {
+    Layout layout = Layout::Text;
+    std::size_t records = 0;  // binary: the whole records to read
+    bool cutShort = false;
+};
+
+FileLayout layoutOf(std::string_view head, std::size_t length)
+{
+    FileLayout result;
+    if (length < kFirstRecord) {
+        return result;
+    }
+    const std::uint32_t facets = readLe32(head.data() + kStlHeaderSize);
+    if (isExactBinaryLength(facets, length)) {
+        result.layout = Layout::Binary;
+        result.records = facets;
+        return result;
+    }
+    if (looksLikeText(head)) {
+        return result;
+    }
+    const std::size_t present = wholeRecordsIn(length);
+    if (facets <= present) {
+        result.layout = Layout::Binary;  // bytes after the counted records are not the part's
+        result.records = facets;
+    } else if (plausibleFirstRecord(head)) {
+        result.layout = Layout::Binary;
+        result.records = present;
+        result.cutShort = true;
+    }
+    return result;
+}
+
+// ---- text --------------------------------------------------------------------------------
+
+enum class Step { Facet, End, CutOff, NeedMore, BadNumber };
+
+// Facets in a window of lower-cased text: only "normal" and "vertex" and the numbers after
+// them count. final tells whether more text follows the window: without it, a facet that
+// reaches the window's end asks for more instead of ending the read.
+class TextWindow {
+public:
+    TextWindow(std::string_view text, bool final, std::size_t cursor) : m_text(text), m_final(final), m_cursor(cursor) {}
+
+    std::size_t cursor() const { return m_cursor; }
+    // Where the text to keep for the next window starts, after NeedMore.
+    std::size_t keepFrom() const { return m_keepFrom; }
+    std::size_t badNumberAt() const { return m_badNumberAt; }
+
+    Step readFacet(Facet& facet)
+    {
+        const std::size_t start = m_cursor;
+        if (!skipPast("normal")) {
+            m_keepFrom = std::max(start, m_text.size() - std::min(m_text.size(), kWordLength - 1));
+            return m_final ? Step::End : Step::NeedMore;
+        }
+        Step step = readPoint(facet.normal, false);
+        for (auto& vertex : facet.vertex) {
+            if (step != Step::Facet) {
+                break;
+            }
+            step = skipPast("vertex") ? readPoint(vertex, true) : (m_final ? Step::CutOff : Step::NeedMore);
+        }
+        if (step == Step::NeedMore) {
+            m_keepFrom = start;
+            m_cursor = start;
+        }
+        return step;
+    }
+
+private:
+    static constexpr std::size_t kWordLength = 6;
+
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+    static bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e'; }
+
+    bool skipPast(std::string_view word)
+    {
+        if (m_cursor >= m_text.size()) {
+            return false;
+        }
+        const void* found = ::memmem(m_text.data() + m_cursor, m_text.size() - m_cursor, word.data(), word.size());
+        if (found == nullptr) {
+            return false;
+        }
+        m_cursor = static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data()) + word.size();
+        return true;
+    }
+
+    // A number after blanks. One that runs to the end of the text means the text was cut
+    // off. Where no number stands, the value is 0 and the cursor stays; a vertex coordinate
+    // that is no finite float makes the text unreadable.
+    Step readNumber(float& value, bool vertex)
+    {
+        while (m_cursor < m_text.size() && isBlank(m_text[m_cursor])) {
+            ++m_cursor;
+        }
+        std::size_t end = m_cursor;
+        while (end < m_text.size() && isNumberChar(m_text[end])) {
+            ++end;
+        }
+        if (end >= m_text.size()) {
+            return m_final ? Step::CutOff : Step::NeedMore;
+        }
+        // The token as atof reads it: its valid beginning, 0 for none, too large is infinite.
+        value = static_cast<float>(platform::leadingNumber(m_text.substr(m_cursor, end - m_cursor)));
+        if (vertex && !std::isfinite(value)) {
+            m_badNumberAt = m_cursor;
+            return Step::BadNumber;
+        }
+        m_cursor = end;
+        return Step::Facet;
+    }
+
+    Step readPoint(float* point, bool vertex)
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (const Step step = readNumber(point[axis], vertex); step != Step::Facet) {
+                return step;
+            }
+        }
+        return Step::Facet;
+    }
+
+    std::string_view m_text;
+    bool m_final;
+    std::size_t m_cursor;
+    std::size_t m_keepFrom = 0;
+    std::size_t m_badNumberAt = 0;
+};
+
+void lowerCase(char* text, std::size_t size, bool& zeroSeen)
+{
+    if (zeroSeen) {
+        return;  // the text is lower-cased up to its first zero byte only
+    }
+    if (const void* zero = std::memchr(text, '\0', size)) {
+        zeroSeen = true;
+        size = static_cast<std::size_t>(static_cast<const char*>(zero) - text);
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        text[i] = static_cast<char>(static_cast<unsigned char>(c - 'A') < 26u ? c + ('a' - 'A') : c);
+    }
+}
+
+// Text facets from a whole text in memory or from a file read in windows of a few megabytes,
+// so that a file of any size needs only the window besides its triangles.
+class TextStream {
+public:
+    // text: lower-cased, whole.
+    explicit TextStream(std::string_view text) : m_memory(text), m_final(true) {}
+    TextStream(const InputFile& file, std::size_t length) : m_file(&file), m_length(length) {}
+
+    bool start()
+    {
+        if (m_file == nullptr) {
+            return true;
+        }
+        m_capacity = std::min(kTextWindowBytes, std::max<std::size_t>(m_length, 1));
+        m_window.reset(static_cast<char*>(allocateLarge(m_capacity)));
+        return m_window != nullptr && refill(0);
+    }
+
+    // Facet, End, CutOff or BadNumber; false from refill (a read error or no memory) as CutOff
+    // with failed() set.
+    Step next(Facet& facet)
+    {
+        for (;;) {
+            TextWindow window(text(), m_final, m_cursor);
+            const Step step = window.readFacet(facet);
+            m_cursor = window.cursor();
+            if (step == Step::BadNumber) {
+                m_badNumberAt = window.badNumberAt();
+            }
+            if (step != Step::NeedMore) {
+                return step;
+            }
+            if (!refill(window.keepFrom())) {
+                m_failed = true;
+                return Step::CutOff;
+            }
+        }
+    }
+
+    bool failed() const { return m_failed; }
+    // Offset in the file of the next text to read.
+    std::size_t position() const { return m_begin + m_cursor; }
+    // Line, counted from 1, of the number that was not finite.
+    int badNumberLine() const
+    {
+        const std::string_view before = text().substr(0, m_badNumberAt);
+        return clampToInt(m_linesBefore + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1);
+    }
+
+private:
+    std::string_view text() const { return m_file == nullptr ? m_memory : std::string_view(m_window.get(), m_size); }
+
+    // Drops the text before keep, moves the rest to the front and reads on after it.
+    bool refill(std::size_t keep)
+    {
+        m_linesBefore += static_cast<std::size_t>(std::count(m_window.get(), m_window.get() + keep, '\n'));
+        std::memmove(m_window.get(), m_window.get() + keep, m_size - keep);
+        m_begin += keep;
+        m_size -= keep;
+        m_cursor = m_cursor > keep ? m_cursor - keep : 0;
+        if (m_size == m_capacity) {
+            // One facet longer than the window (words between its numbers): room for more.
+            void* grown = reallocateLarge(m_window.get(), 2 * m_capacity);
+            if (grown == nullptr) {
+                return false;
+            }
+            [[maybe_unused]] char* old = m_window.release();  // now owned by grown
+            m_window.reset(static_cast<char*>(grown));
+            m_capacity *= 2;
+        }
+        const std::size_t offset = m_begin + m_size;
+        const std::size_t bytes = std::min(m_capacity - m_size, m_length - offset);
+        if (!m_file->readAt(offset, m_window.get() + m_size, bytes)) {
+            return false;
+        }
+        lowerCase(m_window.get() + m_size, bytes, m_zeroSeen);
+        m_size += bytes;
+        m_final = offset + bytes == m_length;
+        return true;
+    }
+
+    std::string_view m_memory;
+    const InputFile* m_file = nullptr;
+    std::size_t m_length = 0;
+    std::unique_ptr<char[], LargeFree> m_window;
+    std::size_t m_capacity = 0;
+    std::size_t m_size = 0;
+    std::size_t m_begin = 0;  // file offset of the window's first byte
+    std::size_t m_cursor = 0;
+    std::size_t m_linesBefore = 0;
+    std::size_t m_badNumberAt = 0;
+    bool m_final = false;
+    bool m_zeroSeen = false;
+    bool m_failed = false;
+};
+
+bool windingOfText(TextStream& stream)
+{
     Facet facet;
-    bool noFacet = false;
-    while (cursor.readFacet(facet, noFacet)) {
+    while (stream.next(facet) == Step::Facet) {
         bool matches = true;
         if (decidesWinding(facet, matches)) {
             return matches;
@@ -255,83 +529,28 @@ bool StlWindingMatchesText(std::string_view text)
     return true;
 }
 
-bool ReadBinaryStl(std::string_view data, QLTriangles& out, OperationControl& control)
+// Reads every facet of the stream; total is the text's length.
+bool readText(TextStream& stream, bool keepOrder, std::size_t total, QLTriangles& out, OperationControl& control,
+              int& badNumberLine)
 {
-    const bool keepOrder = StlWindingMatchesBinary(data);
-    reserveFor(out, data.size());
-    control.setTotal(clampToInt(data.size()));
+    control.setTotal(clampToInt(total));
     control.setProgress(0);
-    const std::size_t first = kStlHeaderSize + 4;
-    const std::size_t records = data.size() > first ? (data.size() - first) / kStlRecordSize : 0;
-    if (!addRecords(data.data() + first, records, first, keepOrder, out, control)) {
-        return false;
-    }
-    return finishRead(out, control);
-}
-
-namespace {
-
-constexpr std::size_t kChunkRecords = 20000;  // about a megabyte, reused for the whole file
-
-// A binary file is read in chunks into one small buffer: the records are used once, so
-// nothing is gained by holding the whole file.
-bool readBinaryFile(const InputFile& file, std::size_t length, QLTriangles& out, OperationControl& control)
-{
-    std::unique_ptr<char[], LargeFree> chunk(static_cast<char*>(allocateLarge(kChunkRecords * kStlRecordSize)));
-    if (!chunk) {
-        return false;
-    }
-    const std::size_t first = kStlHeaderSize + 4;
-    auto recordsFrom = [&](std::size_t offset) {
-        return offset < length ? std::min(kChunkRecords, (length - offset) / kStlRecordSize) : 0;
-    };
-
-    bool keepOrder = true;
-    bool decided = false;
-    for (std::size_t offset = first; !decided && recordsFrom(offset) > 0; offset += kChunkRecords * kStlRecordSize) {
-        const std::size_t records = recordsFrom(offset);
-        if (!file.readAt(offset, chunk.get(), records * kStlRecordSize)) {
-            return false;
-        }
-        for (std::size_t r = 0; r < records && !decided; ++r) {
-            decided = decidesWinding(decodeRecord(chunk.get() + r * kStlRecordSize), keepOrder);
-        }
-    }
-
-    reserveFor(out, length);
-    control.setTotal(clampToInt(length));
-    control.setProgress(0);
-    for (std::size_t offset = first; recordsFrom(offset) > 0 && !control.cancelled();
-         offset += kChunkRecords * kStlRecordSize) {
-        const std::size_t records = recordsFrom(offset);
-        if (!file.readAt(offset, chunk.get(), records * kStlRecordSize)
-            || !addRecords(chunk.get(), records, offset, keepOrder, out, control)) {
-            return false;
-        }
-    }
-    return finishRead(out, control);
-}
-
-}  // namespace
-
-bool ReadAsciiStl(std::string_view text, QLTriangles& out, OperationControl& control)
-{
-    const bool keepOrder = StlWindingMatchesText(text);
-    control.setTotal(clampToInt(text.size()));
-    control.setProgress(0);
-    TextCursor cursor(text);
-    while (!cursor.atEnd()) {
-        control.setProgress(clampToInt(cursor.position()));
+    for (;;) {
+        control.setProgress(clampToInt(stream.position()));
         if (control.shouldStop()) {
             break;
         }
         Facet facet;
-        bool noFacet = false;
-        if (!cursor.readFacet(facet, noFacet)) {
-            if (noFacet) {
-                return true;  // no further facet: the read is complete
-            }
-            return false;  // the text ends inside a facet
+        const Step step = stream.next(facet);
+        if (step == Step::End) {
+            break;
+        }
+        if (step == Step::BadNumber) {
+            badNumberLine = stream.badNumberLine();
+            return false;
+        }
+        if (step != Step::Facet) {
+            return false;  // the text ends inside a facet, or could not be read
         }
         if (!addFacet(out, facet, keepOrder)) {
             return false;
@@ -340,30 +559,72 @@ bool ReadAsciiStl(std::string_view text, QLTriangles& out, OperationControl& con
     return finishRead(out, control);
 }
 
-bool ReadStl(const std::string& path, QLTriangles& out, OperationControl& control)
+bool readTextFile(const InputFile& file, std::size_t length, QLTriangles& out, OperationControl& control,
+                  int& badNumberLine)
+{
+    bool keepOrder = true;
+    {
+        TextStream decide(file, length);
+        if (!decide.start()) {
+            return false;
+        }
+        keepOrder = windingOfText(decide);
+    }
+    TextStream stream(file, length);
+    return stream.start() && readText(stream, keepOrder, length, out, control, badNumberLine);
+}
+
+}  // namespace
+
+bool StlWindingMatchesBinary(std::string_view data)
+{
+    return windingOfRecords(data.data() + kFirstRecord, wholeRecordsIn(data.size()));
+}
+
+bool StlWindingMatchesText(std::string_view text)
+{
+    TextStream stream(text);
+    return windingOfText(stream);
+}
+
+bool ReadBinaryStl(std::string_view data, QLTriangles& out, OperationControl& control)
+{
+    control.setTotal(clampToInt(data.size()));
+    control.setProgress(0);
+    return readRecords(data.data() + kFirstRecord, wholeRecordsIn(data.size()), out, control);
+}
+
+bool ReadAsciiStl(std::string_view text, QLTriangles& out, OperationControl& control, int& badNumberLine)
+{
+    TextStream decide(text);
+    const bool keepOrder = windingOfText(decide);
+    TextStream stream(text);
+    return readText(stream, keepOrder, text.size(), out, control, badNumberLine);
+}
+
+bool ReadStl(const std::string& path, QLTriangles& out, OperationControl& control, ImportNotes& notes)
 {
     const InputFile file(path);
     std::size_t length = 0;
     if (!file.length(length)) {
         return false;
     }
-    char header[kStlHeaderSize + 4];
-    if (length >= sizeof(header) && file.readAt(0, header, sizeof(header)) && isBinaryLength(header, length)) {
-        return readBinaryFile(file, length, out, control);
-    }
-    // Text: the whole file in one buffer with a terminating zero.
-    std::unique_ptr<char[], LargeFree> text(static_cast<char*>(allocateLarge(length + 1)));
-    if (!text || !file.readAt(0, text.get(), length)) {
+    std::string head(std::min(length, kTextSniffBytes), '\0');
+    if (!file.readAt(0, head.data(), head.size())) {
         return false;
     }
-    text[length] = '\0';
-    // Lower-case once, up to the first zero byte, instead of comparing without case.
-    for (char* c = text.get(); *c != '\0'; ++c) {
-        if (*c >= 'A' && *c <= 'Z') {
-            *c = static_cast<char>(*c - 'A' + 'a');
-        }
+    const FileLayout layout = layoutOf(head, length);
+    if (layout.layout == Layout::Text) {
+        return readTextFile(file, length, out, control, notes.badNumberLine);
     }
-    return ReadAsciiStl(std::string_view(text.get(), length), out, control);
+    const MappedFile mapped(file, length);
+    if (mapped.data().empty()) {
+        return false;
+    }
+    notes.cutShort = layout.cutShort;
+    control.setTotal(clampToInt(length));
+    control.setProgress(0);
+    return readRecords(mapped.data().data() + kFirstRecord, layout.records, out, control);
 }
 
 }  // namespace modelgate

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace modelgate {
@@ -139,6 +140,39 @@ bool CTriangleBuffer::AddTriangle(const float* first, const float* second, const
     growBox(first);
     growBox(second);
     growBox(third);
+    return true;
+}
+
+bool CTriangleBuffer::appendTriangles(const float* vertices, const float* normals, std::size_t count)
+{
+    const std::size_t added = 3 * count;
+    if (m_capacity == 0 || std::size_t{m_count} + added >= m_capacity || !m_vertices.hasRoom(3 * added)
+        || !m_normals.hasRoom(3 * count)) {
+        // Growing, or arrays out of step: one at a time, with AddTriangle's growth and checks.
+        for (std::size_t t = 0; t < count; ++t) {
+            if (!AddTriangle(vertices + 9 * t, vertices + 9 * t + 3, vertices + 9 * t + 6)) {
+                return false;
+            }
+            AddNormal(normals + 3 * t);
+        }
+        return true;
+    }
+    std::memcpy(m_vertices.data.get() + m_vertices.position, vertices, 3 * added * sizeof(float));
+    std::memcpy(m_normals.data.get() + m_normals.position, normals, 3 * count * sizeof(float));
+    m_vertices.position += 3 * added;
+    m_normals.position += 3 * count;
+    m_count += static_cast<unsigned>(added);
+    // The box as growBox keeps it: a coordinate that is not a number moves nothing.
+    float box[6];
+    std::copy(std::begin(m_box), std::end(m_box), box);
+    for (std::size_t v = 0; v < added; ++v) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const float value = vertices[3 * v + axis];
+            box[2 * axis] = value > box[2 * axis] ? value : box[2 * axis];
+            box[2 * axis + 1] = value < box[2 * axis + 1] ? value : box[2 * axis + 1];
+        }
+    }
+    std::copy(std::begin(box), std::end(box), m_box);
     return true;
 }
 

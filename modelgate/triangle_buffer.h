@@ -48,6 +48,11 @@ public:
     // changes when the container holds anything or the arrays cannot be had.
     void reserveTriangles(std::size_t triangles);
 
+    // Appends count triangles (9 floats each) with their normals (3 floats each), as count
+    // AddTriangle and AddNormal calls would, in one pass: for readers that hand over
+    // thousands at a time. False as AddTriangle's false.
+    bool appendTriangles(const float* vertices, const float* normals, std::size_t count);
+
     // Vertices the arrays were sized for; 0 while there are none.
     unsigned capacity() const { return m_capacity; }
 

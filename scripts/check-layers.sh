@@ -16,7 +16,7 @@ rules=(
   "numtext:"
   "settings: platform numtext"
   "simulate: platform"
-  "nc/ui: nc platform settings simulate numtext"
+  "nc/ui: nc controls platform settings simulate numtext"
   "nc: platform settings simulate numtext"
   "editor/text: platform"
   "editor/model: editor/text platform nc"
@@ -30,7 +30,7 @@ rules=(
   "docview: platform simulate settings nc"
   "controls: platform settings simulate nc numtext modelgate"
   # The dialogs share the view's message texts (one file, no view code).
-  "editor/dialogs: editor/model editor/text docview controls platform settings numtext editor/view/editor_messages.h"
+  "editor/dialogs: editor/model editor/text editor/print docview controls platform settings numtext editor/view/editor_messages.h"
   # Printing cuts lines as the screen does (one header-only file, no view code).
   "editor/print: editor/model editor/text platform settings editor/view/coloured_text_runs.h"
   "editor/view: editor/model editor/text editor/transform editor/dialogs editor/print docview controls platform settings simulate nc numtext"

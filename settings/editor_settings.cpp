@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace settings {
 
@@ -114,25 +115,85 @@ static_assert(tableIsConsistent(kKeys));
 
 std::span<const KeyRow<EditorSettings>> editorSettingsKeys() { return kKeys; }
 
-EditorSettings loadEditorSettings(const std::filesystem::path& configFolder, SettingsSource source)
+EditorSettings loadEditorSettings(const std::filesystem::path& configFolder, SettingsSource source,
+                                  EditorSettings start)
 {
     const platform::IniFile ini = readSettingsFile(configFolder / kEditorSettingsFile);
-    EditorSettings values;
+    EditorSettings values = std::move(start);
     readKeys(ini, editorSettingsKeys(), values, {.factory = source == SettingsSource::Factory});
     return values;
 }
 
-std::error_code writeEditorPageSetup(const std::filesystem::path& configFolder, const EditorSettings& values)
+namespace {
+
+// The sheet's order of the keys it writes; the page set-up command writes the other
+// three keys of Print_Setting.
+constexpr std::string_view kSheetKeys[] = {
+    "ColA", "ColB", "ColC", "ColD", "ColE", "ColF", "ColG", "ColH", "ColI", "ColJ", "ColK", "ColL", "ColM", "ColN",
+    "ColO", "ColP", "ColQ", "ColR", "ColS", "ColT", "ColU", "ColV", "ColW", "ColX", "ColY", "ColZ",
+    "ColPercentSign", "Colpound", "ColSlash", "SingleColorInProcedure", "ColSingleColorInPro", "ColEditorGRD",
+    "ColLineNum", "ColLineNumGRD", "LOGFONT", "LINEFONT", "bDisLineNumber", "bHScroll", "bVScroll", "bPrompt",
+    "AutoSave", "IntervalTimeForSaving", "PromptToSave",
+    "PrintingItemOnHeader", "PrintingItemOnFooter", "PosOfPrintOnHeader", "PosOfPrintOnFooter", "strHeader",
+    "strFooter", "bPrintHeader", "bPrintFooter",
+};
+constexpr std::string_view kPageSetupKeys[] = {"PAGESETUP", "PAPERSIZE", "PAPERORIENT"};
+constexpr std::string_view kPromptKeys[] = {"bPrompt"};
+
+constexpr const KeyRow<E>* rowOf(std::string_view key)
 {
-    constexpr std::string_view kPageSetupKeys[] = {"PAGESETUP", "PAPERSIZE", "PAPERORIENT"};
+    for (const KeyRow<E>& row : kKeys) {
+        if (row.key == key) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+constexpr bool keysAreInTheTable(std::span<const std::string_view> keys)
+{
+    return std::all_of(keys.begin(), keys.end(), [](std::string_view key) { return rowOf(key) != nullptr; });
+}
+static_assert(keysAreInTheTable(kSheetKeys) && keysAreInTheTable(kPageSetupKeys) && keysAreInTheTable(kPromptKeys));
+
+// Every writer of Editor.ini: the named keys of values in the order given, every other key
+// kept; IntervalTimeForSaving as intervalText when one is given.
+std::error_code writeKeysNamed(const std::filesystem::path& configFolder, std::span<const std::string_view> keys,
+                               const EditorSettings& values, const std::string_view* intervalText = nullptr)
+{
     return updateSettingsFile(configFolder / kEditorSettingsFile, [&](platform::IniFile& ini) {
-        for (const KeyRow<E>& row : editorSettingsKeys()) {
-            if (row.section == kPrint && std::find(std::begin(kPageSetupKeys), std::end(kPageSetupKeys), row.key)
-                                             != std::end(kPageSetupKeys)) {
+        for (const std::string_view key : keys) {
+            const KeyRow<E>& row = *rowOf(key);
+            if (intervalText != nullptr && row.member == MemberRef<E>(&E::autoSaveIntervalMinutes)) {
+                ini.writeString(row.section, row.key, *intervalText);
+            } else {
                 writeKey(ini, row, values, {});
             }
         }
     });
+}
+
+}  // namespace
+
+std::error_code writeEditorSettings(const std::filesystem::path& configFolder, const EditorSettings& values,
+                                    std::string_view intervalText)
+{
+    if (!textsFitOnOneLine(editorSettingsKeys(), values) || !fitsOnOneLine(intervalText)) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
+    return writeKeysNamed(configFolder, kSheetKeys, values, &intervalText);
+}
+
+std::error_code writeEditorPageSetup(const std::filesystem::path& configFolder, const EditorSettings& values)
+{
+    return writeKeysNamed(configFolder, kPageSetupKeys, values);
+}
+
+std::error_code writeIrreversiblePrompt(const std::filesystem::path& configFolder, bool prompt)
+{
+    EditorSettings values;
+    values.promptBeforeIrreversible = prompt;
+    return writeKeysNamed(configFolder, kPromptKeys, values);
 }
 
 std::chrono::milliseconds autoSaveTimerInterval(int minutes)

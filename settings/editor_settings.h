@@ -55,8 +55,19 @@ struct EditorSettings {
 
 std::span<const KeyRow<EditorSettings>> editorSettingsKeys();
 
+// The keys read over start: a colour or font block that is absent keeps start's value.
 EditorSettings loadEditorSettings(const std::filesystem::path& configFolder,
-                                  SettingsSource source = SettingsSource::Current);
+                                  SettingsSource source = SettingsSource::Current, EditorSettings start = {});
+
+// Writes what the editor settings sheet edits: section Setting, then the header and footer
+// keys of Print_Setting, each in the sheet's order, keeping every other key (the page
+// set-up keys among them). IntervalTimeForSaving is intervalText as it stands, even
+// empty. A text that would break its line is refused before anything is written.
+std::error_code writeEditorSettings(const std::filesystem::path& configFolder, const EditorSettings& values,
+                                    std::string_view intervalText);
+
+// Writes bPrompt alone, keeping every other key (the prompt's "do not show again" box).
+std::error_code writeIrreversiblePrompt(const std::filesystem::path& configFolder, bool prompt);
 
 // Writes the page set-up keys of Print_Setting (PAGESETUP, PAPERSIZE, PAPERORIENT) of
 // values into Editor.ini, keeping every other key.

@@ -66,7 +66,7 @@ void CCutKernel::Setup(const KernelSetup& setup)
     m_currentItem.store(setup.startItem, std::memory_order_relaxed);
     m_renderer = setup.renderer ? setup.renderer : &nullCutRenderer();
     m_clock = setup.clock ? setup.clock : &steadyPacingClock();
-    m_stopRequested = setup.stopRequested;
+    m_progress = setup.progress;
 }
 
 void CCutKernel::SetRefreshInterval(int items)
@@ -81,7 +81,7 @@ bool CCutKernel::running() const
     if (!m_runFlag.load(std::memory_order_relaxed)) {
         return false;
     }
-    return !(m_stopRequested && m_stopRequested->load(std::memory_order_relaxed));
+    return !(m_progress && m_progress->cancelled());
 }
 
 int CCutKernel::RoundToCell(float v, int t)

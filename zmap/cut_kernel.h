@@ -1,12 +1,15 @@
 #pragma once
 
 #include "nc/path_records.h"
+#include "platform/progress.h"
 #include "simulate/unit_circle_table.h"
 #include "zmap/pacing_clock.h"
 #include "zmap/stock_display.h"
+#include "zmap/sweep_frame.h"
 #include "zmap/tool_footprint.h"
 
 #include <atomic>
+#include <utility>
 #include <cstdint>
 #include <vector>
 
@@ -35,7 +38,7 @@ struct KernelSetup {
     unsigned startItem = 0;
     ICutRenderer* renderer = nullptr;      // null: nothing is shown
     IPacingClock* clock = nullptr;         // null: the steady clock
-    const std::atomic<bool>* stopRequested = nullptr;  // the owner's stop flag, polled per item
+    const platform::IProgress* progress = nullptr;  // the owner's cut progress, its cancel polled per item
 };
 
 // A cutting kernel lowers the height grid along the moves of one tool: at every position
@@ -64,11 +67,26 @@ public:
 
     // Move routines of the tool shape.
     virtual void CutLevel(float x0, float y0, float z, float x1, float y1) = 0;
-    virtual void CutLevelAlongX(float x0, float y0, float z, float x1, float y1) = 0;
-    virtual void CutLevelAlongY(float x0, float y0, float z, float x1, float y1) = 0;
+    void CutLevelAlongX(float x0, float y0, float z, float x1, float y1)
+    {
+        LevelAlongAxis(SweepAxis{false}, x0, y0, z, x1, y1);
+    }
+    void CutLevelAlongY(float x0, float y0, float z, float x1, float y1)
+    {
+        LevelAlongAxis(SweepAxis{true}, x0, y0, z, x1, y1);
+    }
     virtual void CutRamp(float x0, float y0, float z0, float x1, float y1, float z1) = 0;
-    virtual void CutRampAlongX(float x0, float y0, float z0, float x1, float y1, float z1) = 0;
-    virtual void CutRampAlongY(float x0, float y0, float z0, float x1, float y1, float z1) = 0;
+    void CutRampAlongX(float x0, float y0, float z0, float x1, float y1, float z1)
+    {
+        RampAlongAxis(SweepAxis{false}, x0, y0, z0, x1, y1, z1);
+    }
+    void CutRampAlongY(float x0, float y0, float z0, float x1, float y1, float z1)
+    {
+        RampAlongAxis(SweepAxis{true}, x0, y0, z0, x1, y1, z1);
+    }
+    // The moves along one grid axis, written once for x and y.
+    virtual void LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1) = 0;
+    virtual void RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1) = 0;
     virtual void CutPoint(float x, float y, float z) = 0;
     // Grid-local distance from the tool axis to the footprint's corner.
     virtual float CornerOffset() const { return static_cast<float>(m_half) * m_cell; }
@@ -125,12 +143,14 @@ protected:
             cell = v < cell ? v : cell;
         }
     }
+    SweepGrid sweepGrid() const { return {m_grid, m_columns, m_rows}; }
     // Lowers columns [c0, c1] of a grid row to v (clipped to the grid).
     void lowerSpan(int row, int c0, int c1, float v);
     // Calls visit(gridRow, j, first, last) for each footprint row j of a stamp centred on
-    // grid row `row` that lies on the grid and holds cells [first, last].
+    // grid row `row` that lies on the grid and holds cells [first, last] of the given
+    // per-row column tables (-1: none).
     template <class Visit>
-    void forEachFootprintRow(int row, Visit&& visit) const
+    void forEachStampRow(int row, const int* firsts, const int* lasts, Visit&& visit) const
     {
         for (int j = 0; j <= m_last; ++j) {
             const int g = row - m_half + j;
@@ -140,12 +160,54 @@ protected:
             if (g >= m_rows) {
                 break;
             }
-            const int first = m_firstColumns[j];
-            const int last = m_lastColumns[j];
+            const int first = firsts[j];
+            const int last = lasts[j];
             if (first >= 0 && last >= 0) {
                 visit(g, j, first, last);
             }
         }
+    }
+    // A level move along one axis as every kernel cuts it: one stamp, stampShort(x, y,
+    // col, row), where the move stays within a cell; else stampEnd(col, row) at both end
+    // cells (at the first only when the move does not continue the last one) and the
+    // tool's centre profile across the cells between them.
+    template <class ShortStamp, class EndStamp>
+    void LevelAxisMove(SweepAxis axis, float x0, float y0, float z, float x1, float y1, LastStamp& last,
+                       ShortStamp&& stampShort, EndStamp&& stampEnd)
+    {
+        if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
+            stampShort(x0, y0, Round(x0 / m_cell), Round(y0 / m_cell));
+            return;
+        }
+        if (axis.alongY ? y1 < y0 : x1 < x0) {
+            std::swap(x0, x1);
+            std::swap(y0, y1);
+        }
+        const int a0 = Round((axis.alongY ? y0 : x0) / m_cell);
+        const int a1 = Round((axis.alongY ? y1 : x1) / m_cell);
+        const int b = Round((axis.alongY ? x0 : y0) / m_cell);  // the first end's row (column) serves the move
+        if (a0 == a1) {
+            stampShort(x0, y0, axis.column(a0, b), axis.row(a0, b));
+            return;
+        }
+        if (!last.isCell(axis.column(a0, b), axis.row(a0, b), z)) {
+            stampEnd(axis.column(a0, b), axis.row(a0, b));
+        }
+        last.recordCell(axis.column(a1, b), axis.row(a1, b), z);
+        stampEnd(axis.column(a1, b), axis.row(a1, b));
+        const int left = b - m_half;
+        const float* __restrict profile = m_offsets[m_half];
+        m_cellsVisited += walkAxis(sweepGrid(), axis, a0, a1, left, b + m_half, [&](float& cell, int, int k) {
+            const float v = z + profile[k - left];
+            cell = v < cell ? v : cell;
+        });
+    }
+
+    // The same over the footprint's own tool columns.
+    template <class Visit>
+    void forEachFootprintRow(int row, Visit&& visit) const
+    {
+        forEachStampRow(row, m_firstColumns, m_lastColumns, visit);
     }
 
     std::int64_t m_batchStart = 0;
@@ -174,7 +236,7 @@ protected:
     float m_rampZOffset = 0.0f;
     ICutRenderer* m_renderer = nullptr;
     IPacingClock* m_clock = nullptr;
-    const std::atomic<bool>* m_stopRequested = nullptr;
+    const platform::IProgress* m_progress = nullptr;
     std::uint64_t m_cellsVisited = 0;
 
 private:

@@ -4,6 +4,9 @@
 
 #include "zmap/cutting_model.h"
 
+#include "zmap/ball_cut_kernel.h"
+#include "zmap/bull_nose_cut_kernel.h"
+#include "zmap/cut_event_bridge.h"
 #include "zmap/flat_cut_kernel.h"
 #include "zmap/grid_memory.h"
 #include "zmap/grid_resample.h"
@@ -25,91 +28,58 @@ void CCuttingModel::LoadPath(const ProgramEntry& entry)
     m_path = entry.m_Records;
 }
 
-int CCuttingModel::GetLodStep()
+void CCuttingModel::Cut(platform::IProgress& progress)
 {
-    const float product = m_Zoom * m_CellSize;
-    int step = 1;
-    if (product > 0.0f) {
-        const float quotient = 2.0f / product;
-        step = quotient < 2.0e9f ? std::max(static_cast<int>(quotient), 1) : 2000000000;
-    }
-    m_LodStep = step;
-    m_LodCols = (m_Cols + step - 1) / step;
-    m_LodRows = (m_Rows + step - 1) / step;
-    return step;
-}
-
-void CCuttingModel::Cut(bool showBlank, bool showCutStock, bool showPart)
-{
-    if (!hasGrid()) {
+    if (!hasGrid() || !(m_CellSize > 0.0f)) {
         return;
     }
-    m_sectionActive = false;
-    m_buildTotal = 0;
     const int index = m_programIndex.load();
     if (programCount() == 0 || index >= programCount() || m_currentItem.load() >= m_path.items.size()) {
         return;  // a finished run is not repeated until the model is reset
     }
-    if (m_display.hasCullBlocks()) {
-        m_display.render(m_spaceSaving ? 1 : 0, false, true, false);
-    } else {
-        m_display.render(-1, true, false, false);
-    }
-    m_showBlank = showBlank;
-    m_showCutStock = showCutStock;
-    m_showPart = showPart;
-
-    m_Zoom = m_display.zoom();
-    m_Drawing = 0;
-    m_DrawnCellCount = 0;
-    if (!(m_CellSize > 0.0f) || !(m_Zoom > 0.0f)) {
-        return;
-    }
-    {
-        GridLock lock(m_display);
-        GetLodStep();
-    }
-    const ViewSnapshot view = m_display.viewSnapshot();
-    m_ViewWidth = view.width;
-    m_ViewHeight = view.height;
-    m_ViewDepth = view.depth - 10.0;
-    m_ModelView = view.modelView;
-    m_display.freeCullBlocks();
-    if (!m_display.buildTiles()) {
-        return;
-    }
-    m_stopRequested.store(false);
+    CutEventBridge bridge(gridMutex(), m_display, [this] {
+        if (m_progress != nullptr && m_runningKernel != nullptr) {
+            m_progress->setPosition(itemsDone(m_runningKernel->GetCurrentItem()));
+        }
+    });
+    m_bridge = &bridge;
+    m_progress = &progress;
     m_running.store(true);
-    CutAllPrograms();
+    m_display.cutStarted();
+    progress.setRange(totalItems());
+    progress.setPosition(itemsDone(m_currentItem.load()));
+    const int code = CutAllPrograms();
+    bridge.flush();
+    progress.setPosition(itemsDone(m_currentItem.load()));
+    m_progress = nullptr;
+    m_bridge = nullptr;
     m_running.store(false);
-    if (m_spaceSaving) {
-        m_buildTotal = m_HasThroughCut ? 2 * (m_Cols + (m_Cols + 1) * m_Rows) : (m_Cols + 2) * m_Rows + 2 * m_Cols;
-    }
-    m_display.releaseTiles();
-    m_display.buildCullBlocks();
-    if (!m_spaceSaving) {
-        m_display.compileStockList();
-    }
-    m_display.invalidate();
+    // The drawing rebuilds its stock on its own thread once it sees this.
+    m_display.cutFinished(code);
 }
 
-void CCuttingModel::CutAllPrograms()
+int CCuttingModel::CutAllPrograms()
 {
     const int count = programCount();
     for (int index = m_programIndex.load(); index < count; index = m_programIndex.load()) {
         if (index > 0 && m_currentItem.load() == 0 && !LoadProgram(index)) {
             if (index + 1 >= count) {
-                return;  // the last program could not be loaded
+                return kCutFailed;  // the last program could not be loaded
             }
             m_programIndex.store(index + 1);
             continue;
         }
-        if (RunKernels() != kCutEndOfPath || index + 1 >= count) {
-            return;
+        const int code = RunKernels();
+        if (code == kCutEndOfPath) {
+            m_display.programFinished(index);
+        }
+        if (code != kCutEndOfPath || index + 1 >= count) {
+            return code;
         }
         m_currentItem.store(0);
         m_programIndex.store(index + 1);
     }
+    return kCutEndOfPath;
 }
 
 bool CCuttingModel::LoadProgram(int index)
@@ -123,7 +93,6 @@ bool CCuttingModel::LoadProgram(int index)
     if (ValidateTool(entry.m_Tool) < 0) {
         return false;
     }
-    m_Drawing = 0;
     return SwitchTool(entry.m_Tool) == ToolSwitch::kDone;
 }
 
@@ -137,7 +106,7 @@ CCuttingModel::ToolSwitch CCuttingModel::SwitchTool(const tools::ToolRecord& too
         return ToolSwitch::kFailed;
     }
     ToolFootprint footprint;
-    if (!m_display.createToolSolids(shape) || !buildToolFootprint(shape, newCell, footprint)) {
+    if (!buildToolFootprint(shape, newCell, footprint)) {
         return ToolSwitch::kFailed;
     }
     if (std::fabs(oldCell - newCell) > 0.001f) {
@@ -150,8 +119,7 @@ CCuttingModel::ToolSwitch CCuttingModel::SwitchTool(const tools::ToolRecord& too
             estimateGridMemory(m_GridMaxX - m_GridMinX, m_GridMaxY - m_GridMinY, newCell);
         if (estimate.overLimit()) {
             static const std::string kButtons[] = {"修改并执行", "不修改并执行", "结束操作"};
-            const int answer = m_prompt.choose(gridMemoryQuestion(newCell, estimate), platform::MessageIcon::Question,
-                                               kButtons, 2);
+            const int answer = ask(gridMemoryQuestion(newCell, estimate), platform::MessageIcon::Question, kButtons, 2);
             if (answer == 0) {
                 newCell = estimate.proposedTolerance;
                 if (!buildToolFootprint(shape, newCell, footprint)) {
@@ -168,14 +136,12 @@ CCuttingModel::ToolSwitch CCuttingModel::SwitchTool(const tools::ToolRecord& too
     m_currentTool = tool;
     m_currentShape = shape;
     m_footprint = std::move(footprint);
-    GridLock lock(m_display);  // the drawing reads these with the grid
-    m_CellSize = newCell;
-    m_HalfFootprint = m_footprint.h;
-    m_ShowShank = shape.shank.defined ? 1 : 0;
-    m_ShowHolder = shape.holder.defined ? 1 : 0;
-    m_ToolLength = shape.length();
-    m_ToolAndShankLength = shape.length() + (shape.shank.defined ? shape.shank.dims[3] : 0.0f);
-    GetLodStep();
+    {
+        std::unique_lock lock(gridMutex());  // readers take these with the grid
+        m_CellSize = newCell;
+        m_HalfFootprint = m_footprint.h;
+    }
+    m_display.toolChanged(shape);
     return ToolSwitch::kDone;
 }
 
@@ -194,7 +160,7 @@ bool CCuttingModel::ResampleTo(float oldCell, float newCell)
     const GridBox box{m_GridMinX, m_GridMaxX, m_GridMinY, m_GridMaxY};
     const bool done = resampleHeights(m_Heights, oldCell, box, newCell, *m_allocator, resampled);
     if (done) {
-        GridLock lock(m_display);
+        std::unique_lock lock(gridMutex());
         std::swap(m_Heights, resampled);
         m_Cols = m_Heights.columnCount();
         m_Rows = m_Heights.rowCount();
@@ -226,7 +192,7 @@ int CCuttingModel::ChangeTool(int kindInUse)
     if (!found) {
         static const std::string kButtons[] = {"是", "结束操作"};
         const std::string text = "刀具列表中没有定义\"" + std::to_string(number) + "\"号刀具,换刀失败!你是否要使用当前刀具继续操作?";
-        if (m_prompt.choose(text, platform::MessageIcon::Error, kButtons, 1) != 0) {
+        if (ask(text, platform::MessageIcon::Error, kButtons, 1) != 0) {
             return -1;
         }
         m_currentItem.store(item + 1);
@@ -237,7 +203,6 @@ int CCuttingModel::ChangeTool(int kindInUse)
     if (kind < 0) {
         return -1;
     }
-    m_Drawing = 0;
     switch (SwitchTool(tool)) {
     case ToolSwitch::kDone:
         m_currentItem.store(item + 1);
@@ -277,27 +242,30 @@ KernelSetup CCuttingModel::MakeKernelSetup()
     setup.rampZOffset = m_modelTolerance;
     setup.batchSize = m_refreshInterval.load();
     setup.startItem = m_currentItem.load();
-    setup.renderer = &m_display;
+    setup.renderer = m_bridge;
     setup.clock = m_clock;
-    setup.stopRequested = &m_stopRequested;
+    setup.progress = m_progress;
     return setup;
 }
 
 std::unique_ptr<CCutKernel> CCuttingModel::MakeKernel(int kind)
 {
-    // The other tool shapes have kernels of their own; until they are here such a tool
-    // cuts nothing and ends the run.
-    if (kind == kFlatTool) {
-        return std::make_unique<CFlatCutKernel>();
+    switch (kind) {
+    case kFlatTool: return std::make_unique<CFlatCutKernel>();
+    case kBallTool: return std::make_unique<CBallCutKernel>();
+    case kBullNoseTool: return std::make_unique<CBullNoseCutKernel>();
+    default:
+        // The taper and chamfer have kernels of their own; until they are here such a
+        // tool cuts nothing and ends the run.
+        return nullptr;
     }
-    return nullptr;
 }
 
 int CCuttingModel::RunKernels()
 {
     int kind = m_currentShape.kind;
     while (m_currentItem.load() < m_path.items.size()) {
-        if (m_stopRequested.load()) {
+        if (m_progress != nullptr && m_progress->cancelled()) {
             return kCutStopped;
         }
         std::unique_ptr<CCutKernel> kernel = MakeKernel(kind);
@@ -330,13 +298,6 @@ int CCuttingModel::RunKernels()
     return kCutEndOfPath;
 }
 
-void CCuttingModel::Stop()
-{
-    // The worker clears the running state itself when it leaves the run, so that nobody
-    // frees the grid under a kernel that is still finishing its move.
-    m_stopRequested.store(true);
-}
-
 void CCuttingModel::SetRefreshInterval(int items)
 {
     const int interval = clampRefreshInterval(items);
@@ -347,25 +308,17 @@ void CCuttingModel::SetRefreshInterval(int items)
     }
 }
 
-unsigned CCuttingModel::GetCurrentItem() const
-{
-    std::lock_guard lock(m_kernelMutex);
-    return m_runningKernel ? m_runningKernel->GetCurrentItem() : m_currentItem.load();
-}
-
-void CCuttingModel::Reset(bool showBlank, bool showCutStock, bool showPart)
+void CCuttingModel::Reset()
 {
     if (m_running.load()) {
         return;
     }
-    m_display.deleteToolAndStockLists();
-    m_ToolList = m_ShankList = m_HolderList = m_StockList = -1;
-    m_CellSize = 0.0f;
     m_currentItem.store(0);
     m_programIndex.store(0);
     m_HasThroughCut = 0;
     {
-        GridLock lock(m_display);
+        std::unique_lock lock(gridMutex());
+        m_CellSize = 0.0f;
         m_Heights.clear();
         m_PartHeights.clear();
         m_Cols = 0;
@@ -373,13 +326,6 @@ void CCuttingModel::Reset(bool showBlank, bool showCutStock, bool showPart)
     }
     m_footprint.clear();
     FreeLevelColours();
-    m_showBlank = showBlank;
-    m_showCutStock = showCutStock;
-    m_showPart = showPart;
-    m_sectionActive = false;
-    m_stopRequested.store(false);
-    m_display.freeCullBlocks();
-    m_display.invalidate();
 }
 
 }  // namespace zmap

@@ -30,8 +30,7 @@ std::array<float, 3> colourToRgb(tools::Colour colour)
             static_cast<float>((colour >> 16) & 0xFFu) / 255.0f};
 }
 
-CCuttingModel::CCuttingModel(IStockDisplay& display, platform::IUserPrompt& prompt, float lengthEpsilon,
-                             tools::Colour stockColour, tools::Colour partColour, tools::Colour backgroundColour)
+CCuttingModel::CCuttingModel(IStockDisplay& display, platform::IUserPrompt& prompt, float lengthEpsilon)
     : m_display(display),
       m_prompt(prompt),
       m_allocator(&defaultRowAllocator()),
@@ -39,23 +38,19 @@ CCuttingModel::CCuttingModel(IStockDisplay& display, platform::IUserPrompt& prom
       m_pi(std::acos(-1.0f))
 {
     m_LengthEpsilon = lengthEpsilon;
-    m_StockColor = colourToRgb(stockColour);
-    m_PartColor = colourToRgb(partColour);
-    m_BackColor = colourToRgb(backgroundColour);
-}
-
-CCuttingModel::~CCuttingModel()
-{
-    m_display.deleteDisplayLists();
-    m_PartList = m_BlankList = m_StockList = m_ToolList = m_ShankList = m_HolderList = -1;
-    m_display.deleteColourLegend();
-    m_display.freeCullBlocks();
-    // Grids, footprint and colour table are values and go with the object.
 }
 
 void CCuttingModel::showError(std::string_view text)
 {
+    m_display.prompted();
     m_prompt.message(text, platform::MessageIcon::Error);
+}
+
+int CCuttingModel::ask(std::string_view text, platform::MessageIcon icon, std::span<const std::string> buttons,
+                       int defaultButton)
+{
+    m_display.prompted();
+    return m_prompt.choose(text, icon, buttons, defaultButton);
 }
 
 void CCuttingModel::SetBlankBox(float xMin, float xMax, float yMin, float yMax, float zMax, float zMin)
@@ -152,8 +147,7 @@ bool CCuttingModel::EstimateGridMemory()
         return true;
     }
     static const std::string kButtons[] = {"修改并执行", "不修改并执行", "结束操作"};
-    const int answer = m_prompt.choose(gridMemoryQuestion(m_CellSize, estimate), platform::MessageIcon::Question,
-                                       kButtons, 2);
+    const int answer = ask(gridMemoryQuestion(m_CellSize, estimate), platform::MessageIcon::Question, kButtons, 2);
     if (answer == 0) {
         m_CellSize = estimate.proposedTolerance;
         return true;
@@ -174,17 +168,11 @@ bool CCuttingModel::CheckFootprintMemory()
 bool CCuttingModel::BuildToolStamp()
 {
     m_currentShape = toolShapeFromRecord(m_currentTool);
-    m_ShowShank = m_currentShape.shank.defined ? 1 : 0;
-    m_ShowHolder = m_currentShape.holder.defined ? 1 : 0;
-    m_ToolLength = m_currentShape.length();
-    m_ToolAndShankLength = m_currentShape.length() + (m_currentShape.shank.defined ? m_currentShape.shank.dims[3] : 0.0f);
-    if (!m_display.createToolSolids(m_currentShape)) {
-        return false;
-    }
     if (!buildToolFootprint(m_currentShape, m_CellSize, m_footprint)) {
         return false;
     }
     m_HalfFootprint = m_footprint.h;
+    m_display.toolChanged(m_currentShape);
     return true;
 }
 
@@ -200,20 +188,29 @@ void CCuttingModel::LoadLevelColours(const std::vector<tools::Colour>& colours, 
     }
 }
 
-void CCuttingModel::SetLevelColours(const std::vector<tools::Colour>& colours, const std::vector<float>& values,
-                                    bool updateLegend)
-{
-    LoadLevelColours(colours, values);
-    if (updateLegend) {
-        m_display.deleteColourLegend();
-        m_display.rebuildColourLegend(m_levelColours, m_levelValues);
-    }
-}
-
 void CCuttingModel::FreeLevelColours()
 {
     m_levelColours.clear();
     m_levelValues.clear();
+}
+
+std::int64_t CCuttingModel::totalItems() const
+{
+    std::int64_t total = 0;
+    for (int p = 0; p < programCount(); ++p) {
+        total += static_cast<std::int64_t>(program(p).m_Records.items.size());
+    }
+    return total;
+}
+
+std::int64_t CCuttingModel::itemsDone(unsigned itemInProgram) const
+{
+    std::int64_t done = itemInProgram;
+    const int current = std::min(m_programIndex.load(), programCount());
+    for (int p = 0; p < current; ++p) {
+        done += static_cast<std::int64_t>(program(p).m_Records.items.size());
+    }
+    return done;
 }
 
 bool CCuttingModel::AllocateGrid()
@@ -222,7 +219,7 @@ bool CCuttingModel::AllocateGrid()
     const int rows = gridNodeCount(m_GridMaxY - m_GridMinY, m_CellSize);
     HeightRows grid;
     if (grid.allocate(columns, rows, m_BlankMaxZ, *m_allocator)) {
-        GridLock lock(m_display);
+        std::unique_lock lock(gridMutex());
         m_Heights = std::move(grid);
         m_Cols = columns;
         m_Rows = rows;
@@ -241,10 +238,6 @@ bool CCuttingModel::PrepareCut(const CutSettings& settings)
     if (m_running.load()) {
         return false;
     }
-    m_sectionActive = false;
-    m_Drawing = 0;
-    m_DrawnCellCount = 0;
-    m_buildTotal = 0;
     m_HoleZ = m_BlankMinZ - 0.1f;
 
     m_programs = settings.programs;
@@ -269,34 +262,24 @@ bool CCuttingModel::PrepareCut(const CutSettings& settings)
         return false;
     }
     {
-        GridLock lock(m_display);
+        std::unique_lock lock(gridMutex());
         m_Heights.clear();
         m_PartHeights.clear();
     }
     m_footprint.clear();
 
     LoadPath(first);
-    m_spaceSaving = settings.spaceSaving;
     m_analyticStamps = settings.analyticStamps;
     if (first.m_Records.items.empty()) {
         return false;
     }
-    m_DisplayTool = settings.showTool ? 1 : 0;
-    m_ToolTransparent = settings.transparentTool ? 1 : 0;
-    m_Accelerate = settings.accelerate ? 1 : 0;
-
     if (!CheckFootprintMemory() || !BuildToolStamp()) {
         return false;
     }
     m_modelTolerance = settings.modelTolerance;
     m_AllowanceTolerance = settings.modelTolerance + m_LengthEpsilon;
     m_refreshInterval = clampRefreshInterval(settings.refreshInterval);
-    m_StockColor = colourToRgb(settings.stockColour);
-    m_CutColor = colourToRgb(settings.modelColour);
-    m_PartColor = colourToRgb(settings.partColour);
     LoadLevelColours(settings.levelColours, settings.levelValues);
-    m_LodCols = 0;
-    m_LodRows = 0;
     return AllocateGrid();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/progress.h"
 #include "platform/user_prompt.h"
 #include "simulate/unit_circle_table.h"
 #include "tools/tool_record.h"
@@ -18,27 +19,22 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace zmap {
 
 // What a cut is prepared with: the programs to cut, the document's tool list and the
-// cutting settings. The lists are the caller's and must outlive the cut; the colour and
-// band arrays are copied.
+// cutting settings. The lists are the caller's and must outlive the cut; the band arrays
+// are copied.
 struct CutSettings {
     const std::vector<ProgramEntry>* programs = nullptr;
     const std::vector<tools::ToolRecord>* toolList = nullptr;
     int refreshInterval = 1000;
     float cuttingTolerance = 0.0f;
     float modelTolerance = 0.0f;
-    bool showTool = false;
-    bool transparentTool = false;
-    bool accelerate = false;
-    bool spaceSaving = false;
     bool analyticStamps = false;
-    tools::Colour stockColour = 0;
-    tools::Colour modelColour = 0;
-    tools::Colour partColour = 0;
     std::vector<tools::Colour> levelColours;
     std::vector<float> levelValues;
 };
@@ -53,13 +49,12 @@ float ToolReachRadius(const tools::ToolRecord& tool, float runningMax);
 std::array<float, 3> colourToRgb(tools::Colour colour);
 
 // The engine object of the cutting simulation: the stock grid, the programs and tools
-// to cut it with, the tool footprint and the run. Drawing goes through the display;
+// to cut it with, the tool footprint and the run. The run reports through its progress
+// and is cancelled through it; what changes goes out as events to the display;
 // questions and messages through the prompt.
 class CCuttingModel : public CStockGrid {
 public:
-    CCuttingModel(IStockDisplay& display, platform::IUserPrompt& prompt, float lengthEpsilon,
-                  tools::Colour stockColour, tools::Colour partColour, tools::Colour backgroundColour);
-    ~CCuttingModel() override;
+    CCuttingModel(IStockDisplay& display, platform::IUserPrompt& prompt, float lengthEpsilon);
 
     // Where grid rows come from (tests put a failing allocator here).
     void SetRowAllocator(IRowAllocator& allocator) { m_allocator = &allocator; }
@@ -75,13 +70,12 @@ public:
     float MaxToolReach() const;
     // The tool kind 0..4, or -1 after the tool's error message.
     int ValidateTool(const tools::ToolRecord& tool);
-    // Tool solids, cell size and footprint for the current tool.
+    // Footprint for the current tool at the current cell size; tells the display.
     bool BuildToolStamp();
     // False, after the memory message, when the current tool's footprint at the current
     // cell size would not fit its limit.
     bool CheckFootprintMemory();
 
-    void SetLevelColours(const std::vector<tools::Colour>& colours, const std::vector<float>& values, bool updateLegend);
     void LoadLevelColours(const std::vector<tools::Colour>& colours, const std::vector<float>& values);
     void FreeLevelColours();
 
@@ -93,10 +87,12 @@ public:
     int levelCount() const { return static_cast<int>(m_levelColours.size()); }
     const std::vector<std::array<float, 3>>& levelColours() const { return m_levelColours; }
     const std::vector<float>& levelValues() const { return m_levelValues; }
-    // The run. Cut is the cut worker's body; Stop, SetRefreshInterval, GetCurrentItem and
-    // GetProgress may be called from any thread while it runs.
-    void Cut(bool showBlank, bool showCutStock, bool showPart);
-    void CutAllPrograms();
+    // The run: the body of the cut's one worker thread. It reports the items done over
+    // all programs to the progress and stops within one move once the progress is
+    // cancelled. SetRefreshInterval may be called from any thread while it runs.
+    void Cut(platform::IProgress& progress);
+    // The run's CutCode.
+    int CutAllPrograms();
     bool LoadProgram(int index);
     int RunKernels();
     // The kind to go on with after the tool change at the current item, or -1.
@@ -105,25 +101,19 @@ public:
     // oldCellSize (grid, counts and cell size change together under the grid lock). Every new row is made before any old one is given up, so on failure the
     // old grid stays as it was.
     bool ResampleGrid(float oldCellSize);
-    void Stop();
     void SetRefreshInterval(int items);
-    unsigned GetCurrentItem() const;
+    // Where the cut stands between runs: the item and the program the next start cuts
+    // from. While a run goes on, its progress says how far it is.
+    unsigned GetCurrentItem() const { return m_currentItem.load(std::memory_order_relaxed); }
     int GetProgress() const { return m_programIndex.load(std::memory_order_relaxed); }
     bool IsRunning() const { return m_running.load(std::memory_order_relaxed); }
     // Back to the state before PrepareCut: no grid, nothing cut. Refused while a cut runs.
-    void Reset(bool showBlank, bool showCutStock, bool showPart);
-    int GetLodStep();
+    void Reset();
 
     // The time source of the kernels' display pacing (tests use a fake one).
     void SetPacingClock(IPacingClock& clock) { m_clock = &clock; }
     // Time spent resampling grids since construction (for throughput figures).
     std::chrono::nanoseconds resampleTime() const { return m_resampleTime; }
-    bool showBlank() const { return m_showBlank; }
-    bool showCutStock() const { return m_showCutStock; }
-    bool showPart() const { return m_showPart; }
-    int buildTotal() const { return m_buildTotal; }
-    bool sectionActive() const { return m_sectionActive; }
-    bool spaceSaving() const { return m_spaceSaving; }
 
 private:
     bool AllocateGrid();
@@ -139,6 +129,10 @@ private:
     const ProgramEntry& program(int index) const { return (*m_programs)[static_cast<std::size_t>(index)]; }
     int programCount() const { return m_programs ? static_cast<int>(m_programs->size()) : 0; }
     void showError(std::string_view text);
+    int ask(std::string_view text, platform::MessageIcon icon, std::span<const std::string> buttons, int defaultButton);
+    // Items of all programs, and those before the current item (for the progress).
+    std::int64_t totalItems() const;
+    std::int64_t itemsDone(unsigned itemInProgram) const;
 
     IStockDisplay& m_display;
     platform::IUserPrompt& m_prompt;
@@ -152,11 +146,7 @@ private:
     simulate::UnitCircleTable m_unitCircle;
     float m_pi;
     float m_modelTolerance = 0.0f;
-    bool m_sectionActive = false;
-    bool m_spaceSaving = false;
     bool m_analyticStamps = false;
-    bool m_showBlank = false, m_showCutStock = false, m_showPart = false;
-    int m_buildTotal = 0;
     std::vector<std::array<float, 3>> m_levelColours;
     std::vector<float> m_levelValues;
 
@@ -164,7 +154,9 @@ private:
     std::atomic<unsigned> m_currentItem{0};
     std::atomic<int> m_programIndex{0};
     std::atomic<bool> m_running{false};
-    std::atomic<bool> m_stopRequested{false};
+    // The running cut's progress; the worker's own.
+    platform::IProgress* m_progress = nullptr;
+    ICutRenderer* m_bridge = nullptr;
 
     nc::PathRecordsView m_path;
     IPacingClock* m_clock = nullptr;

@@ -2,29 +2,24 @@
 
 #include "zmap/tool_shape.h"
 
-#include <array>
-#include <cstdint>
-#include <span>
-
 namespace zmap {
 
-// What a cutting kernel tells the stock drawing while it cuts (grid-local extents,
-// world tool positions). The drawing decides what it makes of it; the kernel never waits
-// for a frame to appear. addChangedExtent and requestFrame are called with the grid lock
-// held, drawFrame without it.
+// What a cutting kernel tells its owner while it cuts (grid-local extents, world tool
+// positions). addChangedExtent and requestFrame are called with the grid lock held,
+// drawFrame without it. The cutting model turns these into stock events; the gouge
+// check and the kernels' tests take them directly.
 class ICutRenderer {
 public:
     virtual ~ICutRenderer() = default;
     // Grows the changed extent to take in both x and both y values, in either order.
     virtual void addChangedExtent(float xa, float xb, float ya, float yb) = 0;
-    // A move reached below the blank bottom; the next frame redraws accordingly.
+    // A move reached below the blank bottom.
     virtual void requestFrame() = 0;
-    // Shows the stock changed since the last frame with the tool at (x, y, z).
+    // The stock changed since the last frame, with the tool at (x, y, z).
     virtual void drawFrame(float x, float y, float z) = 0;
-    // Held around the cell writes of each move and around every change of the grid's
-    // rows: a thread that reads the grid under the same lock never sees a move half done
-    // or a row that is being replaced. (The viewport's lock; drawFrame takes it itself
-    // and is never called while it is held.)
+    // Held exclusively around the cell writes of each move: a thread that reads the grid
+    // under the shared lock never sees a move half done. drawFrame is never called while
+    // it is held.
     virtual void lockGrid() = 0;
     virtual void unlockGrid() = 0;
 };
@@ -41,83 +36,42 @@ private:
     ICutRenderer& m_renderer;
 };
 
-// What the view is like when a cut starts (the stock drawing works from this snapshot).
-struct ViewSnapshot {
-    unsigned width = 0;
-    int height = 0;
-    double depth = 0.0;
-    std::array<float, 16> modelView{};
+// The grid-local box of stock a cut changed since its last report.
+struct StockExtent {
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+    // Some move went below the blank bottom: the stock has holes through it.
+    bool throughBottom = false;
 };
 
-// The incremental tiled stock renderer that draws frames while a run goes on.
-class IStockRenderer : public ICutRenderer {
+// The events of a cut, in the order they happen. They are emitted on the cut's worker;
+// an implementation that shows them hands them to its UI thread, which reads the grid
+// under its shared lock and does all drawing work there (the stock's rebuild after
+// cutFinished included). None of them waits for a frame.
+class IStockDisplay {
 public:
-    // Tiles for incremental drawing during a run; false for a grid of 2 cells or less in
-    // a direction.
-    virtual bool buildTiles() = 0;
-    virtual void releaseTiles() = 0;
+    virtual ~IStockDisplay() = default;
+    virtual void cutStarted() = 0;
+    virtual void extentChanged(const StockExtent& extent) = 0;
+    virtual void toolMoved(float x, float y, float z) = 0;
+    // The tool that cuts from now on (the first one before the first move too).
+    virtual void toolChanged(const ToolShape& tool) = 0;
+    virtual void programFinished(int index) = 0;
+    // code: a CutCode; kCutStopped when the progress was cancelled.
+    virtual void cutFinished(int code) = 0;
+    // The cut asks the user or shows a message now (through its prompt).
+    virtual void prompted() = 0;
 };
-
-// The full-resolution and culled drawing of the cut stock.
-class IStockPainter {
-public:
-    virtual ~IStockPainter() = default;
-    virtual bool hasCullBlocks() const = 0;
-    virtual bool buildCullBlocks() = 0;
-    virtual void freeCullBlocks() = 0;
-    // Recompiles the full-resolution cut-stock list (normal mode, after a run).
-    virtual void compileStockList() = 0;
-};
-
-// The viewport the scene is drawn in, with the display lists that live in its context.
-class ICutViewport {
-public:
-    virtual ~ICutViewport() = default;
-    // Shows the scene with the given layers (mode -1: no stock drawing).
-    virtual void render(int mode, bool showBlank, bool showCutStock, bool showPart) = 0;
-    virtual float zoom() const = 0;
-    virtual ViewSnapshot viewSnapshot() = 0;
-    virtual void invalidate() = 0;
-    virtual void deleteDisplayLists() = 0;
-    // The tool, shank, holder and cut-stock lists only (a reset keeps part and blank).
-    virtual void deleteToolAndStockLists() = 0;
-    // The allowance bands' legend: RGB 0..1 per level and the band limits.
-    virtual void rebuildColourLegend(std::span<const std::array<float, 3>> colours, std::span<const float> values) = 0;
-    virtual void deleteColourLegend() = 0;
-    // The tool, shank and holder solids of the tool that cuts next.
-    virtual bool createToolSolids(const ToolShape& tool) = 0;
-};
-
-// Everything the cutting model draws through: the cutting view implements it over its
-// GL classes; the engine's own tests record the calls.
-class IStockDisplay : public IStockRenderer, public IStockPainter, public ICutViewport {};
 
 // A display that shows nothing (benchmarks, batch runs).
 class NullStockDisplay : public IStockDisplay {
 public:
-    void addChangedExtent(float, float, float, float) override {}
-    void requestFrame() override {}
-    void drawFrame(float, float, float) override {}
-    bool buildTiles() override { return true; }
-    void releaseTiles() override {}
-    bool hasCullBlocks() const override { return m_cullBlocks; }
-    bool buildCullBlocks() override { return m_cullBlocks = true; }
-    void freeCullBlocks() override { m_cullBlocks = false; }
-    void compileStockList() override {}
-    void deleteDisplayLists() override {}
-    void deleteToolAndStockLists() override {}
-    void render(int, bool, bool, bool) override {}
-    float zoom() const override { return 1.0f; }
-    ViewSnapshot viewSnapshot() override { return {}; }
-    void invalidate() override {}
-    void rebuildColourLegend(std::span<const std::array<float, 3>>, std::span<const float>) override {}
-    void deleteColourLegend() override {}
-    bool createToolSolids(const ToolShape&) override { return true; }
-    void lockGrid() override {}
-    void unlockGrid() override {}
-
-private:
-    bool m_cullBlocks = false;
+    void cutStarted() override {}
+    void extentChanged(const StockExtent&) override {}
+    void toolMoved(float, float, float) override {}
+    void toolChanged(const ToolShape&) override {}
+    void programFinished(int) override {}
+    void cutFinished(int) override {}
+    void prompted() override {}
 };
 
 }  // namespace zmap

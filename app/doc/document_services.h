@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 #include <functional>
 #include <string>
 
@@ -30,6 +32,11 @@ struct DocumentServices {
     std::function<QString()> pendingOpenPath;
     // Status bar pane 1.
     std::function<void(const QString&)> setCaretStatusText;
+    // The folder of the settings files.
+    std::filesystem::path configFolder;
+    // The program's commands by id (the editor's context menu runs them).
+    std::function<bool(int)> commandEnabled;
+    std::function<void(int)> executeCommand;
     // The save dialog opened in folder: the chosen path, empty when cancelled.
     std::function<QString(const QString& folder)> chooseSavePath;
     // The tool list and part-operations dialogs, run modally for the document.

@@ -12,5 +12,10 @@ inline constexpr const char* kExportFailed = "零件文件不存在,或保存失
 inline constexpr const char* kNoPart = "当前没有零件实体";
 inline constexpr const char* kConfirmInterrupt = "你确定要中断操作吗?";
 inline constexpr const char* kDefaultTolerance = "0.05";
+// A model that came in with parts missing: the user keeps or drops it (%1: a count).
+inline constexpr const char* kPartlyRead = "零件有%1个面未能读入或生成网格,零件不完整。是否保留该零件?";
+inline constexpr const char* kCutShort = "零件文件不完整,只读入了%1个面片。是否保留该零件?";
+// Follows kImportFailed on its own line (%1: the line of the file).
+inline constexpr const char* kBadNumberLine = "第%1行的坐标不是有效的数";
 
 }  // namespace quorel::partmsg

@@ -66,6 +66,7 @@ bool PartIoRun::Start(PartIoKind kind, PartIoStatus status)
     m_binary = m_doc.m_bBinaryStl;
     m_outcome = Outcome::Failed;
     m_imported.reset();
+    m_notes = modelgate::ImportNotes{};
     m_cancelRequested = false;
 
     m_progress = std::make_unique<StatusBarProgress>(m_status.progress.data());
@@ -98,6 +99,7 @@ void PartIoRun::Work()
         outcome = Outcome::NoContainer;
     } else {
         const bool read = m_exchange->Import(m_path, m_deflection, fresh.get());
+        m_notes = modelgate::LastImportNotes(*m_exchange);
         if (read && fresh->GetTriangleCount() > 0 && !m_cancelRequested.load()) {
             m_imported = std::move(fresh);
             outcome = Outcome::Imported;
@@ -160,15 +162,22 @@ void PartIoRun::Finish()
     case Outcome::Exported:
     case Outcome::NoContainer:
         break;
-    case Outcome::Failed:
-        platform::ui::showMessage(
-            QString::fromUtf8(m_kind == PartIoKind::Export ? partmsg::kExportFailed : partmsg::kImportFailed),
-            QMessageBox::Critical);
+    case Outcome::Failed: {
+        QString text = QString::fromUtf8(m_kind == PartIoKind::Export ? partmsg::kExportFailed : partmsg::kImportFailed);
+        if (m_kind == PartIoKind::Import && m_notes.badNumberLine > 0) {
+            text += QLatin1Char('\n') + QString::fromUtf8(partmsg::kBadNumberLine).arg(m_notes.badNumberLine);
+        }
+        platform::ui::showMessage(text, QMessageBox::Critical);
         break;
+    }
     case Outcome::NothingImported:
         m_doc.m_strPartPath = m_doc.m_strPrevPartPath;
         break;
     case Outcome::Imported:
+        if (modelgate::isPartial(m_notes) && !KeepPartlyRead()) {
+            m_doc.m_strPartPath = m_doc.m_strPrevPartPath;
+            break;
+        }
         if (QLTriangles* part = m_doc.GetPartTriangles(); part != nullptr && m_imported) {
             copyPartTriangles(*part, *m_imported);
         }
@@ -180,6 +189,17 @@ void PartIoRun::Finish()
         m_doc.RefreshPartViews();
     }
     emit finished();
+}
+
+bool PartIoRun::KeepPartlyRead()
+{
+    const QString text =
+        m_notes.cutShort
+            ? QString::fromUtf8(partmsg::kCutShort).arg(m_imported ? m_imported->GetTriangleCount() : 0u)
+            : QString::fromUtf8(partmsg::kPartlyRead).arg(m_notes.unreadFaces + m_notes.unmeshedFaces);
+    return platform::ui::showMessage(text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes, m_status.mainWindow.data())
+           == QMessageBox::Yes;
 }
 
 void PartIoRun::AskToCancel()

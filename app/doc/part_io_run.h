@@ -19,6 +19,7 @@
 #include "app/doc/quorel_doc.h"
 #include "app/status_progress.h"
 
+#include "modelgate/import_notes.h"
 #include "modelgate/triangles_handle.h"
 
 #include <QObject>
@@ -69,6 +70,8 @@ private:
     void PollProgress();
     // From the progress's cancel, on any thread: the library's calls are thread-safe.
     void CancelOperation();
+    // The user's answer for a model that came in with parts missing; true keeps it.
+    bool KeepPartlyRead();
 
     CQuorelDoc& m_doc;
     const modelgate::ModelgateHandle m_exchange;
@@ -85,6 +88,7 @@ private:
     // Written by the worker before it clears m_working; read after it was joined.
     Outcome m_outcome = Outcome::Failed;
     modelgate::TrianglesHandle m_imported;
+    modelgate::ImportNotes m_notes;
 
     std::atomic<bool> m_working{false};
     std::atomic<bool> m_cancelRequested{false};

@@ -82,6 +82,18 @@ void CQuorelDoc::SetCaretStatusText(const QString& text)
     }
 }
 
+bool CQuorelDoc::CommandEnabled(int id) const
+{
+    return m_services.commandEnabled && m_services.commandEnabled(id);
+}
+
+void CQuorelDoc::ExecuteCommand(int id)
+{
+    if (m_services.executeCommand) {
+        m_services.executeCommand(id);
+    }
+}
+
 std::vector<QWidget*> CQuorelDoc::Views() const
 {
     std::vector<QWidget*> views;

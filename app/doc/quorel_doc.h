@@ -107,6 +107,9 @@ public:
     QString DefaultFileName() const override;
     void SetDocumentTitle(const QString& title) override;
     void SetCaretStatusText(const QString& text) override;
+    std::filesystem::path ConfigFolder() const override { return m_services.configFolder; }
+    bool CommandEnabled(int id) const override;
+    void ExecuteCommand(int id) override;
     editor::print::PrintServices PrintServices() const override { return m_services.printing; }
 
 signals:

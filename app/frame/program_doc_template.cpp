@@ -52,6 +52,20 @@ DocumentServices CProgramDocTemplate::ServicesFromApp() const
         }
     };
     services.chooseSavePath = m_chooseSavePath;
+    services.configFolder = m_app.ConfigFolder();
+    services.commandEnabled = [app = &m_app](int id) {
+        CMainFrame* frame = app->MainFrame();
+        if (frame == nullptr || frame->Commands().action(id) == nullptr) {
+            return false;
+        }
+        frame->Commands().updateStates();
+        return frame->Commands().action(id)->isEnabled();
+    };
+    services.executeCommand = [app = &m_app](int id) {
+        if (CMainFrame* frame = app->MainFrame()) {
+            frame->Commands().execute(id);
+        }
+    };
     services.printing = {m_printers, m_printDialogs, m_pageSetup.get(), [] { return QDate::currentDate(); }};
     return services;
 }

@@ -53,6 +53,9 @@ public:
     QString DefaultFileName() const override { return {}; }
     void SetDocumentTitle(const QString&) override {}
     void SetCaretStatusText(const QString&) override {}
+    std::filesystem::path ConfigFolder() const override { return {}; }
+    bool CommandEnabled(int) const override { return false; }
+    void ExecuteCommand(int) override {}
 
     editor::CTextEditor program;
     QString path;

@@ -1,15 +1,33 @@
-// Modelgate workloads: STL read and write of a million facets, binary and text, and STEP
-// import of a drilled plate meshed face by face or over all cores.
+// Modelgate workloads: STL read and write of a million facets, binary and text (also as a
+// common exporter writes text), a 500 MB binary STL in a fresh process, and STEP read,
+// transfer, meshing and whole import of a drilled plate and of many drilled blocks.
 // Peak RSS only grows within a process: run one workload per process for its figure
 // (--benchmark_filter).
+#include "modelgate/kernel_process.h"
 #include "modelgate/model_exchange.h"
+#include "modelgate/occt_mesh.h"
 #include "modelgate/occt_reader.h"
 #include "modelgate/stl_writer.h"
 #include "modelgate/triangles_handle.h"
 #include "plate_model.h"
 #include "support/bench_support.h"
 
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IMeshTools_Parameters.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopoDS_Shape.hxx>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+#include <time.h>
+#include <vector>
 
 #include <cmath>
 #include <filesystem>
@@ -139,25 +157,151 @@ void BM_StlWrite(benchmark::State& state)
 }
 BENCHMARK(BM_StlWrite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-const std::string& plateFile()
+// The two STEP models: the drilled plate (most of its meshing in two faces) and many
+// separate drilled blocks of 60 faces each (hundreds of faces of like size).
+enum StepModel : int { kPlate = 0, kBlocks = 1, kSmall = 2 };
+
+const std::string& stepFile(int model)
 {
-    static const std::string path = [] {
+    static const std::string plate = [] {
         const int holesPerSide = static_cast<int>(benchsupport::size(20, 2));  // 400 holes, 4 when tiny
         const std::string file = (work() / "plate.step").string();
         return modelgate::bench::writePlateWithHoles(holesPerSide, file) ? file : std::string();
     }();
-    return path;
+    static const std::string blocks = [] {
+        const int parts = static_cast<int>(benchsupport::size(40, 2));
+        const std::string file = (work() / "blocks.step").string();
+        return modelgate::bench::writeDrilledBlocks(parts, file) ? file : std::string();
+    }();
+    // A plate with one hole: what starting the kernel process costs beside the work.
+    static const std::string small = [] {
+        const std::string file = (work() / "small.step").string();
+        return modelgate::bench::writePlateWithHoles(1, file) ? file : std::string();
+    }();
+    return model == kPlate ? plate : model == kBlocks ? blocks : small;
 }
 
-// Arguments: deflection in thousandths, parallel meshing (0 or 1).
+const char* modelName(int model)
+{
+    static const char* const names[] = {"plate", "blocks", "small plate"};
+    return names[model];
+}
+
+// The model's shapes after the kernel's read and transfer, kept for the meshing runs.
+const std::vector<TopoDS_Shape>& stepShapes(int model)
+{
+    static std::vector<TopoDS_Shape> shapes[3];
+    if (shapes[model].empty()) {
+        STEPControl_Reader reader;
+        if (reader.ReadFile(stepFile(model).c_str()) == IFSelect_RetDone) {
+            reader.TransferRoots();
+            for (int i = 1; i <= reader.NbShapes(); ++i) {
+                shapes[model].push_back(reader.Shape(i));
+            }
+        }
+    }
+    return shapes[model];
+}
+
+// The kernel's read of the file alone (parsing into entities).
+void BM_StepRead(benchmark::State& state)
+{
+    const std::string& path = stepFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        STEPControl_Reader reader;
+        if (path.empty() || reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+            state.SkipWithError("read failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(path.empty() ? 0 : fs::file_size(path)));
+    state.SetLabel(modelName(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_StepRead)->Arg(kPlate)->Arg(kBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The kernel's transfer of the read entities into shapes alone.
+void BM_StepTransfer(benchmark::State& state)
+{
+    const std::string& path = stepFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        STEPControl_Reader reader;
+        const bool read = !path.empty() && reader.ReadFile(path.c_str()) == IFSelect_RetDone;
+        state.ResumeTiming();
+        if (!read || reader.TransferRoots() == 0) {
+            state.SkipWithError("transfer failed");
+            break;
+        }
+    }
+    state.SetLabel(modelName(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_StepTransfer)->Arg(kPlate)->Arg(kBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+enum MeshMethod : int { kOurOneCore = 0, kOurAllCores = 1, kKernelParallel = 2 };
+
+// Meshing the transferred shapes: the importer's method on one core and on all, and the
+// kernel's own parallel mesher on the same shapes. Arguments: model, method, deflection in
+// thousandths.
+void BM_StepMesh(benchmark::State& state)
+{
+    const int model = static_cast<int>(state.range(0));
+    const int method = static_cast<int>(state.range(1));
+    const double deflection = static_cast<double>(state.range(2)) / 1000.0;
+    const std::vector<TopoDS_Shape>& shapes = stepShapes(model);
+    if (shapes.empty()) {
+        state.SkipWithError("model could not be made");
+        return;
+    }
+    unsigned triangles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const TopoDS_Shape& shape : shapes) {
+            BRepTools::Clean(shape);
+        }
+        modelgate::TrianglesHandle out = modelgate::makeTriangles();
+        state.ResumeTiming();
+        if (method == kKernelParallel) {
+            IMeshTools_Parameters parameters;
+            parameters.Deflection = deflection;
+            parameters.InParallel = true;
+            for (const TopoDS_Shape& shape : shapes) {
+                BRepMesh_IncrementalMesh mesher(shape, parameters);
+            }
+            continue;
+        }
+        modelgate::MeshOptions options;
+        options.parallel = method == kOurAllCores;
+        modelgate::OperationControl control;
+        modelgate::KernelReadNotes notes;
+        if (!modelgate::meshShapes(shapes, deflection, *out, control, options, notes)) {
+            state.SkipWithError("meshing failed");
+            break;
+        }
+        triangles = out->GetTriangleCount();
+    }
+    state.counters["triangles"] = triangles;
+    static const char* const methods[] = {"ours, one core", "ours, all cores", "kernel's parallel mesher"};
+    state.SetLabel(std::string(modelName(model)) + ", " + methods[method]);
+}
+BENCHMARK(BM_StepMesh)
+    ->ArgsProduct({{kPlate}, {kOurOneCore, kOurAllCores, kKernelParallel}, {10}})
+    ->ArgsProduct({{kBlocks}, {kOurOneCore, kOurAllCores, kKernelParallel}, {50}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The whole import as the program runs it: the kernel in its own process, the mesh handed
+// back; beside it the same read in this process, for what the separate process costs.
+// Arguments: model, parallel meshing (0 or 1), deflection in thousandths, in process (0 or 1).
 void BM_StepImport(benchmark::State& state)
 {
-    const double deflection = static_cast<double>(state.range(0)) / 1000.0;
+    const int model = static_cast<int>(state.range(0));
     modelgate::MeshOptions options;
     options.parallel = state.range(1) != 0;
-    const std::string& path = plateFile();
+    const double deflection = static_cast<double>(state.range(2)) / 1000.0;
+    const bool inProcess = state.range(3) != 0;
+    const std::string& path = stepFile(model);
     if (path.empty()) {
-        state.SkipWithError("plate model could not be made");
+        state.SkipWithError("model could not be made");
         return;
     }
     int faces = 0;
@@ -165,30 +309,194 @@ void BM_StepImport(benchmark::State& state)
     for (auto _ : state) {
         modelgate::OperationControl control;
         modelgate::TrianglesHandle out = modelgate::makeTriangles();
-        if (!modelgate::ReadStep(path, deflection, *out, control, options)) {
+        modelgate::ImportNotes notes;
+        modelgate::KernelReadNotes kernelNotes;
+        const bool read = inProcess ? modelgate::readStepInProcess(path, deflection, *out, control, options, kernelNotes)
+                                    : modelgate::ReadStep(path, deflection, *out, control, options, notes);
+        if (!read) {
             state.SkipWithError("import failed");
             break;
         }
         faces = control.total();
         triangles = out->GetTriangleCount();
     }
-    const double seconds = state.iterations() > 0 ? 1.0 : 0.0;
     state.counters["faces"] = faces;
     state.counters["triangles"] = triangles;
-    state.counters["faces_per_s"] =
-        benchmark::Counter(seconds * faces * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["triangles_per_s"] =
-        benchmark::Counter(seconds * triangles * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(options.parallel ? "all cores" : "one core");
+    state.SetLabel(std::string(modelName(model)) + (options.parallel ? ", all cores" : ", one core")
+                   + (inProcess ? ", in this process" : ", kernel process"));
     reportMemory(state);
 }
 BENCHMARK(BM_StepImport)
-    ->Args({100, 0})
-    ->Args({100, 1})
-    ->Args({10, 0})
-    ->Args({10, 1})
+    ->ArgsProduct({{kPlate}, {0, 1}, {10}, {0, 1}})
+    ->ArgsProduct({{kBlocks}, {0, 1}, {50}, {0, 1}})
+    ->ArgsProduct({{kSmall}, {1}, {100}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A text STL as a common exporter writes it: %e numbers, tabs and spaces for indentation,
+// CR LF line ends; the surface twice over, about 500 MB.
+constexpr int kExporterCopies = 2;
+const std::string& exporterTextFile()
+{
+    static const std::string path = [] {
+        const std::string file = (work() / "exporter_text.stl").string();
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        if (out == nullptr) {
+            return std::string();
+        }
+        QLTriangles& t = *surface();
+        std::fputs("solid exported\r\n", out);
+        for (unsigned i = 0; i < kExporterCopies * t.GetTriangleCount(); ++i) {
+            const float* v = t.GetVertices() + 9 * (i % t.GetTriangleCount());
+            const float* n = t.GetNormals() + 3 * (i % t.GetTriangleCount());
+            const char* indent = i % 2 ? "\t" : "  ";
+            std::fprintf(out, "%sfacet normal %e %e %e\r\n%s%souter loop\r\n", indent, n[0], n[1], n[2], indent, indent);
+            for (int k = 0; k < 3; ++k) {
+                std::fprintf(out, "%s%s%svertex %e %e %e\r\n", indent, indent, indent, v[3 * k], v[3 * k + 1], v[3 * k + 2]);
+            }
+            std::fprintf(out, "%s%sendloop\r\n%sendfacet\r\n", indent, indent, indent);
+        }
+        std::fputs("endsolid exported\r\n", out);
+        return std::fclose(out) == 0 ? file : std::string();
+    }();
+    return path;
+}
+
+// Resident memory now, and the kernel's peak mark reset to it.
+std::size_t resetPeakRss()
+{
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    return benchsupport::peakRssBytes();
+}
+
+// Text STL from the exporter's format; the read's own peak memory beside the triangles'.
+void BM_StlReadExporterText(benchmark::State& state)
+{
+    const std::string& path = exporterTextFile();
+    if (path.empty()) {
+        state.SkipWithError("file could not be written");
+        return;
+    }
+    double readPeakMB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t before = resetPeakRss();
+        state.ResumeTiming();
+        modelgate::CModelExchange exchange;
+        modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
+        if (!exchange.Import(path, 0.1f, triangles.get())
+            || triangles->GetTriangleCount() != kExporterCopies * facetCount()) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        readPeakMB = static_cast<double>(benchsupport::peakRssBytes() - before) / (1024.0 * 1024.0);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+    state.counters["read_peak_MB"] = readPeakMB;
+    state.counters["triangles_MB"] =
+        static_cast<double>(kExporterCopies * facetCount() * 12 * sizeof(float)) / (1024.0 * 1024.0);
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(path)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_StlReadExporterText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A binary STL of about 500 MB read in a fresh process, as a user opens it, beside this
+// machine's limit for it: first touching a buffer the size of the triangles in a fresh
+// process. Each sample forks; the child times both and reports through a pipe.
+void BM_StlBinaryFreshProcess(benchmark::State& state)
+{
+    static const std::string path = [] {
+        const std::size_t facets = benchsupport::size(10'000'000, 1'000);
+        const std::string file = (work() / "large_binary.stl").string();
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        if (out == nullptr) {
+            return std::string();
+        }
+        char header[84] = "bench";
+        const auto count = static_cast<std::uint32_t>(facets);
+        std::memcpy(header + 80, &count, 4);
+        std::fwrite(header, 1, sizeof(header), out);
+        char record[50] = {};
+        for (std::size_t k = 0; k < facets; ++k) {
+            const float x = static_cast<float>(k % 1000);
+            const float y = static_cast<float>(k / 1000);
+            const float values[12] = {0, 0, 1, x, y, 0, x + 1, y, 0, x, y + 1, 0};
+            std::memcpy(record, values, sizeof(values));
+            std::fwrite(record, 1, sizeof(record), out);
+        }
+        return std::fclose(out) == 0 ? file : std::string();
+    }();
+    if (path.empty()) {
+        state.SkipWithError("file could not be written");
+        return;
+    }
+    const std::size_t facets = (fs::file_size(path) - 84) / 50;
+    double readSeconds = 0;
+    double touchSeconds = 0;
+    double readCpuSeconds = 0;  // the child's own processor time: fair beside a loaded machine
+    double touchCpuSeconds = 0;
+    for (auto _ : state) {
+        int channel[2];
+        if (::pipe(channel) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            using Clock = std::chrono::steady_clock;
+            auto cpuSeconds = [] {
+                timespec now{};
+                ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+                return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+            };
+            const double touchCpuStart = cpuSeconds();
+            const auto touchStart = Clock::now();
+            const std::size_t bytes = facets * 12 * sizeof(float);
+            auto* block = static_cast<char*>(std::malloc(bytes));
+            for (std::size_t i = 0; i < bytes; i += 4096) {
+                block[i] = 1;
+            }
+            benchmark::DoNotOptimize(block);
+            const double touch = std::chrono::duration<double>(Clock::now() - touchStart).count();
+            const double touchCpu = cpuSeconds() - touchCpuStart;
+            std::free(block);
+            const double readCpuStart = cpuSeconds();
+            const auto readStart = Clock::now();
+            modelgate::CModelExchange exchange;
+            modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
+            const bool ok = exchange.Import(path, 0.1f, triangles.get()) && triangles->GetTriangleCount() == facets;
+            const double read = std::chrono::duration<double>(Clock::now() - readStart).count();
+            const double readCpu = cpuSeconds() - readCpuStart;
+            const double figures[4] = {ok ? read : -1.0, touch, readCpu, touchCpu};
+            [[maybe_unused]] const auto written = ::write(channel[1], figures, sizeof(figures));
+            ::_exit(0);
+        }
+        ::close(channel[1]);
+        double figures[4] = {-1.0, 0.0, 0.0, 0.0};
+        [[maybe_unused]] const auto got = ::read(channel[0], figures, sizeof(figures));
+        ::close(channel[0]);
+        ::waitpid(child, nullptr, 0);
+        if (figures[0] < 0) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        state.SetIterationTime(figures[0]);
+        readSeconds += figures[0];
+        touchSeconds += figures[1];
+        readCpuSeconds += figures[2];
+        touchCpuSeconds += figures[3];
+    }
+    const double samples = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["first_touch_ms"] = 1000.0 * touchSeconds / samples;
+    state.counters["read_over_limit"] = touchSeconds > 0 ? readSeconds / touchSeconds : 0.0;
+    state.counters["read_cpu_ms"] = 1000.0 * readCpuSeconds / samples;
+    state.counters["first_touch_cpu_ms"] = 1000.0 * touchCpuSeconds / samples;
+    state.counters["cpu_read_over_limit"] = touchCpuSeconds > 0 ? readCpuSeconds / touchCpuSeconds : 0.0;
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+}
+BENCHMARK(BM_StlBinaryFreshProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

@@ -1,16 +1,21 @@
-// The flat kernel at cutting pace: a long generated program (level lines, ramps, arcs,
-// drill points) through CutPath over a large grid, without a display.
+// The kernels at cutting pace: a long generated program (level lines, ramps, arcs, drill
+// points) through CutPath over a large grid, without a display, one row per tool.
 
 #include "support/bench_support.h"
 #include "support/silent_prompt.h"
 
 #include "tests/zmap/random_path.h"
+#include "zmap/ball_cut_kernel.h"
+#include "zmap/bull_nose_cut_kernel.h"
 #include "zmap/cutting_model.h"
 #include "zmap/flat_cut_kernel.h"
 #include "zmap/height_rows.h"
 #include "zmap/tool_footprint.h"
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -21,12 +26,12 @@ struct Workload {
     zmap::KernelSetup setup;
 };
 
-// A D10 flat tool at 0.25 over columns x rows cells; the path keeps a tool's width off
-// the grid's edges.
-void prepare(Workload& w, int columns, int rows, std::size_t moves)
+// A tool at 0.25 over columns x rows cells; the path keeps a tool's width off the grid's
+// edges.
+void prepare(Workload& w, const zmap::ToolShape& tool, int columns, int rows, std::size_t moves)
 {
     float cell = 0.25f;
-    zmap::buildToolFootprint(zmap::flatTool(10.0f), cell, w.footprint);
+    zmap::buildToolFootprint(tool, cell, w.footprint);
     zmaptest::PathMix mix;  // 60% level lines, 20% ramps, 15% arcs r 2..20, 5% points
     mix.low = 10.0f;
     mix.high = static_cast<float>(std::min(columns, rows)) * cell - 10.0f;
@@ -44,35 +49,75 @@ void prepare(Workload& w, int columns, int rows, std::size_t moves)
     w.setup.batchSize = 1000;
 }
 
-void BM_FlatKernelCutPath(benchmark::State& state)
+zmap::ToolShape shapedTool(int kind, float diameter, float second)
 {
+    zmap::ToolShape tool = zmap::flatTool(diameter);
+    tool.kind = kind;
+    tool.dims[1] = second;
+    return tool;
+}
+
+// One row of BM_KernelCutPath: the tool and the kernel that cuts it.
+struct KernelRow {
+    const char* name;
+    zmap::ToolShape tool;
+    bool analyticStamps;
+    std::function<std::unique_ptr<zmap::CCutKernel>()> make;
+};
+
+const std::vector<KernelRow>& kernelRows()
+{
+    static const std::vector<KernelRow> rows = {
+        {"flatD10", zmap::flatTool(10.0f), false, [] { return std::make_unique<zmap::CFlatCutKernel>(); }},
+        {"ballD10Analytic", shapedTool(zmap::kBallTool, 10.0f, 0.0f), true,
+         [] { return std::make_unique<zmap::CBallCutKernel>(); }},
+        {"ballD10Profile", shapedTool(zmap::kBallTool, 10.0f, 0.0f), false,
+         [] { return std::make_unique<zmap::CBallCutKernel>(); }},
+        {"bullNoseD10Rc2", shapedTool(zmap::kBullNoseTool, 10.0f, 2.0f), false,
+         [] { return std::make_unique<zmap::CBullNoseCutKernel>(); }},
+    };
+    return rows;
+}
+
+void BM_KernelCutPath(benchmark::State& state)
+{
+    const KernelRow& row = kernelRows()[static_cast<std::size_t>(state.range(0))];
     const bool tiny = benchsupport::tiny();
-    const int columns = tiny ? 400 : static_cast<int>(state.range(0));
-    const int rows = tiny ? 400 : static_cast<int>(state.range(1));
+    const int columns = tiny ? 400 : static_cast<int>(state.range(1));
+    const int rows = tiny ? 400 : static_cast<int>(state.range(2));
     Workload w;
-    prepare(w, columns, rows, benchsupport::size(100000, 2000));
+    prepare(w, row.tool, columns, rows, benchsupport::size(100000, 2000));
+    w.setup.analyticStamps = row.analyticStamps;
     std::uint64_t cells = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int r = 0; r < rows; ++r) {
             std::fill_n(w.grid.row(r), columns, 0.0f);
         }
-        zmap::CFlatCutKernel kernel;
-        kernel.Setup(w.setup);
+        const std::unique_ptr<zmap::CCutKernel> kernel = row.make();
+        kernel->Setup(w.setup);
         state.ResumeTiming();
-        const int code = kernel.BeginCut();
+        const int code = kernel->BeginCut();
         benchmark::DoNotOptimize(code);
-        cells += kernel.cellsVisited();
+        cells += kernel->cellsVisited();
     }
+    state.SetLabel(row.name);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * w.path.items.size()));
     state.counters["cell_writes"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
+    state.counters["cells_per_move"] =
+        static_cast<double>(cells) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1)) /
+        static_cast<double>(w.path.items.size());
     state.counters["peak_rss_MB"] = static_cast<double>(benchsupport::peakRssBytes()) / 1048576.0;
 }
-BENCHMARK(BM_FlatKernelCutPath)
-    ->Args({2000, 2000})
-    ->Args({6000, 4500})
-    ->ArgNames({"columns", "rows"})
-    ->Unit(benchmark::kMillisecond);
+
+void kernelRowArgs(benchmark::internal::Benchmark* b)
+{
+    for (std::size_t i = 0; i < kernelRows().size(); ++i) {
+        b->Args({static_cast<std::int64_t>(i), 2000, 2000});
+    }
+    b->Args({0, 6000, 4500});  // the flat tool on a large grid
+}
+BENCHMARK(BM_KernelCutPath)->Apply(kernelRowArgs)->ArgNames({"tool", "columns", "rows"})->Unit(benchmark::kMillisecond);
 
 tools::ToolRecord flatMill(const char* diameter)
 {
@@ -104,8 +149,9 @@ void BM_CutThreePrograms(benchmark::State& state)
     }
     const std::vector<tools::ToolRecord> toolList;
     zmap::NullStockDisplay display;
+    platform::NullProgress progress;
     benchsupport::SilentPrompt prompt;
-    zmap::CCuttingModel model(display, prompt, 0.001f, 0, 0, 0);
+    zmap::CCuttingModel model(display, prompt, 0.001f);
     zmap::CutSettings settings;
     settings.programs = &programs;
     settings.toolList = &toolList;
@@ -116,7 +162,7 @@ void BM_CutThreePrograms(benchmark::State& state)
     const auto resampledBefore = model.resampleTime();
     for (auto _ : state) {
         state.PauseTiming();
-        model.Reset(false, true, false);
+        model.Reset();
         model.SetBlankBox(0, side, 0, side, 0, -50);
         if (!model.PrepareCut(settings)) {
             state.SkipWithError("the cut could not be prepared");
@@ -124,7 +170,7 @@ void BM_CutThreePrograms(benchmark::State& state)
         }
         state.ResumeTiming();
         const auto started = std::chrono::steady_clock::now();
-        model.Cut(false, true, false);
+        model.Cut(progress);
         cutting += std::chrono::steady_clock::now() - started;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * moves / 3 * 3));

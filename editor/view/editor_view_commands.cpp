@@ -20,6 +20,17 @@ void addEditCommands(quorel::CommandSet& commands, CQuorelView& view)
     edit(cmd::EditRedo, &View::OnEditRedo, &View::CanEditRedo);
     edit(cmd::EditFind, &View::OnEditFind, &View::CanEditSelectAll);
     edit(cmd::EditReplace, &View::OnEditReplace, &View::CanEditSelectAll);
+
+    // View commands: always there while the view is; 32953 shows the column's check mark.
+    const auto viewCommand = [&commands, &view](int id, void (CQuorelView::*run)()) {
+        commands.add(id, {[&view, run] { (view.*run)(); }, {}, {}});
+    };
+    viewCommand(cmd::EditorFont, &View::OnEditorFont);
+    viewCommand(cmd::EditorBackColor, &View::OnEditorBackColor);
+    viewCommand(cmd::EditorWordColor, &View::OnEditorWordColor);
+    viewCommand(cmd::ProgramStatistics, &View::OnProgramStatistics);
+    commands.add(cmd::ShowLineNumbers,
+                 {[&view] { view.OnShowLineNumbers(); }, {}, [&view] { return view.ShowsLineNumbers(); }});
 }
 
 void addPrintCommands(quorel::CommandSet& commands, CQuorelView& view)

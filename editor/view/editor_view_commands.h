@@ -1,8 +1,9 @@
 #pragma once
 
 // The editor view's own commands: the edit menu (undo, redo, cut, copy, paste, delete,
-// select all) on this view's text, and printing it. Later editor command groups (find and replace, the
-// editor's other commands) add theirs through CommandGroups<CQuorelView> the same way.
+// select all, find, replace) on this view's text, printing it, and the view menu's editor
+// commands (font, background, word colours, line numbers, statistics). Later editor
+// command groups add theirs through CommandGroups<CQuorelView> the same way.
 
 #include "docview/command_set.h"
 

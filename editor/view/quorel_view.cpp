@@ -1,12 +1,13 @@
 #include "editor/view/quorel_view.h"
 
+#include "editor/dialogs/choice_dialogs.h"
 #include "editor/dialogs/find_dialog.h"
 #include "editor/dialogs/replace_dialog.h"
 
 #include "editor/view/editor_messages.h"
 #include "editor/view/editor_view_commands.h"
 #include "editor/view/gbk_text_metrics.h"
-#include "editor/view/log_font_mapping.h"
+#include "editor/dialogs/log_font_mapping.h"
 
 #include "platform/ui/message_box.h"
 
@@ -15,8 +16,6 @@
 
 namespace editor {
 namespace {
-
-QColor toQColor(settings::Colour c) { return QColor(c.red, c.green, c.blue); }
 
 void showError(const char* text, QMessageBox::Icon icon = QMessageBox::Warning)
 {
@@ -74,6 +73,7 @@ void CQuorelView::OnInitialUpdate()
     m_bSingleColor = s.singleColourInProgram;
     m_bHScroll = s.horizontalScrollBar;
     m_bVScroll = s.verticalScrollBar;
+    m_bPrompt = s.promptBeforeIrreversible;
     for (std::size_t i = 0; i < m_crLetter.size(); ++i) {
         m_crLetter[i] = toQColor(s.letterColours[i]);
     }

@@ -5,6 +5,7 @@
 // keeps serving its lines to the simulations, transfers and NC functions.
 
 #include "editor/dialogs/find_target.h"
+#include "editor/dialogs/word_color_dialog.h"
 #include "editor/model/text_editor.h"
 #include "editor/print/view_printing.h"
 #include "editor/view/editor_host.h"
@@ -96,6 +97,19 @@ public:
     void SelectLine(int line);
     void OnSyncCaret();
 
+    // View commands: they change this view only and save nothing.
+    void OnEditorFont();
+    void OnEditorBackColor();
+    void OnEditorWordColor();
+    void OnShowLineNumbers();
+    void OnProgramStatistics();
+    const QFont& TextFont() const { return m_fontText; }
+    const QColor& BackColor() const { return m_crBack; }
+    // The letter colours, then the line-number colour.
+    WordColours WordColors() const;
+    // Ask before an NC function that clears the undo history.
+    bool PromptsBeforeIrreversible() const { return m_bPrompt; }
+
     bool IsSingleColour() const { return m_bSingleColor; }
     bool ShowsLineNumbers() const { return m_bShowLineNumbers; }
     bool IsPainted() const { return m_bPainted; }
@@ -156,6 +170,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -201,6 +216,7 @@ private:
     bool m_bSingleColor = false;
     bool m_bHScroll = true;
     bool m_bVScroll = true;
+    bool m_bPrompt = true;
     // Made hidden at the first initial update, kept for the view's life.
     std::unique_ptr<CFindDlg> m_findDlg;
     std::unique_ptr<CReplaceDlg> m_replaceDlg;

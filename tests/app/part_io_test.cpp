@@ -367,6 +367,65 @@ TEST_F(PartIoTest, FailuresAreReportedAndKeepThePart)
     EXPECT_EQ(messagesWithInputHeld, 0);
 }
 
+TEST_F(PartIoTest, PartlyReadModelIsKeptOrDroppedAsTheUserAnswers)
+{
+    ASSERT_TRUE(parttest::writeBoxStep(folder / "box.step", 10));
+    // A STEP box whose shell lost a face, and a binary STL cut inside its records.
+    std::string step = folder.read("box.step");
+    const std::size_t shell = step.find("CLOSED_SHELL('',(") + std::string("CLOSED_SHELL('',(").size();
+    step.erase(shell, step.find(',', shell) + 1 - shell);
+    folder.write("open.step", step);
+    parttest::writeStripStl(folder / "strip.stl", 8);
+    const std::string strip = folder.read("strip.stl");
+    folder.write("cut.stl", strip.substr(0, strip.size() - 120));
+
+    struct Case {
+        const char* name;
+        const char* file;
+        QString question;
+        QMessageBox::StandardButton answer;
+        unsigned trianglesAfter;
+        const char* pathAfter;
+    };
+    const Case cases[] = {
+        {"a face missing, kept", "open.step", QString::fromUtf8(quorel::partmsg::kPartlyRead).arg(1), QMessageBox::Yes,
+         10, "open.step"},
+        {"a face missing, dropped", "open.step", QString::fromUtf8(quorel::partmsg::kPartlyRead).arg(1),
+         QMessageBox::No, 12, "box.step"},
+        {"cut short, kept", "cut.stl", QString::fromUtf8(quorel::partmsg::kCutShort).arg(5), QMessageBox::Yes, 5,
+         "cut.stl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        import(folder / "box.step");
+        ASSERT_TRUE(waitForRun());
+        ASSERT_EQ(triangles(), 12u);
+        messages.clear();
+        answer = [&](const platform::ui::MessageRequest&) { return c.answer; };
+        import(folder / c.file);
+        ASSERT_TRUE(waitForRun());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, c.question);
+        EXPECT_EQ(messages[0].icon, QMessageBox::Question);
+        EXPECT_EQ(triangles(), c.trianglesAfter);
+        EXPECT_EQ(document->m_strPartPath, pathOf(c.pathAfter));
+    }
+    EXPECT_EQ(messagesWithInputHeld, 0);
+}
+
+TEST_F(PartIoTest, TextStlWithABrokenNumberIsRefusedNamingItsLine)
+{
+    folder.write("broken.stl", "solid x\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1e999 0 0\n"
+                               "vertex 0 1 0\nendloop\nendfacet\nendsolid x\n");
+    import(folder / "broken.stl");
+    ASSERT_TRUE(waitForRun());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QString::fromUtf8(quorel::partmsg::kImportFailed) + QLatin1Char('\n')
+                                    + QString::fromUtf8(quorel::partmsg::kBadNumberLine).arg(5));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(triangles(), 0u);
+}
+
 TEST_F(PartIoTest, ExportWithoutAPartSaysSo)
 {
     bool asked = false;

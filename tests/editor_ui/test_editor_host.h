@@ -5,6 +5,7 @@
 
 #include "editor/view/editor_host.h"
 
+#include <QList>
 #include <QString>
 
 class TestEditorHost : public editor::IEditorHost {
@@ -18,6 +19,9 @@ public:
     QString DefaultFileName() const override { return defaultFileName; }
     void SetDocumentTitle(const QString& text) override { title = text; }
     void SetCaretStatusText(const QString& text) override { status = text; }
+    std::filesystem::path ConfigFolder() const override { return configFolder; }
+    bool CommandEnabled(int id) const override { return !disabledCommands.contains(id); }
+    void ExecuteCommand(int id) override { executed << id; }
 
     editor::CTextEditor program;
     QString path;
@@ -27,4 +31,7 @@ public:
     QString defaultFileName = QStringLiteral("Quorel1");
     QString title;
     QString status;
+    std::filesystem::path configFolder;
+    QList<int> disabledCommands;
+    QList<int> executed;
 };

@@ -5,7 +5,7 @@
 
 #include "editor/model/program_file.h"
 #include "editor/view/gbk_text_metrics.h"
-#include "editor/view/log_font_mapping.h"
+#include "editor/dialogs/log_font_mapping.h"
 #include "editor/view/quorel_view.h"
 
 #include "test_editor_host.h"

@@ -1,6 +1,17 @@
 #include "occt_models.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <gp.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Lin2d.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Wire.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
@@ -17,6 +28,7 @@
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
+#include <cmath>
 #include <mutex>
 
 namespace modelgate::test {
@@ -54,6 +66,24 @@ TopoDS_Shape makeBoxAndMovedInstance(double size, double dx)
     builder.Add(compound, box);
     builder.Add(compound, box.Moved(TopLoc_Location(shift)));
     return compound;
+}
+
+TopoDS_Shape makeHelixTube(double turns)
+{
+    constexpr double kRadius = 10.0;
+    constexpr double kPitch = 4.0;
+    constexpr double kTubeRadius = 1.0;
+    // The helix is a line on the unrolled cylinder: one turn climbs one pitch.
+    const Handle(Geom_CylindricalSurface) cylinder = new Geom_CylindricalSurface(gp::XOY(), kRadius);
+    const gp_Lin2d line(gp_Pnt2d(0, 0), gp_Dir2d(2 * M_PI, kPitch));
+    const double length = turns * std::hypot(2 * M_PI, kPitch);
+    const TopoDS_Edge helix = BRepBuilderAPI_MakeEdge(new Geom2d_Line(line), cylinder, 0, length).Edge();
+    BRepLib::BuildCurves3d(helix);
+    const TopoDS_Wire spine = BRepBuilderAPI_MakeWire(helix).Wire();
+    const gp_Circ profile(gp_Ax2(gp_Pnt(kRadius, 0, 0), gp_Dir(0, 1, 0)), kTubeRadius);
+    const TopoDS_Wire ring = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge()).Wire();
+    const TopoDS_Face disc = BRepBuilderAPI_MakeFace(ring).Face();
+    return BRepOffsetAPI_MakePipe(spine, disc).Shape();
 }
 
 bool writeStep(const TopoDS_Shape& shape, const std::filesystem::path& file)

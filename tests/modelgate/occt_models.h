@@ -15,6 +15,10 @@ TopoDS_Shape makeTenFaces();
 // The same box twice: in place and moved by (dx, 0, 0) as a located instance.
 TopoDS_Shape makeBoxAndMovedInstance(double size, double dx);
 
+// A tube swept along a helix of the given turns: its side is one face that takes long to mesh
+// at a fine deflection.
+TopoDS_Shape makeHelixTube(double turns);
+
 bool writeStep(const TopoDS_Shape& shape, const std::filesystem::path& file);
 bool writeIges(const TopoDS_Shape& shape, const std::filesystem::path& file);
 

@@ -1,3 +1,4 @@
+#include "modelgate/import_notes.h"
 #include "modelgate/model_exchange.h"
 #include "modelgate/stl_reader.h"
 #include "modelgate/triangles_handle.h"
@@ -6,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 using modelgate::test::binaryStl;
+using modelgate::test::Point;
 using modelgate::test::StlFacet;
 
 namespace {
@@ -82,6 +88,9 @@ TEST(StlReader, TextIsReadWithoutCaseAndWithAnyBlanksBetweenNumbers)
         {"tabs", "solid\n\tfacet normal\t0\t0\t1\n\t\touter loop\n\t\t\tvertex\t0\t0\t0\n\t\t\tvertex\t+2.5\t0\t0\n"
                  "\t\t\tvertex\t0\t1.5e+1\t0\n\t\tendloop\n\tendfacet\nendsolid\n",
          {0, 0, 0, 2.5f, 0, 0, 0, 15, 0}},
+        {"too small for a float reads as zero", "facet normal 0 0 1 vertex 1e-400 0 0 vertex 1 0 0 vertex 0 1e-50 0\n"
+                                                "endfacet\n",
+         {0, 0, 0, 1, 0, 0, 0, 0, 0}},
         {"line breaks inside a point", "facet normal 0\n0\n1 outer loop vertex 0\r\n0\r\n0 vertex 1\n0\n0 vertex 0\n1\n0\n"
                                        "endloop endfacet\n",
          {0, 0, 0, 1, 0, 0, 0, 1, 0}},
@@ -96,30 +105,196 @@ TEST(StlReader, TextIsReadWithoutCaseAndWithAnyBlanksBetweenNumbers)
     }
 }
 
-TEST(StlReader, BinaryOrTextIsDecidedByTheExactLength)
+TEST(StlReader, FileThatGivesNoTriangleIsRefusedAndLeavesTheContainerEmpty)
 {
+    std::string randomBytes(4096, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : randomBytes) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 29);
+    png += randomBytes.substr(0, 600);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", ""},
+        {"random bytes", randomBytes},
+        {"PNG picture", png},
+        {"STEP text", "ISO-10303-21;\nHEADER;\nFILE_NAME('part','',(''),(''),'','','');\nENDSEC;\nDATA;\n"
+                      "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=VERTEX_POINT('',#1);\nENDSEC;\nEND-ISO-10303-21;\n"},
+        {"IGES text", std::string(72, ' ') + "S      1\n" + "1H,,1H;,4Hpart" + std::string(58, ' ') + "G      1\n"},
+        {"binary without facets", binaryStl({})},
+        {"text without facets", "solid empty\nendsolid empty\n"},
+    };
     testsupport::TempDir dir;
-    const std::string empty = binaryStl({});
-    ASSERT_EQ(empty.size(), 84u);
-    ReadResult read = importFile(dir.write("empty.stl", empty));
-    EXPECT_TRUE(read.ok);
-    EXPECT_TRUE(read.vertices.empty());
-
-    // One byte more and it is text without any "normal": an empty read.
-    read = importFile(dir.write("longer.stl", binaryStl({kUpFacet}) + "x"));
-    EXPECT_TRUE(read.ok);
-    EXPECT_TRUE(read.vertices.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult read = importFile(dir.write("part.stl", c.bytes));
+        EXPECT_FALSE(read.ok);
+        EXPECT_TRUE(read.vertices.empty());
+    }
 }
 
-TEST(StlReader, TextCutOffInsideAFacetFailsAndKeepsTheFacetsBefore)
+TEST(StlReader, BinaryRecordsAreReadWholeWhateverFollowsOrIsMissing)
 {
+    std::vector<StlFacet> facets;
+    for (int i = 0; i < 5; ++i) {
+        const float x = static_cast<float>(i);
+        facets.push_back({{0, 0, 1}, {{{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}}}});
+    }
+    const std::string whole = binaryStl(facets);
+    auto withCount = [&](std::uint32_t count) {
+        std::string bytes = whole;
+        std::memcpy(bytes.data() + 80, &count, 4);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t facets;
+        bool cutShort;
+    };
+    const std::vector<Case> cases = {
+        {"exact", whole, 5, false},
+        {"one byte appended", whole + "x", 5, false},
+        {"100 bytes appended", whole + std::string(100, '\x7f'), 5, false},
+        {"count one below the records", withCount(4), 4, false},
+        {"count one above the records", withCount(6), 5, true},
+        {"cut inside the last record", whole.substr(0, whole.size() - 20), 4, true},
+    };
     testsupport::TempDir dir;
-    const std::string text = "facet normal 0 0 1 vertex 0 0 0 vertex 1 0 0 vertex 0 1 0\n"
-                             "facet normal 0 0 1 vertex 0 0 0 vertex 1 0 0 vertex 0 1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modelgate::CModelExchange exchange;
+        modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
+        ASSERT_TRUE(exchange.Import(dir.write("part.stl", c.bytes).string(), 0, triangles.get()));
+        ASSERT_EQ(triangles->GetTriangleCount(), c.facets);
+        for (std::size_t i = 0; i < c.facets; ++i) {
+            EXPECT_EQ(triangles->GetVertices()[9 * i], static_cast<float>(i));
+        }
+        EXPECT_EQ(modelgate::LastImportNotes(exchange).cutShort, c.cutShort);
+    }
+}
+
+TEST(StlReader, TextVertexThatIsNoFiniteNumberRefusesTheFileNamingItsLine)
+{
+    const std::string good = "solid x\r\n facet normal 0 0 1\r\n  outer loop\r\n   vertex 0 0 0\r\n"
+                             "   vertex 1 0 0\r\n   vertex 0 1 0\r\n  endloop\r\n endfacet\r\n";
+    auto withSecondFacet = [&](const char* third) {
+        return good + " facet normal 0 0 1\r\n  outer loop\r\n   vertex 0 0 0\r\n   vertex 1 0 0\r\n   vertex "
+               + third + "\r\n  endloop\r\n endfacet\r\nendsolid x\r\n";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int line;
+    };
+    const std::vector<Case> cases = {
+        {"beyond float", withSecondFacet("0 3.5e+38 0"), 13},
+        {"beyond double", withSecondFacet("0 1e999 0"), 13},
+        {"negative beyond float", withSecondFacet("-7e38 0 0"), 13},
+        {"first vertex", "facet normal 0 0 1\nvertex 1e40 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n", 2},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modelgate::CModelExchange exchange;
+        modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
+        EXPECT_FALSE(exchange.Import(dir.write("part.stl", c.text).string(), 0, triangles.get()));
+        EXPECT_EQ(triangles->GetTriangleCount(), 0u);
+        EXPECT_EQ(modelgate::LastImportNotes(exchange).badNumberLine, c.line);
+    }
+}
+
+TEST(StlReader, PerpendicularFirstNormalLeavesAnOutwardCubeOutwardAndRoundTripsExactly)
+{
+    // A unit cube, every facet counter-clockwise from outside with its outward normal...
+    const Point corner[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
+    const Point normals[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}};
+    std::vector<StlFacet> facets;
+    for (int q = 0; q < 6; ++q) {
+        const auto& v = quads[q];
+        facets.push_back({normals[q], {{corner[v[0]], corner[v[1]], corner[v[2]]}}});
+        facets.push_back({normals[q], {{corner[v[0]], corner[v[2]], corner[v[3]]}}});
+    }
+    // ...but the first facet's stored normal lies in its own plane.
+    facets.front().normal = {1, 0, 0};
+    auto signedVolume = [](const std::vector<float>& v) {
+        double volume = 0;
+        for (std::size_t i = 0; i + 9 <= v.size(); i += 9) {
+            volume += (v[i] * (v[i + 4] * v[i + 8] - v[i + 5] * v[i + 7]) - v[i + 1] * (v[i + 3] * v[i + 8] - v[i + 5] * v[i + 6])
+                       + v[i + 2] * (v[i + 3] * v[i + 7] - v[i + 4] * v[i + 6]))
+                      / 6.0;
+        }
+        return volume;
+    };
+    testsupport::TempDir dir;
+    for (const bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        std::string text = "solid cube\n";
+        for (const StlFacet& f : facets) {
+            text += "facet normal " + std::to_string(f.normal[0]) + " " + std::to_string(f.normal[1]) + " "
+                    + std::to_string(f.normal[2]) + "\nouter loop\n";
+            for (const Point& p : f.vertices) {
+                text += "vertex " + std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\n";
+            }
+            text += "endloop\nendfacet\n";
+        }
+        text += "endsolid cube\n";
+        const ReadResult read = importFile(dir.write("cube.stl", binary ? binaryStl(facets) : text));
+        ASSERT_TRUE(read.ok);
+        EXPECT_NEAR(signedVolume(read.vertices), 1.0, 1e-6);
+
+        modelgate::CModelExchange exchange;
+        modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
+        ASSERT_TRUE(exchange.Import((dir / "cube.stl").string(), 0, triangles.get()));
+        ASSERT_TRUE(exchange.Export((dir / "again.stl").string(), triangles.get(), binary));
+        const ReadResult again = importFile(dir / "again.stl");
+        EXPECT_EQ(again.vertices, read.vertices);
+    }
+}
+
+TEST(StlReader, LongTextIsReadInPiecesWithEveryFacetAndTheRightLine)
+{
+    // An exporter's %e numbers, mixed indentation and CR LF, with text the reader skips
+    // between the facets, past the reader's first piece.
+    constexpr int kFacets = 4'000;
+    const std::string filler = "  endfacet" + std::string(2300, ' ') + "\r\n";
+    std::string text = "solid part\r\n";
+    char buffer[160];
+    for (int i = 0; i < kFacets; ++i) {
+        const double x = i * 0.25;
+        std::snprintf(buffer, sizeof(buffer), "%sfacet normal %e %e %e\r\n", i % 2 ? "\t" : "  ", 0.0, 0.0, 1.0);
+        text += buffer;
+        text += i % 3 ? "    outer loop\r\n" : "\t\touter loop\r\n";
+        const double vertices[3][2] = {{x, 0.0}, {x + 1.0, 0.0}, {x, 1.0}};
+        for (const auto& [vx, vy] : vertices) {
+            std::snprintf(buffer, sizeof(buffer), "%svertex %e %e %e\r\n", i % 2 ? "\t\t\t" : "      ", vx, vy, 0.0);
+            text += buffer;
+        }
+        text += "    endloop\r\n" + filler;
+    }
+    text += "endsolid part\r\n";
+    ASSERT_GT(text.size(), std::size_t{9} << 20);
+    testsupport::TempDir dir;
     modelgate::CModelExchange exchange;
     modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
-    EXPECT_FALSE(exchange.Import(dir.write("cut.stl", text).string(), 0, triangles.get()));
-    EXPECT_EQ(triangles->GetTriangleCount(), 1u);
+    ASSERT_TRUE(exchange.Import(dir.write("long.stl", text).string(), 0, triangles.get()));
+    ASSERT_EQ(triangles->GetTriangleCount(), static_cast<unsigned>(kFacets));
+    for (int i = 0; i < kFacets; i += 97) {
+        ASSERT_EQ(triangles->GetVertices()[9 * i], static_cast<float>(i * 0.25)) << "facet " << i;
+    }
+
+    const std::size_t at = text.rfind("vertex") + 7;
+    text.replace(at, 12, "9.9e+99     ");
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    EXPECT_FALSE(exchange.Import(dir.write("long.stl", text).string(), 0, triangles.get()));
+    EXPECT_EQ(modelgate::LastImportNotes(exchange).badNumberLine, line);
+    EXPECT_EQ(triangles->GetTriangleCount(), 0u);
 }
 
 TEST(StlReader, MissingFileFails)

@@ -171,3 +171,47 @@ TEST(TriangleBuffer, TrianglesAreAddedBeyondAFactorySizeByGrowing)
     EXPECT_EQ(triangles->GetTriangleCount(), 4u);
     EXPECT_EQ(triangles->GetNormals()[3 * 3 + 2], 3.0f);
 }
+
+TEST(TriangleBuffer, AppendingManyAtOnceEqualsAddingOneByOne)
+{
+    struct Case {
+        const char* name;
+        bool reserved;  // sized beforehand, as readers that know the count do
+        int before;     // triangles added one by one first
+    };
+    const Case cases[] = {
+        {"reserved, empty", true, 0},
+        {"growing from nothing", false, 0},
+        {"growing past a full array", false, 330},
+    };
+    constexpr int kAppended = 700;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrianglesHandle oneByOne = modelgate::makeTriangles();
+        TrianglesHandle atOnce = modelgate::makeTriangles();
+        if (c.reserved) {
+            buffer(oneByOne).reserveTriangles(kAppended);
+            buffer(atOnce).reserveTriangles(kAppended);
+        }
+        std::vector<float> vertices;
+        std::vector<float> normals;
+        for (int i = 0; i < c.before + kAppended; ++i) {
+            addNumberedTriangle(*oneByOne, i - 300);
+            if (i < c.before) {
+                addNumberedTriangle(*atOnce, i - 300);
+                continue;
+            }
+            const float v = static_cast<float>(i - 300);
+            vertices.insert(vertices.end(), {v, 3 * v, -v, v + 1, 3 * v, -v, v, 3 * v + 1, -v});
+            normals.insert(normals.end(), {0, 0, v});
+        }
+        ASSERT_TRUE(buffer(atOnce).appendTriangles(vertices.data(), normals.data(), kAppended));
+        ASSERT_EQ(atOnce->GetVertexCount(), oneByOne->GetVertexCount());
+        const unsigned count = oneByOne->GetTriangleCount();
+        EXPECT_EQ(std::vector<float>(atOnce->GetVertices(), atOnce->GetVertices() + 9 * count),
+                  std::vector<float>(oneByOne->GetVertices(), oneByOne->GetVertices() + 9 * count));
+        EXPECT_EQ(std::vector<float>(atOnce->GetNormals(), atOnce->GetNormals() + 3 * count),
+                  std::vector<float>(oneByOne->GetNormals(), oneByOne->GetNormals() + 3 * count));
+        EXPECT_EQ(boxOf(*atOnce), boxOf(*oneByOne));
+    }
+}

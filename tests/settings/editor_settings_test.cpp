@@ -96,3 +96,49 @@ TEST(EditorSettings, AutosaveTimerNeverFiresAtOnceNorWraps)
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet's writer: print choices clamped, texts as typed, the page set-up keys and
+// unknown keys kept, a text that would break its line refused.
+TEST(EditorSettingsWriter, WritesThePrintChoicesClampedAndKeepsTheOtherKeys)
+{
+    testsupport::TempDir dir;
+    dir.write("Editor.ini", "[Print_Setting]\r\nPAPERSIZE=8\r\nMine=1\r\n");
+    settings::EditorSettings values;
+    struct Case {
+        const char* name;
+        int item;
+        int position;
+        const char* itemText;
+        const char* positionText;
+    };
+    for (const Case& c : {Case{"in range", 3, 2, "3", "2"}, Case{"too high", 9, 7, "4", "2"},
+                          Case{"negative", -1, -5, "0", "0"}}) {
+        values.headerItem = c.item;
+        values.footerPosition = c.position;
+        values.headerText = " 第 1 页 ";
+        ASSERT_FALSE(settings::writeEditorSettings(dir.path(), values, "")) << c.name;
+        const std::string text = dir.read("Editor.ini");
+        EXPECT_NE(text.find(std::string("PrintingItemOnHeader=") + c.itemText + "\r\n"), std::string::npos) << c.name;
+        EXPECT_NE(text.find(std::string("PosOfPrintOnFooter=") + c.positionText + "\r\n"), std::string::npos) << c.name;
+        EXPECT_NE(text.find("strHeader= 第 1 页 \r\n"), std::string::npos) << c.name;
+        EXPECT_NE(text.find("PAPERSIZE=8\r\nMine=1\r\n"), std::string::npos) << c.name;
+    }
+    const std::string before = dir.read("Editor.ini");
+    values.footerText = "two\r\nlines";
+    EXPECT_TRUE(settings::writeEditorSettings(dir.path(), values, ""));
+    values.footerText.clear();
+    EXPECT_TRUE(settings::writeEditorSettings(dir.path(), values, "1\n"));
+    EXPECT_EQ(dir.read("Editor.ini"), before);
+}
+
+TEST(EditorSettingsWriter, ThePromptFlagAlone)
+{
+    testsupport::TempDir dir;
+    dir.write("Editor.ini", "[Setting]\r\nbPrompt=1\r\nColA=FF000000FF\r\n");
+    ASSERT_FALSE(settings::writeIrreversiblePrompt(dir.path(), false));
+    EXPECT_EQ(dir.read("Editor.ini"), "[Setting]\r\nbPrompt=0\r\nColA=FF000000FF\r\n");
+}
+
+}  // namespace

@@ -24,6 +24,24 @@ inline tools::ToolRecord flatToolRecord(const std::string& diameter, const std::
     return tool;
 }
 
+inline tools::ToolRecord ballToolRecord(const std::string& diameter, const std::string& number = "1")
+{
+    tools::ToolRecord tool = flatToolRecord(diameter, number);
+    tool.name = "R" + diameter;
+    tool.kind = 1;
+    return tool;
+}
+
+inline tools::ToolRecord bullNoseToolRecord(const std::string& diameter, const std::string& corner,
+                                            const std::string& number = "1")
+{
+    tools::ToolRecord tool = flatToolRecord(diameter, number);
+    tool.name = "B" + diameter;
+    tool.kind = 2;
+    tool.toolDims[1] = corner;
+    return tool;
+}
+
 // A program's records; entry() points into them, so keep the program alive while the
 // entry is used.
 class ProgramRecords {

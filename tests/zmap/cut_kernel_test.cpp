@@ -301,25 +301,17 @@ public:
         return CutPath();
     }
     void CutLevel(float x0, float y0, float z, float x1, float y1) override { log("level", {x0, y0, z, x1, y1}); }
-    void CutLevelAlongX(float x0, float y0, float z, float x1, float y1) override
+    void LevelAlongAxis(zmap::SweepAxis axis, float x0, float y0, float z, float x1, float y1) override
     {
-        log("levelX", {x0, y0, z, x1, y1});
-    }
-    void CutLevelAlongY(float x0, float y0, float z, float x1, float y1) override
-    {
-        log("levelY", {x0, y0, z, x1, y1});
+        log(axis.alongY ? "levelY" : "levelX", {x0, y0, z, x1, y1});
     }
     void CutRamp(float x0, float y0, float z0, float x1, float y1, float z1) override
     {
         log("ramp", {x0, y0, z0, x1, y1, z1});
     }
-    void CutRampAlongX(float x0, float y0, float z0, float x1, float y1, float z1) override
+    void RampAlongAxis(zmap::SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1) override
     {
-        log("rampX", {x0, y0, z0, x1, y1, z1});
-    }
-    void CutRampAlongY(float x0, float y0, float z0, float x1, float y1, float z1) override
-    {
-        log("rampY", {x0, y0, z0, x1, y1, z1});
+        log(axis.alongY ? "rampY" : "rampX", {x0, y0, z0, x1, y1, z1});
     }
     void CutPoint(float x, float y, float z) override { log("point", {x, y, z}); }
 

@@ -17,13 +17,13 @@ namespace {
 
 using zmaptest::flatToolRecord;
 
-// Calls back on every frame the kernels draw (with a refresh interval of 1: before every
+// Calls back on every frame of the cut (with a refresh interval of 1: before every
 // item), the way the UI thread's buttons land between two items.
-class FrameHookDisplay final : public zmaptest::RecordingDisplay {
+class FrameHookDisplay final : public zmaptest::RecordingStockDisplay {
 public:
-    void drawFrame(float x, float y, float z) override
+    void toolMoved(float x, float y, float z) override
     {
-        RecordingDisplay::drawFrame(x, y, z);
+        RecordingStockDisplay::toolMoved(x, y, z);
         ++frames;
         if (onFrame) {
             onFrame(frames);
@@ -63,11 +63,14 @@ struct CutRig {
         settings.modelTolerance = 0.01f;
         ASSERT_TRUE(model.PrepareCut(settings));
     }
-    // The cut worker: one run on a thread of its own, joined before returning.
+    // The cut worker: one run on a thread of its own, joined before returning. stop()
+    // cancels its progress from wherever it is called.
     void cut()
     {
-        std::jthread worker([this] { model.Cut(false, true, false); });
+        progress = std::make_unique<platform::StoppableProgress>();
+        std::jthread worker([this] { model.Cut(*progress); });
     }
+    void stop() { progress->RequestStop(); }
     void fill(const std::function<float(float, float)>& height)
     {
         for (int r = 0; r < model.m_Rows; ++r) {
@@ -91,7 +94,8 @@ struct CutRig {
     FrameHookDisplay display;
     testsupport::RecordingPrompt prompt;
     zmaptest::FakeClock clock;
-    zmap::CCuttingModel model{display, prompt, 0.001f, 0, 0, 0};
+    zmap::CCuttingModel model{display, prompt, 0.001f};
+    std::unique_ptr<platform::StoppableProgress> progress;
     std::vector<zmaptest::ProgramRecords> records{1};
     std::vector<tools::ToolRecord> tools{flatToolRecord("10")};
     std::vector<zmap::ProgramEntry> programs;
@@ -213,7 +217,7 @@ TEST_F(CutRun, StopAndContinueCutsWhatAnUninterruptedRunCuts)
     int stops = 0;
     display.onFrame = [&](int frame) {
         if (frame % 250 == 0) {
-            model.Stop();
+            stop();
             ++stops;
         }
     };
@@ -235,17 +239,16 @@ TEST_F(CutRun, FinishedRunIsNotRepeatedUntilReset)
     cut();
     ASSERT_EQ(model.GetCurrentItem(), 1u);
     const auto after = heights();
-    const int tiles = display.count("buildTiles");
+    const int starts = display.count("cutStarted");
     model.m_Heights.row(20)[40] = 3.0f;  // would be cut again by a second run
     cut();
-    EXPECT_EQ(display.count("buildTiles"), tiles);
+    EXPECT_EQ(display.count("cutStarted"), starts);
     EXPECT_EQ(model.m_Heights.row(20)[40], 3.0f);
 
-    model.Reset(true, false, false);
+    model.Reset();
     EXPECT_FALSE(model.hasGrid());
     EXPECT_EQ(model.GetCurrentItem(), 0u);
     EXPECT_EQ(model.GetProgress(), 0);
-    EXPECT_TRUE(model.showBlank());
     ASSERT_TRUE(model.PrepareCut(settings));
     cut();
     EXPECT_EQ(heights(), after);
@@ -272,8 +275,48 @@ TEST_F(CutRun, ProgramsRunInOrderEachWithItsTool)
     EXPECT_FLOAT_EQ(at(20, 5), -1.0f);
     EXPECT_FLOAT_EQ(at(20, 15), -2.0f);
     EXPECT_FLOAT_EQ(at(20, 25), -3.0f);
-    EXPECT_EQ(display.calls().back(), "invalidate");
-    EXPECT_EQ(display.count("compileStockList"), 1);
+    EXPECT_EQ(display.calls().back(), "cutFinished");
+    EXPECT_EQ(display.count("programFinished"), 3);
+    EXPECT_EQ(display.finishCodes, std::vector<int>{zmap::kCutEndOfPath});
+}
+
+TEST_F(CutRun, BallProgramLowersTheStockToItsEnd)
+{
+    records[0].line(5, 15, -2, 30, 15, -2);
+    tools = {zmaptest::ballToolRecord("6")};
+    prepare(40, 30, 0.25f);
+    cut();
+    EXPECT_EQ(model.GetCurrentItem(), 1u);  // the end of the path, not a failed kernel
+    const auto at = [&](float x, float y) {
+        return model.m_Heights.row(zmap::CCutKernel::Round(y / model.m_CellSize))[zmap::CCutKernel::Round(x / model.m_CellSize)];
+    };
+    EXPECT_FLOAT_EQ(at(20, 15), -2.0f);
+    EXPECT_NEAR(at(20, 17.5f), -2.0f + 3.0f - std::sqrt(9.0f - 6.25f), 1e-4f);
+    EXPECT_EQ(at(20, 18.5f), 0.0f);
+}
+
+TEST_F(CutRun, ToolChangesCutEachStretchWithItsOwnKernel)
+{
+    records[0].line(5, 5, -1, 30, 5, -1);
+    records[0].toolChange(2);
+    records[0].line(5, 15, -2, 30, 15, -2);
+    records[0].toolChange(3);
+    records[0].line(5, 25, -3, 30, 25, -3);
+    tools = {flatToolRecord("6", "1")};
+    toolList = {flatToolRecord("6", "1"), zmaptest::ballToolRecord("6", "2"), zmaptest::bullNoseToolRecord("6", "1", "3")};
+    prepare(40, 30, 0.25f);
+    cut();
+    EXPECT_EQ(model.GetCurrentItem(), 5u);
+    EXPECT_EQ(display.toolKinds, (std::vector<int>{0, 1, 2}));
+    const auto at = [&](float x, float y) {
+        return model.m_Heights.row(zmap::CCutKernel::Round(y / model.m_CellSize))[zmap::CCutKernel::Round(x / model.m_CellSize)];
+    };
+    // 2.5 beside each line: the flat tool's bottom, the ball's sphere, the bull-nose's
+    // corner (rc 1 around a flat bottom of radius 2).
+    EXPECT_FLOAT_EQ(at(20, 7.5f), -1.0f);
+    EXPECT_NEAR(at(20, 17.5f), -2.0f + 3.0f - std::sqrt(9.0f - 6.25f), 1e-4f);
+    EXPECT_NEAR(at(20, 27.5f), -3.0f + 1.0f - std::sqrt(1.0f - 0.25f), 1e-4f);
+    EXPECT_FLOAT_EQ(at(20, 26.5f), -3.0f);
 }
 
 TEST_F(CutRun, ResamplingThatRunsOutOfMemoryLeavesTheOldGrid)

@@ -1,10 +1,12 @@
-// The cut worker against a second thread that stops, re-paces and watches the run the
-// way the UI and progress threads do. Built with ThreadSanitizer it shows the shared
-// state is safe (label tsan).
+// The cut worker against the threads around it: a reader that takes the grid under its
+// shared lock, a UI thread that consumes the cut's events from a queue, re-paces the
+// run and cancels it through its progress. Built with ThreadSanitizer it shows the
+// shared state is safe (label tsan).
 
 #include "zmap/cutting_model.h"
 
 #include "tests/support/recording_prompt.h"
+#include "tests/support/thread_count.h"
 #include "tests/zmap/cut_fixture.h"
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
@@ -12,91 +14,203 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 
 namespace {
 
-// The grid lock as the viewport would hold it: one mutex around moves and row changes.
-class LockingDisplay final : public zmap::NullStockDisplay {
+// A display that queues the cut's events for the thread that consumes them, as the view
+// hands them to its UI thread.
+class QueuedDisplay final : public zmap::IStockDisplay {
 public:
-    void lockGrid() override { mutex.lock(); }
-    void unlockGrid() override { mutex.unlock(); }
-    std::mutex mutex;
+    enum class Kind { kStarted, kExtent, kTool, kToolChange, kProgramDone, kFinished, kPrompt };
+    struct Event {
+        Kind kind;
+        zmap::StockExtent extent;
+        int toolKind;
+    };
+
+    void cutStarted() override { push({Kind::kStarted, {}, 0}); }
+    void extentChanged(const zmap::StockExtent& extent) override { push({Kind::kExtent, extent, 0}); }
+    void toolMoved(float, float, float) override { push({Kind::kTool, {}, 0}); }
+    void toolChanged(const zmap::ToolShape& tool) override { push({Kind::kToolChange, {}, tool.kind}); }
+    void programFinished(int) override { push({Kind::kProgramDone, {}, 0}); }
+    void cutFinished(int) override { push({Kind::kFinished, {}, 0}); }
+    void prompted() override { push({Kind::kPrompt, {}, 0}); }
+
+    std::deque<Event> take()
+    {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_events, {});
+    }
+
+private:
+    void push(Event event)
+    {
+        std::lock_guard lock(m_mutex);
+        m_events.push_back(event);
+    }
+    std::mutex m_mutex;
+    std::deque<Event> m_events;
 };
 
-TEST(CutRunThreads, StopRefreshAndProgressFromAnotherThread)
-{
-    LockingDisplay display;
+// Counts what the work reports and cancels on request, from any thread.
+class WatchedProgress final : public platform::IProgress {
+public:
+    void setRange(std::int64_t total) override { range = total; }
+    void setPosition(std::int64_t value) override { position = value; }
+    bool cancelled() const override { return cancel.load(); }
+    std::atomic<std::int64_t> range{0};
+    std::atomic<std::int64_t> position{0};
+    std::atomic<bool> cancel{false};
+};
+
+struct ThreadedCut {
+    ThreadedCut()
+    {
+        model.SetPacingClock(clock);
+        zmaptest::PathMix mix;
+        mix.low = 8.0f;
+        mix.high = 52.0f;
+        mix.maxArcRadius = 10.0f;
+        zmaptest::generatePath(records, 4000, mix, 5);
+        records.toolChange(2);
+        zmaptest::generatePath(records, 4000, mix, 6);
+        programs = {records.entry(zmaptest::flatToolRecord("10"), 70, -10, 70, -10)};
+        toolList = {zmaptest::flatToolRecord("6", "2")};
+        model.SetBlankBox(0, 60, 0, 60, 0, -50);
+        settings.programs = &programs;
+        settings.toolList = &toolList;
+        settings.cuttingTolerance = 0.3f;
+        settings.refreshInterval = 10;
+    }
+
+    QueuedDisplay display;
     testsupport::RecordingPrompt prompt;
     zmaptest::FakeClock clock;  // touched by the worker only
-    zmap::CCuttingModel model(display, prompt, 0.001f, 0, 0, 0);
-    model.SetPacingClock(clock);
-
+    zmap::CCuttingModel model{display, prompt, 0.001f};
     zmaptest::ProgramRecords records;
-    zmaptest::PathMix mix;
-    mix.low = 8.0f;
-    mix.high = 52.0f;
-    mix.maxArcRadius = 10.0f;
-    zmaptest::generatePath(records, 4000, mix, 5);
-    records.toolChange(2);
-    zmaptest::generatePath(records, 4000, mix, 6);
-    const std::vector<zmap::ProgramEntry> programs{records.entry(zmaptest::flatToolRecord("10"), 70, -10, 70, -10)};
-    const std::vector<tools::ToolRecord> toolList{zmaptest::flatToolRecord("6", "2")};
-    model.SetBlankBox(0, 60, 0, 60, 0, -50);
+    std::vector<zmap::ProgramEntry> programs;
+    std::vector<tools::ToolRecord> toolList;
     zmap::CutSettings settings;
-    settings.programs = &programs;
-    settings.toolList = &toolList;
-    settings.cuttingTolerance = 0.3f;
-    settings.refreshInterval = 10;
-    ASSERT_TRUE(model.PrepareCut(settings));
+};
 
-    const unsigned items = static_cast<unsigned>(records.items.size());
+TEST(CutRunThreads, ReaderAndEventsAlongsideCancelledAndResumedRuns)
+{
+    ThreadedCut rig;
+    ASSERT_TRUE(rig.model.PrepareCut(rig.settings));
+    rig.display.take();
+    const auto items = static_cast<unsigned>(rig.records.items.size());
+
     std::atomic<bool> finished{false};
+    std::atomic<int> runsEnded{0};
+    WatchedProgress progress;
     int starts = 0;
     std::jthread worker([&] {
-        // Start again after every stop, as the user would, until the program is cut.
-        while (model.GetCurrentItem() < items && starts < 10000) {
-            model.Cut(false, true, false);
+        // Start again after every cancel, as the user would, until the program is cut.
+        while (rig.model.GetCurrentItem() < items && starts < 10000) {
+            progress.cancel = false;
+            rig.model.Cut(progress);
             ++starts;
+            ++runsEnded;
         }
         finished = true;
     });
-    // A drawing thread: reads the grid under the lock while the cut goes on.
-    std::jthread drawer([&] {
+    // A reader of the grid under its shared lock while the cut goes on.
+    std::jthread reader([&] {
         while (!finished) {
-            std::lock_guard lock(display.mutex);
+            std::shared_lock lock(rig.model.gridMutex());
             float lowest = 0.0f;
-            for (int r = 0; r < model.m_Rows; r += 7) {
-                for (int c = 0; c < model.m_Cols; c += 7) {
-                    lowest = std::min(lowest, model.m_Heights.row(r)[c]);
+            for (int r = 0; r < rig.model.m_Rows; r += 7) {
+                for (int c = 0; c < rig.model.m_Cols; c += 7) {
+                    lowest = std::min(lowest, rig.model.m_Heights.row(r)[c]);
                 }
             }
             EXPECT_GE(lowest, -10.0f - 1e-3f);
-            EXPECT_GT(model.m_CellSize, 0.0f);
+            EXPECT_GT(rig.model.m_CellSize, 0.0f);
         }
     });
-    unsigned lastSeen = 0;
-    unsigned nextStop = 300;
+    // The UI thread: consumes events, re-paces, cancels every 700 items or so.
+    std::int64_t lastSeen = 0;
+    std::int64_t nextStop = 300;
     bool wentBack = false;
+    int frames = 0, finishes = 0, toolChanges = 0;
+    const auto consume = [&] {
+        for (const auto& event : rig.display.take()) {
+            frames += event.kind == QueuedDisplay::Kind::kTool;
+            finishes += event.kind == QueuedDisplay::Kind::kFinished;
+            if (event.kind == QueuedDisplay::Kind::kToolChange) {
+                ++toolChanges;
+                EXPECT_EQ(event.toolKind, zmap::kFlatTool);
+            }
+        }
+    };
     for (int i = 0; !finished; ++i) {
-        model.SetRefreshInterval(i % 1500);
-        const unsigned seen = model.GetCurrentItem();
+        rig.model.SetRefreshInterval(i % 1500);
+        const std::int64_t seen = progress.position;
         wentBack = wentBack || seen < lastSeen;
         lastSeen = seen;
-        EXPECT_EQ(model.GetProgress(), 0);
         if (seen >= nextStop) {
-            model.Stop();
+            progress.cancel = true;
             nextStop = seen + 700;
         }
+        consume();
         std::this_thread::yield();
     }
     worker.join();
-    drawer.join();
+    reader.join();
+    consume();
     RecordProperty("starts", starts);
     EXPECT_FALSE(wentBack);
-    EXPECT_EQ(model.GetCurrentItem(), items);
-    EXPECT_EQ(model.footprint().n, 22);
+    EXPECT_GT(starts, 1);
+    EXPECT_EQ(finishes, starts);
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(toolChanges, 1);
+    EXPECT_EQ(progress.range, items);
+    EXPECT_EQ(progress.position, items);
+    EXPECT_EQ(rig.model.GetCurrentItem(), items);
+    EXPECT_EQ(rig.model.footprint().n, 22);
+}
+
+TEST(CutRunThreads, CancelStopsTheCutWithinAHundredMillisecondsOnItsOneWorker)
+{
+    ThreadedCut rig;
+    rig.settings.refreshInterval = 1000;  // no pacing: the worker cuts flat out
+    for (int i = 0; i < 50; ++i) {
+        zmaptest::PathMix mix;
+        mix.low = 8.0f;
+        mix.high = 52.0f;
+        zmaptest::generatePath(rig.records, 4000, mix, static_cast<std::uint32_t>(100 + i));
+    }
+    rig.programs = {rig.records.entry(zmaptest::flatToolRecord("10"), 70, -10, 70, -10)};
+    ASSERT_TRUE(rig.model.PrepareCut(rig.settings));
+    rig.display.take();
+    // A sanitizer starts a helper of its own with the first thread; have it started first.
+    std::thread([] {}).join();
+    const std::size_t workersBefore = testsupport::unnamedWorkerCount();
+
+    platform::StoppableProgress progress;
+    std::atomic<std::chrono::steady_clock::time_point::rep> endedAt{0};
+    std::jthread worker([&] {
+        rig.model.Cut(progress);
+        endedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+    });
+    while (rig.display.take().empty()) {
+        std::this_thread::yield();  // the cut has started
+    }
+    EXPECT_EQ(testsupport::unnamedWorkerCount(), workersBefore + 1);
+    const auto cancelledAt = std::chrono::steady_clock::now();
+    progress.RequestStop();
+    worker.join();
+    const auto took = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(endedAt.load())) -
+                      cancelledAt;
+    EXPECT_LT(took, std::chrono::milliseconds(100));
+    EXPECT_LT(rig.model.GetCurrentItem(), rig.records.items.size());
+    EXPECT_EQ(testsupport::unnamedWorkerCount(), workersBefore);
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ protected:
         settings.refreshInterval = 100;
     }
 
-    zmaptest::RecordingDisplay display;
+    zmaptest::RecordingStockDisplay display;
     testsupport::RecordingPrompt prompt;
-    zmap::CCuttingModel model{display, prompt, 0.001f, tools::rgb(200, 200, 200), 0, 0};
+    zmap::CCuttingModel model{display, prompt, 0.001f};
     zmaptest::ProgramRecords records;
     std::vector<zmap::ProgramEntry> programs;
     std::vector<tools::ToolRecord> toolList;
@@ -223,15 +223,13 @@ TEST(CuttingModel, UnitCircleClosesExactly)
 {
     zmap::NullStockDisplay display;
     testsupport::RecordingPrompt prompt;
-    const zmap::CCuttingModel model(display, prompt, 0.001f, 0, 0, 0);
+    const zmap::CCuttingModel model(display, prompt, 0.001f);
     const auto& circle = model.unitCircle();
     for (std::size_t i : {std::size_t{0}, std::size_t{1000}}) {
         EXPECT_EQ(circle[i].x, 1.0f);
         EXPECT_EQ(circle[i].y, 0.0f);
         EXPECT_EQ(circle[i].z, 0.0f);
     }
-    EXPECT_EQ(model.m_Zoom, 1.0f);
-    EXPECT_EQ(model.m_StockList, -1);
 }
 
 TEST(StockGrid, NodeCountsAndTheLastNode)

@@ -1,11 +1,14 @@
 #pragma once
 
-// A flat-tool kernel over a grid of its own, set up the way the gouge check does it:
-// fields filled by hand, tables built, move routines called directly or through CutPath.
+// A kernel over a grid of its own, set up the way the gouge check does it: fields filled
+// by hand, tables built, move routines called directly or through CutPath.
 
+#include "zmap/ball_cut_kernel.h"
+#include "zmap/bull_nose_cut_kernel.h"
 #include "zmap/flat_cut_kernel.h"
 #include "zmap/height_rows.h"
 #include "zmap/tool_footprint.h"
+#include "zmap/tool_shape.h"
 
 #include <cstdint>
 
@@ -24,11 +27,28 @@ public:
     int sleeps = 0;
 };
 
-struct FlatRig {
-    FlatRig(float diameter, float tolerance, int columns, int rows, float top = 0.0f)
+inline zmap::ToolShape ballTool(float diameter)
+{
+    zmap::ToolShape tool = zmap::flatTool(diameter);
+    tool.kind = zmap::kBallTool;
+    return tool;
+}
+
+inline zmap::ToolShape bullNoseTool(float diameter, float cornerRadius)
+{
+    zmap::ToolShape tool = zmap::flatTool(diameter);
+    tool.kind = zmap::kBullNoseTool;
+    tool.dims[1] = cornerRadius;
+    return tool;
+}
+
+// Everything but the kernel: the footprint of the tool at the tolerance, the grid and
+// the set-up that points at them.
+struct GridRig {
+    GridRig(const zmap::ToolShape& tool, float tolerance, int columns, int rows, float top)
     {
         cell = tolerance;
-        zmap::buildToolFootprint(zmap::flatTool(diameter), cell, footprint);
+        zmap::buildToolFootprint(tool, cell, footprint);
         grid.allocate(columns, rows, top, zmap::defaultRowAllocator());
         setup.footprint = &footprint;
         setup.columns = columns;
@@ -40,9 +60,14 @@ struct FlatRig {
         setup.cutMaxX = static_cast<float>(columns - 1) * cell;
         setup.cutMaxY = static_cast<float>(rows - 1) * cell;
         setup.clock = &clock;
-        kernel.Setup(setup);
-        kernel.BuildTables();
     }
+    virtual ~GridRig() = default;
+    GridRig(const GridRig&) = delete;
+    GridRig& operator=(const GridRig&) = delete;
+
+    virtual zmap::CCutKernel& cutKernel() = 0;
+    // Hands the set-up to the kernel again and builds its tables, as the gouge check does.
+    virtual bool setUp() = 0;
 
     float at(int column, int row) const { return grid.row(row)[column]; }
 
@@ -51,7 +76,36 @@ struct FlatRig {
     zmap::HeightRows grid;
     zmap::KernelSetup setup;
     FakeClock clock;
-    zmap::CFlatCutKernel kernel;
 };
+
+template <class Kernel>
+struct KernelRig : GridRig {
+    KernelRig(const zmap::ToolShape& tool, float tolerance, int columns, int rows, float top = 0.0f,
+              bool analyticStamps = false)
+        : GridRig(tool, tolerance, columns, rows, top)
+    {
+        setup.analyticStamps = analyticStamps;
+        KernelRig::setUp();
+    }
+
+    zmap::CCutKernel& cutKernel() override { return kernel; }
+    bool setUp() override
+    {
+        kernel.Setup(setup);
+        return kernel.BuildTables();
+    }
+
+    Kernel kernel;
+};
+
+struct FlatRig : KernelRig<zmap::CFlatCutKernel> {
+    FlatRig(float diameter, float tolerance, int columns, int rows, float top = 0.0f)
+        : KernelRig(zmap::flatTool(diameter), tolerance, columns, rows, top)
+    {
+    }
+};
+
+using BallRig = KernelRig<zmap::CBallCutKernel>;
+using BullNoseRig = KernelRig<zmap::CBullNoseCutKernel>;
 
 }  // namespace zmaptest

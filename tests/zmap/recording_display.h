@@ -1,7 +1,8 @@
 #pragma once
 
-// A stock display for the engine's tests: records what the cutting model and the kernels
-// ask of the drawing, in order, and shows nothing.
+// Recorders for the engine's tests, showing nothing: RecordingDisplay takes what a
+// kernel reports while it cuts, RecordingStockDisplay the events of a whole cut. Both
+// may be called from the cut's worker while the test reads them.
 
 #include "zmap/stock_display.h"
 
@@ -11,34 +12,9 @@
 
 namespace zmaptest {
 
-class RecordingDisplay : public zmap::NullStockDisplay {
+// Counts calls by name, in order, under its own mutex.
+class CallLog {
 public:
-    struct Extent {
-        float xa, xb, ya, yb;
-    };
-
-    void addChangedExtent(float xa, float xb, float ya, float yb) override
-    {
-        std::lock_guard lock(m_mutex);
-        extents.push_back({xa, xb, ya, yb});
-    }
-    void requestFrame() override { note("requestFrame"); }
-    void drawFrame(float, float, float) override { note("drawFrame"); }
-    bool buildTiles() override
-    {
-        note("buildTiles");
-        return tilesPossible;
-    }
-    void releaseTiles() override { note("releaseTiles"); }
-    void compileStockList() override { note("compileStockList"); }
-    void invalidate() override { note("invalidate"); }
-    bool createToolSolids(const zmap::ToolShape& tool) override
-    {
-        std::lock_guard lock(m_mutex);
-        toolKinds.push_back(tool.kind);
-        return true;
-    }
-
     std::vector<std::string> calls() const
     {
         std::lock_guard lock(m_mutex);
@@ -54,11 +30,7 @@ public:
         return n;
     }
 
-    bool tilesPossible = true;
-    std::vector<Extent> extents;
-    std::vector<int> toolKinds;
-
-private:
+protected:
     void note(const char* call)
     {
         std::lock_guard lock(m_mutex);
@@ -66,7 +38,58 @@ private:
     }
 
     mutable std::mutex m_mutex;
+
+private:
     std::vector<std::string> m_calls;
+};
+
+class RecordingDisplay : public zmap::ICutRenderer, public CallLog {
+public:
+    struct Extent {
+        float xa, xb, ya, yb;
+    };
+
+    void addChangedExtent(float xa, float xb, float ya, float yb) override
+    {
+        std::lock_guard lock(m_mutex);
+        extents.push_back({xa, xb, ya, yb});
+    }
+    void requestFrame() override { note("requestFrame"); }
+    void drawFrame(float, float, float) override { note("drawFrame"); }
+    void lockGrid() override {}
+    void unlockGrid() override {}
+
+    std::vector<Extent> extents;
+};
+
+class RecordingStockDisplay : public zmap::IStockDisplay, public CallLog {
+public:
+    void cutStarted() override { note("cutStarted"); }
+    void extentChanged(const zmap::StockExtent& extent) override
+    {
+        note("extentChanged");
+        std::lock_guard lock(m_mutex);
+        extents.push_back(extent);
+    }
+    void toolMoved(float, float, float) override { note("toolMoved"); }
+    void toolChanged(const zmap::ToolShape& tool) override
+    {
+        note("toolChanged");
+        std::lock_guard lock(m_mutex);
+        toolKinds.push_back(tool.kind);
+    }
+    void programFinished(int) override { note("programFinished"); }
+    void cutFinished(int code) override
+    {
+        note("cutFinished");
+        std::lock_guard lock(m_mutex);
+        finishCodes.push_back(code);
+    }
+    void prompted() override { note("prompted"); }
+
+    std::vector<zmap::StockExtent> extents;
+    std::vector<int> toolKinds;
+    std::vector<int> finishCodes;
 };
 
 }  // namespace zmaptest

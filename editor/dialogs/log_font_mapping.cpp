@@ -1,4 +1,4 @@
-#include "editor/view/log_font_mapping.h"
+#include "editor/dialogs/log_font_mapping.h"
 
 #include "platform/gbk.h"
 

@@ -1,5 +1,5 @@
-// The flat kernel over a long random path, checked move by move and against a reference
-// that stamps the tool disc at fine steps along every move.
+// Each kernel over a long random path, checked move by move and against a reference
+// that sweeps the tool's profile at fine steps along every move.
 
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
@@ -7,11 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
-using zmaptest::FlatRig;
+using zmaptest::GridRig;
 
 constexpr float kTwoPi = 6.28318530718f;
 
@@ -96,31 +101,68 @@ float distanceTo(const zmaptest::ProgramRecords& path, std::size_t i, float x, f
     return std::hypot(x - l.startX - t * ex, y - l.startY - t * ey);
 }
 
-// Lowers every cell within radius of the sample to its height (plus lift).
-void stampReference(std::vector<float>& grid, int columns, int rows, float cell, const Sample& s, float radius,
-                    float lift)
+constexpr float kUnreached = std::numeric_limits<float>::infinity();
+
+// The height of a tool's cutting surface above its tip at distance d from its axis;
+// kUnreached beyond the tool.
+using Profile = std::function<float(float d)>;
+
+// Arcs are laid as whole stamps about a length unit apart: between two of them the cut
+// can stand up to the profile's height at half a step above the swept surface.
+float arcScallop(const zmaptest::ProgramRecords& path, std::size_t i, const Profile& profile)
 {
-    const int c0 = std::max(0, static_cast<int>(std::floor((s.x - radius) / cell)));
-    const int c1 = std::min(columns - 1, static_cast<int>(std::ceil((s.x + radius) / cell)));
-    const int r0 = std::max(0, static_cast<int>(std::floor((s.y - radius) / cell)));
-    const int r1 = std::min(rows - 1, static_cast<int>(std::ceil((s.y + radius) / cell)));
+    const nc::PathItem& item = path.items[i];
+    if (item.kind != nc::kItemCwArc && item.kind != nc::kItemCcwArc) {
+        return 0.0f;
+    }
+    const nc::PathArc& a = path.arcs[static_cast<std::size_t>(item.index)];
+    const float pi = std::acos(-1.0f);
+    const int entries = zmap::CCutKernel::ArcStepEntries(1.0f, a.radius, pi);
+    const float halfStep = a.radius * static_cast<float>(entries) * pi * 0.001f;
+    const float height = profile(halfStep);
+    return height == kUnreached ? 0.0f : height;
+}
+
+// Lowers every cell the profile reaches around the sample to the tool surface there,
+// read at distance grow(d) (plus lift).
+void stampReference(std::vector<float>& grid, int columns, int rows, float cell, const Sample& s, float reach,
+                    const Profile& profile, const std::function<float(float)>& grow, float lift)
+{
+    const int c0 = std::max(0, static_cast<int>(std::floor((s.x - reach) / cell)));
+    const int c1 = std::min(columns - 1, static_cast<int>(std::ceil((s.x + reach) / cell)));
+    const int r0 = std::max(0, static_cast<int>(std::floor((s.y - reach) / cell)));
+    const int r1 = std::min(rows - 1, static_cast<int>(std::ceil((s.y + reach) / cell)));
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
             const float dx = static_cast<float>(c) * cell - s.x;
             const float dy = static_cast<float>(r) * cell - s.y;
-            if (dx * dx + dy * dy <= radius * radius) {
+            const float height = profile(grow(std::sqrt(dx * dx + dy * dy)));
+            if (height != kUnreached) {
                 float& v = grid[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
-                v = std::min(v, s.z + lift);
+                v = std::min(v, s.z + lift + height);
             }
         }
     }
+}
+
+// FNV-1a over the grid's bytes, row by row.
+std::uint64_t gridHash(const GridRig& rig)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int r = 0; r < rig.setup.rows; ++r) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(rig.grid.row(r));
+        for (std::size_t i = 0; i < static_cast<std::size_t>(rig.setup.columns) * sizeof(float); ++i) {
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+        }
+    }
+    return hash;
 }
 
 // Checks each move as soon as the kernel has cut it: it raised no cell and changed none
 // farther than R + cell from it.
 class MoveChecker final : public zmap::ICutRenderer {
 public:
-    MoveChecker(const zmaptest::ProgramRecords& path, const FlatRig& rig) : m_path(path), m_rig(rig)
+    MoveChecker(const zmaptest::ProgramRecords& path, const GridRig& rig) : m_path(path), m_rig(rig)
     {
         snapshot(m_before);
     }
@@ -168,16 +210,77 @@ private:
     }
 
     const zmaptest::ProgramRecords& m_path;
-    const FlatRig& m_rig;
+    const GridRig& m_rig;
     std::vector<float> m_before;
     std::size_t m_checked = 0;
 };
 
-TEST(FlatKernelProperties, RandomPathAgainstABruteForceReference)
+struct ToolCase {
+    const char* name;
+    std::function<std::unique_ptr<GridRig>()> makeRig;
+    std::function<Profile(float radius)> profile;
+    // The grid the path leaves, where it must not change (0: not pinned).
+    std::uint64_t gridHash;
+};
+
+void PrintTo(const ToolCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+Profile flatProfile(float radius)
+{
+    return [radius](float d) { return d <= radius ? 0.0f : kUnreached; };
+}
+
+Profile ballProfile(float radius)
+{
+    return [radius](float d) { return d <= radius ? radius - std::sqrt(radius * radius - d * d) : kUnreached; };
+}
+
+std::function<Profile(float)> bullNoseProfile(float cornerRadius)
+{
+    return [cornerRadius](float radius) -> Profile {
+        const float flat = radius - cornerRadius;
+        return [radius, cornerRadius, flat](float d) {
+            if (d <= flat) {
+                return 0.0f;
+            }
+            const float r = d - flat;
+            return d <= radius ? cornerRadius - std::sqrt(cornerRadius * cornerRadius - r * r) : kUnreached;
+        };
+    };
+}
+
+template <class Rig>
+std::function<std::unique_ptr<GridRig>()> rigOf(zmap::ToolShape tool, bool analyticStamps)
+{
+    return [tool, analyticStamps] { return std::make_unique<Rig>(tool, 0.25f, 241, 241, 0.0f, analyticStamps); };
+}
+
+const ToolCase kToolCases[] = {
+    // The flat grid is the one the kernel cut before its walks moved to the sweep frame.
+    {"FlatD4", [] { return std::make_unique<zmaptest::FlatRig>(4.0f, 0.25f, 241, 241); }, flatProfile,
+     0xdc1376daaf058c83ull},
+    {"BallD4Analytic", rigOf<zmaptest::BallRig>(zmaptest::ballTool(4.0f), true), ballProfile, 0},
+    {"BallD4Profile", rigOf<zmaptest::BallRig>(zmaptest::ballTool(4.0f), false), ballProfile, 0},
+    {"BullNoseD4Rc05", rigOf<zmaptest::BullNoseRig>(zmaptest::bullNoseTool(4.0f, 0.5f), false), bullNoseProfile(0.5f),
+     0},
+    {"BullNoseD4Rc05Analytic", rigOf<zmaptest::BullNoseRig>(zmaptest::bullNoseTool(4.0f, 0.5f), true),
+     bullNoseProfile(0.5f), 0},
+    {"BullNoseD4RcR", rigOf<zmaptest::BullNoseRig>(zmaptest::bullNoseTool(4.0f, 2.0f), false), bullNoseProfile(2.0f),
+     0},
+};
+
+class KernelProperties : public testing::TestWithParam<ToolCase> {};
+
+TEST_P(KernelProperties, RandomPathAgainstABruteForceReference)
 {
     constexpr float kModelTolerance = 0.01f;
-    FlatRig rig(4.0f, 0.25f, 241, 241);
-    const float radius = rig.footprint.toolRadius;
+    const ToolCase& tool = GetParam();
+    const std::unique_ptr<GridRig> rig = tool.makeRig();
+    const float radius = rig->footprint.toolRadius;
+    const float cell = rig->cell;
     zmaptest::PathMix mix;
     mix.low = 5.0f;
     mix.high = 55.0f;
@@ -186,31 +289,38 @@ TEST(FlatKernelProperties, RandomPathAgainstABruteForceReference)
     zmaptest::ProgramRecords path;
     zmaptest::generatePath(path, 10000, mix, 20261212);
 
-    MoveChecker checker(path, rig);
-    rig.setup.path = {path.items, path.lines, path.arcs, {}};
-    rig.setup.batchSize = 1;  // a frame, and so a check, before every item
-    rig.setup.renderer = &checker;
-    rig.setup.rampZOffset = kModelTolerance;
-    rig.kernel.Setup(rig.setup);
-    ASSERT_EQ(rig.kernel.BeginCut(), zmap::kCutEndOfPath);
+    MoveChecker checker(path, *rig);
+    rig->setup.path = {path.items, path.lines, path.arcs, {}};
+    rig->setup.batchSize = 1;  // a frame, and so a check, before every item
+    rig->setup.renderer = &checker;
+    rig->setup.rampZOffset = kModelTolerance;
+    rig->cutKernel().Setup(rig->setup);
+    ASSERT_EQ(rig->cutKernel().BeginCut(), zmap::kCutEndOfPath);
     checker.checkMove(path.items.size() - 1);
     ASSERT_EQ(checker.checked(), path.items.size() - 1);
     EXPECT_EQ(checker.raised, 0);
     EXPECT_EQ(checker.farChanges, 0) << checker.firstFar;
+    if (tool.gridHash != 0) {
+        EXPECT_EQ(gridHash(*rig), tool.gridHash);
+    }
 
     // Inner: what the tool shrunk by two cells must at least have cut (ramps may stand
     // higher by the model tolerance and one cell's slope). Outer: what the tool grown by
     // one cell could at most have cut.
-    const int columns = rig.setup.columns;
-    const int rows = rig.setup.rows;
+    const Profile profile = tool.profile(radius);
+    const auto shrunk = [cell](float d) { return d + 2.0f * cell; };
+    const auto grown = [cell](float d) { return std::max(0.0f, d - cell); };
+    const int columns = rig->setup.columns;
+    const int rows = rig->setup.rows;
     std::vector<float> inner(static_cast<std::size_t>(columns * rows), 0.0f);
     std::vector<float> outer(inner);
     for (std::size_t i = 0; i < path.items.size(); ++i) {
         const float slope = slopeOf(path, i);
-        const float lift = slope > 0.0f ? kModelTolerance + std::min(slope, 1e3f) * rig.cell : 0.0f;
-        for (const Sample& s : samplesOf(path, i, rig.cell / 2.0f)) {
-            stampReference(inner, columns, rows, rig.cell, s, radius - 2.0f * rig.cell, lift);
-            stampReference(outer, columns, rows, rig.cell, s, radius + rig.cell, 0.0f);
+        const float lift = (slope > 0.0f ? kModelTolerance + std::min(slope, 1e3f) * cell : 0.0f) +
+                           arcScallop(path, i, profile);
+        for (const Sample& s : samplesOf(path, i, cell / 2.0f)) {
+            stampReference(inner, columns, rows, cell, s, radius, profile, shrunk, lift);
+            stampReference(outer, columns, rows, cell, s, radius + cell, profile, grown, 0.0f);
         }
     }
     int shallow = 0;
@@ -218,14 +328,19 @@ TEST(FlatKernelProperties, RandomPathAgainstABruteForceReference)
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const std::size_t k = static_cast<std::size_t>(r * columns + c);
-            if (rig.at(c, r) > inner[k] + 1e-4f && shallow++ == 0) {
-                ADD_FAILURE() << "cell " << c << "," << r << " at " << rig.at(c, r) << " above " << inner[k];
+            if (rig->at(c, r) > inner[k] + 1e-4f && shallow++ == 0) {
+                ADD_FAILURE() << "cell " << c << "," << r << " at " << rig->at(c, r) << " above " << inner[k];
             }
-            deep += rig.at(c, r) < outer[k] - 1e-4f ? 1 : 0;
+            if (rig->at(c, r) < outer[k] - 1e-4f && deep++ == 0) {
+                ADD_FAILURE() << "cell " << c << "," << r << " at " << rig->at(c, r) << " below " << outer[k];
+            }
         }
     }
     EXPECT_EQ(shallow, 0);
     EXPECT_EQ(deep, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tools, KernelProperties, testing::ValuesIn(kToolCases),
+                         [](const testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

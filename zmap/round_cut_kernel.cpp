@@ -1,0 +1,358 @@
+#include "zmap/round_cut_kernel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace zmap {
+
+bool CRoundCutKernel::BuildTables()
+{
+    const auto side = static_cast<std::size_t>(m_last) + 1;
+    const auto quadrant = static_cast<std::size_t>(m_half) + 1;
+    try {
+        m_contactRows.assign(side, 0);
+        m_rowSlopes.assign(quadrant * quadrant, kNoSlope);
+        m_slopes.assign(side * side, kNoSlope);
+        m_rowwiseSlopes.assign(side * (side + 1), kNoSlope);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    BuildRowSlopes();
+    BuildColumnSlopes();
+    m_moveSlope = 1.0f;
+    m_inverseCell = 1.0f / m_cell;
+    m_toolRadius2 = m_toolRadius * m_toolRadius;
+    m_stampReach2 = (m_cell * 0.5f + m_toolRadius) * (m_cell * 0.5f + m_toolRadius);
+    m_flatRadius = m_torus ? m_toolRadius - m_profileRadius : 0.0f;
+    m_flatRadius2 = m_flatRadius * m_flatRadius;
+    m_lastStamp.clear();
+    m_centreProfile = m_offsets ? m_offsets[m_half] : nullptr;
+    return true;
+}
+
+int CRoundCutKernel::BeginCut()
+{
+    if (!BuildTables()) {
+        return kCutFailed;
+    }
+    m_runFlag.store(true, std::memory_order_relaxed);
+    return CutPath();
+}
+
+void CRoundCutKernel::BuildRowSlopes()
+{
+    const int h = m_half;
+    const float top = compareRadius();
+    std::fill(m_rowSlopes.begin(), m_rowSlopes.end(), kNoSlope);
+    for (int k = 0; k <= h; ++k) {
+        for (int r = 0; r < h && h + r < m_last; ++r) {
+            const float a = m_offsets[h + r][k];
+            const float b = m_offsets[h + r + 1][k];
+            if ((a >= top && b >= top) || (a < top && b > top)) {
+                continue;
+            }
+            m_rowSlopes[static_cast<std::size_t>(r) * static_cast<std::size_t>(h + 1) + static_cast<std::size_t>(k)] =
+                (b - a) / m_cell;
+        }
+    }
+}
+
+void CRoundCutKernel::BuildColumnSlopes()
+{
+    const int n = m_last;
+    const float top = compareRadius();
+    std::fill(m_slopes.begin(), m_slopes.end(), kNoSlope);
+    for (int j = 0; j < n; ++j) {
+        for (int k = 0; k <= n; ++k) {
+            const float a = m_offsets[j][k];
+            const float b = m_offsets[j + 1][k];
+            if (a < top && b < top) {
+                m_slopes[static_cast<std::size_t>(j) * static_cast<std::size_t>(n + 1) + static_cast<std::size_t>(k)] =
+                    (b - a) / m_cell;
+            }
+        }
+    }
+    BuildRowwiseSlopes();
+}
+
+void CRoundCutKernel::BuildRowwiseSlopes()
+{
+    // The footprint is symmetric, so the slope table read as [k][j] is the slope from
+    // column k to k + 1 in row j; laid out row by row behind one padding column.
+    const auto side = static_cast<std::size_t>(m_last) + 1;
+    for (std::size_t j = 0; j < side; ++j) {
+        m_rowwiseSlopes[j * (side + 1)] = kNoSlope;
+        for (std::size_t k = 0; k < side; ++k) {
+            m_rowwiseSlopes[j * (side + 1) + k + 1] = m_slopes[k * side + j];
+        }
+    }
+}
+
+void CRoundCutKernel::BuildContactRows(float m)
+{
+    const int h = m_half;
+    for (int k = 0; k <= h; ++k) {
+        int r = 0;
+        // Row h holds no slope, so every column stops by then.
+        while (r < h && !(RowSlope(r, k) >= m)) {
+            ++r;
+        }
+        m_contactRows[static_cast<std::size_t>(k)] = r;
+        m_contactRows[static_cast<std::size_t>(m_last - k)] = r;
+    }
+}
+
+void CRoundCutKernel::StampTool(float x, float y, float z, int col, int row)
+{
+    if (m_analyticStamps) {
+        StampAnalytic(x, y, z, col, row);
+    } else {
+        StampProfile(x, y, z, col, row);
+    }
+}
+
+void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
+{
+    const int n = m_last;
+    const float rim = compareRadius();
+    const float top = z + rim;
+    const float fx = static_cast<float>(col) * m_cell - x;
+    const float fy = static_cast<float>(row) * m_cell - y;
+    const auto side = static_cast<std::size_t>(n) + 1;
+    forEachFootprintRow(row, [&](int g, int j, int first, int last) {
+        if (first > n || last > n) {
+            return;
+        }
+        const int k0 = std::max(first, m_half - col);
+        const int k1 = std::min(last, m_columns - 1 - col + m_half);
+        float* __restrict cells = m_grid[g];
+        const float* __restrict offsets = m_offsets[j];
+        // Forward slopes when the axis lies before the cell's centre, else backward; the
+        // first column and row have no backward slope (the padding column and the last
+        // row of the tables hold the no-slope mark).
+        const float* __restrict sxRow =
+            m_rowwiseSlopes.data() + static_cast<std::size_t>(j) * (side + 1) + (fx >= 0.0f ? 1 : 0);
+        const int yRow = fy >= 0.0f ? j : (j > 0 ? j - 1 : n);
+        const float* __restrict syRow = m_slopes.data() + static_cast<std::size_t>(yRow) * side;
+        const bool lastRow = j == n;
+        m_cellsVisited += static_cast<std::uint64_t>(std::max(k1 - k0 + 1, 0));
+        for (int k = k0; k <= k1; ++k) {
+            const float o = offsets[k];
+            const float sx = sxRow[k];
+            const float sy = syRow[k];
+            const float corrected = z + o + sx * fx + sy * fy;
+            const bool usable = !lastRow && !(o > rim) && sx != kNoSlope && sy != kNoSlope;
+            const float v = usable ? (corrected < z ? z : corrected) : top;
+            float& cell = cells[col - m_half + k];
+            cell = v < cell ? v : cell;
+        }
+    });
+}
+
+void CRoundCutKernel::CutPoint(float x, float y, float z)
+{
+    StampTool(x, y, z, CellOf(x), CellOf(y));
+}
+
+void CRoundCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1)
+{
+    LevelAxisMove(
+        axis, x0, y0, z, x1, y1, m_lastStamp, [&](float x, float y, int col, int row) { StampTool(x, y, z, col, row); },
+        [&](int col, int row) { StampAtCell(col, row, z); });
+}
+
+void CRoundCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1)
+{
+    const float zLow = std::min(z0, z1);
+    if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
+        const bool endLower = z1 < z0;
+        const float ex = endLower ? x1 : x0;
+        const float ey = endLower ? y1 : y0;
+        StampTool(ex, ey, (endLower ? z1 : z0) + m_rampZOffset, CellOf(ex), CellOf(ey));
+        return;
+    }
+    if (axis.alongY ? y1 < y0 : x1 < x0) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+        std::swap(z0, z1);
+    }
+    const float w0 = axis.alongY ? y0 : x0;
+    const float w1 = axis.alongY ? y1 : x1;
+    const int a0 = CellOf(w0);
+    const int a1 = CellOf(w1);
+    const int b = CellOf(axis.alongY ? x0 : y0);
+    if (a0 == a1) {
+        if (z0 < z1) {
+            StampTool(x0, y0, z0 + m_rampZOffset, axis.column(a0, b), axis.row(a0, b));
+        } else {
+            StampTool(x1, y1, z1 + m_rampZOffset, axis.column(a1, b), axis.row(a1, b));
+        }
+        return;
+    }
+    const float m = AbsFloat((z1 - z0) / (w1 - w0));
+    // The end heights where the tool stands over the end cells' centres.
+    const bool falling = z1 < z0;
+    const float z0c = falling ? z0 - m * (static_cast<float>(a0) * m_cell - w0) : z0 + m * (static_cast<float>(a0) * m_cell - w0);
+    const float z1c = falling ? z1 - m * (static_cast<float>(a1) * m_cell - w1) : z1 + m * (static_cast<float>(a1) * m_cell - w1);
+    // An end cell's centre can lie beyond the move's end, where the ramp carried on would
+    // stand below the move's lower end; the tool never goes there.
+    StampAtCell(axis.column(a0, b), axis.row(a0, b), std::max(z0c, zLow) + m_rampZOffset);
+    StampAtCell(axis.column(a1, b), axis.row(a1, b), std::max(z1c, zLow) + m_rampZOffset);
+    const float dz = (z1c - z0c) / static_cast<float>(a1 - a0);
+    BuildContactRows(m);
+    // Each walk position lowers the cell d contact rows ahead of it (behind it on a
+    // falling ramp), where the tool's profile touches; walk the touched cells and look
+    // back to the position that touches them.
+    const int h = m_half;
+    const int left = b - h;
+    const int sourceFirst = std::max(a0, 0);
+    const int sourceLast = std::min(a1, axis.walkSize(sweepGrid()) - 1);
+    const int sign = falling ? -1 : 1;
+    m_cellsVisited += walkAxis(sweepGrid(), axis, falling ? a0 - h : a0, falling ? a1 : a1 + h, left, b + h,
+                               [&](float& cell, int target, int cross) {
+                                   const int k = cross - left;
+                                   const int d = m_contactRows[static_cast<std::size_t>(k)];
+                                   const int source = target - sign * d;
+                                   if (source < sourceFirst || source > sourceLast) {
+                                       return;
+                                   }
+                                   // A source row beyond the lower end would stand below it.
+                                   float zr = z0c + static_cast<float>(source - a0) * dz;
+                                   zr = zr < zLow ? zLow : zr;
+                                   const float v = zr + m_offsets[std::min(h + d, m_last)][k];
+                                   cell = v < cell ? v : cell;
+                               });
+}
+
+bool CRoundCutKernel::SweepDirection(float& cosPhi, float& sinPhi)
+{
+    // The sweeps of moves with dy/dx <= 0 leave its absolute value behind.
+    m_moveSlope = AbsFloat(m_moveSlope);
+    cosPhi = 1.0f / std::sqrt(1.0f + m_moveSlope * m_moveSlope);
+    sinPhi = m_moveSlope * cosPhi;
+    return sinPhi != 0.0f && cosPhi != 0.0f;
+}
+
+CRoundCutKernel::ProfileColumn CRoundCutKernel::ColumnAt(float across) const
+{
+    const float cells = (m_toolRadius - across) * m_inverseCell;
+    const int t = static_cast<int>(cells);
+    const int j = std::clamp(t, 0, m_last);
+    const int j2 = std::clamp(cells - static_cast<float>(t) == 0.0f ? t : t + 1, 0, m_last);
+    return {j, j2, cells - static_cast<float>(j)};
+}
+
+void CRoundCutKernel::CutLevel(float x0, float y0, float z, float x1, float y1)
+{
+    if (AbsFloat(y0 - y1) < m_cell && AbsFloat(x0 - x1) < m_cell) {
+        m_lastStamp.recordPoint(x0, y0, z);
+        StampTool(x0, y0, z, CellOf(x0), CellOf(y0));
+        return;
+    }
+    float endZ = z;  // level: both ends at z
+    const GeneralMove move = orderGeneralMove(x0, y0, z, x1, y1, endZ);
+    m_moveSlope = move.slope;
+    if (move.xMajor ? CellOf(x0) == CellOf(x1) : CellOf(y0) == CellOf(y1)) {
+        m_lastStamp.recordPoint(x0, y0, z);
+        StampTool(x0, y0, z, CellOf(x0), CellOf(y0));
+        return;
+    }
+    LevelSweep(x0, y0, z, x1, y1);
+}
+
+void CRoundCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, float z1)
+{
+    // The height recorded is the one laid, so that a level move that follows at the bare
+    // height still lays its own start stamp.
+    const auto stampLowerEnd = [&] {
+        const bool endLower = z1 < z0;
+        const float ex = endLower ? x1 : x0;
+        const float ey = endLower ? y1 : y0;
+        const float ez = (endLower ? z1 : z0) + m_rampZOffset;
+        m_lastStamp.recordPoint(ex, ey, ez);
+        StampTool(ex, ey, ez, CellOf(ex), CellOf(ey));
+    };
+    if (AbsFloat(y0 - y1) < m_cell && AbsFloat(x0 - x1) < m_cell) {
+        stampLowerEnd();
+        return;
+    }
+    const GeneralMove move = orderGeneralMove(x0, y0, z0, x1, y1, z1);
+    m_moveSlope = move.slope;
+    if (move.xMajor ? CellOf(x0) == CellOf(x1) : CellOf(y0) == CellOf(y1)) {
+        stampLowerEnd();
+        return;
+    }
+    RampSweep(x0, y0, z0, x1, y1, z1, move.xMajor);
+}
+
+void CRoundCutKernel::LevelSweep(float x0, float y0, float z, float x1, float y1)
+{
+    float cosPhi = 0.0f, sinPhi = 0.0f;
+    if (!SweepDirection(cosPhi, sinPhi)) {
+        return;
+    }
+    if (!m_lastStamp.isPoint(x0, y0, z)) {
+        StampTool(x0, y0, z, CellOf(x0), CellOf(y0));
+    }
+    m_lastStamp.recordPoint(x1, y1, z);
+    StampTool(x1, y1, z, CellOf(x1), CellOf(y1));
+    const float length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
+    const SweepBand band{x0, y0, x1, y1, m_toolRadius, 0.0f, length, false};
+    const float* __restrict profile = m_centreProfile;
+    m_cellsVisited += walkBand(sweepGrid(), m_cell, band, [&](float& cell, int, int, float, float across) {
+        const ProfileColumn c = ColumnAt(across);
+        const float v = z + profile[c.j] + (profile[c.j2] - profile[c.j]) * c.f;
+        cell = v < cell ? v : cell;
+    });
+}
+
+void CRoundCutKernel::RampSweep(float x0, float y0, float z0, float x1, float y1, float z1, bool xMajor)
+{
+    const float length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
+    const float m = AbsFloat(z1 - z0) / length;
+    const float sinTheta = m / std::sqrt(1.0f + m * m);
+    float cosPhi = 0.0f, sinPhi = 0.0f;
+    if (!SweepDirection(cosPhi, sinPhi) || m == 0.0f) {
+        return;
+    }
+    BuildContactRows(m);
+    // As above, the end stamps compare and record the heights they are laid at.
+    if (!m_lastStamp.isPoint(x0, y0, z0 + m_rampZOffset)) {
+        StampTool(x0, y0, z0 + m_rampZOffset, CellOf(x0), CellOf(y0));
+    }
+    m_lastStamp.recordPoint(x1, y1, z1 + m_rampZOffset);
+    StampTool(x1, y1, z1 + m_rampZOffset, CellOf(x1), CellOf(y1));
+    // The contact point leads the tool: the band reaches that many walk steps beyond the
+    // higher end, each step one cell along the major axis.
+    const float share = xMajor ? cosPhi : sinPhi;
+    const int ext = static_cast<int>((m_flatRadius + compareRadius() * sinTheta) * share / m_cell + m_lead);
+    const float reach = static_cast<float>(ext) * m_cell / share;
+    const bool falling = z1 < z0;
+    const SweepBand band{x0, y0, x1, y1, m_toolRadius, falling ? -reach : 0.0f, falling ? length : length + reach, false};
+    const int h = m_half;
+    const float cell = m_cell;
+    m_cellsVisited += walkBand(sweepGrid(), m_cell, band, [&](float& height, int, int, float along, float across) {
+        const ProfileColumn c = ColumnAt(across);
+        // The tool position that touches the cell stands d contact rows behind it (ahead
+        // of it on a falling ramp). Where that position lies beyond the move's ends, the
+        // position nearest to it on the move touches the cell instead: the whole rows
+        // between the cell and the move's ends bound d.
+        const float beyond = (falling ? -along : along - length) * m_inverseCell;
+        const float within = (falling ? length - along : along) * m_inverseCell;
+        const int fewest = std::max(static_cast<int>(std::ceil(beyond)), 0);
+        const int most = std::min(static_cast<int>(std::floor(within)), h);
+        if (fewest > most) {
+            return;
+        }
+        const int d1 = std::clamp(m_contactRows[static_cast<std::size_t>(c.j)], fewest, most);
+        const int d2 = std::clamp(m_contactRows[static_cast<std::size_t>(c.j2)], fewest, most);
+        const float q1 = static_cast<float>(d1) * m * cell - m_offsets[h + d1][c.j];
+        const float q2 = static_cast<float>(d2) * m * cell - m_offsets[h + d2][c.j2];
+        const float q = q1 + (q2 - q1) * c.f;
+        const float v = falling ? z0 - m * along - q : z0 + m * along - q;
+        height = v < height ? v : height;
+    });
+}
+
+}  // namespace zmap

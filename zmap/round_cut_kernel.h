@@ -1,0 +1,135 @@
+#pragma once
+
+#include "zmap/cut_kernel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace zmap {
+
+// What the ball and the bull-nose end mills share: a tool whose end is round (a sphere,
+// or a torus around a flat bottom), laid at the exact tool position with a first-order
+// correction of the footprint, and swept along ramps through the contact rows, where the
+// tool's profile gets as steep as the ramp. The two kernels add their analytic stamps.
+class CRoundCutKernel : public CCutKernel {
+public:
+    int BeginCut() override;
+    // The kernel's own tables (BeginCut builds them; the gouge check calls this itself).
+    // False when memory runs out.
+    bool BuildTables();
+    void BuildRowSlopes();
+    void BuildColumnSlopes();
+    // Per footprint column, the first row from the axis whose slope reaches m.
+    void BuildContactRows(float m);
+
+    // The footprint shifted to the exact tool position (x, y, z), centred on (col, row).
+    void StampProfile(float x, float y, float z, int col, int row);
+
+    void CutLevel(float x0, float y0, float z, float x1, float y1) override;
+    void CutRamp(float x0, float y0, float z0, float x1, float y1, float z1) override;
+    void LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1) override;
+    void RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1) override;
+    void CutPoint(float x, float y, float z) override;
+
+    float moveSlope() const { return m_moveSlope; }
+    const std::vector<int>& contactRows() const { return m_contactRows; }
+    // No usable slope between two footprint cells.
+    static constexpr float kNoSlope = 2147483648.0f;
+
+protected:
+    // torus: a flat bottom of radius R - rc rounded by a corner of radius rc (else a
+    // sphere of radius R); lead: added to the ramp band's extension in cells before it is
+    // truncated.
+    CRoundCutKernel(bool torus, float lead) : m_torus(torus), m_lead(lead) {}
+
+    // The tool at (x, y, z) centred on (col, row): analytic or from the footprint, as the
+    // owner's setting says.
+    void StampTool(float x, float y, float z, int col, int row);
+    // Lowers each cell of the (n + 1)^2 square centred on (col, row) to height(d2), d2
+    // being its squared distance from (x, y); cells the height leaves at kNoHeight stay.
+    template <class Height>
+    void StampSquare(float x, float y, int col, int row, Height height);
+    static constexpr float kNoHeight = 3.4028235e38f;
+
+    // The profile's corner radius and height at the rim: R for the ball, rc for the
+    // bull-nose.
+    float compareRadius() const { return m_torus ? m_profileRadius : m_toolRadius; }
+
+    float m_toolRadius2 = 0.0f;
+    float m_stampReach2 = 0.0f;
+    float m_flatRadius = 0.0f;
+    float m_flatRadius2 = 0.0f;
+    float m_inverseCell = 0.0f;
+
+private:
+    virtual void StampAnalytic(float x, float y, float z, int col, int row) = 0;
+
+    // One footprint column at distance across from the move's line: columns j and j2 with
+    // the fraction f between them.
+    struct ProfileColumn {
+        int j;
+        int j2;
+        float f;
+    };
+    ProfileColumn ColumnAt(float across) const;
+    void BuildRowwiseSlopes();
+    // Makes the move slope positive and gives the direction's shares; false when the
+    // band has no direction.
+    bool SweepDirection(float& cosPhi, float& sinPhi);
+    void LevelSweep(float x0, float y0, float z, float x1, float y1);
+    void RampSweep(float x0, float y0, float z0, float x1, float y1, float z1, bool xMajor);
+    float RowSlope(int r, int k) const
+    {
+        return m_rowSlopes[static_cast<std::size_t>(r) * static_cast<std::size_t>(m_half + 1) + static_cast<std::size_t>(k)];
+    }
+    int CellOf(float v) const { return Round(v / m_cell); }
+
+    bool m_torus;
+    float m_lead;
+    std::vector<int> m_contactRows;
+    const float* m_centreProfile = nullptr;
+    std::vector<float> m_rowSlopes;  // (h + 1)^2
+    std::vector<float> m_slopes;     // (n + 1)^2
+    // The slope table transposed, each row after one padding column, for the profile
+    // stamp's reads along grid rows.
+    std::vector<float> m_rowwiseSlopes;
+    float m_moveSlope = 1.0f;
+    LastStamp m_lastStamp;
+};
+
+template <class Height>
+void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height height)
+{
+    const int g0 = std::max(row - m_half, 0);
+    const int g1 = std::min(row + m_half, m_rows - 1);
+    for (int gy = g0; gy <= g1; ++gy) {
+        const float dy = static_cast<float>(gy) * m_cell - y;
+        const float across2 = m_stampReach2 - dy * dy;
+        if (!(across2 >= 0.0f)) {
+            continue;
+        }
+        // Only the columns the reach can cover (a cell wider each way; height() decides),
+        // bounded in floats first so that a far-off position converts nothing out of range.
+        const float half = std::sqrt(across2);
+        const float first = std::max(static_cast<float>(std::max(col - m_half, 0)),
+                                     std::floor((x - half) * m_inverseCell) - 1.0f);
+        const float last = std::min(static_cast<float>(std::min(col + m_half, m_columns - 1)),
+                                    std::ceil((x + half) * m_inverseCell) + 1.0f);
+        if (!(first <= last)) {
+            continue;
+        }
+        const int c0 = static_cast<int>(first);
+        const int c1 = static_cast<int>(last);
+        float* __restrict cells = m_grid[gy];
+        const float cell = m_cell;
+        for (int gx = c0; gx <= c1; ++gx) {
+            const float dx = static_cast<float>(gx) * cell - x;
+            const float v = height(dx * dx + dy * dy);
+            cells[gx] = v < cells[gx] ? v : cells[gx];
+        }
+        m_cellsVisited += static_cast<std::uint64_t>(std::max(c1 - c0 + 1, 0));
+    }
+}
+
+}  // namespace zmap
