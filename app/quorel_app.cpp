@@ -72,6 +72,9 @@ void CQuorelApp::LoadSimulatorSettings()
     m_simulator = settings::loadSimulatorSettings(ConfigFolder(), m_general.metric);
     auto startup = nc::OpenStartupInterpreter(m_simulator.controllerPath, m_appFolder);
     m_interpreter = std::move(startup.interpreter);
+    if (!startup.refusal.empty()) {
+        platform::ui::showMessage(QString::fromStdString(startup.refusal), QMessageBox::Warning);
+    }
     if (startup.source == nc::StartupController::Generic) {
         platform::ui::showMessage(QString::fromUtf8(nc::kGenericControllerMessage.data(),
                                                     static_cast<qsizetype>(nc::kGenericControllerMessage.size())),

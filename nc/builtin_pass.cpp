@@ -149,14 +149,18 @@ void BuiltinPass::applyG(int code, bool& stopLine)
 
 void BuiltinPass::applyAxis(Axis& axis, float value, bool isZ)
 {
-    if (axis.state == 0) {
-        axis.previous = axis.current = value;
-    } else if (isZ && !m_absolute && m_mode == 5) {
-        axis.current = m_rPlane + value;  // a hole bottom below the R plane
-    } else {
-        axis.previous = axis.current;
-        axis.current = m_absolute ? value : axis.current + value;
+    const bool holeBottom = axis.state != 0 && isZ && !m_absolute && m_mode == 5;
+    const float next = axis.state == 0 || m_absolute ? value : (holeBottom ? m_rPlane : axis.current) + value;
+    // A sum beyond the float range is no number, as a word beyond it is: the word is ignored.
+    if (!std::isfinite(next)) {
+        return;
     }
+    if (axis.state == 0) {
+        axis.previous = value;
+    } else if (!holeBottom) {
+        axis.previous = axis.current;
+    }
+    axis.current = next;
     axis.state = std::min(axis.state + 1, 2);
 }
 
@@ -264,8 +268,9 @@ bool BuiltinPass::Run(const ProgramLines& lines, RunPacer& pacer)
                     m_centreGiven = false;
                     if (v != 0.0f) {
                         m_radius = v;
-                        if (m_mode == 5) {
-                            m_rPlane = m_absolute ? v : m_initialHeight + v;
+                        const float plane = m_absolute ? v : m_initialHeight + v;
+                        if (m_mode == 5 && std::isfinite(plane)) {
+                            m_rPlane = plane;
                         }
                     }
                 }

@@ -2,6 +2,7 @@
 
 #include "nc/normalize_word.h"
 
+#include <cmath>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -32,10 +33,26 @@ bool readRange(std::string_view field, int low, int high, int& out)
     return true;
 }
 
-void readVector(const Fields& f, std::size_t first, float (&out)[3])
+// A number beyond the float range would make every record of every program infinite:
+// the file is refused, naming the field.
+struct FieldOutOfRange {
+    std::string field;
+};
+
+float readFinite(std::string_view field, std::string_view name)
 {
+    const float value = ReadFieldFloat(field);
+    if (!std::isfinite(value)) {
+        throw FieldOutOfRange{std::string(name)};
+    }
+    return value;
+}
+
+void readVector(const Fields& f, std::size_t first, float (&out)[3], std::string_view name)
+{
+    static constexpr std::string_view kAxes[] = {" X", " Y", " Z"};
     for (std::size_t i = 0; i < 3; ++i) {
-        out[i] = ReadFieldFloat(f[first + i]);
+        out[i] = readFinite(f[first + i], std::string(name) + std::string(kAxes[i]));
     }
 }
 
@@ -51,9 +68,7 @@ bool parseMachine(std::string_view section, ControllerModel& m)
         return false;
     }
     m.multiAxis.machineKind = m.machineKind;
-    for (std::size_t i = 0; i < 3; ++i) {
-        m.referencePoint[i] = ReadFieldFloat(f[3 + i]);
-    }
+    readVector(f, 3, m.referencePoint, "参考点");
     m.has4thAxis = m.machineKind != 0;
     m.has5thAxis = m.machineKind >= 3;
     m.hasRotaryAxis = m.has4thAxis || m.has5thAxis;
@@ -70,17 +85,17 @@ bool parseMultiAxis(std::string_view section, ControllerModel& m)
     if (!readFlag(f[0], p.rtcp) || !readFlag(f[1], p.nonOrthogonal)) {
         return false;
     }
-    readVector(f, 2, p.fourthDirection);
-    readVector(f, 5, p.fourthPosition);
+    readVector(f, 2, p.fourthDirection, "第四轴方向");
+    readVector(f, 5, p.fourthPosition, "第四轴位置");
     if (!readFlag(f[8], p.fourthCounterClockwisePositive)) {
         return false;
     }
-    readVector(f, 10, p.fifthDirection);
-    readVector(f, 13, p.fifthPosition);
+    readVector(f, 10, p.fifthDirection, "第五轴方向");
+    readVector(f, 13, p.fifthPosition, "第五轴位置");
     if (!readFlag(f[16], p.fifthCounterClockwisePositive)) {
         return false;
     }
-    p.pivotLength = ReadFieldFloat(f[18]);
+    p.pivotLength = readFinite(f[18], "摆长");
     return true;
 }
 
@@ -237,7 +252,7 @@ bool parseInstructions(std::string_view section, ControllerModel& m)
 
 }  // namespace
 
-bool ParseControllerSections(const ControllerSections& sections, ControllerModel& model)
+bool ParseControllerSections(const ControllerSections& sections, ControllerModel& model, std::string* refusedField)
 {
     model.sections = sections;
     using Parser = bool (*)(std::string_view, ControllerModel&);
@@ -263,14 +278,19 @@ bool ParseControllerSections(const ControllerSections& sections, ControllerModel
         }
     } catch (const std::bad_alloc&) {
         return false;
+    } catch (const FieldOutOfRange& e) {
+        if (refusedField) {
+            *refusedField = e.field;
+        }
+        return false;
     }
     return true;
 }
 
-bool ParseControllerText(std::string_view fileBytes, ControllerModel& model)
+bool ParseControllerText(std::string_view fileBytes, ControllerModel& model, std::string* refusedField)
 {
     std::optional<ControllerSections> sections = SplitSections(fileBytes);
-    return sections && ParseControllerSections(*sections, model);
+    return sections && ParseControllerSections(*sections, model, refusedField);
 }
 
 }  // namespace nc

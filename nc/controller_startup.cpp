@@ -21,7 +21,11 @@ StartupInterpreter OpenStartupInterpreter(std::string_view storedPath, const std
         result.source = StartupController::Configured;
         return result;
     }
+    result.refusal = result.interpreter->LoadError();
     result.interpreter = std::make_unique<CNcInterpreter>(factory);
+    if (result.refusal.empty()) {
+        result.refusal = result.interpreter->LoadError();
+    }
     result.source = result.interpreter->IsControllerLoaded() ? StartupController::Factory : StartupController::Generic;
     return result;
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace nc {
@@ -21,6 +22,8 @@ enum class StartupController { Configured, Factory, Generic };
 struct StartupInterpreter {
     std::unique_ptr<CNcInterpreter> interpreter;
     StartupController source = StartupController::Generic;
+    // Set when a definition was refused for a number beyond the float range; shown first.
+    std::string refusal;
 };
 
 // The factory definition's place: <app folder>/Controller/Fanuc.ctl.

@@ -3,12 +3,34 @@
 #include "simulate/arc_angles.h"
 #include "simulate/arc_centre.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 namespace nc {
 namespace {
+
+bool allFinite(std::initializer_list<float> values)
+{
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+bool isFinite(const PathLine& l)
+{
+    return allFinite({l.startX, l.startY, l.startZ, l.endX, l.endY, l.endZ, l.feed, l.angle4, l.angle5});
+}
+
+bool isFinite(const PathArc& a)
+{
+    return allFinite({a.startX, a.startY, a.startZ, a.endX, a.endY, a.endZ, a.centreX, a.centreY, a.centreZ, a.radius,
+                      a.startAngle, a.endAngle, a.feed});
+}
+
+// An empty box holds the float limits, which are finite.
+bool isFinite(const PathExtents& e) { return allFinite({e.minX, e.minY, e.minZ, e.maxX, e.maxY, e.maxZ}); }
+
 
 std::string withLineNumber(std::string_view question, int line)
 {
@@ -121,12 +143,18 @@ void MotionEmitter::AppendLine(int kind, Point3f from, Point3f to, float feed, i
     if (m_has5) {
         record.angle5 = m_ccw5 ? m_angle5 : -m_angle5;
     }
+    PathExtents extents = m_extents;
+    if (kind != kItemRapid || mergeRapid) {
+        m_transform.MergePoint(extents, from.x, from.y, from.z);
+        m_transform.MergePoint(extents, to.x, to.y, to.z);
+    }
+    // A move beyond the float range is no move, as a number beyond it is no number.
+    if (!isFinite(record) || !isFinite(extents)) {
+        return;
+    }
     const int index = m_records.lines.Append(record);
     m_records.items.Append({kind, index, line, MatrixIndex()});
-    if (kind != kItemRapid || mergeRapid) {
-        m_transform.MergePoint(m_extents, from.x, from.y, from.z);
-        m_transform.MergePoint(m_extents, to.x, to.y, to.z);
-    }
+    m_extents = extents;
 }
 
 bool MotionEmitter::AddRapidMove(Point3f& start, Point3f target, int line)
@@ -241,9 +269,16 @@ bool MotionEmitter::AddArc(Point3f& start, Point3f target, const ArcRequest& arc
         }
     }
     const PathArc record{s.x, s.y, s.z, t.x, t.y, t.z, cx, cy, cz, r, a, b, arc.feed, arc.plane};
+    PathExtents extents = m_extents;
+    m_transform.MergeArc(extents, record, arc.clockwise);
+    // An arc whose centre, radius or box leaves the float range is an invalid arc, and
+    // none is recorded even when the run goes on.
+    if (!isFinite(record) || !isFinite(extents)) {
+        return !check || Ask(kInvalidArcQuestion, line);
+    }
     const int index = m_records.arcs.Append(record);
     m_records.items.Append({arc.clockwise ? kItemCwArc : kItemCcwArc, index, line, MatrixIndex()});
-    m_transform.MergeArc(m_extents, record, arc.clockwise);
+    m_extents = extents;
     return true;
 }
 

@@ -20,6 +20,12 @@ void normalise(float (&v)[3])
 
 }  // namespace
 
+std::string ControllerFieldOutOfRangeMessage(const std::filesystem::path& file, std::string_view field)
+{
+    const auto name = file.u8string();
+    return "控制系统文件 " + std::string(name.begin(), name.end()) + " 中的" + std::string(field) + "超出数值范围";
+}
+
 CNcInterpreter::CNcInterpreter(const std::filesystem::path& ctlPath) { LoadControllerFile(ctlPath); }
 
 CNcInterpreter::CNcInterpreter(std::shared_ptr<const ControllerModel> definition) : m_definition(std::move(definition))
@@ -29,12 +35,16 @@ CNcInterpreter::CNcInterpreter(std::shared_ptr<const ControllerModel> definition
 bool CNcInterpreter::LoadControllerFile(const std::filesystem::path& path)
 {
     m_definition.reset();
+    m_loadError.clear();
     auto model = std::make_shared<ControllerModel>();
     std::string bytes;
-    if (!ReadControllerFile(path, bytes) && ParseControllerText(bytes, *model)) {
+    std::string refusedField;
+    if (!ReadControllerFile(path, bytes) && ParseControllerText(bytes, *model, &refusedField)) {
         normalise(model->multiAxis.fourthDirection);
         normalise(model->multiAxis.fifthDirection);
         m_definition = std::move(model);
+    } else if (!refusedField.empty()) {
+        m_loadError = ControllerFieldOutOfRangeMessage(path, refusedField);
     }
     return m_definition != nullptr;
 }

@@ -26,6 +26,9 @@
 
 namespace nc {
 
+// The message for a definition file refused because a number lies beyond the float range.
+std::string ControllerFieldOutOfRangeMessage(const std::filesystem::path& file, std::string_view field);
+
 class CNcInterpreter {
 public:
     // Loads the definition at ctlPath; IsControllerLoaded tells whether it could be.
@@ -40,6 +43,8 @@ public:
     // Not while this object runs.
     bool LoadControllerFile(const std::filesystem::path& path);
     bool IsControllerLoaded() const { return m_definition != nullptr; }
+    // Why the last load refused its file, when a number was beyond the float range; else empty.
+    const std::string& LoadError() const { return m_loadError; }
     // The definition in force; null without one.
     std::shared_ptr<const ControllerModel> Definition() const { return m_definition; }
 
@@ -80,6 +85,7 @@ public:
 
 private:
     std::shared_ptr<const ControllerModel> m_definition;
+    std::string m_loadError;
     InterpretResult m_last;
     // The progress of the run in progress, for Stop.
     std::mutex m_runMutex;

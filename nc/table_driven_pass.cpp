@@ -176,26 +176,31 @@ bool TableDrivenPass::readNumber(int offset, float& value) const
     return true;
 }
 
-void TableDrivenPass::storeValue(const AddressRow& row, float value, bool positional)
+bool TableDrivenPass::storeValue(const AddressRow& row, float value, bool positional)
 {
     const int kind = row.kind;
+    float& slot = m_Values[static_cast<std::size_t>(kind)];
+    // Incremental mode adds up coordinates only: a feed, a spindle speed, a radius or a
+    // canned-cycle height is never a distance from the previous one.
+    const bool coordinate = (kind >= kAddrX && kind <= kAddrZ) || kind == kAddrFourthAngle || kind == kAddrFifthAngle;
+    const bool accumulate = kind != kAddrToolNumber && (row.incremental || (!m_AbsoluteMode && coordinate));
+    const float next = accumulate && !m_prePass ? slot + value : value;
+    // A sum beyond the float range is no number, as a word beyond it is.
+    if (!std::isfinite(next)) {
+        return false;
+    }
     const int lastMotionKind = m_model.hasRotaryAxis ? kAddrFifthAngle : kAddrHoleBottom;
     if (kind >= kAddrX && kind <= lastMotionKind) {
         m_motionPending = true;
     }
-    float& slot = m_Values[static_cast<std::size_t>(kind)];
     if (m_prePass) {
         // Only the start point is wanted: each axis once, as written.
         if (kind >= kAddrX && kind <= kAddrZ && slot == kUnknown) {
             slot = value;
         }
-        return;
+        return true;
     }
-    // Incremental mode adds up coordinates only: a feed, a spindle speed, a radius or a
-    // canned-cycle height is never a distance from the previous one.
-    const bool coordinate = (kind >= kAddrX && kind <= kAddrZ) || kind == kAddrFourthAngle || kind == kAddrFifthAngle;
-    const bool accumulate = kind != kAddrToolNumber && (row.incremental || (!m_AbsoluteMode && coordinate));
-    slot = accumulate ? slot + value : value;
+    slot = next;
     if (kind == kAddrZ && !positional) {
         ++m_ZWordCount;
     }
@@ -204,6 +209,7 @@ void TableDrivenPass::storeValue(const AddressRow& row, float value, bool positi
     } else if (kind >= kAddrCentreX && kind <= kAddrCentreZ) {
         m_ArcFormRadius = false;
     }
+    return true;
 }
 
 bool TableDrivenPass::applyValue(const AddressRow& row, int offset)
@@ -212,8 +218,7 @@ bool TableDrivenPass::applyValue(const AddressRow& row, int offset)
     if (!readNumber(offset, value)) {
         return false;
     }
-    storeValue(row, value, false);
-    return true;
+    return storeValue(row, value, false);
 }
 
 bool TableDrivenPass::applyWord(int offset, int& contextRow, int scannedRow)

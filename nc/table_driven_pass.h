@@ -44,7 +44,7 @@ private:
     bool applyWords(int& modalRow);
     bool applyWord(int offset, int& contextRow, int scannedRow);
     bool applyValue(const AddressRow& row, int offset);
-    void storeValue(const AddressRow& row, float value, bool positional);
+    bool storeValue(const AddressRow& row, float value, bool positional);
     int readPositionalValues(int row, int offset);
     bool readNumber(int offset, float& value) const;
     bool executeImmediate(int function);

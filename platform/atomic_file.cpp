@@ -14,12 +14,47 @@ constexpr mode_t kNewFileMode = 0666;
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
+// As many links as the system itself follows before it gives up (ELOOP).
+constexpr int kMostLinks = 40;
+
+// The file a save replaces: a symbolic link is followed to its target (which need not
+// exist yet), so the link stays a link and the file it names gets the new content.
+std::filesystem::path linkTarget(std::filesystem::path path)
+{
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
+            return path;
+        }
+        const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+        if (ec) {
+            return path;
+        }
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+// A rename is durable only once its folder is synced.
+void syncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file)
+{
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(const std::filesystem::path& target) : m_target(target)
+AtomicFile::AtomicFile(const std::filesystem::path& target) : m_target(linkTarget(target))
 {
-    const std::filesystem::path folder =
-        m_target.has_parent_path() ? m_target.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder = folderOf(m_target);
     std::string name = ".";
     name += m_target.filename().string();
     name += ".XXXXXX";
@@ -93,6 +128,7 @@ std::error_code AtomicFile::commit()
     }
     if (!m_error) {
         m_temp.clear();
+        syncFolder(folderOf(m_target));
     }
     discard();
     return m_error;

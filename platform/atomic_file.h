@@ -2,7 +2,10 @@
 
 // A file replaced through a temporary file in the same folder and a rename: commit renames
 // it over the target; an error, a discard or a destruction without commit removes the
-// temporary file and leaves the target exactly as it was. Standard library and POSIX only,
+// temporary file and leaves the target exactly as it was. A target that is a symbolic link
+// is followed: the temporary file goes beside the file it names, which gets the content
+// (and is created when missing); the link stays. The file is synced before the rename
+// and its folder after it. Standard library and POSIX only,
 // so libmodelgate.so can carry it without the rest of the platform.
 
 #include <filesystem>

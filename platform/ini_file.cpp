@@ -283,21 +283,24 @@ void IniFile::ensureLastLineEnded()
     }
 }
 
-void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
+bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
+    if (!fitsOnOneLine(section) || !fitsOnOneLine(key) || !fitsOnOneLine(value)) {
+        return false;
+    }
     const IndexInvalidator invalidate(*this);
     auto range = findSection(section);
     if (!range) {
         ensureLastLineEnded();
         m_lines.push_back({joined("[", section, "]"), "\r\n"});
         m_lines.push_back({joined(key, "=", value), "\r\n"});
-        return;
+        return true;
     }
     if (const auto index = findKey(*range, key)) {
         // Keep the key as the file spells it.
         const auto kv = keyOf(m_lines[*index].text);
         m_lines[*index].text = joined(kv->key, "=", value);
-        return;
+        return true;
     }
     // After the last non-blank line of the section.
     std::size_t at = range->end;
@@ -311,18 +314,19 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
                    Line{joined(key, "=", value), "\r\n"});
+    return true;
 }
 
-void IniFile::writeInt(std::string_view section, std::string_view key, long long value)
+bool IniFile::writeInt(std::string_view section, std::string_view key, long long value)
 {
     char buffer[24];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    writeString(section, key, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    return writeString(section, key, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
-void IniFile::writeStruct(std::string_view section, std::string_view key, std::span<const std::uint8_t> data)
+bool IniFile::writeStruct(std::string_view section, std::string_view key, std::span<const std::uint8_t> data)
 {
-    writeString(section, key, encodeStruct(data));
+    return writeString(section, key, encodeStruct(data));
 }
 
 void IniFile::removeKey(std::string_view section, std::string_view key)

@@ -13,6 +13,13 @@
 
 namespace platform {
 
+// A text a profile line can hold: no line break (it would end the line and start a new
+// key or section) and no zero byte.
+inline bool fitsOnOneLine(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
 // A Windows profile (INI) file held as its lines, byte for byte.
 //
 // Reading follows the Windows profile functions: section and key names match without
@@ -47,9 +54,11 @@ public:
     // true; anything else leaves out untouched and gives false.
     bool readStruct(std::string_view section, std::string_view key, std::span<std::uint8_t> out) const;
 
-    void writeString(std::string_view section, std::string_view key, std::string_view value);
-    void writeInt(std::string_view section, std::string_view key, long long value);
-    void writeStruct(std::string_view section, std::string_view key, std::span<const std::uint8_t> data);
+    // False, with nothing changed, when the section, the key or the value does not fit on
+    // one line.
+    bool writeString(std::string_view section, std::string_view key, std::string_view value);
+    bool writeInt(std::string_view section, std::string_view key, long long value);
+    bool writeStruct(std::string_view section, std::string_view key, std::span<const std::uint8_t> data);
     void removeKey(std::string_view section, std::string_view key);
     void removeSection(std::string_view section);
 

@@ -12,7 +12,9 @@ std::error_code rewrite(const std::filesystem::path& file, Change change)
         // An existing file that cannot be read must not be replaced by one key.
         return ec;
     }
-    change(ini);
+    if (!change(ini)) {
+        return std::make_error_code(std::errc::invalid_argument);  // a text that would split its line
+    }
     return ini.save(file);
 }
 
@@ -38,19 +40,19 @@ bool readStruct(const std::filesystem::path& file, std::string_view section, std
 std::error_code writeString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                             std::string_view value)
 {
-    return rewrite(file, [&](IniFile& ini) { ini.writeString(section, key, value); });
+    return rewrite(file, [&](IniFile& ini) { return ini.writeString(section, key, value); });
 }
 
 std::error_code writeInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
                          long long value)
 {
-    return rewrite(file, [&](IniFile& ini) { ini.writeInt(section, key, value); });
+    return rewrite(file, [&](IniFile& ini) { return ini.writeInt(section, key, value); });
 }
 
 std::error_code writeStruct(const std::filesystem::path& file, std::string_view section, std::string_view key,
                             std::span<const std::uint8_t> data)
 {
-    return rewrite(file, [&](IniFile& ini) { ini.writeStruct(section, key, data); });
+    return rewrite(file, [&](IniFile& ini) { return ini.writeStruct(section, key, data); });
 }
 
 }  // namespace platform::profile

@@ -235,12 +235,7 @@ void writeKeys(platform::IniFile& ini, std::span<const KeyRow<S>> table, const S
     }
 }
 
-// A text a profile line can hold: no line break (it would end the line and start a new
-// key or section) and no zero byte.
-inline bool fitsOnOneLine(std::string_view text)
-{
-    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
-}
+using platform::fitsOnOneLine;
 
 // Whether every text of values fits on one line, so that a writer can refuse the values
 // before changing anything.

@@ -1,13 +1,30 @@
 #include "tools/tool_data.h"
 
 #include "platform/file_io.h"
+#include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "platform/user_prompt.h"
 #include "tools/param_block.h"
 #include "tools/tool_list_file.h"
 #include "tools/tool_profile.h"
 
+#include <charconv>
+
 namespace tools {
+
+std::string toolListRecordSkippedMessage(std::size_t position, std::string_view name)
+{
+    // The name is shown on one line: its line breaks become spaces.
+    std::string shown = platform::gbkToUtf8(name);
+    for (char& c : shown) {
+        if (c == '\r' || c == '\n' || c == '\0') {
+            c = ' ';
+        }
+    }
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, position);
+    return "刀具列表中的第" + std::string(digits, end) + "个刀具(" + shown + ")的名称或尺寸含有换行符，已跳过";
+}
 namespace {
 
 // The file as it stands, or the error that forbids replacing it (a missing file is
@@ -60,7 +77,9 @@ std::error_code CToolData::SaveToIniKey(std::string_view section, std::string_vi
     if (auto ec = loadForUpdate(iniPath, ini)) {
         return ec;
     }
-    writeProfileTool(ini, section, key, tool);
+    if (!writeProfileTool(ini, section, key, tool)) {
+        return std::make_error_code(std::errc::invalid_argument);
+    }
     return ini.save(iniPath);
 }
 
@@ -100,7 +119,15 @@ bool CToolData::LoadToolList(const std::filesystem::path& path, std::vector<Tool
     if (!read) {
         return false;
     }
-    tools = std::move(*read);
+    tools.clear();
+    for (std::size_t i = 0; i < read->size(); ++i) {
+        ToolRecord& tool = (*read)[i];
+        if (!platform::fitsOnOneLine(tool.name) || !platform::fitsOnOneLine(dimensionText(tool))) {
+            prompt.message(toolListRecordSkippedMessage(i + 1, tool.name), platform::MessageIcon::Warning);
+            continue;
+        }
+        tools.push_back(std::move(tool));
+    }
     return true;
 }
 

@@ -23,6 +23,10 @@ namespace tools {
 // Shown when a tool-list file cannot be read or written.
 inline constexpr std::string_view kToolListFileError = "刀具列表文件不存在或损坏";
 
+// Shown for each record of a tool-list file that is skipped because its name or a
+// dimension text holds a line break (it could not be stored in a profile file).
+std::string toolListRecordSkippedMessage(std::size_t position, std::string_view name);
+
 class CToolData : public ToolRecord {
 public:
     // Tool 20, 2, 10, 80; shank 30, 20, 30, 80; holder 80, 50, 30, 80; empty number.
@@ -54,7 +58,8 @@ public:
     bool SaveToolList(const std::filesystem::path& path, std::span<const ToolRecord> tools,
                       platform::IUserPrompt& prompt);
 
-    // Reads a tool-list file: true with the complete records (possibly none) in tools.
+    // Reads a tool-list file: true with the complete records (possibly none) in tools;
+    // a record whose name or dimension text holds a line break is skipped and reported.
     // False, with tools unchanged, when the file cannot be read (after kToolListFileError)
     // or holds no positive count (silently).
     bool LoadToolList(const std::filesystem::path& path, std::vector<ToolRecord>& tools,

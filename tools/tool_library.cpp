@@ -47,7 +47,7 @@ bool ToolLibrary::holds(std::string_view name) const
     return m_ini.readStruct(name, kLibraryBlockKey, block);
 }
 
-void ToolLibrary::put(const ToolRecord& tool) { writeProfileTool(m_ini, storedName(tool.name), kLibraryBlockKey, tool); }
+bool ToolLibrary::put(const ToolRecord& tool) { return writeProfileTool(m_ini, storedName(tool.name), kLibraryBlockKey, tool); }
 
 void ToolLibrary::remove(std::string_view name) { m_ini.removeSection(name); }
 

@@ -44,8 +44,9 @@ public:
     bool holds(std::string_view name) const;
 
     // Adds the tool, or replaces the two values of the section of its name (names match
-    // without regard to ASCII case); other keys and sections are kept.
-    void put(const ToolRecord& tool);
+    // without regard to ASCII case); other keys and sections are kept. False, with nothing
+    // changed, when its name or a dimension text holds a line break.
+    bool put(const ToolRecord& tool);
     void remove(std::string_view name);
 
     // Replaces the file through a temporary file; on an error the old file stays.

@@ -56,11 +56,14 @@ std::optional<ToolSummary> readProfileSummary(const platform::IniFile& ini, std:
     return ToolSummary{tool.kind, std::move(fields[dim::Diameter]), std::move(fields[dim::Length])};
 }
 
-void writeProfileTool(platform::IniFile& ini, std::string_view section, std::string_view blockKey,
+bool writeProfileTool(platform::IniFile& ini, std::string_view section, std::string_view blockKey,
                       const ToolRecord& tool)
 {
-    ini.writeString(section, kDimensionKey, dimensionText(tool));
-    ini.writeStruct(section, blockKey, encodeParamBlock(tool));
+    const std::string text = dimensionText(tool);
+    if (!platform::fitsOnOneLine(section) || !platform::fitsOnOneLine(text)) {
+        return false;  // checked before the first write, so that no half of the tool is written
+    }
+    return ini.writeString(section, kDimensionKey, text) && ini.writeStruct(section, blockKey, encodeParamBlock(tool));
 }
 
 }  // namespace tools

@@ -192,6 +192,11 @@ std::vector<std::string> buildMachineList(const IniFile& file)
 {
     // The monitor reads section names into 28-byte buffers.
     constexpr std::size_t kNameLimit = 27;
+    // The section names are read into one 6500-byte list of NUL-ended names, itself
+    // ended by an empty name: at most this many machines can exist, and an index at or
+    // beyond it names no row (it would only make an empty list of millions of rows).
+    constexpr std::size_t kSectionNameListBytes = 6500;
+    constexpr int kMostMachines = static_cast<int>((kSectionNameListBytes - 1) / 2);
     std::vector<std::string> rows;
     for (std::string name : file.sectionNames()) {
         if (name.empty()) {
@@ -200,7 +205,10 @@ std::vector<std::string> buildMachineList(const IniFile& file)
         if (name.size() > kNameLimit) {
             name.resize(kNameLimit);
         }
-        const int index = file.readInt(name, "index", 0);
+        int index = file.readInt(name, "index", 0);
+        if (index >= kMostMachines) {
+            index = 0;  // as a machine without an index
+        }
         if (index >= 0) {
             const auto row = static_cast<std::size_t>(index);
             if (rows.size() <= row) {

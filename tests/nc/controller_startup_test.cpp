@@ -1,4 +1,5 @@
 #include "nc/controller_startup.h"
+#include "nc/ctl_format.h"
 #include "nc/factory_controller.h"
 
 #include "support/temp_dir.h"
@@ -83,6 +84,29 @@ TEST_F(ControllerStartup, GenericOnlyWhenTheFactoryFileFailsToo)
     EXPECT_EQ(s.source, nc::StartupController::Generic);
     ASSERT_TRUE(s.interpreter);  // kept: it runs programs with the built-in dialect
     EXPECT_FALSE(s.interpreter->IsControllerLoaded());
+}
+
+// A number beyond the float range is not a silent fallback: the refusal names the file
+// and the field, and the factory file runs.
+TEST_F(ControllerStartup, NumberBeyondTheFloatRangeIsReported)
+{
+    writeFactory(nc::FactoryControllerFile());
+    nc::ControllerSections sections = nc::FactoryControllerSections();
+    std::vector<std::string> machine;
+    for (std::string_view f : nc::SplitFields(sections[nc::kSectionMachine])) {
+        machine.emplace_back(f);
+    }
+    machine.at(3) = "1e39";
+    sections[nc::kSectionMachine] = nc::JoinFields(machine);
+    const auto configured = m_app.write("Controller/Mine.ctl", nc::JoinSections(sections));
+    const nc::StartupInterpreter s = nc::OpenStartupInterpreter(configured.string(), m_app.path());
+    EXPECT_EQ(s.source, nc::StartupController::Factory);
+    EXPECT_NE(s.refusal.find("Mine.ctl"), std::string::npos) << s.refusal;
+    EXPECT_NE(s.refusal.find("参考点 X"), std::string::npos) << s.refusal;
+
+    const nc::StartupInterpreter damaged = nc::OpenStartupInterpreter(
+        m_app.write("Controller/Broken.ctl", "broken").string(), m_app.path());
+    EXPECT_TRUE(damaged.refusal.empty());
 }
 
 }  // namespace

@@ -92,6 +92,44 @@ TEST(IniWrite, OneKeyLeavesEveryOtherByteOfAHandWrittenFile)
               "[Third]\r\nk=v\r\n");
 }
 
+struct SplittingText {
+    const char* name;
+    std::string section, key, value;
+};
+
+void PrintTo(const SplittingText& c, std::ostream* os) { *os << c.name; }
+
+class IniWriteRefuses : public ::testing::TestWithParam<SplittingText> {};
+
+// A line break (or a zero byte) would end the line and start a key or a section of the
+// writer's choosing: the write is refused and no byte changes.
+TEST_P(IniWriteRefuses, TextsThatWouldSplitTheirLine)
+{
+    const std::string original = "[Tool]\r\nDimension=10\r\n";
+    auto ini = IniFile::parse(original);
+    const SplittingText& c = GetParam();
+    EXPECT_FALSE(ini.writeString(c.section, c.key, c.value));
+    EXPECT_EQ(ini.bytes(), original);
+    EXPECT_TRUE(ini.writeString("Tool", "Dimension", "12"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, IniWriteRefuses,
+    ::testing::Values(SplittingText{"LfInValue", "Tool", "Dimension", "1\n[Injected]\nx=1"},
+                      SplittingText{"CrInValue", "Tool", "Dimension", "1\r2"},
+                      SplittingText{"NulInValue", "Tool", "Dimension", std::string("1\0" "2", 3)},
+                      SplittingText{"LfInSection", "\n[Injected]\n", "Dimension", "1"},
+                      SplittingText{"CrLfInKey", "Tool", "Dim\r\nension", "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFileOnDisk, ProfileWriteOfASplittingTextLeavesTheFile)
+{
+    testsupport::TempDir dir;
+    const auto file = dir.write("Settings.ini", "[A]\r\nk=1\r\n");
+    EXPECT_EQ(platform::profile::writeString(file, "A", "k", "2\n[B]"), std::errc::invalid_argument);
+    EXPECT_EQ(dir.read("Settings.ini"), "[A]\r\nk=1\r\n");
+}
+
 TEST(IniWrite, RemovesKeysAndSections)
 {
     auto ini = IniFile::parse("[A]\r\nk=1\r\nj=2\r\n[B]\r\nk=3\r\n");

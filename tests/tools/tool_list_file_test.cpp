@@ -89,6 +89,32 @@ TEST(ToolListFile, ToolsReadBackInOrderMemberByMember)
     EXPECT_TRUE(prompt.texts().empty());
 }
 
+// A name from a tool list with a line break in it would add a section to ToolLib.ini and
+// make the tool unreadable: the import skips that record, says so, and keeps the rest.
+TEST(ToolListFile, ARecordWhoseTextsSplitLinesIsSkippedAndReported)
+{
+    testsupport::TempDir dir;
+    testsupport::RecordingPrompt prompt;
+    std::vector<tools::ToolRecord> list = {numbered("D10", "1", 0), numbered("\n[Injected]\n", "2", 1),
+                                           numbered("R3", "3\r\nx=1", 1), numbered("C6", "4", 4)};
+    ASSERT_TRUE(tools::CToolData().SaveToolList(dir / "a.lst", list, prompt));
+    std::vector<tools::ToolRecord> read;
+    ASSERT_TRUE(tools::CToolData().LoadToolList(dir / "a.lst", read, prompt));
+    EXPECT_EQ(read, (std::vector<tools::ToolRecord>{list[0], list[3]}));
+    EXPECT_EQ(prompt.texts(), (std::vector<std::string>{tools::toolListRecordSkippedMessage(2, "\n[Injected]\n"),
+                                                        tools::toolListRecordSkippedMessage(3, "R3")}));
+    EXPECT_EQ(prompt.texts()[0].find('\n'), std::string::npos);
+
+    // Straight into the library, such a tool is refused and the file keeps its tools.
+    EXPECT_EQ(tools::CToolData().SaveToIni(list[0], dir / "ToolLib.ini"), std::error_code());
+    const std::string before = dir.read("ToolLib.ini");
+    EXPECT_EQ(tools::CToolData().SaveToIni(list[1], dir / "ToolLib.ini"), std::errc::invalid_argument);
+    EXPECT_EQ(tools::CToolData().SaveToIni(list[2], dir / "ToolLib.ini"), std::errc::invalid_argument);
+    EXPECT_EQ(dir.read("ToolLib.ini"), before);
+    tools::ToolRecord back;
+    EXPECT_TRUE(tools::CToolData().LoadFromIni(back, "D10", dir / "ToolLib.ini"));
+}
+
 TEST(ToolListFile, TheCountAndCompleteRecordsDecideWhatIsRead)
 {
     const auto t1 = numbered("T1", "1", 0);

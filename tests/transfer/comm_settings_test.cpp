@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -146,6 +147,39 @@ TEST(CommSettings, MachineListFollowsTheIndexKeys)
 {
     const auto file = IniFile::parse("[A]\r\nindex=2\r\n[B]\r\nPortName=COM1\r\n[C]\r\nindex=0\r\n[D]\r\nindex=2\r\n");
     EXPECT_EQ(transfer::buildMachineList(file), (std::vector<std::string> {"B", "", "A", "C", "D"}));
+}
+
+struct HostileIndex {
+    const char* name;
+    const char* index;
+};
+
+class MachineListIndex : public ::testing::TestWithParam<HostileIndex> {};
+
+// An index beyond what the section-name list can name goes where a machine without an
+// index goes; the list stays as long as the machines, and every machine is kept.
+TEST_P(MachineListIndex, BeyondTheNameListIsLikeNoIndex)
+{
+    const auto file = IniFile::parse(std::string("[A]\r\nindex=1\r\n[Big]\r\nindex=") + GetParam().index +
+                                     "\r\n[B]\r\nPortName=COM1\r\n");
+    const auto rows = transfer::buildMachineList(file);
+    EXPECT_LE(rows.size(), 4u);
+    for (const char* machine : {"A", "Big", "B"}) {
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), machine), 1) << machine;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, MachineListIndex,
+                         ::testing::Values(HostileIndex{"IntMax", "2147483647"},
+                                           HostileIndex{"TwoHundredMillion", "200000000"},
+                                           HostileIndex{"MinusOne", "-1"}, HostileIndex{"JustBeyond", "3249"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommSettings, LastNameableIndexKeepsItsRow)
+{
+    const auto rows = transfer::buildMachineList(IniFile::parse("[A]\r\nindex=3248\r\n"));
+    ASSERT_EQ(rows.size(), 3249u);
+    EXPECT_EQ(rows.back(), "A");
 }
 
 TEST(CommSettings, MachineIndexIsWrittenIntoTheSection)
