@@ -27,12 +27,12 @@ void CPrintJob::Join()
     }
 }
 
-void CPrintJob::Start(PrintJobSpec spec)
+void CPrintJob::Start(PrintJobOrder order)
 {
     Join();
     m_printing.store(true);
     m_cancel.store(false);
-    m_thread = std::jthread([this, job = std::make_shared<PrintJobSpec>(std::move(spec))] {
+    m_thread = std::jthread([this, job = std::make_shared<PrintJobOrder>(std::move(order))] {
         PrintPages(*job);
         // The printer and the text copy go with the job, before the flag says it ended.
         job->printer.reset();
@@ -42,20 +42,20 @@ void CPrintJob::Start(PrintJobSpec spec)
     });
 }
 
-void CPrintJob::PrintPages(PrintJobSpec& spec)
+void CPrintJob::PrintPages(PrintJobOrder& order)
 {
     QPainter painter;
-    if (!painter.begin(spec.printer.get())) {
+    if (!painter.begin(order.printer.get())) {
         return;
     }
-    const CPrintPagePainter pages(spec.text, spec.options, spec.layout, spec.path, *spec.printer);
+    const CPrintPagePainter pages(order.text, order.options, order.layout, order.path, *order.printer);
     bool first = true;
     // Collated: each copy runs through the pages; else each page comes copies times.
-    const int outer = spec.collate ? spec.copies : spec.toPage - spec.fromPage + 1;
-    const int inner = spec.collate ? spec.toPage - spec.fromPage + 1 : spec.copies;
+    const int outer = order.collate ? order.copies : order.toPage - order.fromPage + 1;
+    const int inner = order.collate ? order.toPage - order.fromPage + 1 : order.copies;
     for (int o = 0; o < outer; ++o) {
         for (int i = 0; i < inner; ++i) {
-            const int page = spec.fromPage + (spec.collate ? i : o);
+            const int page = order.fromPage + (order.collate ? i : o);
             if (m_beforePage) {
                 m_beforePage(page);
             }
@@ -63,7 +63,7 @@ void CPrintJob::PrintPages(PrintJobSpec& spec)
                 painter.end();
                 return;
             }
-            if (!first && !spec.printer->newPage()) {
+            if (!first && !order.printer->newPage()) {
                 painter.end();
                 return;
             }

@@ -19,7 +19,7 @@ class QPrinter;
 
 namespace editor::print {
 
-struct PrintJobSpec {
+struct PrintJobOrder {
     std::unique_ptr<QPrinter> printer;
     CProgramText text;
     PrintOptions options;
@@ -40,8 +40,8 @@ public:
     CPrintJob& operator=(const CPrintJob&) = delete;
 
     bool IsPrinting() const { return m_printing.load(); }
-    // Starts the thread on spec; the previous job must have ended.
-    void Start(PrintJobSpec spec);
+    // Starts the thread on order; the previous job must have ended.
+    void Start(PrintJobOrder order);
     // Asks a running job to stop before its next page.
     void Abort();
     // Waits for the thread to end.
@@ -51,7 +51,7 @@ public:
     void SetBeforePageHook(std::function<void(int page)> hook) { m_beforePage = std::move(hook); }
 
 private:
-    void PrintPages(PrintJobSpec& spec);
+    void PrintPages(PrintJobOrder& order);
 
     std::atomic<bool> m_printing{false};
     std::atomic<bool> m_cancel{false};

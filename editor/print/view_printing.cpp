@@ -125,18 +125,18 @@ void CViewPrinting::OnFilePrint()
     const QString path = m_view.PrintedPath();
     printer->setDocName(path.isEmpty() ? QString::fromUtf8(msg::kUntitledJobName) : path);
     printer->setCopyCount(1);
-    PrintJobSpec spec;
-    spec.printer = std::move(printer);
+    PrintJobOrder order;
+    order.printer = std::move(printer);
     // A copy shares the text's storage; the job reads it while the user edits on.
-    spec.text = m_view.PrintedText();
-    spec.options = m_options;
-    spec.layout = *layout;
-    spec.path = path;
-    spec.fromPage = from;
-    spec.toPage = to;
-    spec.copies = std::max(choice.copies, 1);
-    spec.collate = choice.collate;
-    m_job.Start(std::move(spec));
+    order.text = m_view.PrintedText();
+    order.options = m_options;
+    order.layout = *layout;
+    order.path = path;
+    order.fromPage = from;
+    order.toPage = to;
+    order.copies = std::max(choice.copies, 1);
+    order.collate = choice.collate;
+    m_job.Start(std::move(order));
 }
 
 void CViewPrinting::OnFilePrintPreview()
