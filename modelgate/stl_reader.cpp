@@ -255,13 +255,19 @@ private:
     // Alone: progress at every record, as it is read.
     void decodeWithProgress()
     {
-        for (std::size_t r = 0; r < m_count; ++r) {
-            m_control.setProgress(clampToInt(kFirstRecord + r * kStlRecordSize));
-            if (m_control.shouldStop()) {
-                m_stopped.store(true, std::memory_order_relaxed);
-                return;
+        for (std::size_t piece = 0; piece < m_boxes.size(); ++piece) {
+            const std::size_t first = piece * kRecordsPerPiece;
+            const std::size_t end = std::min(m_count, first + kRecordsPerPiece);
+            TriangleBox box;  // a local the compiler keeps in registers, apart from the arrays
+            for (std::size_t r = first; r < end; ++r) {
+                m_control.setProgress(clampToInt(kFirstRecord + r * kStlRecordSize));
+                if (m_control.shouldStop()) {
+                    m_stopped.store(true, std::memory_order_relaxed);
+                    return;
+                }
+                decode(r, box);
             }
-            decode(r, m_boxes[r / kRecordsPerPiece]);
+            m_boxes[piece] = box;
         }
     }
 
@@ -275,20 +281,22 @@ private:
                 return;
             }
             const std::size_t end = std::min(m_count, first + kRecordsPerPiece);
+            TriangleBox box;
             for (std::size_t r = first; r < end; ++r) {
                 if (m_control.shouldStop()) {
                     m_stopped.store(true, std::memory_order_relaxed);
                     return;
                 }
-                decode(r, m_boxes[piece]);
+                decode(r, box);
             }
+            m_boxes[piece] = box;
             // The start of the last record read, as the one-thread read reports it.
             const std::size_t done = m_done.fetch_add(end - first, std::memory_order_relaxed) + (end - first);
             m_control.advanceProgressTo(clampToInt(kFirstRecord + (done - 1) * kStlRecordSize));
         }
     }
 
-    void decode(std::size_t r, TriangleBox& box)
+    void decode(std::size_t r, TriangleBox& box) const
     {
         float* v = m_vertices + 9 * r;
         decodeInPlace(m_records + r * kStlRecordSize, m_keepOrder, v, m_normals + 3 * r);
