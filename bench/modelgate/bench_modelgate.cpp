@@ -9,6 +9,7 @@
 #include "modelgate/occt_reader.h"
 #include "modelgate/stl_writer.h"
 #include "modelgate/triangles_handle.h"
+#include "modelgate/usable_cores.h"
 #include "plate_model.h"
 #include "support/bench_support.h"
 
@@ -240,57 +241,84 @@ void BM_StepTransfer(benchmark::State& state)
 }
 BENCHMARK(BM_StepTransfer)->Arg(kPlate)->Arg(kBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-enum MeshMethod : int { kOurOneCore = 0, kOurAllCores = 1, kKernelParallel = 2 };
-
-// Meshing the transferred shapes: the importer's method on one core and on all, and the
-// kernel's own parallel mesher on the same shapes. Arguments: model, method, deflection in
-// thousandths.
+// Meshing the transferred shapes side by side, interleaved in every sample so that a load
+// on the machine weighs on all alike: the importer's method on one core and on all (the same
+// method: parts that share nothing meshed side by side, each part's faces over the cores), and
+// the kernel's own parallel mesher on the same shapes. The sample's time is the importer's on
+// all cores; speedup is one core over all cores, versus_kernel the kernel's time over ours.
+// Arguments: model, deflection in thousandths. Run it under taskset to see fewer cores.
 void BM_StepMesh(benchmark::State& state)
 {
     const int model = static_cast<int>(state.range(0));
-    const int method = static_cast<int>(state.range(1));
-    const double deflection = static_cast<double>(state.range(2)) / 1000.0;
+    const double deflection = static_cast<double>(state.range(1)) / 1000.0;
     const std::vector<TopoDS_Shape>& shapes = stepShapes(model);
     if (shapes.empty()) {
         state.SkipWithError("model could not be made");
         return;
     }
-    unsigned triangles = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto clean = [&shapes] {
         for (const TopoDS_Shape& shape : shapes) {
             BRepTools::Clean(shape);
         }
+    };
+    using Clock = std::chrono::steady_clock;
+    auto ours = [&](bool parallel, unsigned& triangles) {
+        clean();
         modelgate::TrianglesHandle out = modelgate::makeTriangles();
-        state.ResumeTiming();
-        if (method == kKernelParallel) {
-            IMeshTools_Parameters parameters;
-            parameters.Deflection = deflection;
-            parameters.InParallel = true;
-            for (const TopoDS_Shape& shape : shapes) {
-                BRepMesh_IncrementalMesh mesher(shape, parameters);
-            }
-            continue;
-        }
         modelgate::MeshOptions options;
-        options.parallel = method == kOurAllCores;
+        options.parallel = parallel;
         modelgate::OperationControl control;
         modelgate::KernelReadNotes notes;
-        if (!modelgate::meshShapes(shapes, deflection, *out, control, options, notes)) {
+        const auto start = Clock::now();
+        const bool meshed = modelgate::meshShapes(shapes, deflection, *out, control, options, notes);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        triangles = out->GetTriangleCount();
+        return meshed ? seconds : -1.0;
+    };
+    auto kernels = [&] {
+        clean();
+        IMeshTools_Parameters parameters;
+        parameters.Deflection = deflection;
+        parameters.InParallel = true;
+        const auto start = Clock::now();
+        for (const TopoDS_Shape& shape : shapes) {
+            BRepMesh_IncrementalMesh mesher(shape, parameters);
+        }
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    double oneCore = 0;
+    double allCores = 0;
+    double kernel = 0;
+    unsigned triangles = 0;
+    unsigned oneCoreTriangles = 0;
+    for (auto _ : state) {
+        const double one = ours(false, oneCoreTriangles);
+        const double all = ours(true, triangles);
+        const double theirs = kernels();
+        if (one < 0 || all < 0 || triangles != oneCoreTriangles) {
             state.SkipWithError("meshing failed");
             break;
         }
-        triangles = out->GetTriangleCount();
+        state.SetIterationTime(all);
+        oneCore += one;
+        allCores += all;
+        kernel += theirs;
     }
+    const double samples = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["one_core_ms"] = 1000.0 * oneCore / samples;
+    state.counters["kernel_parallel_ms"] = 1000.0 * kernel / samples;
+    state.counters["speedup"] = allCores > 0 ? oneCore / allCores : 0.0;
+    state.counters["versus_kernel"] = allCores > 0 ? kernel / allCores : 0.0;
+    state.counters["cores"] = modelgate::usableCores();
     state.counters["triangles"] = triangles;
-    static const char* const methods[] = {"ours, one core", "ours, all cores", "kernel's parallel mesher"};
-    state.SetLabel(std::string(modelName(model)) + ", " + methods[method]);
+    state.SetLabel(std::string(modelName(model)) + ", all cores");
 }
 BENCHMARK(BM_StepMesh)
-    ->ArgsProduct({{kPlate}, {kOurOneCore, kOurAllCores, kKernelParallel}, {10}})
-    ->ArgsProduct({{kBlocks}, {kOurOneCore, kOurAllCores, kKernelParallel}, {50}})
+    ->Args({kPlate, 10})
+    ->Args({kBlocks, 50})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime()
+    ->Iterations(3);
 
 // The whole import as the program runs it: the kernel in its own process, the mesh handed
 // back; beside it the same read in this process, for what the separate process costs.
