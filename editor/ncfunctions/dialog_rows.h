@@ -15,6 +15,9 @@ class QPushButton;
 
 namespace editor::ncfunctions {
 
+// The width of a coordinate edit: enough for a signed number of the widest format.
+inline constexpr int kCoordinateEditWidth = 100;
+
 struct ButtonRow {
     QHBoxLayout* layout = nullptr;
     QPushButton* ok = nullptr;

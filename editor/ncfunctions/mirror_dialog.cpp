@@ -25,6 +25,8 @@ CMirrorDlg::CMirrorDlg(const std::filesystem::path& configFolder, QWidget* paren
     m_y = new controls::CSignedNumberEdit(plane);
     m_x->setText(QStringLiteral("0."));
     m_y->setText(QStringLiteral("0."));
+    m_x->setMaximumWidth(kCoordinateEditWidth);
+    m_y->setMaximumWidth(kCoordinateEditWidth);
     auto* grid = new QGridLayout(plane);
     grid->addWidget(m_zy, 0, 0);
     grid->addWidget(m_xLabel, 0, 1, Qt::AlignRight);
@@ -32,6 +34,7 @@ CMirrorDlg::CMirrorDlg(const std::filesystem::path& configFolder, QWidget* paren
     grid->addWidget(m_zx, 1, 0);
     grid->addWidget(m_yLabel, 1, 1, Qt::AlignRight);
     grid->addWidget(m_y, 1, 2);
+    grid->setColumnStretch(3, 1);
 
     auto* fields = new QVBoxLayout;
     fields->addWidget(plane);

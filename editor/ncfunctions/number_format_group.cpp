@@ -52,6 +52,7 @@ CNumberFormatGroup::CNumberFormatGroup(const std::filesystem::path& configFolder
     formatGrid->addWidget(m_decimalDigits, 1, 1);
     formatGrid->addWidget(m_trailZero, 1, 2);
     formatGrid->addWidget(m_sign, 2, 2);
+    formatGrid->setColumnStretch(3, 1);
 
     auto* test = new QGroupBox(QStringLiteral("格式测试"), this);
     m_testEdit = new QLineEdit(test);

@@ -28,6 +28,7 @@ CRotateDlg::CRotateDlg(const std::filesystem::path& configFolder, QWidget* paren
         m_centreLabels[axis] = new QLabel(labels[axis], point);
         m_centre[axis] = new controls::CSignedNumberEdit(point);
         m_centre[axis]->setText(QStringLiteral("0."));
+        m_centre[axis]->setMaximumWidth(kCoordinateEditWidth);
         const int column = 1 + 2 * static_cast<int>(axis);
         grid->addWidget(m_centreLabels[axis], 1, column, Qt::AlignRight);
         grid->addWidget(m_centre[axis], 1, column + 1);
@@ -35,6 +36,7 @@ CRotateDlg::CRotateDlg(const std::filesystem::path& configFolder, QWidget* paren
 
     m_angle = new controls::CSignedNumberEdit(this);
     m_angle->setText(QStringLiteral("90."));
+    m_angle->setMaximumWidth(kCoordinateEditWidth);
     auto* angleRow = new QHBoxLayout;
     angleRow->addWidget(new QLabel(QStringLiteral("旋转角度"), this));
     angleRow->addWidget(m_angle);

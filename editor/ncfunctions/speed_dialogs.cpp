@@ -47,12 +47,22 @@ CSpeedScaleDlg::CSpeedScaleDlg(const Texts& texts, QWidget* parent) : QDialog(pa
         }
     });
 
-    // Each label sits under its tick: the grid's columns split the slider in thirds.
+    // Each label is centred under its tick: six equal columns put 100 % and 200 % at the
+    // borders of the second and fourth pair; 300 % ends at the right end.
+    constexpr int kColumns = 6;
     auto* scale = new QGridLayout;
-    scale->addWidget(m_slider, 0, 0, 1, 3);
-    for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(QStringLiteral("%1%").arg(kLabelledPercents[i]), this);
-        scale->addWidget(label, 1, i, Qt::AlignRight);
+    scale->addWidget(m_slider, 0, 0, 1, kColumns);
+    for (int column = 0; column < kColumns; ++column) {
+        scale->setColumnStretch(column, 1);
+    }
+    for (const int percent : kLabelledPercents) {
+        auto* label = new QLabel(QStringLiteral("%1%").arg(percent), this);
+        const int column = kColumns * percent / kMaxPercent;
+        if (percent == kMaxPercent) {
+            scale->addWidget(label, 1, column - 1, Qt::AlignRight);
+        } else {
+            scale->addWidget(label, 1, column - 1, 1, 2, Qt::AlignHCenter);
+        }
         m_sliderLabels << label;
     }
 

@@ -24,12 +24,15 @@ std::array<QLineEdit*, 3> axisEdits(QGridLayout& grid, Direction direction, cons
     for (int axis = 0; axis < 3; ++axis) {
         auto* edit = new controls::CSignedNumberEdit(parent);
         edit->setText(kOpeningText);
+        edit->setMaximumWidth(kCoordinateEditWidth);
         const int row = direction == Direction::Down ? axis : 0;
         const int column = direction == Direction::Down ? 0 : 2 * axis;
         grid.addWidget(new QLabel(labels[static_cast<std::size_t>(axis)], parent), row, column);
         grid.addWidget(edit, row, column + 1);
         edits[static_cast<std::size_t>(axis)] = edit;
     }
+    // Spare width goes after the edits, which stay beside their labels.
+    grid.setColumnStretch(direction == Direction::Down ? 2 : 6, 1);
     return edits;
 }
 
