@@ -32,14 +32,8 @@ protected:
         host.settings.promptBeforeIrreversible = true;
         m_interpreter = std::make_unique<nc::CNcInterpreter>(
             folder.write("Factory.ctl", nc::JoinSections(nc::FactoryControllerSections())));
-    }
-
-    // Opens the program and gives the view the NC function commands as the program does.
-    void openProgram(std::string_view bytes)
-    {
-        open(bytes);
-        // The tables below open several programs in one view: each starts without history.
-        view.Editor().ClearUndoHistory();
+        // As the program does: the commands join the view when it is made, before its
+        // first update.
         editor::ncfunctions::NcFunctionServices services;
         services.interpreter = [this] { return static_cast<const nc::CNcInterpreter*>(m_interpreter.get()); };
         services.decimalComma = [this] {
@@ -49,6 +43,10 @@ protected:
         services.saveDocument = [this] { ++saves; };
         editor::ncfunctions::addNcFunctionCommands(view.ViewCommands(), view, std::move(services));
     }
+
+    // The view's first update starts the program afresh, history included, so the tables
+    // below may open several programs in one view.
+    void openProgram(std::string_view bytes) { open(bytes); }
 
     // A program of count lines, each the same line.
     static std::string repeated(std::string_view line, int count)
