@@ -38,15 +38,16 @@ void showOutOfMemory(QWidget* owner)
                               QMessageBox::NoButton, owner);
 }
 
+// The application's interpreter and decimal separator as they are when a function runs.
+TransformContext contextOf(const NcFunctionServices& services)
+{
+    return {services.interpreter ? services.interpreter() : nullptr,
+            services.decimalComma ? services.decimalComma() : false};
+}
+
 class NcFunctionCommands {
 public:
     NcFunctionCommands(CQuorelView& view, NcFunctionServices services) : m_view(view), m_services(std::move(services)) {}
-
-    TransformContext Context() const
-    {
-        return {m_services.interpreter ? m_services.interpreter() : nullptr,
-                m_services.decimalComma ? m_services.decimalComma() : false};
-    }
 
     void GoToLine();
     void AddLineNumbers();
@@ -102,7 +103,7 @@ void NcFunctionCommands::Run(int kind, std::vector<double> parameters)
     std::optional<TextError> result;
     {
         WaitCursor wait;
-        result = RunNcFunction(kind, parameters, editor.Text(), Context());
+        result = RunNcFunction(kind, parameters, editor.Text(), contextOf(m_services));
     }
     if (result == TextError::OutOfMemory) {
         showOutOfMemory(&m_view);
@@ -226,6 +227,22 @@ void NcFunctionCommands::Mirror()
 
 void addNcFunctionCommands(quorel::CommandSet& commands, CQuorelView& view, NcFunctionServices services)
 {
+    // The program outlives its view: its redo keeps the services, not the view.
+    view.Editor().SetNcFunctionRerun(
+        [services, owner = QPointer<CQuorelView>(&view)](int kind, const std::vector<double>& parameters,
+                                                          CTextEditor& editor) {
+            std::optional<TextError> result;
+            {
+                WaitCursor wait;
+                result = RunNcFunction(kind, parameters, editor.Text(), contextOf(services));
+            }
+            editor.RemeasureAll();
+            if (result == TextError::OutOfMemory) {
+                showOutOfMemory(owner.data());
+            }
+            return result == TextError::None;
+        });
+
     auto functions = std::make_shared<NcFunctionCommands>(view, std::move(services));
     const auto hasLines = [&view] { return view.GetLineCount() > 0; };
     const auto add = [&](int id, std::function<void()> run) { commands.add(id, {std::move(run), hasLines, {}}); };
@@ -242,21 +259,6 @@ void addNcFunctionCommands(quorel::CommandSet& commands, CQuorelView& view, NcFu
     member(cmd::Mirror, &F::Mirror);
     member(cmd::AdjustFeed, &F::AdjustFeed);
     member(cmd::AdjustSpindle, &F::AdjustSpindle);
-
-    // Redo runs the recorded function again on the text as it is then.
-    view.Editor().SetNcFunctionRerun(
-        [functions, owner = QPointer<CQuorelView>(&view)](int kind, const std::vector<double>& parameters, CTextEditor& editor) {
-            std::optional<TextError> result;
-            {
-                WaitCursor wait;
-                result = RunNcFunction(kind, parameters, editor.Text(), functions->Context());
-            }
-            editor.RemeasureAll();
-            if (result == TextError::OutOfMemory) {
-                showOutOfMemory(owner.data());
-            }
-            return result == TextError::None;
-        });
 }
 
 }  // namespace editor::ncfunctions
