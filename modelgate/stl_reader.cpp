@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -34,6 +35,7 @@ constexpr float kUnitTolerance = 1e-3f;                 // a stored unit normal,
 constexpr std::size_t kPointBytes = 3 * sizeof(float);
 constexpr std::size_t kRecordsPerPiece = std::size_t{1} << 16;  // binary records a thread decodes at a time
 constexpr std::size_t kPiecesForThreads = 4;                    // fewer pieces are decoded on one thread
+constexpr const char* kDecoderThreadName = "stl decode";        // at most 15 characters
 
 int clampToInt(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
@@ -229,7 +231,11 @@ public:
             std::vector<std::thread> workers;
             for (unsigned t = 1; t < threads; ++t) {
                 try {
-                    workers.emplace_back([this] { decodePieces(); });
+                    workers.emplace_back([this] {
+                        // Named, so that they are told from the caller's own workers.
+                        ::pthread_setname_np(::pthread_self(), kDecoderThreadName);
+                        decodePieces();
+                    });
                 } catch (const std::system_error&) {
                     break;  // the threads there are take every piece
                 }
