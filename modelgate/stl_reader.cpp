@@ -15,11 +15,12 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <exception>
+#include <latch>
 #include <memory>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -228,18 +229,23 @@ public:
         if (threads <= 1) {
             decodeWithProgress();
         } else {
+            // The helpers are named by this thread and start only when all carry their name,
+            // so that nobody sees one of them, busy, under the caller's name.
+            std::latch named(1);
             std::vector<std::thread> workers;
-            for (unsigned t = 1; t < threads; ++t) {
-                try {
-                    workers.emplace_back([this] {
-                        // Named, so that they are told from the caller's own workers.
-                        ::pthread_setname_np(::pthread_self(), kDecoderThreadName);
+            try {
+                workers.reserve(threads - 1);
+                for (unsigned t = 1; t < threads; ++t) {
+                    workers.emplace_back([this, &named] {
+                        named.wait();
                         decodePieces();
                     });
-                } catch (const std::system_error&) {
-                    break;  // the threads there are take every piece
+                    ::pthread_setname_np(workers.back().native_handle(), kDecoderThreadName);
                 }
+            } catch (const std::exception&) {
+                // the threads there are take every piece
             }
+            named.count_down();
             decodePieces();
             for (std::thread& worker : workers) {
                 worker.join();
