@@ -2,7 +2,11 @@
 // common exporter writes text), a 500 MB binary STL in a fresh process, and STEP read,
 // transfer, meshing and whole import of a drilled plate and of many drilled blocks.
 // Peak RSS only grows within a process: run one workload per process for its figure
-// (--benchmark_filter).
+// (--benchmark_filter), for example
+//   bench_modelgate --benchmark_filter=BM_StlBinaryFreshProcess
+//   bench_modelgate --benchmark_filter='BM_StepRead|BM_StepTransfer|BM_StepMesh'
+//   taskset -c 0-3 bench_modelgate --benchmark_filter=BM_StepMesh    (all cores = these four)
+// The STEP import benchmarks need modelgate_kernel beside this program.
 #include "modelgate/kernel_process.h"
 #include "modelgate/model_exchange.h"
 #include "modelgate/occt_mesh.h"
