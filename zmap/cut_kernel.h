@@ -125,6 +125,9 @@ public:
     // Tool-disc tables of the flat, taper and chamfer kernels and the gouge check.
     void BuildDiscRowWidths(std::vector<int>& widths) const;
     void BuildDiscHalfWidths(std::vector<float>& halfWidths) const;
+    // The same tables for a disc of another radius (the taper's top circle).
+    void BuildDiscRowWidths(std::vector<int>& widths, float radius) const;
+    void BuildDiscHalfWidths(std::vector<float>& halfWidths, float radius) const;
 
     // Cell updates made so far (for throughput figures).
     std::uint64_t cellsVisited() const { return m_cellsVisited; }
