@@ -272,7 +272,9 @@ void CTaperCutKernel::AxisRamp(SweepAxis axis, const Ramp& ramp, bool steep, Rea
 
     const float length = static_cast<float>(a1 - a0) * m_cell;
     const float slope = (z1c - z0c) / length;
-    const float floor = std::min(z0c, z1c);
+    // No cell of the band below the lower end, nor below the lower end plus H when the rim
+    // cuts: lower than that only the end stamps go.
+    const float floor = std::min(z0c, z1c) + (steep ? m_flankHeight : 0.0f);
     const SlopeShare share = slopeShare(AbsFloat(slope), m_flankSlope);
     const int h = m_half;
     for (int j = 0; j <= m_last; ++j) {
@@ -293,7 +295,7 @@ void CTaperCutKernel::AxisRamp(SweepAxis axis, const Ramp& ramp, bool steep, Rea
                                    const float along = static_cast<float>(walk - a0) * cell;
                                    const float ax = AbsInt(j - h) * cell;
                                    const Pass pass = PassWithin(along, ax, contactReach[j], contactLift[j], length);
-                                   const float v = std::max(z0c + slope * pass.at, floor) + pass.lift;
+                                   const float v = std::max(z0c + slope * pass.at + pass.lift, floor);
                                    height = v < height ? v : height;  // false for a cell out of reach
                                });
 }
@@ -450,7 +452,7 @@ void CTaperCutKernel::RampBand(const Ramp& ramp, bool xMajor, int p0, int p1, Re
     const float slope = rising ? k : -k;
     const float sign = rising ? -1.0f : 1.0f;  // the lowest pass lies behind a rising cell
     const float z0 = ramp.z0;
-    const float floor = std::min(ramp.z0, ramp.z1);
+    const float floor = std::min(ramp.z0, ramp.z1) + (steep ? m_flankHeight : 0.0f);
     const SlopeShare share = slopeShare(k, m_flankSlope);
     const bool rim = steep || share.rim;
     const bool noBottom = m_cone || rim;
@@ -465,7 +467,7 @@ void CTaperCutKernel::RampBand(const Ramp& ramp, bool xMajor, int p0, int p1, Re
         const float bottom = noBottom ? 0.0f : ReadAcross(bottomWidths, ax);
         const Contact c = ContactAt(ax, bottom, top, rim, share.q, share.g);
         const Pass pass = PassWithin(along, ax, sign * c.reach, c.lift, length);
-        const float v = std::max(z0 + slope * pass.at, floor) + pass.lift;
+        const float v = std::max(z0 + slope * pass.at + pass.lift, floor);
         height = v < height ? v : height;  // false for a cell out of reach
     });
 }
