@@ -31,14 +31,20 @@ bool CChamferCutKernel::BuildTables()
     m_moveSlope = 1.0f;
     m_lastStamp.clear();
     m_outerLimit = (m_toolRadius - m_cell * 0.5f) * (m_toolRadius - m_cell * 0.5f);
+    // Each cell at the cone's height at its outer edge, half a cell farther from the axis.
+    const float half = m_cell * 0.5f;
+    const float m = m_flankSlope;
+    try {
+        BuildStampLifts(m_outerLimit, [=](float d2) { return (std::sqrt(d2) + half) * m; });
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
 void CChamferCutKernel::StampCone(float z, int col, int row)
 {
-    const float lift = m_cell * 0.5f;
-    const float m = m_flankSlope;
-    StampWithin(col, row, m_outerLimit, [=](float d2) { return z + (std::sqrt(d2) + lift) * m; });
+    StampLifts(z, col, row);
 }
 
 void CChamferCutKernel::ShallowAxisRamp(SweepAxis axis, const Ramp& ramp)

@@ -52,6 +52,17 @@ bool CTaperCutKernel::BuildTables()
     m_outerLimit = (m_topRadius - m_cell / 2.0f) * (m_topRadius - m_cell / 2.0f);
     m_flatEdge = m_bottomRadius - m_cell / 2.0f;
     m_flatLimit = m_flatEdge * m_flatEdge;
+    // Each cell at the tool's height at its outer edge, half a cell farther from the axis:
+    // flat where that edge lies within r (compared as squares, so for r < cell / 2 the
+    // cells within cell / 2 - r count as flat), the flank beyond.
+    const float flat = m_flatLimit;
+    const float edge = m_flatEdge;
+    const float m = m_flankSlope;
+    try {
+        BuildStampLifts(m_outerLimit, [=](float d2) { return d2 <= flat ? 0.0f : (std::sqrt(d2) - edge) * m; });
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
@@ -132,10 +143,26 @@ void CTaperCutKernel::FindFlatSpan()
 
 void CTaperCutKernel::StampTaper(float z, int col, int row)
 {
-    const float flat = m_flatLimit;
-    const float edge = m_flatEdge;
-    const float m = m_flankSlope;
-    StampWithin(col, row, m_outerLimit, [=](float d2) { return d2 <= flat ? z : z + (std::sqrt(d2) - edge) * m; });
+    StampLifts(z, col, row);
+}
+
+void CTaperCutKernel::StampLifts(float z, int col, int row)
+{
+    const int h = m_half;
+    const auto side = static_cast<std::size_t>(m_last) + 1;
+    forEachStampRow(row, m_stampFirst.data(), m_stampLast.data(), [&](int g, int i, int first, int last) {
+        const int k0 = std::max(first, h - col);
+        const int k1 = std::min(last, m_columns - 1 - col + h);
+        float* __restrict cells = m_grid[g];
+        const float* __restrict lifts = m_stampLift.data() + static_cast<std::size_t>(i) * side;
+        const int base = col - h;
+        m_cellsVisited += static_cast<std::uint64_t>(std::max(k1 - k0 + 1, 0));
+        for (int k = k0; k <= k1; ++k) {
+            const float v = z + lifts[k];
+            float& cell = cells[base + k];
+            cell = v < cell ? v : cell;
+        }
+    });
 }
 
 void CTaperCutKernel::CutPoint(float x, float y, float z)

@@ -106,10 +106,12 @@ protected:
     // True when the fields the tables are built from can make a tool: a flank tangent
     // above 0, a footprint and a cell.
     bool TablesFit() const;
-    // Lowers each footprint cell centred on (col, row) within reach2 of the axis to
-    // height(d2), d2 its squared distance from the axis.
-    template <class Height>
-    void StampWithin(int col, int row, float reach2, Height&& height);
+    // The stamp's heights above its tip, per footprint cell within reach2 of the axis:
+    // lift(d2), d2 the cell's squared distance from the axis. Built once with the tables.
+    template <class Lift>
+    void BuildStampLifts(float reach2, Lift&& lift);
+    // Lowers the cells of the stamp table centred on (col, row) to z plus their lifts.
+    void StampLifts(float z, int col, int row);
 
     std::vector<int> m_profileRowLimits;
     std::vector<int> m_bottomRowCells;
@@ -119,6 +121,9 @@ protected:
     std::vector<float> m_topRowWidths;
     // Per footprint column of the ramp being cut: how far behind (ahead of, falling) the
     // cell the tool passes lowest, and the tool's height above its tip there.
+    std::vector<float> m_stampLift;  // (n + 1)^2, row by row
+    std::vector<int> m_stampFirst;   // per footprint row, the columns within reach (-1: none)
+    std::vector<int> m_stampLast;
     std::vector<float> m_contactReach;
     std::vector<float> m_contactLift;
     const float* m_centreProfile = nullptr;
@@ -173,33 +178,34 @@ void CTaperCutKernel::WalkLevelBand(float x0, float y0, float x1, float y1, bool
     });
 }
 
-template <class Height>
-void CTaperCutKernel::StampWithin(int col, int row, float reach2, Height&& height)
+template <class Lift>
+void CTaperCutKernel::BuildStampLifts(float reach2, Lift&& lift)
 {
     const int n = m_last;
     const int h = m_half;
-    const float cell = m_cell;
-    forEachFootprintRow(row, [&](int g, int i, int first, int last) {
-        if (first > n || last > n) {
-            return;
+    const auto side = static_cast<std::size_t>(n) + 1;
+    m_stampLift.assign(side * side, 0.0f);
+    m_stampFirst.assign(side, -1);
+    m_stampLast.assign(side, -1);
+    for (int i = 0; i <= n; ++i) {
+        const int first = m_firstColumns[i];
+        const int last = m_lastColumns[i];
+        if (first < 0 || last < 0 || first > n || last > n) {
+            continue;
         }
-        const int k0 = std::max(first, h - col);
-        const int k1 = std::min(last, m_columns - 1 - col + h);
-        if (k0 > k1) {
-            return;
-        }
-        const float y = static_cast<float>(i - h) * cell;
-        float* __restrict cells = m_grid[g];
-        const int base = col - h;
-        m_cellsVisited += static_cast<std::uint64_t>(k1 - k0 + 1);
-        for (int k = k0; k <= k1; ++k) {
-            const float x = static_cast<float>(k - h) * cell;
+        const float y = static_cast<float>(i - h) * m_cell;
+        for (int k = first; k <= last; ++k) {
+            const float x = static_cast<float>(k - h) * m_cell;
             const float d2 = x * x + y * y;
-            float& c = cells[base + k];
-            const float v = d2 > reach2 ? c : height(d2);
-            c = v < c ? v : c;
+            if (d2 > reach2) {
+                continue;  // the reach is a disc: its cells of a row are one run
+            }
+            m_stampLift[static_cast<std::size_t>(i) * side + static_cast<std::size_t>(k)] = lift(d2);
+            m_stampFirst[static_cast<std::size_t>(i)] =
+                m_stampFirst[static_cast<std::size_t>(i)] < 0 ? k : m_stampFirst[static_cast<std::size_t>(i)];
+            m_stampLast[static_cast<std::size_t>(i)] = k;
         }
-    });
+    }
 }
 
 }  // namespace zmap
