@@ -301,6 +301,28 @@ TEST(ConeKernels, SharedEndStampIsLaidOnceAndAgainForADifferentLastBit)
     }
 }
 
+// Nothing of a ramp's band stands below the tool: not a row centre carried on past the
+// move's lower end, nor the cells beyond a falling ramp's lower end, which the tool at
+// that end reaches only with the end stamp.
+TEST(TaperKernel, RampBandsStayAboveTheToolAtTheirLowerEnds)
+{
+    TaperRig rising = taperRig();
+    rising.kernel.CutRampAlongY(10.0f, 5.1f, -5.0f, 10.0f, 10.0f, -4.0f);  // row 20's centre lies before the start
+    EXPECT_EQ(lowest(rising), -5.0f);
+
+    TaperRig falling = taperRig();
+    falling.kernel.CutRampAlongY(10.0f, 5.0f, -4.0f, 10.0f, 10.0f, -5.0f);  // ends on row 40's centre
+    TaperRig stamp = taperRig();
+    stamp.kernel.StampTaper(-5.0f, 40, 40);
+    for (int r = 41; r <= 48; ++r) {
+        for (int c = 32; c <= 48; ++c) {
+            ASSERT_EQ(falling.at(c, r), stamp.at(c, r)) << c << "," << r;
+        }
+    }
+    // 1.118 from the end's axis: the flank, not the lower end's height.
+    EXPECT_GT(falling.at(44, 42), -5.0f);
+}
+
 TEST(TaperKernel, LevelMoveAlongXLaysTheFootprintAndItsProfileNeverBelowZ)
 {
     TaperRig rig = taperRig();
