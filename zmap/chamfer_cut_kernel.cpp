@@ -10,12 +10,7 @@ bool CChamferCutKernel::BuildTables()
     if (!TablesFit()) {
         return false;
     }
-    m_cone = true;
-    m_bottomRadius = 0.0f;
-    m_topRadius = m_toolRadius;
-    m_flankSlope = 1.0f / m_tangent;
-    m_flankHeight = m_toolRadius / m_tangent;
-    m_centreProfile = m_offsets[m_half];
+    SetShape(true, 0.0f, m_toolRadius);
     const auto side = static_cast<std::size_t>(m_last) + 1;
     try {
         m_heightRowLimits.assign(side, 0);
@@ -28,9 +23,6 @@ bool CChamferCutKernel::BuildTables()
     } catch (const std::bad_alloc&) {
         return false;
     }
-    m_moveSlope = 1.0f;
-    m_lastStamp.clear();
-    m_outerLimit = (m_toolRadius - m_cell * 0.5f) * (m_toolRadius - m_cell * 0.5f);
     // Each cell at the cone's height at its outer edge, half a cell farther from the axis.
     const float half = m_cell * 0.5f;
     const float m = m_flankSlope;

@@ -24,11 +24,7 @@ bool CTaperCutKernel::BuildTables()
     if (!TablesFit()) {
         return false;
     }
-    m_cone = false;
-    m_bottomRadius = m_toolRadius;
-    m_flankSlope = 1.0f / m_tangent;
-    m_flankHeight = (m_topRadius - m_bottomRadius) / m_tangent;
-    m_centreProfile = m_offsets[m_half];
+    SetShape(false, m_toolRadius, m_topRadius);
     const auto side = static_cast<std::size_t>(m_last) + 1;
     try {
         m_profileRowLimits.assign(side, 0);
@@ -47,9 +43,6 @@ bool CTaperCutKernel::BuildTables()
     } catch (const std::bad_alloc&) {
         return false;
     }
-    m_moveSlope = 1.0f;
-    m_lastStamp.clear();
-    m_outerLimit = (m_topRadius - m_cell / 2.0f) * (m_topRadius - m_cell / 2.0f);
     m_flatEdge = m_bottomRadius - m_cell / 2.0f;
     m_flatLimit = m_flatEdge * m_flatEdge;
     // Each cell at the tool's height at its outer edge, half a cell farther from the axis:
@@ -64,6 +57,19 @@ bool CTaperCutKernel::BuildTables()
         return false;
     }
     return true;
+}
+
+void CTaperCutKernel::SetShape(bool cone, float bottomRadius, float topRadius)
+{
+    m_cone = cone;
+    m_bottomRadius = bottomRadius;
+    m_topRadius = topRadius;
+    m_flankSlope = 1.0f / m_tangent;
+    m_flankHeight = (topRadius - bottomRadius) / m_tangent;
+    m_centreProfile = m_offsets[m_half];
+    m_outerLimit = (topRadius - m_cell * 0.5f) * (topRadius - m_cell * 0.5f);
+    m_moveSlope = 1.0f;
+    m_lastStamp.clear();
 }
 
 int CTaperCutKernel::BeginCut()

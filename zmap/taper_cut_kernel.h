@@ -103,6 +103,9 @@ protected:
     // indices.
     float ReadAcross(const float* table, float across) const;
     int CellOf(float v) const { return Round(v / m_cell); }
+    // The tool's radii and what follows from them and the tangent; a cone has no bottom
+    // disc. Also forgets the last end stamp.
+    void SetShape(bool cone, float bottomRadius, float topRadius);
     // True when the fields the tables are built from can make a tool: a flank tangent
     // above 0, a footprint and a cell.
     bool TablesFit() const;
