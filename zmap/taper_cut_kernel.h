@@ -122,11 +122,11 @@ protected:
     std::vector<int> m_topRowCells;
     std::vector<float> m_bottomRowWidths;
     std::vector<float> m_topRowWidths;
-    // Per footprint column of the ramp being cut: how far behind (ahead of, falling) the
-    // cell the tool passes lowest, and the tool's height above its tip there.
     std::vector<float> m_stampLift;  // (n + 1)^2, row by row
     std::vector<int> m_stampFirst;   // per footprint row, the columns within reach (-1: none)
     std::vector<int> m_stampLast;
+    // Per footprint column of the ramp along one axis being cut: where from the cell the
+    // tool passes lowest (negative: behind it), and its height above its tip there.
     std::vector<float> m_contactReach;
     std::vector<float> m_contactLift;
     const float* m_centreProfile = nullptr;
@@ -148,21 +148,23 @@ protected:
     std::uint64_t m_steepRamps = 0;
 
 private:
-    // Moves along the ramp's steepest direction: the tool's lowest pass over a cell at
-    // lateral offset ax, as the distance behind it and the height above the tip there.
+    // The tool's lowest pass along a ramp over a cell ax across it: how far behind the
+    // cell (ahead of it, falling) the tool stands, and its surface's height above its tip
+    // there.
     struct Contact {
         float reach;
         float lift;
     };
     Contact ContactAt(float ax, float bottomWidth, float topWidth, bool steep, float q, float g) const;
-    // Where along the move (0..length) the tool passes lowest over a cell `along` from the
-    // first end and ax across, given its unbounded pass `reach` from the cell (negative:
-    // behind it) with the tool `lift` above its tip there.
     struct Pass {
         float at;
         float lift;
     };
     static constexpr float kOutOfReach = 3.4028235e38f;
+    // Where along the move (0..length) the tool passes lowest over a cell `along` from the
+    // first end and ax across, given its unbounded pass `reach` from the cell (negative:
+    // behind it) with the tool `lift` above its tip there; a lift of kOutOfReach when the
+    // tool within the move does not reach the cell.
     Pass PassWithin(float along, float ax, float reach, float lift, float length) const;
     // Makes the move slope positive; false when the band has no direction.
     bool SweepDirection(float& cosPhi, float& sinPhi);
