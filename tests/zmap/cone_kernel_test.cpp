@@ -364,7 +364,7 @@ TEST(TaperKernel, GeneralMoveShorterThanACellIsOneStampAndIsRecorded)
 }
 
 // The ends a move is ordered by show through the start stamp the next move skips.
-TEST(TaperKernel, SlopeOneIsXMajorAndZeroTakesTheNegativeSweeps)
+TEST(TaperKernel, SlopeOneIsXMajorAndTheNegativeSweepsLeaveItsSize)
 {
     struct Case {
         const char* name;
