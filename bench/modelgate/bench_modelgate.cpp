@@ -295,10 +295,13 @@ void BM_StepMesh(benchmark::State& state)
     double kernel = 0;
     unsigned triangles = 0;
     unsigned oneCoreTriangles = 0;
+    bool kernelFirst = false;  // the order turns every sample, so that neither side always goes first
     for (auto _ : state) {
         const double one = ours(false, oneCoreTriangles);
+        const double theirsBefore = kernelFirst ? kernels() : 0.0;
         const double all = ours(true, triangles);
-        const double theirs = kernels();
+        const double theirs = kernelFirst ? theirsBefore : kernels();
+        kernelFirst = !kernelFirst;
         if (one < 0 || all < 0 || triangles != oneCoreTriangles) {
             state.SkipWithError("meshing failed");
             break;
@@ -322,7 +325,7 @@ BENCHMARK(BM_StepMesh)
     ->Args({kBlocks, 50})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(3);
+    ->Iterations(4);
 
 // The whole import as the program runs it: the kernel in its own process, the mesh handed
 // back; beside it the same read in this process, for what the separate process costs.
