@@ -1,8 +1,10 @@
 #include "editor/model/program_text.h"
 
 #include "editor/model/line_strings.h"
+#include "editor/model/text_fingerprint.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <tuple>
 #include <new>
@@ -255,6 +257,36 @@ void CProgramText::Clear()
     m_textBytes = 0;
     m_longestLine = 0;
     m_longestLen = 0;
+}
+
+std::uint64_t CProgramText::Fingerprint() const
+{
+    // The texts run back to back in each chunk, so they are fed a chunk at a time; the
+    // line lengths go to a second stream, so that where the lines break counts too.
+    StreamFingerprint texts;
+    StreamFingerprint lengths;
+    std::array<std::uint32_t, 1024> batch{};
+    std::size_t batched = 0;
+    const auto flush = [&] {
+        lengths.add(std::string_view(reinterpret_cast<const char*>(batch.data()), batched * sizeof(std::uint32_t)));
+        batched = 0;
+    };
+    for (const Chunk& chunk : m_chunks) {
+        texts.add(std::string_view(chunk.bytes, chunk.byteSize()));
+        std::uint32_t start = 0;
+        for (std::size_t i = 0; i < chunk.lineCount(); ++i) {
+            batch[batched++] = chunk.ends[i] - start;
+            start = chunk.ends[i];
+            if (batched == batch.size()) {
+                flush();
+            }
+        }
+    }
+    flush();
+    StreamFingerprint both;
+    const std::array<std::uint64_t, 3> parts{texts.finish(), lengths.finish(), m_lineCount};
+    both.add(std::string_view(reinterpret_cast<const char*>(parts.data()), sizeof parts));
+    return both.finish();
 }
 
 void CProgramText::MeasureLine(int index)

@@ -57,6 +57,10 @@ public:
     template <class Visitor>
     void ForEachLine(Visitor&& visit) const;
 
+    // A fingerprint of the lines and their texts: equal for equal texts however they
+    // were edited; a change gives another value but for a chance of 2^-64.
+    std::uint64_t Fingerprint() const;
+
     // Every line followed by CR LF, the bytes a saved file holds.
     std::int64_t JoinedSize() const { return static_cast<std::int64_t>(m_textBytes) + 2 * static_cast<std::int64_t>(m_lineCount); }
 
