@@ -32,6 +32,7 @@ namespace editor {
 class CFindDlg;
 class CReplaceDlg;
 class GbkTextMetrics;
+class GlyphRunCache;
 
 class CQuorelView : public QAbstractScrollArea,
                     public quorel::IProgramEditorView,
@@ -208,6 +209,9 @@ private:
     QFont m_fontLineNumber;
     std::unique_ptr<GbkTextMetrics> m_textMetrics;
     std::unique_ptr<GbkTextMetrics> m_numberMetrics;
+    // Shaped pieces of text and line numbers, made again with the fonts.
+    std::unique_ptr<GlyphRunCache> m_textGlyphs;
+    std::unique_ptr<GlyphRunCache> m_numberGlyphs;
     QColor m_crBack;
     std::array<QColor, 29> m_crLetter;
     QColor m_crLineNumber;

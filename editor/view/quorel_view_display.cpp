@@ -3,30 +3,17 @@
 
 #include "editor/view/coloured_text_runs.h"
 #include "editor/view/gbk_text_metrics.h"
+#include "editor/view/glyph_run_cache.h"
 #include "editor/view/quorel_view.h"
-
-#include "platform/gbk.h"
 
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <charconv>
 #include <string>
 
 namespace editor {
-namespace {
-
-QString decode(std::string_view bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return platform::fromGbk(bytes);
-        }
-    }
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-}  // namespace
 
 QRect CQuorelView::VisibleContent() const
 {
@@ -226,7 +213,6 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target)
     const int count = GetLineCount();
     const int ascent = m_textMetrics->Ascent();
     const bool split = !m_bSingleColor;
-    painter.setFont(m_fontText);
     // The text colour carries over from one drawing to the next, as a device context's does.
     QColor colour = Qt::black;
     int lastDrawn = first - 1;
@@ -238,21 +224,21 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target)
         lastDrawn = i;
         const std::string_view text = WithoutLineEnd(GetLines().Line(i));
         if (m_bShowLineNumbers) {
-            const QString number = QString::number(i + 1);
-            const int width = m_numberMetrics->Width(number.toLatin1().toStdString(), false);
-            painter.setFont(m_fontLineNumber);
+            char digits[16];
+            const std::string_view number(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i + 1).ptr - digits));
+            const int width = m_numberMetrics->Width(number, false);
             colour = m_crLineNumber;
             painter.setPen(colour);
-            painter.drawText(QPoint(target.left() - scrollX + (m_nGutterWidth - width) / 2,
-                                    y + (lineHeight - m_numberMetrics->Height()) / 2 + m_numberMetrics->Ascent()),
-                             number);
-            painter.setFont(m_fontText);
+            m_numberGlyphs->Draw(painter,
+                                 QPoint(target.left() - scrollX + (m_nGutterWidth - width) / 2,
+                                        y + (lineHeight - m_numberMetrics->Height()) / 2 + m_numberMetrics->Ascent()),
+                                 number);
         }
         int x = gutterRight;
         if (m_bSingleColor) {
             colour = m_crSingle;
             painter.setPen(colour);
-            painter.drawText(QPoint(x, y + ascent), decode(text));
+            m_textGlyphs->Draw(painter, QPoint(x, y + ascent), text);
             continue;
         }
         ForEachColouredPiece(text, [&](const ColouredPiece& piece) {
@@ -265,7 +251,7 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target)
                 const int width = m_textMetrics->Width(piece.bytes, split);
                 if (x + width >= target.left()) {
                     painter.setPen(colour);
-                    painter.drawText(QPoint(x, y + ascent), decode(piece.bytes));
+                    m_textGlyphs->Draw(painter, QPoint(x, y + ascent), piece.bytes);
                 }
                 x += width;
             }
