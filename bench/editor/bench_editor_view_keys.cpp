@@ -176,8 +176,12 @@ void BM_ViewEnter(benchmark::State& state)
 
 void BM_ViewBackspaceJoin(benchmark::State& state)
 {
+    // Every other line, so each join joins two lines of the program as it was loaded
+    // (joining at one place again and again would grow one line without end).
     runKeyCase(state, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"),
-               [](editor::CQuorelView& view, int line, long) { placeCaret(view, {line, -1}); });
+               [](editor::CQuorelView& view, int line, long index) {
+                   placeCaret(view, {line + 2 * static_cast<int>(index), -1});
+               });
 }
 
 void BM_ViewTypeCharacter(benchmark::State& state)

@@ -6,10 +6,14 @@
 #include "editor/view/glyph_run_cache.h"
 #include "editor/view/quorel_view.h"
 
+#include <QBackingStore>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -62,7 +66,7 @@ QRect CQuorelView::CaretRect() const
     return QRect(p.x(), p.y(), 2, m_nLineHeight);
 }
 
-void CQuorelView::PlaceCaret() { viewport()->update(); }
+void CQuorelView::PlaceCaret() { UpdateChangedRows(); }
 
 void CQuorelView::ScrollToCaret()
 {
@@ -181,18 +185,156 @@ void CQuorelView::resizeEvent(QResizeEvent* event)
 
 void CQuorelView::scrollContentsBy(int, int) { viewport()->update(); }
 
-void CQuorelView::paintEvent(QPaintEvent*)
+ScreenKey CQuorelView::CurrentScreenKey() const
 {
-    QPainter painter(viewport());
-    DrawText(painter, viewport()->rect());
-    if (hasFocus()) {
-        painter.fillRect(CaretRect(), Qt::black);
-    }
-    m_bPainted = true;
+    ScreenKey key;
+    key.scrollX = horizontalScrollBar()->value();
+    key.scrollY = verticalScrollBar()->value();
+    key.width = viewport()->width();
+    key.height = viewport()->height();
+    key.gutterWidth = m_nGutterWidth;
+    key.lineHeight = m_nLineHeight;
+    key.lineNumbers = m_bShowLineNumbers;
+    key.singleColour = m_bSingleColor;
+    return key;
 }
 
-void CQuorelView::DrawText(QPainter& painter, const QRect& target)
+void CQuorelView::CollectRowLooks()
 {
+    // The start colours follow the paint's rules: black at the top, the line-number
+    // colour on every row when numbers are shown, else the colour the row above ended in.
+    constexpr int kBlack = -2;
+    constexpr int kNumberColour = -3;
+    constexpr int kSingleColour = -4;
+    const int first = verticalScrollBar()->value() / m_nLineHeight;
+    const int top = first * m_nLineHeight - verticalScrollBar()->value();
+    const int count = m_editor.HasText() ? GetLineCount() : 0;
+    int rows = 0;
+    for (int i = first; i < count && top + (i - first) * m_nLineHeight < viewport()->height(); ++i) {
+        ++rows;
+    }
+    m_rowLooks.resize(static_cast<std::size_t>(std::max(0, rows)));
+    const TextPosition selStart = m_editor.SelStart();
+    const TextPosition selEnd = m_editor.SelEnd();
+    const bool selection = !(selStart.line == -1 || selEnd.line == -1 || selStart == selEnd || selStart.column < -1 ||
+                             selEnd.column < -1);
+    const TextPosition a = selStart.line <= selEnd.line ? selStart : selEnd;
+    const TextPosition b = selStart.line <= selEnd.line ? selEnd : selStart;
+    int colour = kBlack;
+    for (int k = 0; k < rows; ++k) {
+        const int line = first + k;
+        const std::string_view text = GetLines().Line(line);
+        RowLook& look = m_rowLooks[static_cast<std::size_t>(k)];
+        look.text.assign(text);
+        if (m_bSingleColor) {
+            colour = kSingleColour;
+        } else if (m_bShowLineNumbers) {
+            colour = kNumberColour;
+        }
+        look.startColour = colour;
+        if (!m_bSingleColor) {
+            ForEachColouredPiece(WithoutLineEnd(text), [&colour](const ColouredPiece& piece) {
+                colour = piece.colour >= 0 ? piece.colour : colour;
+                return true;
+            });
+        }
+        look.selectionFrom = 0;
+        look.selectionTo = 0;
+        if (selection && line >= a.line && line <= b.line) {
+            const int size = static_cast<int>(text.size());
+            const auto prefix = [size](int column) { return std::clamp(column + 1, 0, size); };
+            int from = line == a.line ? prefix(a.column) : 0;
+            int to = line == b.line ? prefix(b.column) : size;
+            if (a.line == b.line) {
+                from = prefix(a.column);
+                to = prefix(b.column);
+            }
+            look.selectionFrom = std::min(from, to);
+            look.selectionTo = std::max(from, to);
+        }
+    }
+}
+
+void CQuorelView::UpdateChangedRows()
+{
+    QWidget* port = viewport();
+    if (m_nLineHeight <= 0) {
+        port->update();
+        return;
+    }
+    CollectRowLooks();
+    const PaintedRows::Plan& plan = m_paintedRows.PlanUpdate(CurrentScreenKey(), GetLineCount(), m_rowLooks);
+    if (plan.everything) {
+        port->update();
+        return;
+    }
+    const int lineHeight = m_nLineHeight;
+    const int top = (verticalScrollBar()->value() / lineHeight) * lineHeight - verticalScrollBar()->value();
+    if (plan.shift != 0) {
+        // The line numbers stay where they are; only the text beside them moves.
+        const int fromRow = std::min(plan.shiftTo, plan.shiftTo - plan.shift);
+        const int textLeft = std::max(0, m_nGutterWidth - horizontalScrollBar()->value());
+        const int areaTop = std::max(0, top + fromRow * lineHeight);
+        const QRect area(textLeft, areaTop, port->width() - textLeft, port->height() - areaTop);
+        port->scroll(0, plan.shift * lineHeight, area);
+        if (!m_paintedCaret.isNull() && area.intersects(m_paintedCaret)) {
+            port->update(m_paintedCaret.translated(0, plan.shift * lineHeight));
+        }
+    }
+    for (const int row : plan.repaint) {
+        port->update(QRect(0, top + row * lineHeight, port->width(), lineHeight));
+    }
+    const QRect caret = hasFocus() ? CaretRect() : QRect();
+    if (caret != m_paintedCaret) {
+        port->update(m_paintedCaret);
+        port->update(caret);
+    }
+}
+
+void CQuorelView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    DrawText(painter, viewport()->rect(), event->region());
+    const QRect caret = hasFocus() ? CaretRect() : QRect();
+    if (!caret.isNull()) {
+        painter.fillRect(caret, Qt::black);
+    }
+    m_bPainted = true;
+
+    // What the screen shows now, unless this paint went elsewhere (a grab of the view):
+    // rows painted whole take their looks, rows painted in part become unknown unless
+    // they look as they did.
+    QBackingStore* store = viewport()->backingStore();
+    if (m_nLineHeight <= 0 || store == nullptr || painter.paintEngine() == nullptr ||
+        painter.paintEngine()->paintDevice() != store->paintDevice()) {
+        return;
+    }
+    const QRegion& region = event->region();
+    if (region.intersects(caret) || region.intersects(m_paintedCaret)) {
+        m_paintedCaret = caret;
+    }
+    CollectRowLooks();
+    const int width = viewport()->width();
+    const int top = (verticalScrollBar()->value() / m_nLineHeight) * m_nLineHeight - verticalScrollBar()->value();
+    const auto rowRect = [&](int row) { return QRect(0, top + row * m_nLineHeight, width, m_nLineHeight); };
+    m_paintedRows.Painted(
+        CurrentScreenKey(), GetLineCount(), m_rowLooks,
+        [&](int row) {
+            const QRect rect = rowRect(row).intersected(viewport()->rect());
+            return region.rectCount() == 1 ? region.boundingRect().contains(rect) : region.intersected(rect) == QRegion(rect);
+        },
+        [&](int row) { return region.intersects(rowRect(row)); });
+}
+
+void CQuorelView::DrawText(QPainter& painter, const QRect& target) { DrawText(painter, target, QRegion(target)); }
+
+void CQuorelView::DrawText(QPainter& painter, const QRect& target, const QRegion& exposedRegion)
+{
+    const QRect exposed = exposedRegion.boundingRect();
+    const auto rowHidden = [&](int y) {
+        return y + m_nLineHeight <= exposed.top() || y > exposed.bottom() ||
+               !exposedRegion.intersects(QRect(target.left(), y, target.width(), m_nLineHeight));
+    };
     const int scrollY = verticalScrollBar()->value();
     const int scrollX = horizontalScrollBar()->value();
     const int lineHeight = m_nLineHeight;
@@ -201,11 +343,13 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target)
     const int gutterRight = target.left() + m_nGutterWidth - scrollX;
 
     if (m_bShowLineNumbers) {
-        painter.fillRect(QRect(target.left(), target.top(), std::max(0, gutterRight - target.left()), target.height()),
+        painter.fillRect(QRect(target.left(), target.top(), std::max(0, gutterRight - target.left()), target.height())
+                             .intersected(exposed),
                          m_crGutter);
-        painter.fillRect(QRect(gutterRight, target.top(), target.right() - gutterRight + 1, target.height()), m_crBack);
+        painter.fillRect(QRect(gutterRight, target.top(), target.right() - gutterRight + 1, target.height()).intersected(exposed),
+                         m_crBack);
     } else {
-        painter.fillRect(target, m_crBack);
+        painter.fillRect(target.intersected(exposed), m_crBack);
     }
     if (!m_editor.HasText()) {
         return;
@@ -223,6 +367,16 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target)
         }
         lastDrawn = i;
         const std::string_view text = WithoutLineEnd(GetLines().Line(i));
+        if (rowHidden(y)) {
+            // Not drawn, but the colour a row ends in may carry to the next.
+            if (!m_bShowLineNumbers && !m_bSingleColor) {
+                ForEachColouredPiece(text, [&](const ColouredPiece& piece) {
+                    colour = piece.colour >= 0 ? m_crLetter[static_cast<std::size_t>(piece.colour)] : colour;
+                    return true;
+                });
+            }
+            continue;
+        }
         if (m_bShowLineNumbers) {
             char digits[16];
             const std::string_view number(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i + 1).ptr - digits));
@@ -276,6 +430,9 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target)
     };
     for (int i = std::max(first, a.line); i <= std::min(lastDrawn, b.line); ++i) {
         const int y = top + (i - first) * lineHeight;
+        if (rowHidden(y)) {
+            continue;
+        }
         int left = 0;
         int right = 0;
         if (a.line == b.line) {

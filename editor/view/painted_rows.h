@@ -1,0 +1,91 @@
+#pragma once
+
+// What each row of the editor's viewport shows as last painted, so that after an edit only
+// the rows that differ are painted again, and rows that only moved up or down (lines
+// inserted or joined above them) are moved as pixels instead of being drawn again. A
+// row is its line's text, its selected bytes and the colour its first run takes; the
+// line number beside it follows from the screen's first line, which the screen key holds.
+
+#include <string>
+#include <vector>
+
+namespace editor {
+
+struct RowLook {
+    std::string text;
+    int selectionFrom = 0;  // selected bytes [from, to) of the text; equal: none
+    int selectionTo = 0;
+    int startColour = 0;  // the colour a leading run takes
+    bool operator==(const RowLook&) const = default;
+};
+
+// Everything besides the rows that decides the pixels.
+struct ScreenKey {
+    int scrollX = 0;
+    int scrollY = 0;
+    int width = 0;
+    int height = 0;
+    int gutterWidth = 0;
+    int lineHeight = 0;
+    bool lineNumbers = false;
+    bool singleColour = false;
+    bool operator==(const ScreenKey&) const = default;
+};
+
+class PaintedRows {
+public:
+    struct Plan {
+        bool everything = false;
+        // When shift is not 0, rows [shiftTo, end) are to show what rows
+        // [shiftTo - shift, end - shift) showed (end: the last row, or shift rows above it
+        // when shift is negative): a move of pixels.
+        int shift = 0;
+        int shiftTo = 0;
+        std::vector<int> repaint;  // rows to draw again
+    };
+
+    // Nothing on the screen is known (a repaint of everything is pending).
+    void Forget() { m_known = false; }
+
+    // How to bring the screen to the rows now; lineCount is the program's, which tells
+    // how far the rows below an edit moved. Records the move as done.
+    const Plan& PlanUpdate(const ScreenKey& key, int lineCount, const std::vector<RowLook>& now);
+
+    // After a paint: row k is now as painted when whole(k), and unknown when only
+    // partly painted (partly(k)) with a look that differs.
+    template <class Whole, class Partly>
+    void Painted(const ScreenKey& key, int lineCount, const std::vector<RowLook>& now, Whole whole, Partly partly)
+    {
+        if (!m_known || !(key == m_key)) {
+            m_key = key;
+            m_known = true;
+            m_rows.assign(now.size(), Row{});
+        }
+        m_lineCount = lineCount;
+        m_rows.resize(now.size());
+        for (std::size_t k = 0; k < now.size(); ++k) {
+            const int row = static_cast<int>(k);
+            if (whole(row)) {
+                m_rows[k].look = now[k];
+                m_rows[k].known = true;
+            } else if (partly(row) && !(m_rows[k].known && m_rows[k].look == now[k])) {
+                m_rows[k].known = false;
+            }
+        }
+    }
+
+private:
+    struct Row {
+        RowLook look;
+        bool known = false;
+    };
+    bool sameAsPainted(int row, int paintedRow, const std::vector<RowLook>& now) const;
+
+    bool m_known = false;
+    ScreenKey m_key;
+    int m_lineCount = 0;
+    std::vector<Row> m_rows;
+    Plan m_plan;
+};
+
+}  // namespace editor
