@@ -169,8 +169,11 @@ void runKeyCase(benchmark::State& state, Qt::Key key, Qt::KeyboardModifiers mods
 
 void BM_ViewEnter(benchmark::State& state)
 {
-    runKeyCase(state, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), [](editor::CQuorelView& view, int line, long) {
-        placeCaret(view, {line, std::min(3, view.GetLines().LastColumn(line))});
+    // Each split in a line of the program as loaded (splitting one line again and again
+    // would only add empty lines, which change nothing on the screen below them).
+    runKeyCase(state, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), [](editor::CQuorelView& view, int line, long index) {
+        const int at = line + 2 * static_cast<int>(index);
+        placeCaret(view, {at, std::min(3, view.GetLines().LastColumn(at))});
     });
 }
 

@@ -271,11 +271,18 @@ void CQuorelView::UpdateChangedRows()
     const int lineHeight = m_nLineHeight;
     const int top = (verticalScrollBar()->value() / lineHeight) * lineHeight - verticalScrollBar()->value();
     if (plan.shift != 0) {
-        // The line numbers stay where they are; only the text beside them moves.
+        // The line numbers stay where they are; only the text beside them moves, and only
+        // as far right as any moved row has text (and a margin for glyphs that reach past
+        // their advance, and the caret): beyond that both rows are background.
         const int fromRow = std::min(plan.shiftTo, plan.shiftTo - plan.shift);
         const int textLeft = std::max(0, m_nGutterWidth - horizontalScrollBar()->value());
         const int areaTop = std::max(0, top + fromRow * lineHeight);
-        const QRect area(textLeft, areaTop, port->width() - textLeft, port->height() - areaTop);
+        int widest = 0;
+        for (std::size_t k = static_cast<std::size_t>(std::max(0, fromRow)); k < m_rowLooks.size(); ++k) {
+            widest = std::max(widest, TextWidth(m_rowLooks[k].text));
+        }
+        const int right = m_nGutterWidth - horizontalScrollBar()->value() + widest + 2 * lineHeight;
+        const QRect area(textLeft, areaTop, std::clamp(right - textLeft, 0, port->width() - textLeft), port->height() - areaTop);
         port->scroll(0, plan.shift * lineHeight, area);
         if (!m_paintedCaret.isNull() && area.intersects(m_paintedCaret)) {
             port->update(m_paintedCaret.translated(0, plan.shift * lineHeight));
