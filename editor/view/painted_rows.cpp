@@ -20,11 +20,42 @@ bool PaintedRows::sameAsPainted(int row, int paintedRow, const std::vector<RowLo
     return painted.known && painted.look == now[static_cast<std::size_t>(row)];
 }
 
+bool PaintedRows::ScrolledBy(int rows, const ScreenKey& key)
+{
+    ScreenKey moved = m_key;
+    moved.scrollY = key.scrollY;
+    if (!m_known || !(moved == key)) {
+        m_known = false;
+        return false;
+    }
+    m_key = key;
+    const int count = static_cast<int>(m_rows.size());
+    if (rows > 0) {
+        for (int k = 0; k < count; ++k) {
+            if (k + rows < count) {
+                std::swap(m_rows[static_cast<std::size_t>(k)], m_rows[static_cast<std::size_t>(k + rows)]);
+            } else {
+                m_rows[static_cast<std::size_t>(k)].known = false;
+            }
+        }
+    } else if (rows < 0) {
+        for (int k = count - 1; k >= 0; --k) {
+            if (k + rows >= 0) {
+                std::swap(m_rows[static_cast<std::size_t>(k)], m_rows[static_cast<std::size_t>(k + rows)]);
+            } else {
+                m_rows[static_cast<std::size_t>(k)].known = false;
+            }
+        }
+    }
+    return true;
+}
+
 const PaintedRows::Plan& PaintedRows::PlanUpdate(const ScreenKey& key, int lineCount, const std::vector<RowLook>& now)
 {
     m_plan.everything = false;
     m_plan.shift = 0;
     m_plan.shiftTo = 0;
+    m_plan.movedWidth = -1;
     m_plan.repaint.clear();
     const int rows = static_cast<int>(now.size());
     if (!m_known || !(key == m_key) || rows != static_cast<int>(m_rows.size())) {
@@ -51,6 +82,15 @@ const PaintedRows::Plan& PaintedRows::PlanUpdate(const ScreenKey& key, int lineC
         if (end - to >= kFewestMovedRows) {
             m_plan.shift = shift;
             m_plan.shiftTo = to;
+            // Pixels right of the widest text are background before and after, in every
+            // row the move covers, unless a row's pixels are not known.
+            m_plan.movedWidth = 0;
+            for (int k = std::min(to, to - shift); k < rows && m_plan.movedWidth >= 0; ++k) {
+                const Row& painted = m_rows[static_cast<std::size_t>(k)];
+                m_plan.movedWidth = !painted.known ? -1
+                                                   : std::max({m_plan.movedWidth, m_textWidth(painted.look.text),
+                                                               m_textWidth(now[static_cast<std::size_t>(k)].text)});
+            }
             // The looks go with the pixels; the rows the move uncovers are unknown.
             if (shift > 0) {
                 for (int k = rows - 1; k >= to; --k) {

@@ -6,6 +6,7 @@
 // row is its line's text, its selected bytes and the colour its first run takes; the
 // line number beside it follows from the screen's first line, which the screen key holds.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,15 +42,29 @@ public:
         // when shift is negative): a move of pixels.
         int shift = 0;
         int shiftTo = 0;
+        // The widest text among the rows the move covers, before and after it; -1 when
+        // a row there is unknown (the whole width must move).
+        int movedWidth = -1;
         std::vector<int> repaint;  // rows to draw again
     };
 
     // Nothing on the screen is known (a repaint of everything is pending).
     void Forget() { m_known = false; }
 
+    // The screen's pixels moved up by rows rows (down when negative) to the scroll
+    // position of key, all else alike: the rows keep their looks. False (and nothing is
+    // known) when the screen differs in anything else.
+    bool ScrolledBy(int rows, const ScreenKey& key);
+
     // How to bring the screen to the rows now; lineCount is the program's, which tells
     // how far the rows below an edit moved. Records the move as done.
-    const Plan& PlanUpdate(const ScreenKey& key, int lineCount, const std::vector<RowLook>& now);
+    // textWidth(text) gives a row text's drawn width.
+    template <class TextWidth>
+    const Plan& PlanUpdate(const ScreenKey& key, int lineCount, const std::vector<RowLook>& now, TextWidth textWidth)
+    {
+        m_textWidth = textWidth;
+        return PlanUpdate(key, lineCount, now);
+    }
 
     // After a paint: row k is now as painted when whole(k), and unknown when only
     // partly painted (partly(k)) with a look that differs.
@@ -75,12 +90,15 @@ public:
     }
 
 private:
+    const Plan& PlanUpdate(const ScreenKey& key, int lineCount, const std::vector<RowLook>& now);
+
     struct Row {
         RowLook look;
         bool known = false;
     };
     bool sameAsPainted(int row, int paintedRow, const std::vector<RowLook>& now) const;
 
+    std::function<int(const std::string&)> m_textWidth;
     bool m_known = false;
     ScreenKey m_key;
     int m_lineCount = 0;

@@ -183,7 +183,22 @@ void CQuorelView::resizeEvent(QResizeEvent* event)
     ResetScrollSizes();
 }
 
-void CQuorelView::scrollContentsBy(int, int) { viewport()->update(); }
+void CQuorelView::scrollContentsBy(int dx, int dy)
+{
+    // A move by whole rows moves the pixels (the line numbers go with their rows); only
+    // the rows it uncovers, and any that now look different, are painted.
+    if (dx == 0 && m_nLineHeight > 0 && dy % m_nLineHeight == 0 &&
+        m_paintedRows.ScrolledBy(-dy / m_nLineHeight, CurrentScreenKey())) {
+        viewport()->scroll(0, dy);
+        if (!m_paintedCaret.isNull()) {
+            m_paintedCaret.translate(0, dy);
+        }
+        UpdateChangedRows();
+        return;
+    }
+    m_paintedRows.Forget();
+    viewport()->update();
+}
 
 ScreenKey CQuorelView::CurrentScreenKey() const
 {
@@ -263,7 +278,8 @@ void CQuorelView::UpdateChangedRows()
         return;
     }
     CollectRowLooks();
-    const PaintedRows::Plan& plan = m_paintedRows.PlanUpdate(CurrentScreenKey(), GetLineCount(), m_rowLooks);
+    const PaintedRows::Plan& plan = m_paintedRows.PlanUpdate(CurrentScreenKey(), GetLineCount(), m_rowLooks,
+                                                             [this](const std::string& text) { return TextWidth(text); });
     if (plan.everything) {
         port->update();
         return;
@@ -272,16 +288,13 @@ void CQuorelView::UpdateChangedRows()
     const int top = (verticalScrollBar()->value() / lineHeight) * lineHeight - verticalScrollBar()->value();
     if (plan.shift != 0) {
         // The line numbers stay where they are; only the text beside them moves, and only
-        // as far right as any moved row has text (and a margin for glyphs that reach past
-        // their advance, and the caret): beyond that both rows are background.
+        // as far right as any row there has text, before or after (and a margin for glyphs
+        // that reach past their advance, and the caret): beyond that all is background.
         const int fromRow = std::min(plan.shiftTo, plan.shiftTo - plan.shift);
         const int textLeft = std::max(0, m_nGutterWidth - horizontalScrollBar()->value());
         const int areaTop = std::max(0, top + fromRow * lineHeight);
-        int widest = 0;
-        for (std::size_t k = static_cast<std::size_t>(std::max(0, fromRow)); k < m_rowLooks.size(); ++k) {
-            widest = std::max(widest, TextWidth(m_rowLooks[k].text));
-        }
-        const int right = m_nGutterWidth - horizontalScrollBar()->value() + widest + 2 * lineHeight;
+        const int right = plan.movedWidth < 0 ? port->width()
+                                              : m_nGutterWidth - horizontalScrollBar()->value() + plan.movedWidth + 2 * lineHeight;
         const QRect area(textLeft, areaTop, std::clamp(right - textLeft, 0, port->width() - textLeft), port->height() - areaTop);
         port->scroll(0, plan.shift * lineHeight, area);
         if (!m_paintedCaret.isNull() && area.intersects(m_paintedCaret)) {

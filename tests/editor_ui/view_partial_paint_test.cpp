@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,18 @@ TEST_P(ViewPartialPaintTest, TheScreenAfterEachEditIsWhatAWholePaintShows)
         {"undo", [](CQuorelView& v) { v.OnEditUndo(); }},
         {"redo", [](CQuorelView& v) { v.OnEditRedo(); }},
         {"caret down", [](CQuorelView&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }},
+        {"a wheel turn down", [](CQuorelView& v) {
+             QWheelEvent wheel(QPointF(50, 50), v.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(v.viewport(), &wheel);
+         }},
+        {"three lines up and a letter", [](CQuorelView& v) {
+             v.verticalScrollBar()->setValue(v.verticalScrollBar()->value() - 3 * v.LineHeight());
+             QTest::keyClicks(QApplication::focusWidget(), "Y");
+         }},
+        {"half a page down", [](CQuorelView& v) {
+             v.verticalScrollBar()->setValue(v.verticalScrollBar()->value() + v.viewport()->height() / 2);
+         }},
         {"a selection over lines deleted", [this](CQuorelView& v) {
              v.Editor().SetSelStart({45, 2});
              v.Editor().SetSelEnd({47, 3});
