@@ -9,16 +9,46 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace benchsupport {
+
+inline std::unique_ptr<QApplication>& applicationHolder()
+{
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
+// What must go before the application object: views kept from one benchmark to the next.
+inline std::vector<std::function<void()>>& beforeApplicationEnds()
+{
+    static std::vector<std::function<void()>> releases;
+    return releases;
+}
 
 inline QApplication& application()
 {
     static int argc = 1;
     static char name[] = "bench_editor";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    std::unique_ptr<QApplication>& app = applicationHolder();
+    if (!app) {
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    return *app;
+}
+
+// Ends the application before main returns: left to the exit handlers, it would go after
+// Qt's own globals, which a shown window's input devices still use.
+inline void endApplication()
+{
+    for (const std::function<void()>& release : beforeApplicationEnds()) {
+        release();
+    }
+    beforeApplicationEnds().clear();
+    applicationHolder().reset();
 }
 
 // Colour mode with line numbers: the costlier way to paint, as users run it.

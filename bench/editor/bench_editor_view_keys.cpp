@@ -84,6 +84,11 @@ struct LoadedView {
 LoadedView& loadedView(std::size_t lines)
 {
     static std::unique_ptr<LoadedView> current;
+    static const bool released = [] {
+        benchsupport::beforeApplicationEnds().push_back([] { current.reset(); });
+        return true;
+    }();
+    (void)released;
     if (!current || current->lines != lines) {
         current.reset();
         current = std::make_unique<LoadedView>(lines);
