@@ -107,6 +107,7 @@ void CProgramText::packInto(std::vector<Chunk>& out, std::vector<std::string_vie
         chunk.ends = current->ends.data();
         chunk.count = static_cast<std::uint32_t>(current->ends.size());
         chunk.longest = current->longest;
+        chunk.longestLength = static_cast<std::uint32_t>(chunk.line(chunk.longest).size());
         chunk.owner = std::move(current);
         out.push_back(std::move(chunk));
     };
@@ -313,7 +314,7 @@ void CProgramText::RemeasureAll()
     std::size_t bestChunk = 0;
     bool found = false;
     for (std::size_t c = 0; c < m_chunks.size(); ++c) {
-        const std::size_t length = m_chunks[c].line(m_chunks[c].longest).size();
+        const std::size_t length = m_chunks[c].longestLength;
         if (!found || length > best) {
             best = length;
             bestChunk = c;
@@ -486,6 +487,7 @@ void CProgramText::AdoptLoaded(std::shared_ptr<const void> owner, std::vector<Lo
         chunk.ends = loaded.ends;
         chunk.count = loaded.count;
         chunk.longest = loaded.longest;
+        chunk.longestLength = static_cast<std::uint32_t>(chunk.line(chunk.longest).size());
         m_firstLine.push_back(m_lineCount);
         m_lineCount += chunk.count;
         m_textBytes += chunk.byteSize();

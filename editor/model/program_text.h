@@ -121,6 +121,9 @@ private:
         const std::uint32_t* ends = nullptr;
         std::uint32_t count = 0;
         std::uint32_t longest = 0;
+        // The longest line's length, kept beside it so that measuring every chunk reads
+        // the chunk list alone.
+        std::uint32_t longestLength = 0;
         std::size_t lineCount() const { return count; }
         std::size_t byteSize() const { return count == 0 ? 0 : ends[count - 1]; }
         std::string_view line(std::size_t i) const
