@@ -112,7 +112,10 @@ const PaintedRows::Plan& PaintedRows::PlanUpdate(const ScreenKey& key, int lineC
     m_lineCount = lineCount;
     for (int k = first; k < rows; ++k) {
         if (!sameAsPainted(k, k, now)) {
-            m_plan.repaint.push_back(k);
+            const Row& painted = m_rows[static_cast<std::size_t>(k)];
+            const int width = painted.known ? std::max(m_textWidth(painted.look.text), m_textWidth(now[static_cast<std::size_t>(k)].text))
+                                            : -1;
+            m_plan.repaint.push_back({k, width});
         }
     }
     return m_plan;

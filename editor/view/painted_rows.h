@@ -45,7 +45,13 @@ public:
         // The widest text among the rows the move covers, before and after it; -1 when
         // a row there is unknown (the whole width must move).
         int movedWidth = -1;
-        std::vector<int> repaint;  // rows to draw again
+        // Rows to draw again, each with the widest text it had or has (right of which it
+        // is background before and after); -1 when its pixels are not known.
+        struct Row {
+            int row = 0;
+            int textWidth = -1;
+        };
+        std::vector<Row> repaint;
     };
 
     // Nothing on the screen is known (a repaint of everything is pending).
@@ -66,8 +72,9 @@ public:
         return PlanUpdate(key, lineCount, now);
     }
 
-    // After a paint: row k is now as painted when whole(k), and unknown when only
-    // partly painted (partly(k)) with a look that differs.
+    // After a paint: row k now has its look when whole(k, painted) (painted: the look it
+    // had, null when not known), and is unknown when only partly painted (partly(k))
+    // with a look that differs.
     template <class Whole, class Partly>
     void Painted(const ScreenKey& key, int lineCount, const std::vector<RowLook>& now, Whole whole, Partly partly)
     {
@@ -80,7 +87,8 @@ public:
         m_rows.resize(now.size());
         for (std::size_t k = 0; k < now.size(); ++k) {
             const int row = static_cast<int>(k);
-            if (whole(row)) {
+            const Row& before = m_rows[k];
+            if (whole(row, before.known ? &before.look : nullptr)) {
                 m_rows[k].look = now[k];
                 m_rows[k].known = true;
             } else if (partly(row) && !(m_rows[k].known && m_rows[k].look == now[k])) {

@@ -301,8 +301,12 @@ void CQuorelView::UpdateChangedRows()
             port->update(m_paintedCaret.translated(0, plan.shift * lineHeight));
         }
     }
-    for (const int row : plan.repaint) {
-        port->update(QRect(0, top + row * lineHeight, port->width(), lineHeight));
+    // A row is drawn again only as far right as its text reaches, before or after, with
+    // the same margin as a move.
+    const int textRight = m_nGutterWidth - horizontalScrollBar()->value() + 2 * lineHeight;
+    for (const PaintedRows::Plan::Row& row : plan.repaint) {
+        const int width = row.textWidth < 0 ? port->width() : std::clamp(textRight + row.textWidth, 0, port->width());
+        port->update(QRect(0, top + row.row * lineHeight, width, lineHeight));
     }
     const QRect caret = hasFocus() ? CaretRect() : QRect();
     if (caret != m_paintedCaret) {
@@ -337,11 +341,19 @@ void CQuorelView::paintEvent(QPaintEvent* event)
     const int width = viewport()->width();
     const int top = (verticalScrollBar()->value() / m_nLineHeight) * m_nLineHeight - verticalScrollBar()->value();
     const auto rowRect = [&](int row) { return QRect(0, top + row * m_nLineHeight, width, m_nLineHeight); };
+    // A row is whole when painted as far right as its text reached before and reaches now
+    // (beyond that it was and is background), or all across when what it showed is not known.
+    const int textRight = m_nGutterWidth - horizontalScrollBar()->value() + 2 * m_nLineHeight;
     m_paintedRows.Painted(
         CurrentScreenKey(), GetLineCount(), m_rowLooks,
-        [&](int row) {
-            const QRect rect = rowRect(row).intersected(viewport()->rect());
-            return region.rectCount() == 1 ? region.boundingRect().contains(rect) : region.intersected(rect) == QRegion(rect);
+        [&](int row, const RowLook* before) {
+            QRect rect = rowRect(row).intersected(viewport()->rect());
+            if (before != nullptr) {
+                const int reach = textRight + std::max(TextWidth(before->text), TextWidth(m_rowLooks[static_cast<std::size_t>(row)].text));
+                rect.setRight(std::min(rect.right(), reach - 1));
+            }
+            return rect.isEmpty() || (region.rectCount() == 1 ? region.boundingRect().contains(rect)
+                                                             : region.intersected(rect) == QRegion(rect));
         },
         [&](int row) { return region.intersects(rowRect(row)); });
 }

@@ -128,6 +128,12 @@ TEST_P(ViewPartialPaintTest, TheScreenAfterEachEditIsWhatAWholePaintShows)
              caretAt(run - 1, view.GetLines().LastColumn(run - 1));
              QTest::keyClicks(QApplication::focusWidget(), "Z");
          }},
+        {"a line shortened at its end", [this](CQuorelView& v) {
+             const int line = v.verticalScrollBar()->value() / v.LineHeight() + 4;
+             caretAt(line, v.GetLines().LastColumn(line));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+         }},
         {"three lines pasted", [](CQuorelView& v) {
              QGuiApplication::clipboard()->setText(QStringLiteral("G0 Z5\r\n(NEXT)\r\nX1Y2\r\n"));
              v.OnEditPaste();
