@@ -301,11 +301,19 @@ void CQuorelView::UpdateChangedRows()
             port->update(m_paintedCaret.translated(0, plan.shift * lineHeight));
         }
     }
-    // A row is drawn again only as far right as its text reaches, before or after, with
-    // the same margin as a move.
-    const int textRight = m_nGutterWidth - horizontalScrollBar()->value() + 2 * lineHeight;
+    // The rows are drawn again only as far right as the widest of their texts reaches,
+    // before or after, with the same margin as a move; one width for all of them keeps the
+    // painted region a few plain rectangles, which clip fastest.
+    int widest = 0;
     for (const PaintedRows::Plan::Row& row : plan.repaint) {
-        const int width = row.textWidth < 0 ? port->width() : std::clamp(textRight + row.textWidth, 0, port->width());
+        widest = row.textWidth < 0 ? port->width() : std::max(widest, row.textWidth);
+        if (widest == port->width()) {
+            break;
+        }
+    }
+    const int width =
+        widest == port->width() ? widest : std::clamp(m_nGutterWidth - horizontalScrollBar()->value() + 2 * lineHeight + widest, 0, port->width());
+    for (const PaintedRows::Plan::Row& row : plan.repaint) {
         port->update(QRect(0, top + row.row * lineHeight, width, lineHeight));
     }
     const QRect caret = hasFocus() ? CaretRect() : QRect();
