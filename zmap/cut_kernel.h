@@ -105,6 +105,9 @@ public:
 
     void StampAtCell(int col, int row, float z);
     void StampAtPoint(float x, float y, float z);
+    // One stamp of an arc, at a position of the footprint's corner: StampAtPoint unless a
+    // kernel knows a cheaper way to the same cells.
+    virtual void StampArcPoint(float x, float y, float z) { StampAtPoint(x, y, z); }
 
     static void SwapFloats(float* a, float* b);
     static float AbsFloat(float x) { return x < 0.0f ? -x : x; }

@@ -1,8 +1,14 @@
 #include "zmap/flat_cut_kernel.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zmap {
 
@@ -20,6 +26,17 @@ bool CFlatCutKernel::BuildTables()
         return false;
     }
     m_stampReach2 = (m_toolRadius - m_cell * 0.5f) * (m_toolRadius - m_cell * 0.5f);
+    m_covered = UniformStamp{};
+    const auto isPlusZero = [](float v) { return std::bit_cast<std::uint32_t>(v) == 0u; };
+    m_flatProfile = std::all_of(m_offsets[m_half], m_offsets[m_half] + m_last + 1, isPlusZero);
+    m_flatFootprint = true;
+    for (int j = 0; j <= m_last; ++j) {
+        const int first = m_firstColumns[j];
+        const int last = m_lastColumns[j];
+        if (first >= 0 && last >= 0) {
+            m_flatFootprint = m_flatFootprint && std::all_of(m_offsets[j] + first, m_offsets[j] + last + 1, isPlusZero);
+        }
+    }
     // The disc of each footprint row is one run of columns; find it once.
     for (int j = 0; j <= m_last; ++j) {
         const int first = m_firstColumns[j];
@@ -39,6 +56,12 @@ bool CFlatCutKernel::BuildTables()
         }
     }
     return true;
+}
+
+void CFlatCutKernel::Setup(const KernelSetup& setup)
+{
+    CCutKernel::Setup(setup);
+    m_covered = UniformStamp{};  // perhaps another grid
 }
 
 int CFlatCutKernel::BeginCut()
@@ -85,23 +108,251 @@ void CFlatCutKernel::StampFlatDisc(float z, int col, int row)
     });
 }
 
+namespace {
+
+// Lowers cells [c0, c1] of a grid row of `columns` cells (0 <= c0 <= c1 < columns) to z,
+// four at a time: the last four may overlap the ones before (lowering a cell to z twice
+// changes nothing), and a run shorter than four takes four cells of the row around it,
+// leaving the others as they are. No loop of a varying length but the one over fours.
+inline void lowerRun(float* __restrict row, int c0, int c1, int columns, float z)
+{
+#if defined(__SSE2__)
+    const int count = c1 - c0 + 1;
+    const __m128 height = _mm_set1_ps(z);
+    if (count >= 4) {
+        float* cells = row + c0;
+        for (int k = 0; k + 4 < count; k += 4) {
+            _mm_storeu_ps(cells + k, _mm_min_ps(height, _mm_loadu_ps(cells + k)));
+        }
+        float* tail = cells + count - 4;
+        _mm_storeu_ps(tail, _mm_min_ps(height, _mm_loadu_ps(tail)));
+        return;
+    }
+    if (columns >= 4) {
+        const int window = std::min(c0, columns - 4);
+        const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(window), _mm_setr_epi32(0, 1, 2, 3));
+        const __m128i inRun = _mm_andnot_si128(_mm_cmplt_epi32(lanes, _mm_set1_epi32(c0)),
+                                               _mm_cmplt_epi32(lanes, _mm_set1_epi32(c1 + 1)));
+        const __m128 cell = _mm_loadu_ps(row + window);
+        // z where the lane is in the run and z < cell; minps(z, cell) is exactly that.
+        const __m128 lowered = _mm_min_ps(height, cell);
+        const __m128 take = _mm_castsi128_ps(inRun);
+        _mm_storeu_ps(row + window, _mm_or_ps(_mm_and_ps(take, lowered), _mm_andnot_ps(take, cell)));
+        return;
+    }
+#endif
+    for (int c = c0; c <= c1; ++c) {
+        row[c] = z < row[c] ? z : row[c];
+    }
+}
+
+// Lowers columns [c0, c1] of a grid row to z, less the covered columns [k0, k1] (none
+// when k0 > k1); returns how many cells it visited.
+inline std::uint64_t lowerExcept(float* __restrict row, int columns, int c0, int c1, int k0, int k1, float z)
+{
+    c0 = std::max(c0, 0);
+    c1 = std::min(c1, columns - 1);
+    if (c0 > c1) {
+        return 0;
+    }
+    if (k0 > k1 || k1 < c0 || k0 > c1) {
+        lowerRun(row, c0, c1, columns, z);
+        return static_cast<std::uint64_t>(c1 - c0 + 1);
+    }
+    std::uint64_t visited = 0;
+    if (c0 < k0) {
+        lowerRun(row, c0, k0 - 1, columns, z);
+        visited += static_cast<std::uint64_t>(k0 - c0);
+    }
+    if (k1 < c1) {
+        lowerRun(row, k1 + 1, c1, columns, z);
+        visited += static_cast<std::uint64_t>(c1 - k1);
+    }
+    return visited;
+}
+
+}  // namespace
+
+inline void CFlatCutKernel::RowRuns::add(int first, int last)
+{
+    if (first <= last && count < kMaxRuns) {
+        runs[count++] = {first, last};
+    }
+}
+
+inline void CFlatCutKernel::RowRuns::addStamp(const UniformStamp& stamp, int gridRow, int half, int lastIndex)
+{
+    if (stamp.firsts == nullptr) {
+        return;
+    }
+    const int j = gridRow - stamp.row + half;
+    if (j < 0 || j > lastIndex) {
+        return;
+    }
+    const int first = stamp.firsts[j];
+    const int last = stamp.lasts[j];
+    if (first >= 0 && last >= 0) {
+        add(stamp.col - half + first, stamp.col - half + last);
+    }
+}
+
+inline void CFlatCutKernel::RowRuns::merge()
+{
+    const auto order = [this](int i, int k) {
+        if (runs[k].first < runs[i].first) {
+            std::swap(runs[i], runs[k]);
+        }
+    };
+    if (count == 3) {
+        order(0, 1);
+        order(1, 2);
+        order(0, 1);
+    } else if (count == 2) {
+        order(0, 1);
+    }
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        if (kept > 0 && runs[i].first <= runs[kept - 1].last + 1) {
+            runs[kept - 1].last = std::max(runs[kept - 1].last, runs[i].last);
+        } else {
+            runs[kept++] = runs[i];
+        }
+    }
+    count = kept;
+}
+
+inline ColumnSpan CFlatCutKernel::coveredColumns(int g, float z) const
+{
+    constexpr ColumnSpan kNone{1, 0};
+    if (m_covered.firsts == nullptr || !(z == m_covered.z)) {
+        return kNone;
+    }
+    const int j = g - m_covered.row + m_half;
+    if (j < 0 || j > m_last) {
+        return kNone;
+    }
+    const int first = m_covered.firsts[j];
+    const int last = m_covered.lasts[j];
+    if (first < 0 || last < 0) {
+        return kNone;
+    }
+    return {m_covered.col - m_half + first, m_covered.col - m_half + last};
+}
+
+inline void CFlatCutKernel::lowerRuns(int g, RowRuns& runs, float z)
+{
+    runs.merge();
+    const ColumnSpan covered = coveredColumns(g, z);
+    float* cells = m_grid[g];
+    std::uint64_t visited = 0;
+    for (int i = 0; i < runs.count; ++i) {
+        visited += lowerExcept(cells, m_columns, runs.runs[i].first, runs.runs[i].last, covered.first, covered.last, z);
+    }
+    m_cellsVisited += visited;
+}
+
+void CFlatCutKernel::stampUniform(const UniformStamp& stamp)
+{
+    // forEachStampRow's rows, each one run less what the last stamp covered.
+    const int h = m_half;
+    const int jFirst = std::max(0, h - stamp.row);
+    const int jLast = std::min(m_last, m_rows - 1 - stamp.row + h);
+    std::uint64_t visited = 0;
+    for (int j = jFirst; j <= jLast; ++j) {
+        const int first = stamp.firsts[j];
+        const int last = stamp.lasts[j];
+        if (first < 0 || last < 0) {
+            continue;
+        }
+        const int g = stamp.row - h + j;
+        const ColumnSpan covered = coveredColumns(g, stamp.z);
+        visited += lowerExcept(m_grid[g], m_columns, stamp.col - h + first, stamp.col - h + last, covered.first,
+                               covered.last, stamp.z);
+    }
+    m_cellsVisited += visited;
+    m_covered = stamp;
+}
+
+template <class Extra>
+void CFlatCutKernel::cutUniformRows(int first, int last, float z, const UniformStamp& start, const UniformStamp& end,
+                                    Extra&& extra)
+{
+    first = std::max(first, 0);
+    last = std::min(last, m_rows - 1);
+    for (int g = first; g <= last; ++g) {
+        RowRuns runs;
+        runs.addStamp(start, g, m_half, m_last);
+        runs.addStamp(end, g, m_half, m_last);
+        extra(g, runs);
+        lowerRuns(g, runs, z);
+    }
+    m_covered = end;
+}
+
 void CFlatCutKernel::CutPoint(float x, float y, float z)
 {
-    StampFlatDisc(z, CellOf(x), CellOf(y));
+    stampUniform(discAt(CellOf(x), CellOf(y), z));
+}
+
+void CFlatCutKernel::StampArcPoint(float x, float y, float z)
+{
+    if (!m_flatFootprint) {
+        StampAtPoint(x, y, z);
+        return;
+    }
+    // StampAtCell lays z plus each offset, all of them +0 here.
+    stampUniform(footprintAt(Round(x / m_cell) + m_half, Round(y / m_cell) + m_half, z + 0.0f));
 }
 
 void CFlatCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1)
 {
-    LevelAxisMove(
-        axis, x0, y0, z, x1, y1, m_lastStamp, [&](float, float, int col, int row) { StampFlatDisc(z, col, row); },
-        [&](int col, int row) { StampFlat(col, row, z); });
+    if (!flatProfileAt(z)) {
+        LevelAxisMove(
+            axis, x0, y0, z, x1, y1, m_lastStamp, [&](float, float, int col, int row) { StampFlatDisc(z, col, row); },
+            [&](int col, int row) { StampFlat(col, row, z); });
+        return;
+    }
+    // The same cells as LevelAxisMove lays (both end stamps and the prism between them),
+    // all at z, each row's runs joined so that no cell is visited twice.
+    if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
+        stampUniform(discAt(CellOf(x0), CellOf(y0), z));
+        return;
+    }
+    if (axis.alongY ? y1 < y0 : x1 < x0) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const int a0 = CellOf(axis.alongY ? y0 : x0);
+    const int a1 = CellOf(axis.alongY ? y1 : x1);
+    const int b = CellOf(axis.alongY ? x0 : y0);
+    if (a0 == a1) {
+        stampUniform(discAt(axis.column(a0, b), axis.row(a0, b), z));
+        return;
+    }
+    const bool startStamp = !m_lastStamp.isCell(axis.column(a0, b), axis.row(a0, b), z);
+    m_lastStamp.recordCell(axis.column(a1, b), axis.row(a1, b), z);
+    const UniformStamp start = startStamp ? footprintAt(axis.column(a0, b), axis.row(a0, b), z) : UniformStamp{};
+    const UniformStamp end = footprintAt(axis.column(a1, b), axis.row(a1, b), z);
+    const ColumnSpan prismRows = axis.alongY ? ColumnSpan{a0, a1} : ColumnSpan{b - m_half, b + m_half};
+    const ColumnSpan prismColumns = axis.alongY ? ColumnSpan{b - m_half, b + m_half} : ColumnSpan{a0, a1};
+    int first = std::min(prismRows.first, end.row - m_half);
+    int last = std::max(prismRows.last, end.row + m_half);
+    if (startStamp) {
+        first = std::min(first, start.row - m_half);
+        last = std::max(last, start.row + m_half);
+    }
+    cutUniformRows(first, last, z, start, end, [&](int g, RowRuns& runs) {
+        if (g >= prismRows.first && g <= prismRows.last) {
+            runs.add(prismColumns.first, prismColumns.last);
+        }
+    });
 }
 
 void CFlatCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1)
 {
     if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
         const bool endLower = z1 < z0;
-        StampFlatDisc((endLower ? z1 : z0) + m_rampZOffset, CellOf(endLower ? x1 : x0), CellOf(endLower ? y1 : y0));
+        stampUniform(discAt(CellOf(endLower ? x1 : x0), CellOf(endLower ? y1 : y0), (endLower ? z1 : z0) + m_rampZOffset));
         return;
     }
     if (axis.alongY ? y1 < y0 : x1 < x0) {
@@ -114,9 +365,9 @@ void CFlatCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0,
     const int b = CellOf(axis.alongY ? x0 : y0);
     if (a0 == a1) {
         if (z0 < z1) {
-            StampFlatDisc(z0 + m_rampZOffset, axis.column(a0, b), axis.row(a0, b));
+            stampUniform(discAt(axis.column(a0, b), axis.row(a0, b), z0 + m_rampZOffset));
         } else {
-            StampFlatDisc(z1 + m_rampZOffset, axis.column(a1, b), axis.row(a1, b));
+            stampUniform(discAt(axis.column(a1, b), axis.row(a1, b), z1 + m_rampZOffset));
         }
         return;
     }
@@ -135,7 +386,7 @@ void CFlatCutKernel::CutLevel(float x0, float y0, float z, float x1, float y1)
 {
     if (AbsFloat(y0 - y1) < m_cell && AbsFloat(x0 - x1) < m_cell) {
         m_lastStamp.recordCell(CellOf(x0), CellOf(y0), z);
-        StampFlatDisc(z, CellOf(x0), CellOf(y0));
+        stampUniform(discAt(CellOf(x0), CellOf(y0), z));
         return;
     }
     float endZ = z;  // level: both ends at z
@@ -145,21 +396,42 @@ void CFlatCutKernel::CutLevel(float x0, float y0, float z, float x1, float y1)
     const CellRef end{CellOf(x1), CellOf(y1)};
     if (move.xMajor ? start.col == end.col : start.row == end.row) {
         m_lastStamp.recordCell(start.col, start.row, z);
-        StampFlatDisc(z, start.col, start.row);
+        stampUniform(discAt(start.col, start.row, z));
         return;
     }
     if (!SteadyDirection()) {
         return;
     }
-    if (!m_lastStamp.isCell(start.col, start.row, z)) {
-        StampFlatDisc(z, start.col, start.row);
-    }
+    // The discs at both ends (at the start only when the move does not continue the last
+    // one) and the band between them, all at z: one pass over each row's joined runs.
+    const bool startStamp = !m_lastStamp.isCell(start.col, start.row, z);
     m_lastStamp.recordCell(end.col, end.row, z);
-    StampFlatDisc(z, end.col, end.row);
     SweepBand band{x0, y0, x1, y1, m_toolRadius, 0.0f, 0.0f, false};
     band.alongLast = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
-    m_cellsVisited += walkBand(sweepGrid(), m_cell, band, [z](float& cell, int, int, float, float) {
-        cell = z < cell ? z : cell;
+    BandGeometry geometry;
+    const bool walk = prepareBand(band, m_cell, m_rows, geometry);
+    const UniformStamp first = startStamp ? discAt(start.col, start.row, z) : UniformStamp{};
+    const UniformStamp last = discAt(end.col, end.row, z);
+    int rowFirst = end.row - m_half;
+    int rowLast = end.row + m_half;
+    if (startStamp) {
+        rowFirst = std::min(rowFirst, start.row - m_half);
+        rowLast = std::max(rowLast, start.row + m_half);
+    }
+    if (walk) {
+        rowFirst = std::min(rowFirst, geometry.rowFirst);
+        rowLast = std::max(rowLast, geometry.rowLast);
+    }
+    cutUniformRows(rowFirst, rowLast, z, first, last, [&](int gy, RowRuns& runs) {
+        if (!walk || gy < geometry.rowFirst || gy > geometry.rowLast) {
+            return;
+        }
+        ColumnSpan spans[3];
+        const float y = static_cast<float>(gy) * m_cell - band.y0;
+        const int count = sweepdetail::bandRowSpans(band, geometry, y, m_cell, m_columns, spans);
+        for (int s = 0; s < count; ++s) {
+            runs.add(spans[s].first, spans[s].last);
+        }
     });
 }
 
@@ -173,7 +445,7 @@ void CFlatCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, f
         const int row = CellOf(endLower ? y1 : y0);
         const float z = (endLower ? z1 : z0) + m_rampZOffset;
         m_lastStamp.recordCell(col, row, z);
-        StampFlatDisc(z, col, row);
+        stampUniform(discAt(col, row, z));
     };
     if (AbsFloat(x0 - x1) < m_cell && AbsFloat(y0 - y1) < m_cell) {
         stampLowerEnd();
@@ -192,27 +464,129 @@ void CFlatCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, f
     RampBand(x0, y0, z0, x1, y1, z1);
 }
 
+namespace {
+
+// The height a ramp leaves on a cell of its band: the tool's bottom edge passes over the
+// cell one half chord behind it on a rising move and one ahead of it on a falling one,
+// never beyond the move's ends.
+struct RampRule {
+    float r2;
+    float side;  // -1 rising, 1 falling
+    float length;
+    float z0;
+    float rise;
+
+    float at(float along, float across) const
+    {
+        const float chord2 = r2 - across * across;
+        const float halfChord = std::sqrt(chord2 > 0.0f ? chord2 : 0.0f);
+        float t = along + side * halfChord;
+        t = t > 0.0f ? t : 0.0f;
+        t = t < length ? t : length;
+        return z0 + rise * t;
+    }
+};
+
+// One band row of a ramp, as the band walk computes it, with along and across of column
+// c being (c * cell - x0) * ux + alongY and (c * cell - x0) * uy - acrossY.
+struct RampRow {
+    float cell;
+    float x0;
+    float ux;
+    float uy;
+    float alongY;
+    float acrossY;
+};
+
+// Lowers columns [c0, c1] of a grid row of `columns` cells (0 <= c0 <= c1 < columns) by
+// the ramp rule, four columns at a time with the same operations as RampRule::at: a cell
+// lowered twice to its own height stays as it was, so the last four may overlap, and a
+// run shorter than four takes four columns around it, leaving the others as they are.
+void lowerRampRun(float* __restrict row, int c0, int c1, int columns, const RampRule& rule, const RampRow& r)
+{
+#if defined(__SSE2__)
+    if (columns >= 4) {
+        const __m128 cell = _mm_set1_ps(r.cell);
+        const __m128 x0 = _mm_set1_ps(r.x0);
+        const __m128 ux = _mm_set1_ps(r.ux);
+        const __m128 uy = _mm_set1_ps(r.uy);
+        const __m128 alongY = _mm_set1_ps(r.alongY);
+        const __m128 acrossY = _mm_set1_ps(r.acrossY);
+        const __m128 r2 = _mm_set1_ps(rule.r2);
+        const __m128 side = _mm_set1_ps(rule.side);
+        const __m128 length = _mm_set1_ps(rule.length);
+        const __m128 z0 = _mm_set1_ps(rule.z0);
+        const __m128 rise = _mm_set1_ps(rule.rise);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+        // The heights of columns c..c+3; maxps(a, 0) is a > 0 ? a : 0 and minps(a, b)
+        // a < b ? a : b, as in the scalar rule.
+        const auto heights = [&](__m128i lanes) {
+            const __m128 x = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(lanes), cell), x0);
+            const __m128 along = _mm_add_ps(_mm_mul_ps(x, ux), alongY);
+            const __m128 across = _mm_sub_ps(_mm_mul_ps(x, uy), acrossY);
+            const __m128 chord2 = _mm_sub_ps(r2, _mm_mul_ps(across, across));
+            const __m128 halfChord = _mm_sqrt_ps(_mm_max_ps(chord2, zero));
+            __m128 t = _mm_add_ps(along, _mm_mul_ps(side, halfChord));
+            t = _mm_min_ps(_mm_max_ps(t, zero), length);
+            return _mm_add_ps(z0, _mm_mul_ps(rise, t));
+        };
+        const int count = c1 - c0 + 1;
+        if (count >= 4) {
+            for (int c = c0; c + 4 <= c1; c += 4) {
+                const __m128 v = heights(_mm_add_epi32(_mm_set1_epi32(c), steps));
+                _mm_storeu_ps(row + c, _mm_min_ps(v, _mm_loadu_ps(row + c)));
+            }
+            const int tail = c1 - 3;
+            const __m128 v = heights(_mm_add_epi32(_mm_set1_epi32(tail), steps));
+            _mm_storeu_ps(row + tail, _mm_min_ps(v, _mm_loadu_ps(row + tail)));
+            return;
+        }
+        const int window = std::min(c0, columns - 4);
+        const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(window), steps);
+        const __m128i inRun = _mm_andnot_si128(_mm_cmplt_epi32(lanes, _mm_set1_epi32(c0)),
+                                               _mm_cmplt_epi32(lanes, _mm_set1_epi32(c1 + 1)));
+        const __m128 old = _mm_loadu_ps(row + window);
+        const __m128 lowered = _mm_min_ps(heights(lanes), old);
+        const __m128 take = _mm_castsi128_ps(inRun);
+        _mm_storeu_ps(row + window, _mm_or_ps(_mm_and_ps(take, lowered), _mm_andnot_ps(take, old)));
+        return;
+    }
+#endif
+    for (int c = c0; c <= c1; ++c) {
+        const float x = static_cast<float>(c) * r.cell - r.x0;
+        const float v = rule.at(x * r.ux + r.alongY, x * r.uy - r.acrossY);
+        row[c] = v < row[c] ? v : row[c];
+    }
+}
+
+}  // namespace
+
 void CFlatCutKernel::RampBand(float x0, float y0, float z0, float x1, float y1, float z1)
 {
     const float length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
     if (!(length > 0.0f)) {
         return;
     }
-    const float r2 = m_toolRadius * m_toolRadius;
-    const float rise = (z1 - z0) / length;
-    // The lowest tool position over a cell lies one half chord behind it on a rising move
-    // and one ahead of it on a falling one, never beyond the move's ends.
-    const float side = z1 >= z0 ? -1.0f : 1.0f;
+    const RampRule rule{m_toolRadius * m_toolRadius, z1 >= z0 ? -1.0f : 1.0f, length, z0, (z1 - z0) / length};
+    // walkBand's rows and spans, with the rule applied four cells at a time.
     const SweepBand band{x0, y0, x1, y1, m_toolRadius, 0.0f, length, true};
-    m_cellsVisited += walkBand(sweepGrid(), m_cell, band, [&](float& cell, int, int, float along, float across) {
-        const float chord2 = r2 - across * across;
-        const float halfChord = std::sqrt(chord2 > 0.0f ? chord2 : 0.0f);
-        float t = along + side * halfChord;
-        t = t > 0.0f ? t : 0.0f;
-        t = t < length ? t : length;
-        const float v = z0 + rise * t;
-        cell = v < cell ? v : cell;
-    });
+    BandGeometry g;
+    if (!prepareBand(band, m_cell, m_rows, g)) {
+        return;
+    }
+    std::uint64_t visited = 0;
+    ColumnSpan spans[3];
+    for (int gy = g.rowFirst; gy <= g.rowLast; ++gy) {
+        const float y = static_cast<float>(gy) * m_cell - band.y0;
+        const int count = sweepdetail::bandRowSpans(band, g, y, m_cell, m_columns, spans);
+        const RampRow row{m_cell, band.x0, g.ux, g.uy, y * g.uy, y * g.ux};
+        for (int s = 0; s < count; ++s) {
+            visited += static_cast<std::uint64_t>(spans[s].last - spans[s].first + 1);
+            lowerRampRun(m_grid[gy], spans[s].first, spans[s].last, m_columns, rule, row);
+        }
+    }
+    m_cellsVisited += visited;
 }
 
 }  // namespace zmap

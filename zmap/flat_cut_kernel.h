@@ -2,6 +2,7 @@
 
 #include "zmap/cut_kernel.h"
 
+#include <cmath>
 #include <vector>
 
 namespace zmap {
@@ -21,7 +22,9 @@ public:
     void LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1) override;
     void RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1) override;
     void CutPoint(float x, float y, float z) override;
+    void StampArcPoint(float x, float y, float z) override;
     float CornerOffset() const override { return m_toolRadius; }
+    void Setup(const KernelSetup& setup) override;
 
     void BuildFlatRowLimits();
     // The whole footprint centred on a cell at height z.
@@ -39,6 +42,45 @@ private:
         int col;
         int row;
     };
+    // A stamp of one height over the rows of a column table (the disc's or the
+    // footprint's), centred on a cell.
+    struct UniformStamp {
+        const int* firsts = nullptr;  // null: no stamp
+        const int* lasts = nullptr;
+        int col = 0;
+        int row = 0;
+        float z = 0.0f;
+    };
+    // The column runs one grid row gets, all at one height: merged where they touch.
+    struct RowRuns {
+        static constexpr int kMaxRuns = 4;  // two stamps and up to two pieces between them
+        ColumnSpan runs[kMaxRuns];
+        int count = 0;
+        void add(int first, int last);
+        void addStamp(const UniformStamp& stamp, int gridRow, int half, int lastIndex);
+        // Sorted by first column, the runs that overlap or touch joined.
+        void merge();
+    };
+    // The columns of grid row g whose cells the last recorded stamp has lowered to a
+    // height equal to z (empty when none): lowering them to z again changes nothing.
+    ColumnSpan coveredColumns(int g, float z) const;
+    // Lowers the runs of grid row g (on the grid) to z, leaving out the covered columns.
+    void lowerRuns(int g, RowRuns& runs, float z);
+    // Lays a stamp of one height, leaving out the cells the last one covered at that
+    // height, and remembers it.
+    void stampUniform(const UniformStamp& stamp);
+    // Grid rows [first, last] of a cut at height z made of end stamps and, per row, the
+    // runs extra(g, runs) adds; afterwards the end stamp is the one remembered.
+    template <class Extra>
+    void cutUniformRows(int first, int last, float z, const UniformStamp& start, const UniformStamp& end, Extra&& extra);
+    UniformStamp discAt(int col, int row, float z) const
+    {
+        return {m_discFirst.data(), m_discLast.data(), col, row, z};
+    }
+    UniformStamp footprintAt(int col, int row, float z) const { return {m_firstColumns, m_lastColumns, col, row, z}; }
+    // True when z plus any offset of the centre-row profile (of the whole footprint)
+    // is z itself, bit for bit: the prism (an arc stamp) then lowers its cells to z.
+    bool flatProfileAt(float z) const { return m_flatProfile && !(z == 0.0f && std::signbit(z)); }
     // Every cell within R of the segment, lowered to the lowest tool bottom over it.
     void RampBand(float x0, float y0, float z0, float x1, float y1, float z1);
     // Makes the move slope positive; false when a band could not be walked with it.
@@ -54,6 +96,12 @@ private:
     float m_moveSlope = 1.0f;
     float m_stampReach2 = 0.0f;
     LastStamp m_lastStamp;
+    // Every offset of the centre-row profile is +0 (of the footprint's tool cells).
+    bool m_flatProfile = false;
+    bool m_flatFootprint = false;
+    // The last stamp of one height that was laid whole, so that the next one (which
+    // mostly starts where it lies) can leave out what it already lowered.
+    UniformStamp m_covered;
 };
 
 }  // namespace zmap
