@@ -174,6 +174,22 @@ void CCutKernel::StampEntry(int entry, float cx, float cy, float r, float z)
 bool CCutKernel::CutArcCcw(float x0, float y0, float z0, float x1, float y1, float z1, float cx, float cy, float,
                            float radius, float a0, float a1)
 {
+    const bool done = LayArcCcw(x0, y0, z0, x1, y1, z1, cx, cy, radius, a0, a1);
+    FinishArcStamps();
+    return done;
+}
+
+bool CCutKernel::CutArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float,
+                          float radius, float ae, float as)
+{
+    const bool done = LayArcCw(xe, ye, ze, xs, ys, zs, cx, cy, radius, ae, as);
+    FinishArcStamps();
+    return done;
+}
+
+bool CCutKernel::LayArcCcw(float x0, float y0, float z0, float x1, float y1, float z1, float cx, float cy, float radius,
+                           float a0, float a1)
+{
     if (x0 == x1 && y0 == y1 && z0 == z1 && radius >= 0.0f) {
         return true;
     }
@@ -220,8 +236,8 @@ bool CCutKernel::CutArcCcw(float x0, float y0, float z0, float x1, float y1, flo
     return true;
 }
 
-bool CCutKernel::CutArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float,
-                          float radius, float ae, float as)
+bool CCutKernel::LayArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float radius,
+                          float ae, float as)
 {
     if (xe == xs && ye == ys && ze == zs && radius >= 0.0f) {
         return true;

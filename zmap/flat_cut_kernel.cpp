@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <cmath>
 #include <new>
 
@@ -11,6 +12,17 @@
 #endif
 
 namespace zmap {
+
+namespace {
+
+// Arc stamps gathered before they are laid: an arc has a few dozen at most, and the
+// memory is taken once with the kernel's tables.
+constexpr std::size_t kArcStampsAtOnce = 1024;
+
+// No columns: sorts after every run.
+constexpr ColumnSpan kNoRun{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+
+}  // namespace
 
 bool CFlatCutKernel::BuildTables()
 {
@@ -22,6 +34,8 @@ bool CFlatCutKernel::BuildTables()
         BuildDiscHalfWidths(m_discHalfWidths);
         m_discFirst.assign(static_cast<std::size_t>(m_last) + 1, -1);
         m_discLast.assign(static_cast<std::size_t>(m_last) + 1, -1);
+        m_arcStamps.clear();
+        m_arcStamps.reserve(kArcStampsAtOnce);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -120,12 +134,15 @@ inline void lowerRun(float* __restrict row, int c0, int c1, int columns, float z
     const int count = c1 - c0 + 1;
     const __m128 height = _mm_set1_ps(z);
     if (count >= 4) {
+        // The last four are read before the loop stores any of them, so that no read
+        // waits on a store it overlaps.
         float* cells = row + c0;
+        float* tail = cells + count - 4;
+        const __m128 lastFour = _mm_min_ps(height, _mm_loadu_ps(tail));
         for (int k = 0; k + 4 < count; k += 4) {
             _mm_storeu_ps(cells + k, _mm_min_ps(height, _mm_loadu_ps(cells + k)));
         }
-        float* tail = cells + count - 4;
-        _mm_storeu_ps(tail, _mm_min_ps(height, _mm_loadu_ps(tail)));
+        _mm_storeu_ps(tail, lastFour);
         return;
     }
     if (columns >= 4) {
@@ -173,90 +190,76 @@ inline std::uint64_t lowerExcept(float* __restrict row, int columns, int c0, int
 
 }  // namespace
 
-inline void CFlatCutKernel::RowRuns::add(int first, int last)
-{
-    if (first <= last && count < kMaxRuns) {
-        runs[count++] = {first, last};
-    }
-}
-
-inline void CFlatCutKernel::RowRuns::addStamp(const UniformStamp& stamp, int gridRow, int half, int lastIndex)
+inline ColumnSpan CFlatCutKernel::stampRun(const UniformStamp& stamp, int g) const
 {
     if (stamp.firsts == nullptr) {
-        return;
+        return kNoRun;
     }
-    const int j = gridRow - stamp.row + half;
-    if (j < 0 || j > lastIndex) {
-        return;
+    const int j = g - stamp.row + m_half;
+    if (j < 0 || j > m_last) {
+        return kNoRun;
     }
     const int first = stamp.firsts[j];
     const int last = stamp.lasts[j];
-    if (first >= 0 && last >= 0) {
-        add(stamp.col - half + first, stamp.col - half + last);
+    if (first < 0 || last < 0) {
+        return kNoRun;
     }
-}
-
-inline void CFlatCutKernel::RowRuns::merge()
-{
-    const auto order = [this](int i, int k) {
-        if (runs[k].first < runs[i].first) {
-            std::swap(runs[i], runs[k]);
-        }
-    };
-    if (count == 3) {
-        order(0, 1);
-        order(1, 2);
-        order(0, 1);
-    } else if (count == 2) {
-        order(0, 1);
-    }
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-        if (kept > 0 && runs[i].first <= runs[kept - 1].last + 1) {
-            runs[kept - 1].last = std::max(runs[kept - 1].last, runs[i].last);
-        } else {
-            runs[kept++] = runs[i];
-        }
-    }
-    count = kept;
+    return {stamp.col - m_half + first, stamp.col - m_half + last};
 }
 
 inline ColumnSpan CFlatCutKernel::coveredColumns(int g, float z) const
 {
-    constexpr ColumnSpan kNone{1, 0};
-    if (m_covered.firsts == nullptr || !(z == m_covered.z)) {
-        return kNone;
+    if (!(z == m_covered.z)) {
+        return kNoRun;
     }
-    const int j = g - m_covered.row + m_half;
-    if (j < 0 || j > m_last) {
-        return kNone;
-    }
-    const int first = m_covered.firsts[j];
-    const int last = m_covered.lasts[j];
-    if (first < 0 || last < 0) {
-        return kNone;
-    }
-    return {m_covered.col - m_half + first, m_covered.col - m_half + last};
+    return stampRun(m_covered, g);
 }
 
-inline void CFlatCutKernel::lowerRuns(int g, RowRuns& runs, float z)
+inline void CFlatCutKernel::lowerUnion(int g, ColumnSpan a, ColumnSpan b, ColumnSpan c, float z)
 {
-    runs.merge();
+    // Empty runs are kNoRun, which sorts last.
+    if (b.first < a.first) {
+        std::swap(a, b);
+    }
+    if (c.first < b.first) {
+        std::swap(b, c);
+        if (b.first < a.first) {
+            std::swap(a, b);
+        }
+    }
+    if (a.first > a.last) {
+        return;
+    }
     const ColumnSpan covered = coveredColumns(g, z);
     float* cells = m_grid[g];
     std::uint64_t visited = 0;
-    for (int i = 0; i < runs.count; ++i) {
-        visited += lowerExcept(cells, m_columns, runs.runs[i].first, runs.runs[i].last, covered.first, covered.last, z);
+    ColumnSpan run = a;
+    for (const ColumnSpan next : {b, c}) {
+        if (next.first > next.last) {
+            break;
+        }
+        if (next.first <= run.last + 1) {
+            run.last = std::max(run.last, next.last);
+            continue;
+        }
+        visited += lowerExcept(cells, m_columns, run.first, run.last, covered.first, covered.last, z);
+        run = next;
     }
+    visited += lowerExcept(cells, m_columns, run.first, run.last, covered.first, covered.last, z);
     m_cellsVisited += visited;
 }
 
 void CFlatCutKernel::stampUniform(const UniformStamp& stamp)
 {
-    // forEachStampRow's rows, each one run less what the last stamp covered.
+    // forEachStampRow's rows, each one run less what the last stamp covered. Row j here is
+    // row j + shift of the last stamp.
     const int h = m_half;
     const int jFirst = std::max(0, h - stamp.row);
     const int jLast = std::min(m_last, m_rows - 1 - stamp.row + h);
+    const int base = stamp.col - h;
+    const bool skip = m_covered.firsts != nullptr && stamp.z == m_covered.z;
+    const std::int64_t shift = static_cast<std::int64_t>(stamp.row) - m_covered.row;
+    const int coveredBase = m_covered.col - h;
     std::uint64_t visited = 0;
     for (int j = jFirst; j <= jLast; ++j) {
         const int first = stamp.firsts[j];
@@ -264,10 +267,18 @@ void CFlatCutKernel::stampUniform(const UniformStamp& stamp)
         if (first < 0 || last < 0) {
             continue;
         }
-        const int g = stamp.row - h + j;
-        const ColumnSpan covered = coveredColumns(g, stamp.z);
-        visited += lowerExcept(m_grid[g], m_columns, stamp.col - h + first, stamp.col - h + last, covered.first,
-                               covered.last, stamp.z);
+        int k0 = 1;
+        int k1 = 0;
+        const std::int64_t jc = j + shift;
+        if (skip && jc >= 0 && jc <= m_last) {
+            const int coveredFirst = m_covered.firsts[jc];
+            const int coveredLast = m_covered.lasts[jc];
+            if (coveredFirst >= 0 && coveredLast >= 0) {
+                k0 = coveredBase + coveredFirst;
+                k1 = coveredBase + coveredLast;
+            }
+        }
+        visited += lowerExcept(m_grid[stamp.row - h + j], m_columns, base + first, base + last, k0, k1, stamp.z);
     }
     m_cellsVisited += visited;
     m_covered = stamp;
@@ -280,11 +291,7 @@ void CFlatCutKernel::cutUniformRows(int first, int last, float z, const UniformS
     first = std::max(first, 0);
     last = std::min(last, m_rows - 1);
     for (int g = first; g <= last; ++g) {
-        RowRuns runs;
-        runs.addStamp(start, g, m_half, m_last);
-        runs.addStamp(end, g, m_half, m_last);
-        extra(g, runs);
-        lowerRuns(g, runs, z);
+        lowerUnion(g, stampRun(start, g), stampRun(end, g), extra(g), z);
     }
     m_covered = end;
 }
@@ -300,8 +307,75 @@ void CFlatCutKernel::StampArcPoint(float x, float y, float z)
         StampAtPoint(x, y, z);
         return;
     }
-    // StampAtCell lays z plus each offset, all of them +0 here.
-    stampUniform(footprintAt(Round(x / m_cell) + m_half, Round(y / m_cell) + m_half, z + 0.0f));
+    // StampAtCell lays z plus each offset, all of them +0 here. Only stamps of the same
+    // height, bit for bit, are laid together.
+    const float height = z + 0.0f;
+    if (!m_arcStamps.empty() &&
+        (std::bit_cast<std::uint32_t>(height) != std::bit_cast<std::uint32_t>(m_arcZ) ||
+         m_arcStamps.size() == m_arcStamps.capacity())) {
+        FinishArcStamps();
+    }
+    m_arcZ = height;
+    // StampAtPoint's corner cell plus h: the footprint's centre.
+    m_arcStamps.push_back({Round(x / m_cell) + m_half, Round(y / m_cell) + m_half});
+}
+
+void CFlatCutKernel::FinishArcStamps()
+{
+    if (m_arcStamps.empty()) {
+        return;
+    }
+    const int h = m_half;
+    int rowFirst = m_rows;
+    int rowLast = -1;
+    for (const CellRef& stamp : m_arcStamps) {
+        rowFirst = std::min(rowFirst, stamp.row - h);
+        rowLast = std::max(rowLast, stamp.row + h);
+    }
+    rowFirst = std::max(rowFirst, 0);
+    rowLast = std::min(rowLast, m_rows - 1);
+    const float z = m_arcZ;
+    std::uint64_t visited = 0;
+    for (int g = rowFirst; g <= rowLast; ++g) {
+        const ColumnSpan covered = coveredColumns(g, z);
+        float* cells = m_grid[g];
+        // The stamps' runs in this row in the order laid: each joins the open run when
+        // they overlap or touch, else the open run is lowered and the new one opens. A
+        // cell that two runs share may be lowered twice, which changes nothing.
+        bool open = false;
+        int lo = 0;
+        int hi = -1;
+        for (const CellRef& stamp : m_arcStamps) {
+            const int j = g - stamp.row + h;
+            if (j < 0 || j > m_last) {
+                continue;
+            }
+            const int first = m_firstColumns[j];
+            const int last = m_lastColumns[j];
+            if (first < 0 || last < 0) {
+                continue;
+            }
+            const int a = stamp.col - h + first;
+            const int b = stamp.col - h + last;
+            if (open && a <= hi + 1 && b >= lo - 1) {
+                lo = std::min(lo, a);
+                hi = std::max(hi, b);
+                continue;
+            }
+            if (open) {
+                visited += lowerExcept(cells, m_columns, lo, hi, covered.first, covered.last, z);
+            }
+            lo = a;
+            hi = b;
+            open = true;
+        }
+        if (open) {
+            visited += lowerExcept(cells, m_columns, lo, hi, covered.first, covered.last, z);
+        }
+    }
+    m_cellsVisited += visited;
+    m_covered = footprintAt(m_arcStamps.back().col, m_arcStamps.back().row, z);
+    m_arcStamps.clear();
 }
 
 void CFlatCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1)
@@ -341,10 +415,8 @@ void CFlatCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z,
         first = std::min(first, start.row - m_half);
         last = std::max(last, start.row + m_half);
     }
-    cutUniformRows(first, last, z, start, end, [&](int g, RowRuns& runs) {
-        if (g >= prismRows.first && g <= prismRows.last) {
-            runs.add(prismColumns.first, prismColumns.last);
-        }
+    cutUniformRows(first, last, z, start, end, [&](int g) {
+        return g >= prismRows.first && g <= prismRows.last ? prismColumns : kNoRun;
     });
 }
 
@@ -422,16 +494,14 @@ void CFlatCutKernel::CutLevel(float x0, float y0, float z, float x1, float y1)
         rowFirst = std::min(rowFirst, geometry.rowFirst);
         rowLast = std::max(rowLast, geometry.rowLast);
     }
-    cutUniformRows(rowFirst, rowLast, z, first, last, [&](int gy, RowRuns& runs) {
+    cutUniformRows(rowFirst, rowLast, z, first, last, [&](int gy) {
         if (!walk || gy < geometry.rowFirst || gy > geometry.rowLast) {
-            return;
+            return kNoRun;
         }
+        // A band without end discs has one span a row at most.
         ColumnSpan spans[3];
         const float y = static_cast<float>(gy) * m_cell - band.y0;
-        const int count = sweepdetail::bandRowSpans(band, geometry, y, m_cell, m_columns, spans);
-        for (int s = 0; s < count; ++s) {
-            runs.add(spans[s].first, spans[s].last);
-        }
+        return sweepdetail::bandRowSpans(band, geometry, y, m_cell, m_columns, spans) > 0 ? spans[0] : kNoRun;
     });
 }
 
@@ -533,13 +603,15 @@ void lowerRampRun(float* __restrict row, int c0, int c1, int columns, const Ramp
         };
         const int count = c1 - c0 + 1;
         if (count >= 4) {
+            // As in lowerRun: the last four are read before any store.
+            const int tail = c1 - 3;
+            const __m128 lastFour =
+                _mm_min_ps(heights(_mm_add_epi32(_mm_set1_epi32(tail), steps)), _mm_loadu_ps(row + tail));
             for (int c = c0; c + 4 <= c1; c += 4) {
                 const __m128 v = heights(_mm_add_epi32(_mm_set1_epi32(c), steps));
                 _mm_storeu_ps(row + c, _mm_min_ps(v, _mm_loadu_ps(row + c)));
             }
-            const int tail = c1 - 3;
-            const __m128 v = heights(_mm_add_epi32(_mm_set1_epi32(tail), steps));
-            _mm_storeu_ps(row + tail, _mm_min_ps(v, _mm_loadu_ps(row + tail)));
+            _mm_storeu_ps(row + tail, lastFour);
             return;
         }
         const int window = std::min(c0, columns - 4);

@@ -22,7 +22,6 @@ public:
     void LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1) override;
     void RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1) override;
     void CutPoint(float x, float y, float z) override;
-    void StampArcPoint(float x, float y, float z) override;
     float CornerOffset() const override { return m_toolRadius; }
     void Setup(const KernelSetup& setup) override;
 
@@ -36,6 +35,12 @@ public:
     const std::vector<int>& rowLimits() const { return m_rowLimits; }
     const std::vector<int>& discRowWidths() const { return m_discRowWidths; }
     const std::vector<float>& discHalfWidths() const { return m_discHalfWidths; }
+
+protected:
+    // An arc's stamps all lie at one height: they are gathered and each grid row laid
+    // once, over the union of their runs.
+    void StampArcPoint(float x, float y, float z) override;
+    void FinishArcStamps() override;
 
 private:
     struct CellRef {
@@ -51,26 +56,19 @@ private:
         int row = 0;
         float z = 0.0f;
     };
-    // The column runs one grid row gets, all at one height: merged where they touch.
-    struct RowRuns {
-        static constexpr int kMaxRuns = 4;  // two stamps and up to two pieces between them
-        ColumnSpan runs[kMaxRuns];
-        int count = 0;
-        void add(int first, int last);
-        void addStamp(const UniformStamp& stamp, int gridRow, int half, int lastIndex);
-        // Sorted by first column, the runs that overlap or touch joined.
-        void merge();
-    };
+    // The columns of grid row g that a stamp covers (first > last when none).
+    ColumnSpan stampRun(const UniformStamp& stamp, int g) const;
     // The columns of grid row g whose cells the last recorded stamp has lowered to a
     // height equal to z (empty when none): lowering them to z again changes nothing.
     ColumnSpan coveredColumns(int g, float z) const;
-    // Lowers the runs of grid row g (on the grid) to z, leaving out the covered columns.
-    void lowerRuns(int g, RowRuns& runs, float z);
+    // Lowers the union of three column runs of grid row g (on the grid) to z, leaving
+    // out the covered columns.
+    void lowerUnion(int g, ColumnSpan a, ColumnSpan b, ColumnSpan c, float z);
     // Lays a stamp of one height, leaving out the cells the last one covered at that
     // height, and remembers it.
     void stampUniform(const UniformStamp& stamp);
     // Grid rows [first, last] of a cut at height z made of end stamps and, per row, the
-    // runs extra(g, runs) adds; afterwards the end stamp is the one remembered.
+    // run extra(g) returns; afterwards the end stamp is the one remembered.
     template <class Extra>
     void cutUniformRows(int first, int last, float z, const UniformStamp& start, const UniformStamp& end, Extra&& extra);
     UniformStamp discAt(int col, int row, float z) const
@@ -102,6 +100,9 @@ private:
     // The last stamp of one height that was laid whole, so that the next one (which
     // mostly starts where it lies) can leave out what it already lowered.
     UniformStamp m_covered;
+    // The footprint centres of the arc stamps not laid yet, all at m_arcZ.
+    std::vector<CellRef> m_arcStamps;
+    float m_arcZ = 0.0f;
 };
 
 }  // namespace zmap
