@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <cmath>
 #include <new>
 
 #if defined(__SSE2__)
@@ -48,7 +48,8 @@ bool CFlatCutKernel::BuildTables()
         const int first = m_firstColumns[j];
         const int last = m_lastColumns[j];
         if (first >= 0 && last >= 0) {
-            m_flatFootprint = m_flatFootprint && std::all_of(m_offsets[j] + first, m_offsets[j] + last + 1, isPlusZero);
+            m_flatFootprint = m_flatFootprint && last <= m_last &&
+                              std::all_of(m_offsets[j] + first, m_offsets[j] + last + 1, isPlusZero);
         }
     }
     // The disc of each footprint row is one run of columns; find it once.

@@ -9,6 +9,11 @@ namespace zmap {
 
 // The flat end mill: a cylinder of radius R whose flat end is the tool tip, cutting every
 // cell it covers down to its own height.
+//
+// Lowering a cell twice to the same height changes nothing, so the kernel lays each grid
+// row of a level move, a point or an arc once over the union of its stamps, band or prism,
+// and leaves out the cells that its last stamp of an equal height covered. That memory
+// holds while nothing raises a cell between its calls; Setup and BuildTables drop it.
 class CFlatCutKernel : public CCutKernel {
 public:
     CFlatCutKernel() = default;
@@ -76,8 +81,8 @@ private:
         return {m_discFirst.data(), m_discLast.data(), col, row, z};
     }
     UniformStamp footprintAt(int col, int row, float z) const { return {m_firstColumns, m_lastColumns, col, row, z}; }
-    // True when z plus any offset of the centre-row profile (of the whole footprint)
-    // is z itself, bit for bit: the prism (an arc stamp) then lowers its cells to z.
+    // True when z plus each offset of the centre-row profile is z itself, bit for bit:
+    // an axis prism then lowers its cells to z, like the end stamps.
     bool flatProfileAt(float z) const { return m_flatProfile && !(z == 0.0f && std::signbit(z)); }
     // Every cell within R of the segment, lowered to the lowest tool bottom over it.
     void RampBand(float x0, float y0, float z0, float x1, float y1, float z1);
@@ -94,11 +99,11 @@ private:
     float m_moveSlope = 1.0f;
     float m_stampReach2 = 0.0f;
     LastStamp m_lastStamp;
-    // Every offset of the centre-row profile is +0 (of the footprint's tool cells).
+    // Every offset of the centre-row profile (of the footprint's tool cells) is +0.
     bool m_flatProfile = false;
     bool m_flatFootprint = false;
-    // The last stamp of one height that was laid whole, so that the next one (which
-    // mostly starts where it lies) can leave out what it already lowered.
+    // The last stamp of one height whose every cell now stands at or below that height
+    // (laid, or left out because it already did): the next move mostly starts there.
     UniformStamp m_covered;
     // The footprint centres of the arc stamps not laid yet, all at m_arcZ.
     std::vector<CellRef> m_arcStamps;
