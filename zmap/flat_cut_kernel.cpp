@@ -36,6 +36,7 @@ bool CFlatCutKernel::BuildTables()
         m_discLast.assign(static_cast<std::size_t>(m_last) + 1, -1);
         m_arcStamps.clear();
         m_arcStamps.reserve(kArcStampsAtOnce);
+        m_arcRuns.assign(static_cast<std::size_t>(std::max(m_rows, 0)), kNoRun);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -337,41 +338,39 @@ void CFlatCutKernel::FinishArcStamps()
     rowLast = std::min(rowLast, m_rows - 1);
     const float z = m_arcZ;
     std::uint64_t visited = 0;
-    for (int g = rowFirst; g <= rowLast; ++g) {
+    const auto lowerRowRun = [&](int g, ColumnSpan run) {
         const ColumnSpan covered = coveredColumns(g, z);
-        float* cells = m_grid[g];
-        // The stamps' runs in this row in the order laid: each joins the open run when
-        // they overlap or touch, else the open run is lowered and the new one opens. A
-        // cell that two runs share may be lowered twice, which changes nothing.
-        bool open = false;
-        int lo = 0;
-        int hi = -1;
-        for (const CellRef& stamp : m_arcStamps) {
-            const int j = g - stamp.row + h;
-            if (j < 0 || j > m_last) {
-                continue;
-            }
+        visited += lowerExcept(m_grid[g], m_columns, run.first, run.last, covered.first, covered.last, z);
+    };
+    // One open run per grid row. Each stamp's run joins its row's open run when they
+    // overlap or touch; else the open run is lowered and the stamp's opens. A cell that
+    // two runs share may be lowered twice, which changes nothing.
+    std::fill(m_arcRuns.begin() + rowFirst, m_arcRuns.begin() + rowLast + 1, kNoRun);
+    for (const CellRef& stamp : m_arcStamps) {
+        const int jFirst = std::max(0, h - stamp.row);
+        const int jLast = std::min(m_last, m_rows - 1 - stamp.row + h);
+        for (int j = jFirst; j <= jLast; ++j) {
             const int first = m_firstColumns[j];
             const int last = m_lastColumns[j];
             if (first < 0 || last < 0) {
                 continue;
             }
-            const int a = stamp.col - h + first;
-            const int b = stamp.col - h + last;
-            if (open && a <= hi + 1 && b >= lo - 1) {
-                lo = std::min(lo, a);
-                hi = std::max(hi, b);
+            const int g = stamp.row - h + j;
+            const ColumnSpan run{stamp.col - h + first, stamp.col - h + last};
+            ColumnSpan& open = m_arcRuns[static_cast<std::size_t>(g)];
+            if (open.first <= open.last && (run.first > open.last + 1 || run.last < open.first - 1)) {
+                lowerRowRun(g, open);
+                open = run;
                 continue;
             }
-            if (open) {
-                visited += lowerExcept(cells, m_columns, lo, hi, covered.first, covered.last, z);
-            }
-            lo = a;
-            hi = b;
-            open = true;
+            open.first = std::min(open.first, run.first);
+            open.last = std::max(open.last, run.last);
         }
-        if (open) {
-            visited += lowerExcept(cells, m_columns, lo, hi, covered.first, covered.last, z);
+    }
+    for (int g = rowFirst; g <= rowLast; ++g) {
+        const ColumnSpan open = m_arcRuns[static_cast<std::size_t>(g)];
+        if (open.first <= open.last) {
+            lowerRowRun(g, open);
         }
     }
     m_cellsVisited += visited;

@@ -108,6 +108,8 @@ private:
     // The footprint centres of the arc stamps not laid yet, all at m_arcZ.
     std::vector<CellRef> m_arcStamps;
     float m_arcZ = 0.0f;
+    // Per grid row, the run the gathered arc stamps lay there.
+    std::vector<ColumnSpan> m_arcRuns;
 };
 
 }  // namespace zmap
