@@ -424,7 +424,8 @@ void CFlatCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0,
 {
     if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
         const bool endLower = z1 < z0;
-        stampUniform(discAt(CellOf(endLower ? x1 : x0), CellOf(endLower ? y1 : y0), (endLower ? z1 : z0) + m_rampZOffset));
+        const float z = (endLower ? z1 : z0) + m_rampZOffset;
+        stampUniform(discAt(CellOf(endLower ? x1 : x0), CellOf(endLower ? y1 : y0), z));
         return;
     }
     if (axis.alongY ? y1 < y0 : x1 < x0) {

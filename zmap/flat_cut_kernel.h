@@ -75,7 +75,8 @@ private:
     // Grid rows [first, last] of a cut at height z made of end stamps and, per row, the
     // run extra(g) returns; afterwards the end stamp is the one remembered.
     template <class Extra>
-    void cutUniformRows(int first, int last, float z, const UniformStamp& start, const UniformStamp& end, Extra&& extra);
+    void cutUniformRows(int first, int last, float z, const UniformStamp& start, const UniformStamp& end,
+                        Extra&& extra);
     UniformStamp discAt(int col, int row, float z) const
     {
         return {m_discFirst.data(), m_discLast.data(), col, row, z};

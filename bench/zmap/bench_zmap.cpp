@@ -4,6 +4,7 @@
 #include "support/bench_support.h"
 #include "support/silent_prompt.h"
 
+#include "tests/zmap/grid_hash.h"
 #include "tests/zmap/random_path.h"
 #include "zmap/ball_cut_kernel.h"
 #include "zmap/bull_nose_cut_kernel.h"
@@ -48,19 +49,6 @@ void prepare(Workload& w, const zmap::ToolShape& tool, int columns, int rows, st
     w.setup.blankBottom = -50.0f;
     w.setup.rampZOffset = 0.01f;
     w.setup.batchSize = 1000;
-}
-
-// FNV-1a over the grid's bytes, row by row.
-std::uint64_t gridHash(const zmap::HeightRows& grid, int columns, int rows)
-{
-    std::uint64_t hash = 1469598103934665603ull;
-    for (int r = 0; r < rows; ++r) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(grid.row(r));
-        for (std::size_t i = 0; i < static_cast<std::size_t>(columns) * sizeof(float); ++i) {
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
-        }
-    }
-    return hash;
 }
 
 zmap::ToolShape shapedTool(int kind, float diameter, float second)
@@ -117,7 +105,8 @@ void BM_KernelCutPath(benchmark::State& state)
     }
     // The grid the last run left, so that runs of two builds can be compared bit for bit.
     char label[64];
-    std::snprintf(label, sizeof label, "%s grid %016llx", row.name, static_cast<unsigned long long>(gridHash(w.grid, columns, rows)));
+    const auto hash = static_cast<unsigned long long>(zmaptest::gridHash(w.grid, columns, rows));
+    std::snprintf(label, sizeof label, "%s grid %016llx", row.name, hash);
     state.SetLabel(label);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * w.path.items.size()));
     state.counters["cell_writes"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);

@@ -4,6 +4,7 @@
 // earlier stamp of the same height lowered and joins the runs of a row; none of that may
 // change a single bit of what it cuts.
 
+#include "tests/zmap/grid_hash.h"
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
 
@@ -34,18 +35,6 @@ struct GridCase {
 void PrintTo(const GridCase& c, std::ostream* out)
 {
     *out << c.name;
-}
-
-std::uint64_t gridHash(const zmaptest::GridRig& rig)
-{
-    std::uint64_t hash = 1469598103934665603ull;
-    for (int r = 0; r < rig.setup.rows; ++r) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(rig.grid.row(r));
-        for (std::size_t i = 0; i < static_cast<std::size_t>(rig.setup.columns) * sizeof(float); ++i) {
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
-        }
-    }
-    return hash;
 }
 
 const GridCase kGridCases[] = {
@@ -84,7 +73,7 @@ TEST_P(FlatKernelGrids, RandomPathLeavesThePinnedGrid)
     rig.setup.rampZOffset = c.rampZOffset;
     rig.kernel.Setup(rig.setup);
     ASSERT_EQ(rig.kernel.BeginCut(), zmap::kCutEndOfPath);
-    EXPECT_EQ(gridHash(rig), c.gridHash);
+    EXPECT_EQ(zmaptest::gridHash(rig.grid, c.columns, c.rows), c.gridHash);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlatKernelGrids, testing::ValuesIn(kGridCases),
