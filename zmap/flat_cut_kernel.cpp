@@ -36,7 +36,8 @@ bool CFlatCutKernel::BuildTables()
         m_discLast.assign(static_cast<std::size_t>(m_last) + 1, -1);
         m_arcStamps.clear();
         m_arcStamps.reserve(kArcStampsAtOnce);
-        m_arcRuns.assign(static_cast<std::size_t>(std::max(m_rows, 0)), kNoRun);
+        m_arcFirst.assign(static_cast<std::size_t>(std::max(m_rows, 0)), kNoRun.first);
+        m_arcLast.assign(static_cast<std::size_t>(std::max(m_rows, 0)), kNoRun.last);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -345,32 +346,60 @@ void CFlatCutKernel::FinishArcStamps()
     // One open run per grid row. Each stamp's run joins its row's open run when they
     // overlap or touch; else the open run is lowered and the stamp's opens. A cell that
     // two runs share may be lowered twice, which changes nothing.
-    std::fill(m_arcRuns.begin() + rowFirst, m_arcRuns.begin() + rowLast + 1, kNoRun);
+    int* openFirst = m_arcFirst.data();
+    int* openLast = m_arcLast.data();
+    std::fill(openFirst + rowFirst, openFirst + rowLast + 1, kNoRun.first);
+    std::fill(openLast + rowFirst, openLast + rowLast + 1, kNoRun.last);
     for (const CellRef& stamp : m_arcStamps) {
         const int jFirst = std::max(0, h - stamp.row);
         const int jLast = std::min(m_last, m_rows - 1 - stamp.row + h);
+        const int base = stamp.col - h;
+        // Rows shifted so that index j is grid row stamp.row - h + j.
+        int* __restrict rowFirsts = openFirst + (stamp.row - h);
+        int* __restrict rowLasts = openLast + (stamp.row - h);
+        const int* __restrict firsts = m_firstColumns;
+        const int* __restrict lasts = m_lastColumns;
+        // Mostly every row's run touches the open one: then each open run only widens,
+        // in a loop without branches. A gap sends the stamp through the row by row path.
+        int gap = 0;
+        for (int j = jFirst; j <= jLast; ++j) {
+            const int laid = static_cast<int>(firsts[j] >= 0) & static_cast<int>(lasts[j] >= 0);
+            const int open = static_cast<int>(rowFirsts[j] <= rowLasts[j]);
+            const int a = base + firsts[j];
+            const int b = base + lasts[j];
+            gap |= laid & open & (static_cast<int>(a > rowLasts[j] + 1) | static_cast<int>(b < rowFirsts[j] - 1));
+        }
+        if (gap == 0) {
+            for (int j = jFirst; j <= jLast; ++j) {
+                // All ones where the stamp has cells in the row, else zero.
+                const int laid = -(static_cast<int>(firsts[j] >= 0) & static_cast<int>(lasts[j] >= 0));
+                const int widerFirst = std::min(base + firsts[j], rowFirsts[j]);
+                const int widerLast = std::max(base + lasts[j], rowLasts[j]);
+                rowFirsts[j] = (widerFirst & laid) | (rowFirsts[j] & ~laid);
+                rowLasts[j] = (widerLast & laid) | (rowLasts[j] & ~laid);
+            }
+            continue;
+        }
         for (int j = jFirst; j <= jLast; ++j) {
             const int first = m_firstColumns[j];
             const int last = m_lastColumns[j];
             if (first < 0 || last < 0) {
                 continue;
             }
-            const int g = stamp.row - h + j;
-            const ColumnSpan run{stamp.col - h + first, stamp.col - h + last};
-            ColumnSpan& open = m_arcRuns[static_cast<std::size_t>(g)];
-            if (open.first <= open.last && (run.first > open.last + 1 || run.last < open.first - 1)) {
-                lowerRowRun(g, open);
-                open = run;
+            const ColumnSpan run{base + first, base + last};
+            if (rowFirsts[j] <= rowLasts[j] && (run.first > rowLasts[j] + 1 || run.last < rowFirsts[j] - 1)) {
+                lowerRowRun(stamp.row - h + j, {rowFirsts[j], rowLasts[j]});
+                rowFirsts[j] = run.first;
+                rowLasts[j] = run.last;
                 continue;
             }
-            open.first = std::min(open.first, run.first);
-            open.last = std::max(open.last, run.last);
+            rowFirsts[j] = std::min(rowFirsts[j], run.first);
+            rowLasts[j] = std::max(rowLasts[j], run.last);
         }
     }
     for (int g = rowFirst; g <= rowLast; ++g) {
-        const ColumnSpan open = m_arcRuns[static_cast<std::size_t>(g)];
-        if (open.first <= open.last) {
-            lowerRowRun(g, open);
+        if (openFirst[g] <= openLast[g]) {
+            lowerRowRun(g, {openFirst[g], openLast[g]});
         }
     }
     m_cellsVisited += visited;

@@ -109,8 +109,9 @@ private:
     // The footprint centres of the arc stamps not laid yet, all at m_arcZ.
     std::vector<CellRef> m_arcStamps;
     float m_arcZ = 0.0f;
-    // Per grid row, the run the gathered arc stamps lay there.
-    std::vector<ColumnSpan> m_arcRuns;
+    // Per grid row, the first and last column of the run the gathered arc stamps lay there.
+    std::vector<int> m_arcFirst;
+    std::vector<int> m_arcLast;
 };
 
 }  // namespace zmap
