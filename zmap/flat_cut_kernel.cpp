@@ -127,15 +127,37 @@ void CFlatCutKernel::StampFlatDisc(float z, int col, int row)
 
 namespace {
 
-// Lowers cells [c0, c1] of a grid row of `columns` cells (0 <= c0 <= c1 < columns) to z,
-// four at a time: the last four may overlap the ones before (lowering a cell to z twice
-// changes nothing), and a run shorter than four takes four cells of the row around it,
-// leaving the others as they are. No loop of a varying length but the one over fours.
+#if defined(__SSE2__)
+// Lowers to z the cells window..window+3 of a row that lie in [c0, c1]; the others are
+// written back as they were.
+inline void lowerFourMasked(float* __restrict row, int window, int c0, int c1, __m128 height)
+{
+    const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(window), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i inRun =
+        _mm_andnot_si128(_mm_cmplt_epi32(lanes, _mm_set1_epi32(c0)), _mm_cmplt_epi32(lanes, _mm_set1_epi32(c1 + 1)));
+    const __m128 cell = _mm_loadu_ps(row + window);
+    // minps(z, cell) is z < cell ? z : cell, the rule of a lowered cell.
+    const __m128 lowered = _mm_min_ps(height, cell);
+    const __m128 take = _mm_castsi128_ps(inRun);
+    _mm_storeu_ps(row + window, _mm_or_ps(_mm_and_ps(take, lowered), _mm_andnot_ps(take, cell)));
+}
+#endif
+
+// Lowers cells [c0, c1] of a grid row of `columns` cells (0 <= c0 <= c1 < columns) to z.
+// A run of up to eight takes eight cells of the row around it, leaving the others as they
+// are, without a branch on its length; a longer one goes four at a time, its last four
+// overlapping the ones before (lowering a cell to z twice changes nothing).
 inline void lowerRun(float* __restrict row, int c0, int c1, int columns, float z)
 {
 #if defined(__SSE2__)
     const int count = c1 - c0 + 1;
     const __m128 height = _mm_set1_ps(z);
+    if (count <= 8 && columns >= 8) {
+        const int window = std::min(c0, columns - 8);
+        lowerFourMasked(row, window, c0, c1, height);
+        lowerFourMasked(row, window + 4, c0, c1, height);
+        return;
+    }
     if (count >= 4) {
         // The last four are read before the loop stores any of them, so that no read
         // waits on a store it overlaps.
@@ -149,15 +171,7 @@ inline void lowerRun(float* __restrict row, int c0, int c1, int columns, float z
         return;
     }
     if (columns >= 4) {
-        const int window = std::min(c0, columns - 4);
-        const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(window), _mm_setr_epi32(0, 1, 2, 3));
-        const __m128i inRun = _mm_andnot_si128(_mm_cmplt_epi32(lanes, _mm_set1_epi32(c0)),
-                                               _mm_cmplt_epi32(lanes, _mm_set1_epi32(c1 + 1)));
-        const __m128 cell = _mm_loadu_ps(row + window);
-        // z where the lane is in the run and z < cell; minps(z, cell) is exactly that.
-        const __m128 lowered = _mm_min_ps(height, cell);
-        const __m128 take = _mm_castsi128_ps(inRun);
-        _mm_storeu_ps(row + window, _mm_or_ps(_mm_and_ps(take, lowered), _mm_andnot_ps(take, cell)));
+        lowerFourMasked(row, std::min(c0, columns - 4), c0, c1, height);
         return;
     }
 #endif
