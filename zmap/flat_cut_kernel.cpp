@@ -131,7 +131,6 @@ private:
                 const __m128 newLo = pick(joinedLo, lo, discLo);
                 hi = pick(joinedHi, hi, discHi);
                 lo = newLo;
-                static_cast<void>(zero);
             };
             joinDisc(zero, y);
             joinDisc(_mm_set1_ps(m_g.ex), _mm_sub_ps(y, _mm_set1_ps(m_g.ey)));
