@@ -189,10 +189,12 @@ bool CFlatCutKernel::BuildTables()
     const auto isPlusZero = [](float v) { return std::bit_cast<std::uint32_t>(v) == 0u; };
     m_flatProfile = std::all_of(m_offsets[m_half], m_offsets[m_half] + m_last + 1, isPlusZero);
     m_flatFootprint = true;
+    m_rowsHoldCentre = true;
     for (int j = 0; j <= m_last; ++j) {
         const int first = m_firstColumns[j];
         const int last = m_lastColumns[j];
         if (first >= 0 && last >= 0) {
+            m_rowsHoldCentre = m_rowsHoldCentre && first <= m_half && m_half <= last;
             m_flatFootprint = m_flatFootprint && last <= m_last &&
                               std::all_of(m_offsets[j] + first, m_offsets[j] + last + 1, isPlusZero);
         }
@@ -446,13 +448,31 @@ void CFlatCutKernel::stampUniform(const UniformStamp& stamp)
 
 template <class Extra>
 void CFlatCutKernel::cutUniformRows(int first, int last, float z, const UniformStamp& start, const UniformStamp& end,
-                                    Extra&& extra)
+                                    Extra&& extra, bool oneRun)
 {
     first = std::max(first, 0);
     last = std::min(last, m_rows - 1);
-    for (int g = first; g <= last; ++g) {
-        lowerUnion(g, stampRun(start, g), stampRun(end, g), extra(g), z);
+    if (!oneRun) {
+        for (int g = first; g <= last; ++g) {
+            lowerUnion(g, stampRun(start, g), stampRun(end, g), extra(g), z);
+        }
+        m_covered = end;
+        return;
     }
+    std::uint64_t visited = 0;
+    for (int g = first; g <= last; ++g) {
+        // Empty runs are kNoRun, which neither minimum nor maximum takes.
+        const ColumnSpan a = stampRun(start, g);
+        const ColumnSpan b = stampRun(end, g);
+        const ColumnSpan c = extra(g);
+        const int lo = std::min(std::min(a.first, b.first), c.first);
+        const int hi = std::max(std::max(a.last, b.last), c.last);
+        if (lo <= hi) {
+            const ColumnSpan covered = coveredColumns(g, z);
+            visited += lowerExcept(m_grid[g], m_columns, lo, hi, covered.first, covered.last, z);
+        }
+    }
+    m_cellsVisited += visited;
     m_covered = end;
 }
 
@@ -601,9 +621,12 @@ void CFlatCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z,
         first = std::min(first, start.row - m_half);
         last = std::max(last, start.row + m_half);
     }
-    cutUniformRows(first, last, z, start, end, [&](int g) {
-        return g >= prismRows.first && g <= prismRows.last ? prismColumns : kNoRun;
-    });
+    // Each stamp row holds the stamp's centre column, which the prism holds (along x), or
+    // the prism's row holds every stamp column (along y): a row's runs make one run.
+    cutUniformRows(
+        first, last, z, start, end,
+        [&](int g) { return g >= prismRows.first && g <= prismRows.last ? prismColumns : kNoRun; },
+        m_rowsHoldCentre);
 }
 
 void CFlatCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1)
@@ -683,9 +706,10 @@ void CFlatCutKernel::CutLevel(float x0, float y0, float z, float x1, float y1)
     }
     // A band without end discs has one span a row at most.
     BandRows bandRows(band, geometry, m_cell, m_columns);
-    cutUniformRows(rowFirst, rowLast, z, first, last, [&](int gy) {
-        return walk && gy >= geometry.rowFirst && gy <= geometry.rowLast ? bandRows.at(gy) : kNoRun;
-    });
+    cutUniformRows(
+        rowFirst, rowLast, z, first, last,
+        [&](int gy) { return walk && gy >= geometry.rowFirst && gy <= geometry.rowLast ? bandRows.at(gy) : kNoRun; },
+        false);
 }
 
 void CFlatCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, float z1)

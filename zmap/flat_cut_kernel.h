@@ -73,10 +73,11 @@ private:
     // height, and remembers it.
     void stampUniform(const UniformStamp& stamp);
     // Grid rows [first, last] of a cut at height z made of end stamps and, per row, the
-    // run extra(g) returns; afterwards the end stamp is the one remembered.
+    // run extra(g) returns; afterwards the end stamp is the one remembered. oneRun: the
+    // caller knows that a row's runs always make one run.
     template <class Extra>
     void cutUniformRows(int first, int last, float z, const UniformStamp& start, const UniformStamp& end,
-                        Extra&& extra);
+                        Extra&& extra, bool oneRun);
     UniformStamp discAt(int col, int row, float z) const
     {
         return {m_discFirst.data(), m_discLast.data(), col, row, z};
@@ -103,6 +104,8 @@ private:
     // Every offset of the centre-row profile (of the footprint's tool cells) is +0.
     bool m_flatProfile = false;
     bool m_flatFootprint = false;
+    // Every footprint row with cells holds the centre column.
+    bool m_rowsHoldCentre = false;
     // The last stamp of one height whose every cell now stands at or below that height
     // (laid, or left out because it already did): the next move mostly starts there.
     UniformStamp m_covered;
