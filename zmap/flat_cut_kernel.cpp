@@ -135,23 +135,30 @@ private:
             joinDisc(zero, y);
             joinDisc(_mm_set1_ps(m_g.ex), _mm_sub_ps(y, _mm_set1_ps(m_g.ey)));
         }
+        // indexRange: the ceiling and floor of the positions in cells, held to [-1, count + 1].
+        // Holding first and rounding after gives the same whole numbers (both bounds are
+        // whole), and within them truncation rounds exactly.
         const __m128 origin = _mm_set1_ps(m_band.x0);
         const __m128 cell = _mm_set1_ps(m_cell);
-        alignas(16) float los[4];
-        alignas(16) float his[4];
-        alignas(16) float firsts[4];
-        alignas(16) float lasts[4];
-        _mm_store_ps(los, lo);
-        _mm_store_ps(his, hi);
-        _mm_store_ps(firsts, _mm_div_ps(_mm_add_ps(origin, lo), cell));
-        _mm_store_ps(lasts, _mm_div_ps(_mm_add_ps(origin, hi), cell));
-        // indexRange, lane by lane.
-        const float limit = static_cast<float>(m_columns) + 1.0f;
+        const __m128 low = _mm_set1_ps(-1.0f);
+        const __m128 limit = _mm_set1_ps(static_cast<float>(m_columns) + 1.0f);
+        const __m128 one = _mm_set1_ps(1.0f);
+        const __m128 from = _mm_min_ps(_mm_max_ps(_mm_div_ps(_mm_add_ps(origin, lo), cell), low), limit);
+        const __m128 to = _mm_min_ps(_mm_max_ps(_mm_div_ps(_mm_add_ps(origin, hi), cell), low), limit);
+        const __m128 fromWhole = _mm_cvtepi32_ps(_mm_cvttps_epi32(from));
+        const __m128 toWhole = _mm_cvtepi32_ps(_mm_cvttps_epi32(to));
+        const __m128 ceiling = _mm_add_ps(fromWhole, _mm_and_ps(_mm_cmplt_ps(fromWhole, from), one));
+        const __m128 floor = _mm_sub_ps(toWhole, _mm_and_ps(_mm_cmpgt_ps(toWhole, to), one));
+        alignas(16) int firsts[4];
+        alignas(16) int lasts[4];
+        alignas(16) float empty[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(firsts), _mm_cvttps_epi32(ceiling));
+        _mm_store_si128(reinterpret_cast<__m128i*>(lasts), _mm_cvttps_epi32(floor));
+        _mm_store_ps(empty, _mm_cmpnle_ps(lo, hi));
         for (int k = 0; k < 4; ++k) {
-            const int first = std::max(static_cast<int>(std::clamp(std::ceil(firsts[k]), -1.0f, limit)), 0);
-            const int last = std::min(static_cast<int>(std::clamp(std::floor(lasts[k]), -1.0f, limit)), m_columns - 1);
-            const bool empty = !(los[k] <= his[k]) || first > last;
-            m_spans[k] = empty ? kNoRun : ColumnSpan{first, last};
+            const int first = std::max(firsts[k], 0);
+            const int last = std::min(lasts[k], m_columns - 1);
+            m_spans[k] = std::bit_cast<std::uint32_t>(empty[k]) != 0u || first > last ? kNoRun : ColumnSpan{first, last};
         }
     }
 #endif
