@@ -459,19 +459,25 @@ void CFlatCutKernel::cutUniformRows(int first, int last, float z, const UniformS
 {
     first = std::max(first, 0);
     last = std::min(last, m_rows - 1);
-    if (!oneRun) {
-        for (int g = first; g <= last; ++g) {
-            lowerUnion(g, stampRun(start, g), stampRun(end, g), extra(g), z);
-        }
-        m_covered = end;
-        return;
-    }
+    const auto touch = [](ColumnSpan p, ColumnSpan q) {
+        return static_cast<int>(p.first <= q.last + 1) & static_cast<int>(q.first <= p.last + 1);
+    };
+    const auto laid = [](ColumnSpan p) { return static_cast<int>(p.first <= p.last); };
     std::uint64_t visited = 0;
     for (int g = first; g <= last; ++g) {
         // Empty runs are kNoRun, which neither minimum nor maximum takes.
         const ColumnSpan a = stampRun(start, g);
         const ColumnSpan b = stampRun(end, g);
         const ColumnSpan c = extra(g);
+        if (!oneRun) {
+            // Runs that touch one another: two of three, or the only two, make one run.
+            const int runs = laid(a) + laid(b) + laid(c);
+            const int touching = touch(a, b) + touch(a, c) + touch(b, c);
+            if (touching < runs - 1) {
+                lowerUnion(g, a, b, c, z);
+                continue;
+            }
+        }
         const int lo = std::min(std::min(a.first, b.first), c.first);
         const int hi = std::max(std::max(a.last, b.last), c.last);
         if (lo <= hi) {
