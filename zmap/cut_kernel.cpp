@@ -314,8 +314,13 @@ void CCutKernel::GrowArcBox(float* xa, float* xb, float* ya, float* yb, float cx
 
 void CCutKernel::BuildDiscRowWidths(std::vector<int>& widths) const
 {
+    BuildDiscRowWidths(widths, m_toolRadius);
+}
+
+void CCutKernel::BuildDiscRowWidths(std::vector<int>& widths, float radius) const
+{
     widths.assign(static_cast<std::size_t>(m_last) + 1, 0);
-    const float r2 = m_toolRadius * m_toolRadius;
+    const float r2 = radius * radius;
     for (int i = 0; i <= m_half; ++i) {
         const float d = static_cast<float>(i - m_half) * m_cell;
         int value = 0;
@@ -329,8 +334,13 @@ void CCutKernel::BuildDiscRowWidths(std::vector<int>& widths) const
 
 void CCutKernel::BuildDiscHalfWidths(std::vector<float>& halfWidths) const
 {
+    BuildDiscHalfWidths(halfWidths, m_toolRadius);
+}
+
+void CCutKernel::BuildDiscHalfWidths(std::vector<float>& halfWidths, float radius) const
+{
     halfWidths.assign(static_cast<std::size_t>(m_last) + 1, 0.0f);
-    const float r2 = m_toolRadius * m_toolRadius;
+    const float r2 = radius * radius;
     for (int i = 0; i <= m_last; ++i) {
         const float d = static_cast<float>(i) * m_cell - static_cast<float>(m_half) * m_cell;
         halfWidths[static_cast<std::size_t>(i)] = r2 - d * d < 0.0f ? 0.0f : std::sqrt(r2 - d * d);

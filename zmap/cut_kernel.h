@@ -9,6 +9,7 @@
 #include "zmap/tool_footprint.h"
 
 #include <atomic>
+#include <cmath>
 #include <utility>
 #include <cstdint>
 #include <vector>
@@ -125,6 +126,9 @@ public:
     // Tool-disc tables of the flat, taper and chamfer kernels and the gouge check.
     void BuildDiscRowWidths(std::vector<int>& widths) const;
     void BuildDiscHalfWidths(std::vector<float>& halfWidths) const;
+    // The same tables for a disc of another radius (the taper's top circle).
+    void BuildDiscRowWidths(std::vector<int>& widths, float radius) const;
+    void BuildDiscHalfWidths(std::vector<float>& halfWidths, float radius) const;
 
     // Cell updates made so far (for throughput figures).
     std::uint64_t cellsVisited() const { return m_cellsVisited; }
@@ -180,6 +184,9 @@ protected:
     void LevelAxisMove(SweepAxis axis, float x0, float y0, float z, float x1, float y1, LastStamp& last,
                        ShortStamp&& stampShort, EndStamp&& stampEnd)
     {
+        if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1)) {
+            return;  // a move without a place; an end held to the far cell would sweep the grid
+        }
         if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
             stampShort(x0, y0, Round(x0 / m_cell), Round(y0 / m_cell));
             return;

@@ -607,6 +607,9 @@ void CFlatCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z,
     }
     // The same cells as LevelAxisMove lays (both end stamps and the prism between them),
     // all at z, each row's runs joined so that no cell is visited twice.
+    if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1)) {
+        return;  // as LevelAxisMove: a move without a place cuts nothing
+    }
     if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
         stampUniform(discAt(CellOf(x0), CellOf(y0), z));
         return;
