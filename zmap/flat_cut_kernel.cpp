@@ -310,9 +310,35 @@ inline void lowerRun(float* __restrict row, int c0, int c1, int columns, float z
         lowerFourMasked(row, window + 4, c0, c1, height);
         return;
     }
+    if (count > 8 && count <= 32) {
+        // Up to 32: fours from both ends that meet or overlap, all read before any is
+        // stored, so that no read waits on a store it overlaps.
+        float* head = row + c0;
+        float* tail = row + c1 - 3;
+        if (count <= 16) {
+            const __m128 a = _mm_min_ps(height, _mm_loadu_ps(head));
+            const __m128 b = _mm_min_ps(height, _mm_loadu_ps(head + 4));
+            const __m128 c = _mm_min_ps(height, _mm_loadu_ps(tail - 4));
+            const __m128 d = _mm_min_ps(height, _mm_loadu_ps(tail));
+            _mm_storeu_ps(head, a);
+            _mm_storeu_ps(head + 4, b);
+            _mm_storeu_ps(tail - 4, c);
+            _mm_storeu_ps(tail, d);
+            return;
+        }
+        __m128 fours[8];
+        for (int k = 0; k < 4; ++k) {
+            fours[k] = _mm_min_ps(height, _mm_loadu_ps(head + 4 * k));
+            fours[4 + k] = _mm_min_ps(height, _mm_loadu_ps(tail - 4 * k));
+        }
+        for (int k = 0; k < 4; ++k) {
+            _mm_storeu_ps(head + 4 * k, fours[k]);
+            _mm_storeu_ps(tail - 4 * k, fours[4 + k]);
+        }
+        return;
+    }
     if (count >= 4) {
-        // The last four are read before the loop stores any of them, so that no read
-        // waits on a store it overlaps.
+        // The last four are read before the loop stores any of them, for the same reason.
         float* cells = row + c0;
         float* tail = cells + count - 4;
         const __m128 lastFour = _mm_min_ps(height, _mm_loadu_ps(tail));
