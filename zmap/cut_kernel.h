@@ -138,6 +138,11 @@ public:
     float cellSize() const { return m_cell; }
 
 protected:
+    // The stamps of one arc, at positions of the footprint's corner: StampAtPoint each,
+    // unless a kernel gathers them and lays them together when the arc ends.
+    virtual void StampArcPoint(float x, float y, float z) { StampAtPoint(x, y, z); }
+    virtual void FinishArcStamps() {}
+
     bool running() const;
     // Lowers one cell when v is below it; cells off the grid are left alone.
     void lowerCell(int col, int row, float v)
@@ -249,6 +254,10 @@ protected:
 private:
     void CutLineItem(const nc::PathLine& line, float offsetX, float offsetY);
     void CutArcItem(const nc::PathArc& arc, bool clockwise, float offsetX, float offsetY, float cornerOffset);
+    bool LayArcCcw(float x0, float y0, float z0, float x1, float y1, float z1, float cx, float cy, float r, float a0,
+                   float a1);
+    bool LayArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float r, float ae,
+                  float as);
     void StampEntry(int entry, float cx, float cy, float r, float z);
 };
 

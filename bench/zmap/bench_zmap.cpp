@@ -4,6 +4,7 @@
 #include "support/bench_support.h"
 #include "support/silent_prompt.h"
 
+#include "tests/zmap/grid_hash.h"
 #include "tests/zmap/random_path.h"
 #include "zmap/ball_cut_kernel.h"
 #include "zmap/bull_nose_cut_kernel.h"
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -108,7 +110,11 @@ void BM_KernelCutPath(benchmark::State& state)
         benchmark::DoNotOptimize(code);
         cells += kernel->cellsVisited();
     }
-    state.SetLabel(row.name);
+    // The grid the last run left, so that runs of two builds can be compared bit for bit.
+    char label[64];
+    const auto hash = static_cast<unsigned long long>(zmaptest::gridHash(w.grid, columns, rows));
+    std::snprintf(label, sizeof label, "%s grid %016llx", row.name, hash);
+    state.SetLabel(label);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * w.path.items.size()));
     state.counters["cell_writes"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
     state.counters["cells_per_move"] =

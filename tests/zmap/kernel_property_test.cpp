@@ -1,6 +1,7 @@
 // Each kernel over a long random path, checked move by move and against a reference
 // that sweeps the tool's profile at fine steps along every move.
 
+#include "tests/zmap/grid_hash.h"
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
 
@@ -148,19 +149,6 @@ void stampReference(std::vector<float>& grid, int columns, int rows, float cell,
             }
         }
     }
-}
-
-// FNV-1a over the grid's bytes, row by row.
-std::uint64_t gridHash(const GridRig& rig)
-{
-    std::uint64_t hash = 1469598103934665603ull;
-    for (int r = 0; r < rig.setup.rows; ++r) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(rig.grid.row(r));
-        for (std::size_t i = 0; i < static_cast<std::size_t>(rig.setup.columns) * sizeof(float); ++i) {
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
-        }
-    }
-    return hash;
 }
 
 // How far the tool reaches from its axis: the top radius of a taper, else the radius.
@@ -339,7 +327,7 @@ TEST_P(KernelProperties, RandomPathAgainstABruteForceReference)
     EXPECT_EQ(checker.raised, 0);
     EXPECT_EQ(checker.farChanges, 0) << checker.firstFar;
     if (tool.gridHash != 0) {
-        EXPECT_EQ(gridHash(*rig), tool.gridHash);
+        EXPECT_EQ(zmaptest::gridHash(rig->grid, rig->setup.columns, rig->setup.rows), tool.gridHash);
     }
     // The taper and the chamfer cut ramps by two rules: both must have been taken.
     if (const auto* cone = dynamic_cast<const zmap::CTaperCutKernel*>(&rig->cutKernel())) {
