@@ -81,7 +81,7 @@ void CQuorelView::OnInitialUpdate()
     setHorizontalScrollBarPolicy(m_bHScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(m_bVScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 
-    m_editor = CTextEditor(m_editor.Text().Limits());
+    m_editor.Reset();
     m_host.SetProgramPath(QString());
     m_nLongestWidth = 0;
     m_nLineHeight = std::max(1, m_textMetrics->Height());

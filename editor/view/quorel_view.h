@@ -109,6 +109,8 @@ public:
     WordColours WordColors() const;
     // Ask before an NC function that clears the undo history.
     bool PromptsBeforeIrreversible() const { return m_bPrompt; }
+    // Cleared when the prompt's "不再显示此窗口" is ticked.
+    void SetPromptsBeforeIrreversible(bool prompt) { m_bPrompt = prompt; }
 
     bool IsSingleColour() const { return m_bSingleColor; }
     bool ShowsLineNumbers() const { return m_bShowLineNumbers; }
