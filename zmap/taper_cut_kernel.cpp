@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -37,6 +40,7 @@ bool CTaperCutKernel::BuildTables()
         BuildTopRowCells();
         BuildBottomRowWidths();
         FindFlatSpan();
+        FindFlatAcross();
         BuildTopRowWidths();
         m_contactReach.assign(side, 0.0f);
         m_contactLift.assign(side, 0.0f);
@@ -179,17 +183,23 @@ void CTaperCutKernel::CutPoint(float x, float y, float z)
 CTaperCutKernel::Contact CTaperCutKernel::ContactAt(float ax, float bottomWidth, float topWidth, bool steep, float q,
                                                     float g) const
 {
+    return rules().contactAt(ax, bottomWidth, topWidth, steep, q, g);
+}
+
+CTaperCutKernel::Contact CTaperCutKernel::Rules::contactAt(float ax, float bottomWidth, float topWidth, bool steep,
+                                                           float q, float g) const
+{
     // Behind the cell by d the tool stands k d lower; its surface there is m (rho - r)
     // above its tip. The sum is least at the bottom disc's edge, at the rim, or between
     // them where the flank's slope along the move equals k: d = ax q, rho = ax g.
     const float d = ax * q;
     if (steep || !(d < topWidth)) {
-        return {topWidth, m_flankHeight};
+        return {topWidth, flankHeight};
     }
     if (!(d > bottomWidth)) {
         return {bottomWidth, 0.0f};
     }
-    return {d, m_flankSlope * std::max(ax * g - m_bottomRadius, 0.0f)};
+    return {d, flankSlope * std::max(ax * g - bottomRadius, 0.0f)};
 }
 
 namespace {
@@ -221,12 +231,79 @@ int CTaperCutKernel::Extension(float share, float rho) const
 
 float CTaperCutKernel::ReadAcross(const float* table, float across) const
 {
-    const float q = m_topRadius - across;
-    const float u = std::clamp(q / m_cell, 0.0f, static_cast<float>(m_last));
+    return rules().readAcross(table, across);
+}
+
+CTaperCutKernel::Rules::Index CTaperCutKernel::Rules::indexAcross(float across) const
+{
+    const float q = topRadius - across;
+    const float u = std::clamp(q / cell, 0.0f, static_cast<float>(last));
     const int t = static_cast<int>(u);
     const float f = u - static_cast<float>(t);
-    const int t2 = f == 0.0f ? t : std::min(t + 1, m_last);
-    return table[t] + (table[t2] - table[t]) * f;
+    return {t, f == 0.0f ? t : std::min(t + 1, last), f};
+}
+
+float CTaperCutKernel::Rules::readAcross(const float* table, float across) const
+{
+    const Index i = indexAcross(across);
+    return table[i.t] + (table[i.t2] - table[i.t]) * i.f;
+}
+
+namespace {
+
+// The greatest float in [from, +inf] for which `holds` is true, given that it holds at
+// `from` and, once false, stays false for every greater float. Non-negative floats order
+// as their bit patterns.
+template <class Holds>
+float lastHolding(float from, Holds&& holds)
+{
+    auto bits = [](float v) {
+        std::uint32_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    auto value = [](std::uint32_t b) {
+        float v = 0.0f;
+        std::memcpy(&v, &b, sizeof v);
+        return v;
+    };
+    std::uint32_t good = bits(from);
+    std::uint32_t bad = bits(std::numeric_limits<float>::infinity());
+    if (holds(value(bad))) {
+        return value(bad);
+    }
+    while (bad - good > 1) {
+        const std::uint32_t mid = good + (bad - good) / 2;
+        (holds(value(mid)) ? good : bad) = mid;
+    }
+    return value(good);
+}
+
+}  // namespace
+
+void CTaperCutKernel::FindFlatAcross()
+{
+    m_flatAcrossLow = 1.0f;
+    m_flatAcrossHigh = 0.0f;
+    for (int j = m_flatFirst; j <= m_flatLast; ++j) {
+        if (m_centreProfile[j] != 0.0f || std::signbit(m_centreProfile[j])) {
+            return;
+        }
+    }
+    // Both index tests are monotone in the offset: the index falls as the offset grows.
+    // The reading is table[t] + (table[t2] - table[t]) * f, +0 when both entries are.
+    const Rules shape = rules();
+    const auto reachesFirst = [&](float ax) { return shape.indexAcross(ax).t >= m_flatFirst; };
+    const auto pastLast = [&](float ax) { return shape.indexAcross(ax).t2 > m_flatLast; };
+    if (!reachesFirst(0.0f)) {
+        return;
+    }
+    const float high = lastHolding(0.0f, reachesFirst);
+    const float low = pastLast(0.0f) ? std::nextafter(lastHolding(0.0f, pastLast), high + 1.0f) : 0.0f;
+    if (low <= high) {
+        m_flatAcrossLow = low;
+        m_flatAcrossHigh = high;
+    }
 }
 
 void CTaperCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1)
@@ -323,17 +400,23 @@ void CTaperCutKernel::AxisRamp(SweepAxis axis, const Ramp& ramp, bool steep, Rea
     const int left = b - h;
     const float cell = m_cell;
     m_cellsVisited += walkAxis(sweepGrid(), axis, a0 - reach.before, a1 + reach.after, left, b + h,
-                               [&](float& height, int walk, int cross) {
+                               [&, shape = rules()](float& height, int walk, int cross) {
                                    const int j = cross - left;
                                    const float along = static_cast<float>(walk - a0) * cell;
                                    const float ax = AbsInt(j - h) * cell;
-                                   const Pass pass = PassWithin(along, ax, contactReach[j], contactLift[j], length);
+                                   const Pass pass = shape.passWithin(along, ax, contactReach[j], contactLift[j], length);
                                    const float v = std::max(z0c + slope * pass.at + pass.lift, floor);
                                    height = v < height ? v : height;  // false for a cell out of reach
                                });
 }
 
 CTaperCutKernel::Pass CTaperCutKernel::PassWithin(float along, float ax, float reach, float lift, float length) const
+{
+    return rules().passWithin(along, ax, reach, lift, length);
+}
+
+CTaperCutKernel::Pass CTaperCutKernel::Rules::passWithin(float along, float ax, float reach, float lift,
+                                                         float length) const
 {
     // The tool's position from which it passes lowest over the cell, counted from the
     // first end; where that lies beyond an end, the end itself is the lowest within the
@@ -345,10 +428,10 @@ CTaperCutKernel::Pass CTaperCutKernel::PassWithin(float along, float ax, float r
     const float at = p < 0.0f ? 0.0f : length;
     const float e = along - at;
     const float d2 = ax * ax + e * e;
-    if (!(d2 <= m_topRadius * m_topRadius)) {
+    if (!(d2 <= topRadius * topRadius)) {
         return {0.0f, kOutOfReach};
     }
-    return {at, m_flankSlope * std::max(std::sqrt(d2) - m_bottomRadius, 0.0f)};
+    return {at, flankSlope * std::max(std::sqrt(d2) - bottomRadius, 0.0f)};
 }
 
 bool CTaperCutKernel::SweepDirection(float& cosPhi, float& sinPhi)
@@ -409,8 +492,13 @@ void CTaperCutKernel::CutLevel(float x0, float y0, float z, float x1, float y1)
 void CTaperCutKernel::LevelBand(float x0, float y0, float z, float x1, float y1, bool xMajor, int p0, int p1)
 {
     const float* profile = m_centreProfile;
-    WalkLevelBand(x0, y0, x1, y1, xMajor, p0, p1,
-                  [&](float across) { return z + ReadAcross(profile, AbsFloat(across)); });
+    const float flatLow = m_flatAcrossLow;
+    const float flatHigh = m_flatAcrossHigh;
+    WalkLevelBand(x0, y0, x1, y1, xMajor, p0, p1, [=, shape = rules()](float across) {
+        const float ax = AbsFloat(across);
+        // Within the flat span the reading is +0; z + 0.0f keeps the sum's bits.
+        return ax >= flatLow && ax <= flatHigh ? z + 0.0f : z + shape.readAcross(profile, ax);
+    });
 }
 
 void CTaperCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, float z1)
@@ -491,15 +579,16 @@ void CTaperCutKernel::RampBand(const Ramp& ramp, bool xMajor, int p0, int p1, Re
     const bool noBottom = m_cone || rim;
     const float* topWidths = m_topRowWidths.data();
     const float* bottomWidths = m_bottomRowWidths.data();
-    m_cellsVisited += walkBand(sweepGrid(), m_cell, band, [&](float& height, int, int, float along, float across) {
+    m_cellsVisited += walkBand(sweepGrid(), m_cell, band, [&, shape = rules()](float& height, int, int, float along,
+                                                                             float across) {
         if (passBehindStart && along < 0.0f) {
             return;
         }
         const float ax = AbsFloat(across);
-        const float top = ReadAcross(topWidths, ax);
-        const float bottom = noBottom ? 0.0f : ReadAcross(bottomWidths, ax);
-        const Contact c = ContactAt(ax, bottom, top, rim, share.q, share.g);
-        const Pass pass = PassWithin(along, ax, sign * c.reach, c.lift, length);
+        const float top = shape.readAcross(topWidths, ax);
+        const float bottom = noBottom ? 0.0f : shape.readAcross(bottomWidths, ax);
+        const Contact c = shape.contactAt(ax, bottom, top, rim, share.q, share.g);
+        const Pass pass = shape.passWithin(along, ax, sign * c.reach, c.lift, length);
         const float v = std::max(z0 + slope * pass.at + pass.lift, floor);
         height = v < height ? v : height;  // false for a cell out of reach
     });

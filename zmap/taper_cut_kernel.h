@@ -166,9 +166,39 @@ private:
     // behind it) with the tool `lift` above its tip there; a lift of kOutOfReach when the
     // tool within the move does not reach the cell.
     Pass PassWithin(float along, float ax, float reach, float lift, float length) const;
+    // The fields the per-cell rules read, copied out of the kernel: a loop that stores to
+    // grid floats would otherwise load each of them again for every cell.
+    struct Rules {
+        float topRadius;
+        float cell;
+        float bottomRadius;
+        float flankSlope;
+        float flankHeight;
+        int last;
+
+        // Where a lateral offset falls between footprint indices: entries t and t2, f of
+        // the way from the first to the second.
+        struct Index {
+            int t;
+            int t2;
+            float f;
+        };
+        Index indexAcross(float across) const;
+        float readAcross(const float* table, float across) const;
+        Contact contactAt(float ax, float bottomWidth, float topWidth, bool steep, float q, float g) const;
+        Pass passWithin(float along, float ax, float reach, float lift, float length) const;
+    };
+    Rules rules() const { return {m_topRadius, m_cell, m_bottomRadius, m_flankSlope, m_flankHeight, m_last}; }
     // Makes the move slope positive; false when the band has no direction.
     bool SweepDirection(float& cosPhi, float& sinPhi);
     void SweepRamp(const Ramp& ramp, bool xMajor, int p0, int p1);
+    // The lateral offsets whose centre-profile reading lies wholly within the flat span,
+    // so that it is +0 without a division: [m_flatAcrossLow, m_flatAcrossHigh], empty when
+    // the span holds anything but +0.
+    void FindFlatAcross();
+
+    float m_flatAcrossLow = 1.0f;
+    float m_flatAcrossHigh = 0.0f;
 };
 
 template <class Height>
