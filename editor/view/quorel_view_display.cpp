@@ -187,6 +187,41 @@ void CQuorelView::scrollContentsBy(int dx, int dy)
 {
     // A move by whole rows moves the pixels (the line numbers go with their rows); only
     // the rows it uncovers, and any that now look different, are painted.
+    if (dx == 0 && m_nLineHeight > 0 && dy % m_nLineHeight == 0) {
+        // Only the band of rows that will look as they did moves (after an edit most
+        // rows are drawn again anyway); the rows it uncovers are drawn by the scroll.
+        CollectRowLooks();
+        PaintedRows::ScrollBand band;
+        const int rows = -dy / m_nLineHeight;
+        if (m_paintedRows.ScrollBandBy(rows, CurrentScreenKey(), m_rowLooks,
+                                       [this](const std::string& text) { return TextWidth(text); }, band)) {
+            if (band.to > band.from) {
+                QWidget* port = viewport();
+                const int top = (verticalScrollBar()->value() / m_nLineHeight) * m_nLineHeight - verticalScrollBar()->value();
+                const int first = std::min(band.from, band.from + rows);
+                const int last = std::max(band.to, band.to + rows);
+                const int right = band.textWidth < 0 ? port->width()
+                                                     : m_nGutterWidth - horizontalScrollBar()->value() + band.textWidth + 2 * m_nLineHeight;
+                const QRect area = QRect(0, top + first * m_nLineHeight, std::clamp(right, 0, port->width()),
+                                         (last - first) * m_nLineHeight)
+                                       .intersected(port->rect());
+                port->scroll(0, dy, area);
+                if (!m_paintedCaret.isNull() && area.intersects(m_paintedCaret)) {
+                    // A caret cut by the band's edge leaves parts at both places.
+                    const bool whole = area.contains(m_paintedCaret);
+                    if (!whole) {
+                        port->update(m_paintedCaret);
+                    }
+                    m_paintedCaret.translate(0, dy);
+                    if (!whole) {
+                        port->update(m_paintedCaret);
+                    }
+                }
+            }
+            UpdateChangedRows();
+            return;
+        }
+    }
     if (dx == 0 && m_nLineHeight > 0 && dy % m_nLineHeight == 0 &&
         m_paintedRows.ScrolledBy(-dy / m_nLineHeight, CurrentScreenKey())) {
         viewport()->scroll(0, dy);
