@@ -195,14 +195,20 @@ void CQuorelView::scrollContentsBy(int dx, int dy)
         const int rows = -dy / m_nLineHeight;
         if (m_paintedRows.ScrollBandBy(rows, CurrentScreenKey(), m_rowLooks,
                                        [this](const std::string& text) { return TextWidth(text); }, band)) {
+            QWidget* port = viewport();
+            // Every row's line number moves with its line; the text beside it moves only
+            // in the band.
+            const int textLeft = std::clamp(m_nGutterWidth - horizontalScrollBar()->value(), 0, port->width());
+            if (textLeft > 0) {
+                port->scroll(0, dy, QRect(0, 0, textLeft, port->height()));
+            }
             if (band.to > band.from) {
-                QWidget* port = viewport();
                 const int top = (verticalScrollBar()->value() / m_nLineHeight) * m_nLineHeight - verticalScrollBar()->value();
                 const int first = std::min(band.from, band.from + rows);
                 const int last = std::max(band.to, band.to + rows);
                 const int right = band.textWidth < 0 ? port->width()
                                                      : m_nGutterWidth - horizontalScrollBar()->value() + band.textWidth + 2 * m_nLineHeight;
-                const QRect area = QRect(0, top + first * m_nLineHeight, std::clamp(right, 0, port->width()),
+                const QRect area = QRect(textLeft, top + first * m_nLineHeight, std::clamp(right - textLeft, 0, port->width() - textLeft),
                                          (last - first) * m_nLineHeight)
                                        .intersected(port->rect());
                 port->scroll(0, dy, area);
@@ -346,10 +352,13 @@ void CQuorelView::UpdateChangedRows()
             break;
         }
     }
-    const int width =
+    // A row known as painted keeps its line number (the row is the same line's place), so
+    // only the text beside it is drawn again.
+    const int right =
         widest == port->width() ? widest : std::clamp(m_nGutterWidth - horizontalScrollBar()->value() + 2 * lineHeight + widest, 0, port->width());
+    const int left = widest == port->width() ? 0 : std::clamp(m_nGutterWidth - horizontalScrollBar()->value(), 0, right);
     for (const PaintedRows::Plan::Row& row : plan.repaint) {
-        port->update(QRect(0, top + row.row * lineHeight, width, lineHeight));
+        port->update(QRect(left, top + row.row * lineHeight, right - left, lineHeight));
     }
     const QRect caret = hasFocus() ? CaretRect() : QRect();
     if (caret != m_paintedCaret) {
@@ -392,6 +401,8 @@ void CQuorelView::paintEvent(QPaintEvent* event)
         [&](int row, const RowLook* before) {
             QRect rect = rowRect(row).intersected(viewport()->rect());
             if (before != nullptr) {
+                // The line number was right already: the row's place did not change.
+                rect.setLeft(std::max(rect.left(), m_nGutterWidth - horizontalScrollBar()->value()));
                 const int reach = textRight + std::max(TextWidth(before->text), TextWidth(m_rowLooks[static_cast<std::size_t>(row)].text));
                 rect.setRight(std::min(rect.right(), reach - 1));
             }
