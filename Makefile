@@ -32,7 +32,7 @@ bench: release
 
 tsan: setup
 	cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOREL_TSAN=ON -DQUOREL_BUILD_BENCH=OFF
-	cmake --build $(TSAN) -j $(JOBS)
+	cmake --build $(TSAN) -j $(JOBS) --target tsan_tests
 	./scripts/run-tests.sh $(TSAN) -L 'tsan'
 
 clean:
