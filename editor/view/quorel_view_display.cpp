@@ -445,6 +445,14 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target, const QRegion
     const bool split = !m_bSingleColor;
     // The text colour carries over from one drawing to the next, as a device context's does.
     QColor colour = Qt::black;
+    // The pen is set only when its colour changes: a pen change costs more than a short piece.
+    QColor penColour;
+    const auto usePen = [&painter, &penColour](const QColor& wanted) {
+        if (wanted != penColour) {
+            painter.setPen(wanted);
+            penColour = wanted;
+        }
+    };
     int lastDrawn = first - 1;
     for (int i = first; i < count; ++i) {
         const int y = top + (i - first) * lineHeight;
@@ -468,7 +476,7 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target, const QRegion
             const std::string_view number(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i + 1).ptr - digits));
             const int width = m_numberMetrics->Width(number, false);
             colour = m_crLineNumber;
-            painter.setPen(colour);
+            usePen(colour);
             m_numberGlyphs->Draw(painter,
                                  QPoint(target.left() - scrollX + (m_nGutterWidth - width) / 2,
                                         y + (lineHeight - m_numberMetrics->Height()) / 2 + m_numberMetrics->Ascent()),
@@ -477,7 +485,7 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target, const QRegion
         int x = gutterRight;
         if (m_bSingleColor) {
             colour = m_crSingle;
-            painter.setPen(colour);
+            usePen(colour);
             m_textGlyphs->Draw(painter, QPoint(x, y + ascent), text);
             continue;
         }
@@ -490,7 +498,7 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target, const QRegion
             if (x <= target.right()) {
                 const int width = m_textMetrics->Width(piece.bytes, split);
                 if (x + width >= target.left()) {
-                    painter.setPen(colour);
+                    usePen(colour);
                     m_textGlyphs->Draw(painter, QPoint(x, y + ascent), piece.bytes);
                 }
                 x += width;
