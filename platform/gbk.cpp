@@ -92,6 +92,13 @@ QString fromGbk(std::string_view gbk)
 
 std::string toGbk(const QString& text)
 {
+    // GBK holds ASCII as it is; pasted program text is mostly nothing else.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+        std::transform(text.cbegin(), text.cend(), bytes.begin(), [](QChar c) { return static_cast<char>(c.unicode()); });
+        return bytes;
+    }
     const QByteArray utf8 = text.toUtf8();
     return utf8ToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }

@@ -26,7 +26,8 @@ constexpr std::size_t kSmallBytes = kTargetBytes / 4;
 
 namespace {
 
-// A chunk's own storage, built by appending lines.
+// A chunk's own storage, built by appending lines. Lines that lie next to each other in
+// memory (those of a chunk being repacked) are copied as one run.
 struct OwnedChunk {
     std::string bytes;
     std::vector<std::uint32_t> ends;
@@ -37,9 +38,28 @@ struct OwnedChunk {
         if (ends.empty() || text.size() > ends[longest] - (longest == 0 ? 0 : ends[longest - 1])) {
             longest = static_cast<std::uint32_t>(ends.size());
         }
-        bytes.append(text);
-        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+        if (!text.empty()) {
+            if (runSize > 0 && runStart + runSize == text.data()) {
+                runSize += text.size();
+            } else {
+                flush();
+                runStart = text.data();
+                runSize = text.size();
+            }
+        }
+        ends.push_back(static_cast<std::uint32_t>(bytes.size() + runSize));
     }
+    std::size_t size() const { return bytes.size() + runSize; }
+    // Copies the run not yet copied; the lines appended must stay alive until then.
+    void flush()
+    {
+        bytes.append(runStart, runSize);
+        runSize = 0;
+    }
+
+private:
+    const char* runStart = nullptr;
+    std::size_t runSize = 0;
 };
 
 }  // namespace
@@ -102,6 +122,7 @@ void CProgramText::packInto(std::vector<Chunk>& out, std::vector<std::string_vie
     const std::size_t linesPerPart = lines.size() / parts + 1;
     std::shared_ptr<OwnedChunk> current;
     auto finish = [&] {
+        current->flush();
         Chunk chunk;
         chunk.bytes = current->bytes.data();
         chunk.ends = current->ends.data();
@@ -112,7 +133,7 @@ void CProgramText::packInto(std::vector<Chunk>& out, std::vector<std::string_vie
         out.push_back(std::move(chunk));
     };
     for (std::string_view line : lines) {
-        if (current && (current->bytes.size() + line.size() > bytesPerPart || current->ends.size() >= linesPerPart)) {
+        if (current && (current->size() + line.size() > bytesPerPart || current->ends.size() >= linesPerPart)) {
             finish();
         }
         if (!current) {

@@ -50,6 +50,45 @@ bool PaintedRows::ScrolledBy(int rows, const ScreenKey& key)
     return true;
 }
 
+bool PaintedRows::ScrollBandBy(int rows, const ScreenKey& key, const std::vector<RowLook>& now, ScrollBand& band)
+{
+    ScreenKey moved = m_key;
+    moved.scrollY = key.scrollY;
+    const int count = static_cast<int>(m_rows.size());
+    if (!m_known || !(moved == key) || static_cast<int>(now.size()) != count || rows == 0) {
+        return false;
+    }
+    // The rows that, moved, show what they are to show.
+    int from = count;
+    int to = 0;
+    for (int k = 0; k < count; ++k) {
+        if (sameAsPainted(k, k + rows, now)) {
+            from = std::min(from, k);
+            to = k + 1;
+        }
+    }
+    m_key = key;
+    band = ScrollBand{};
+    if (to - from < kFewestMovedRows) {
+        return true;
+    }
+    band.from = from;
+    band.to = to;
+    band.textWidth = 0;
+    m_before.resize(m_rows.size());
+    std::copy(m_rows.begin(), m_rows.end(), m_before.begin());
+    for (int k = from; k < to && band.textWidth >= 0; ++k) {
+        const Row& under = m_before[static_cast<std::size_t>(k)];
+        band.textWidth = !under.known ? -1
+                                      : std::max({band.textWidth, m_textWidth(under.look.text),
+                                                  m_textWidth(m_before[static_cast<std::size_t>(k + rows)].look.text)});
+    }
+    for (int k = from; k < to; ++k) {
+        m_rows[static_cast<std::size_t>(k)] = m_before[static_cast<std::size_t>(k + rows)];
+    }
+    return true;
+}
+
 const PaintedRows::Plan& PaintedRows::PlanUpdate(const ScreenKey& key, int lineCount, const std::vector<RowLook>& now)
 {
     m_plan.everything = false;

@@ -62,6 +62,26 @@ public:
     // known) when the screen differs in anything else.
     bool ScrolledBy(int rows, const ScreenKey& key);
 
+    // Rows [from, to) of the screen, and the rows the move uncovers next to them, are worth
+    // moving as pixels in a scroll; textWidth is the widest text among the rows the band
+    // covers, before and after (-1: the whole width must move). Empty: move nothing.
+    struct ScrollBand {
+        int from = 0;
+        int to = 0;
+        int textWidth = -1;
+    };
+    // The screen is to scroll up by rows rows (down when negative) to the scroll position
+    // of key, where the rows then show now: only the rows that will look as painted are
+    // worth moving, the others are drawn again anyway. Records the move of band as done
+    // (rows outside it keep their pixels). False (nothing recorded) when the band cannot
+    // be told: then the whole screen moves as ScrolledBy records.
+    template <class TextWidth>
+    bool ScrollBandBy(int rows, const ScreenKey& key, const std::vector<RowLook>& now, TextWidth textWidth, ScrollBand& band)
+    {
+        m_textWidth = textWidth;
+        return ScrollBandBy(rows, key, now, band);
+    }
+
     // How to bring the screen to the rows now; lineCount is the program's, which tells
     // how far the rows below an edit moved. Records the move as done.
     // textWidth(text) gives a row text's drawn width.
@@ -105,12 +125,14 @@ private:
         bool known = false;
     };
     bool sameAsPainted(int row, int paintedRow, const std::vector<RowLook>& now) const;
+    bool ScrollBandBy(int rows, const ScreenKey& key, const std::vector<RowLook>& now, ScrollBand& band);
 
     std::function<int(const std::string&)> m_textWidth;
     bool m_known = false;
     ScreenKey m_key;
     int m_lineCount = 0;
     std::vector<Row> m_rows;
+    std::vector<Row> m_before;  // the rows before a scroll, kept for its capacity
     Plan m_plan;
 };
 

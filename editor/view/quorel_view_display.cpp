@@ -187,6 +187,47 @@ void CQuorelView::scrollContentsBy(int dx, int dy)
 {
     // A move by whole rows moves the pixels (the line numbers go with their rows); only
     // the rows it uncovers, and any that now look different, are painted.
+    if (dx == 0 && m_nLineHeight > 0 && dy % m_nLineHeight == 0) {
+        // Only the band of rows that will look as they did moves (after an edit most
+        // rows are drawn again anyway); the rows it uncovers are drawn by the scroll.
+        CollectRowLooks();
+        PaintedRows::ScrollBand band;
+        const int rows = -dy / m_nLineHeight;
+        if (m_paintedRows.ScrollBandBy(rows, CurrentScreenKey(), m_rowLooks,
+                                       [this](const std::string& text) { return TextWidth(text); }, band)) {
+            QWidget* port = viewport();
+            // Every row's line number moves with its line; the text beside it moves only
+            // in the band.
+            const int textLeft = std::clamp(m_nGutterWidth - horizontalScrollBar()->value(), 0, port->width());
+            if (textLeft > 0) {
+                port->scroll(0, dy, QRect(0, 0, textLeft, port->height()));
+            }
+            if (band.to > band.from) {
+                const int top = (verticalScrollBar()->value() / m_nLineHeight) * m_nLineHeight - verticalScrollBar()->value();
+                const int first = std::min(band.from, band.from + rows);
+                const int last = std::max(band.to, band.to + rows);
+                const int right = band.textWidth < 0 ? port->width()
+                                                     : m_nGutterWidth - horizontalScrollBar()->value() + band.textWidth + 2 * m_nLineHeight;
+                const QRect area = QRect(textLeft, top + first * m_nLineHeight, std::clamp(right - textLeft, 0, port->width() - textLeft),
+                                         (last - first) * m_nLineHeight)
+                                       .intersected(port->rect());
+                port->scroll(0, dy, area);
+                if (!m_paintedCaret.isNull() && area.intersects(m_paintedCaret)) {
+                    // A caret cut by the band's edge leaves parts at both places.
+                    const bool whole = area.contains(m_paintedCaret);
+                    if (!whole) {
+                        port->update(m_paintedCaret);
+                    }
+                    m_paintedCaret.translate(0, dy);
+                    if (!whole) {
+                        port->update(m_paintedCaret);
+                    }
+                }
+            }
+            UpdateChangedRows();
+            return;
+        }
+    }
     if (dx == 0 && m_nLineHeight > 0 && dy % m_nLineHeight == 0 &&
         m_paintedRows.ScrolledBy(-dy / m_nLineHeight, CurrentScreenKey())) {
         viewport()->scroll(0, dy);
@@ -311,10 +352,13 @@ void CQuorelView::UpdateChangedRows()
             break;
         }
     }
-    const int width =
+    // A row known as painted keeps its line number (the row is the same line's place), so
+    // only the text beside it is drawn again.
+    const int right =
         widest == port->width() ? widest : std::clamp(m_nGutterWidth - horizontalScrollBar()->value() + 2 * lineHeight + widest, 0, port->width());
+    const int left = widest == port->width() ? 0 : std::clamp(m_nGutterWidth - horizontalScrollBar()->value(), 0, right);
     for (const PaintedRows::Plan::Row& row : plan.repaint) {
-        port->update(QRect(0, top + row.row * lineHeight, width, lineHeight));
+        port->update(QRect(left, top + row.row * lineHeight, right - left, lineHeight));
     }
     const QRect caret = hasFocus() ? CaretRect() : QRect();
     if (caret != m_paintedCaret) {
@@ -357,6 +401,8 @@ void CQuorelView::paintEvent(QPaintEvent* event)
         [&](int row, const RowLook* before) {
             QRect rect = rowRect(row).intersected(viewport()->rect());
             if (before != nullptr) {
+                // The line number was right already: the row's place did not change.
+                rect.setLeft(std::max(rect.left(), m_nGutterWidth - horizontalScrollBar()->value()));
                 const int reach = textRight + std::max(TextWidth(before->text), TextWidth(m_rowLooks[static_cast<std::size_t>(row)].text));
                 rect.setRight(std::min(rect.right(), reach - 1));
             }
@@ -399,6 +445,14 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target, const QRegion
     const bool split = !m_bSingleColor;
     // The text colour carries over from one drawing to the next, as a device context's does.
     QColor colour = Qt::black;
+    // The pen is set only when its colour changes: a pen change costs more than a short piece.
+    QColor penColour;
+    const auto usePen = [&painter, &penColour](const QColor& wanted) {
+        if (wanted != penColour) {
+            painter.setPen(wanted);
+            penColour = wanted;
+        }
+    };
     int lastDrawn = first - 1;
     for (int i = first; i < count; ++i) {
         const int y = top + (i - first) * lineHeight;
@@ -422,7 +476,7 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target, const QRegion
             const std::string_view number(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i + 1).ptr - digits));
             const int width = m_numberMetrics->Width(number, false);
             colour = m_crLineNumber;
-            painter.setPen(colour);
+            usePen(colour);
             m_numberGlyphs->Draw(painter,
                                  QPoint(target.left() - scrollX + (m_nGutterWidth - width) / 2,
                                         y + (lineHeight - m_numberMetrics->Height()) / 2 + m_numberMetrics->Ascent()),
@@ -431,7 +485,7 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target, const QRegion
         int x = gutterRight;
         if (m_bSingleColor) {
             colour = m_crSingle;
-            painter.setPen(colour);
+            usePen(colour);
             m_textGlyphs->Draw(painter, QPoint(x, y + ascent), text);
             continue;
         }
@@ -444,7 +498,7 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target, const QRegion
             if (x <= target.right()) {
                 const int width = m_textMetrics->Width(piece.bytes, split);
                 if (x + width >= target.left()) {
-                    painter.setPen(colour);
+                    usePen(colour);
                     m_textGlyphs->Draw(painter, QPoint(x, y + ascent), piece.bytes);
                 }
                 x += width;

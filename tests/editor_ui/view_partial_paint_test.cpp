@@ -174,6 +174,35 @@ TEST_P(ViewPartialPaintTest, TheScreenAfterEachEditIsWhatAWholePaintShows)
              v.OnEditPaste();
          }},
         {"undo of many", [](CQuorelView& v) { v.OnEditUndo(); }},
+        {"a line joined at the screen's top", [this](CQuorelView& v) {
+             // The caret leaves the screen upwards: the screen scrolls down right after the edit.
+             const int top = v.verticalScrollBar()->value() / v.LineHeight();
+             caretAt(top, -1);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+         }},
+        {"a wheel turn up", [](CQuorelView& v) {
+             QWheelEvent wheel(QPointF(50, 50), v.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(v.viewport(), &wheel);
+         }},
+        {"many lines pasted above a long line", [this](CQuorelView& v) {
+             // The rows that stay are narrower than the one scrolled onto them.
+             const int line = v.verticalScrollBar()->value() / v.LineHeight() + 1;
+             caretAt(line, -1);
+             QGuiApplication::clipboard()->setText(QStringLiteral("X1 Y2 Z3 A4 B5 C6 F700 S8000 M3 (A LONG LINE OF TEXT)\r\n") +
+                                                   QStringLiteral("G1\r\n").repeated(30));
+             v.OnEditPaste();
+         }},
+        {"many lines pasted at the program's end", [](CQuorelView& v) {
+             const int last = v.GetLineCount() - 1;
+             v.Editor().SetCaret({last, -1});
+             v.Editor().SetSelStart({last, -1});
+             v.Editor().SetSelEnd({-1, -1});
+             v.Editor().EndTypingRun();
+             v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum());
+             QGuiApplication::clipboard()->setText(QStringLiteral("G2 X5\r\n").repeated(25));
+             v.OnEditPaste();
+         }},
     };
     caretAt(42, 3);
     for (const Step& step : steps) {

@@ -11,6 +11,18 @@ TEST(Gbk, ConvertsBothWays)
     EXPECT_EQ(platform::toGbk(QStringLiteral("(刀具)")), "(\xB5\xB6\xBE\xDF)");
 }
 
+TEST(Gbk, TextToGbkIsWhatTheConverterGivesForAsciiAndMixedText)
+{
+    // Plain ASCII takes a shorter way than text with other characters; both must agree
+    // with the converter, control bytes and the last ASCII character included.
+    for (const QString& text : {QStringLiteral("G01 X1.5\r\nM30\t\x01\x7f"), QStringLiteral("X1\r\n(刀具) \x7f"),
+                                QStringLiteral("\u00e9"), QString()}) {
+        const QByteArray utf8 = text.toUtf8();
+        EXPECT_EQ(platform::toGbk(text), platform::utf8ToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))))
+            << text.toStdString();
+    }
+}
+
 TEST(Gbk, BrokenSequencesAreReplacedAndTheRestFollows)
 {
     struct Case {
