@@ -180,12 +180,6 @@ void CTaperCutKernel::CutPoint(float x, float y, float z)
     StampEnd(z, CellOf(x), CellOf(y));
 }
 
-CTaperCutKernel::Contact CTaperCutKernel::ContactAt(float ax, float bottomWidth, float topWidth, bool steep, float q,
-                                                    float g) const
-{
-    return rules().contactAt(ax, bottomWidth, topWidth, steep, q, g);
-}
-
 CTaperCutKernel::Contact CTaperCutKernel::Rules::contactAt(float ax, float bottomWidth, float topWidth, bool steep,
                                                            float q, float g) const
 {
@@ -227,11 +221,6 @@ SlopeShare slopeShare(float k, float m)
 int CTaperCutKernel::Extension(float share, float rho) const
 {
     return static_cast<int>(share * rho / m_cell + 2.0f);
-}
-
-float CTaperCutKernel::ReadAcross(const float* table, float across) const
-{
-    return rules().readAcross(table, across);
 }
 
 CTaperCutKernel::Rules::Index CTaperCutKernel::Rules::indexAcross(float across) const
@@ -387,10 +376,11 @@ void CTaperCutKernel::AxisRamp(SweepAxis axis, const Ramp& ramp, bool steep, Rea
     const float floor = std::min(z0c, z1c) + (steep ? m_flankHeight : 0.0f);
     const SlopeShare share = slopeShare(AbsFloat(slope), m_flankSlope);
     const int h = m_half;
+    const Rules shape = rules();
     for (int j = 0; j <= m_last; ++j) {
         const float ax = AbsInt(j - h) * m_cell;
         const float bottom = m_cone || steep ? 0.0f : m_bottomRowWidths[static_cast<std::size_t>(j)];
-        const Contact c = ContactAt(ax, bottom, m_topRowWidths[static_cast<std::size_t>(j)], steep || share.rim,
+        const Contact c = shape.contactAt(ax, bottom, m_topRowWidths[static_cast<std::size_t>(j)], steep || share.rim,
                                     share.q, share.g);
         m_contactReach[static_cast<std::size_t>(j)] = rising ? -c.reach : c.reach;
         m_contactLift[static_cast<std::size_t>(j)] = c.lift;
@@ -400,7 +390,7 @@ void CTaperCutKernel::AxisRamp(SweepAxis axis, const Ramp& ramp, bool steep, Rea
     const int left = b - h;
     const float cell = m_cell;
     m_cellsVisited += walkAxis(sweepGrid(), axis, a0 - reach.before, a1 + reach.after, left, b + h,
-                               [&, shape = rules()](float& height, int walk, int cross) {
+                               [&, shape](float& height, int walk, int cross) {
                                    const int j = cross - left;
                                    const float along = static_cast<float>(walk - a0) * cell;
                                    const float ax = AbsInt(j - h) * cell;
@@ -408,11 +398,6 @@ void CTaperCutKernel::AxisRamp(SweepAxis axis, const Ramp& ramp, bool steep, Rea
                                    const float v = std::max(z0c + slope * pass.at + pass.lift, floor);
                                    height = v < height ? v : height;  // false for a cell out of reach
                                });
-}
-
-CTaperCutKernel::Pass CTaperCutKernel::PassWithin(float along, float ax, float reach, float lift, float length) const
-{
-    return rules().passWithin(along, ax, reach, lift, length);
 }
 
 CTaperCutKernel::Pass CTaperCutKernel::Rules::passWithin(float along, float ax, float reach, float lift,

@@ -99,9 +99,6 @@ protected:
     // Along-limits of a band from its first end to the caps square to the move through
     // the major cells first and last.
     void BandLimits(const Ramp& ramp, bool xMajor, int first, int last, SweepBand& band) const;
-    // Table entry of a lateral offset: across R - across, interpolated between footprint
-    // indices.
-    float ReadAcross(const float* table, float across) const;
     int CellOf(float v) const { return Round(v / m_cell); }
     // The tool's radii and what follows from them and the tangent; a cone has no bottom
     // disc. Also forgets the last end stamp.
@@ -155,17 +152,11 @@ private:
         float reach;
         float lift;
     };
-    Contact ContactAt(float ax, float bottomWidth, float topWidth, bool steep, float q, float g) const;
     struct Pass {
         float at;
         float lift;
     };
     static constexpr float kOutOfReach = 3.4028235e38f;
-    // Where along the move (0..length) the tool passes lowest over a cell `along` from the
-    // first end and ax across, given its unbounded pass `reach` from the cell (negative:
-    // behind it) with the tool `lift` above its tip there; a lift of kOutOfReach when the
-    // tool within the move does not reach the cell.
-    Pass PassWithin(float along, float ax, float reach, float lift, float length) const;
     // The fields the per-cell rules read, copied out of the kernel: a loop that stores to
     // grid floats would otherwise load each of them again for every cell.
     struct Rules {
@@ -184,8 +175,14 @@ private:
             float f;
         };
         Index indexAcross(float across) const;
+        // Table entry of a lateral offset: across R - across, interpolated between
+        // footprint indices.
         float readAcross(const float* table, float across) const;
         Contact contactAt(float ax, float bottomWidth, float topWidth, bool steep, float q, float g) const;
+        // Where along the move (0..length) the tool passes lowest over a cell `along` from
+        // the first end and ax across, given its unbounded pass `reach` from the cell
+        // (negative: behind it) with the tool `lift` above its tip there; a lift of
+        // kOutOfReach when the tool within the move does not reach the cell.
         Pass passWithin(float along, float ax, float reach, float lift, float length) const;
     };
     Rules rules() const { return {m_topRadius, m_cell, m_bottomRadius, m_flankSlope, m_flankHeight, m_last}; }
