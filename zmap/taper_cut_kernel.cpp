@@ -8,7 +8,126 @@
 #include <new>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zmap {
+
+#if defined(__SSE2__)
+namespace {
+
+// The per-cell rules four cells to an instruction: the scalar rules' float operations in
+// the same order, so that every cell gets the same bits. std::max(a, b) is
+// _mm_max_ps(b, a) and std::min(a, b) _mm_min_ps(b, a); table entries are loaded one by
+// one.
+
+inline __m128 selectFour(__m128 mask, __m128 yes, __m128 no)
+{
+    return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+}
+
+// x < 0 ? -x : x, as AbsFloat (so that -0 stays -0).
+inline __m128 absFour(__m128 x)
+{
+    const __m128 negative = _mm_cmplt_ps(x, _mm_setzero_ps());
+    return selectFour(negative, _mm_xor_ps(x, _mm_set1_ps(-0.0f)), x);
+}
+
+// The interpolated table reading of Rules::readAcross for four lateral offsets.
+struct AcrossReader {
+    __m128 topRadius;
+    __m128 cell;
+    __m128 last;
+    __m128i lastIndex;
+
+    AcrossReader(float top, float cellSize, int lastEntry)
+        : topRadius(_mm_set1_ps(top)), cell(_mm_set1_ps(cellSize)),
+          last(_mm_set1_ps(static_cast<float>(lastEntry))), lastIndex(_mm_set1_epi32(lastEntry))
+    {
+    }
+
+    // Entries t and t2 of each lane, f of the way from the first to the second.
+    struct Index {
+        alignas(16) int t[4];
+        alignas(16) int t2[4];
+        __m128 f;
+    };
+
+    Index index(__m128 across) const
+    {
+        Index i;
+        const __m128 q = _mm_sub_ps(topRadius, across);
+        // std::clamp(q / cell, 0, last): v < 0 ? 0 : (last < v ? last : v).
+        const __m128 u = _mm_max_ps(_mm_setzero_ps(), _mm_min_ps(last, _mm_div_ps(q, cell)));
+        const __m128i t = _mm_cvttps_epi32(u);
+        i.f = _mm_sub_ps(u, _mm_cvtepi32_ps(t));
+        const __m128i next = _mm_add_epi32(t, _mm_set1_epi32(1));
+        const __m128i beyond = _mm_cmpgt_epi32(next, lastIndex);
+        const __m128i capped = _mm_or_si128(_mm_and_si128(beyond, lastIndex), _mm_andnot_si128(beyond, next));
+        const __m128i whole = _mm_castps_si128(_mm_cmpeq_ps(i.f, _mm_setzero_ps()));
+        const __m128i t2 = _mm_or_si128(_mm_and_si128(whole, t), _mm_andnot_si128(whole, capped));
+        _mm_store_si128(reinterpret_cast<__m128i*>(i.t), t);
+        _mm_store_si128(reinterpret_cast<__m128i*>(i.t2), t2);
+        return i;
+    }
+
+    static __m128 read(const float* table, const Index& i)
+    {
+        const __m128 a = _mm_setr_ps(table[i.t[0]], table[i.t[1]], table[i.t[2]], table[i.t[3]]);
+        const __m128 b = _mm_setr_ps(table[i.t2[0]], table[i.t2[1]], table[i.t2[2]], table[i.t2[3]]);
+        return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), i.f));
+    }
+};
+
+// walkBand with the cell rule taken four columns of a span at a time:
+// four(cells, along, across) returns the four cells as lowered, one(cell, along, across)
+// lowers a single cell by the same rule; a span's last cells past its fours go one by
+// one. along and across are walkBand's, from the same operations.
+template <class Four, class One>
+std::uint64_t walkBandFours(const SweepGrid& grid, float cell, const SweepBand& band, Four&& four, One&& one)
+{
+    BandGeometry g;
+    if (!prepareBand(band, cell, grid.rowCount, g)) {
+        return 0;
+    }
+    std::uint64_t visited = 0;
+    ColumnSpan spans[3];
+    const __m128 cellV = _mm_set1_ps(cell);
+    const __m128 originV = _mm_set1_ps(band.x0);
+    const __m128 uxV = _mm_set1_ps(g.ux);
+    const __m128 uyV = _mm_set1_ps(g.uy);
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    for (int gy = g.rowFirst; gy <= g.rowLast; ++gy) {
+        const float y = static_cast<float>(gy) * cell - band.y0;
+        const int count = sweepdetail::bandRowSpans(band, g, y, cell, grid.columns, spans);
+        float* __restrict cells = grid.rows[gy];
+        const float alongY = y * g.uy;
+        const float acrossY = y * g.ux;
+        const __m128 alongYV = _mm_set1_ps(alongY);
+        const __m128 acrossYV = _mm_set1_ps(acrossY);
+        for (int s = 0; s < count; ++s) {
+            const ColumnSpan span = spans[s];
+            visited += static_cast<std::uint64_t>(span.last - span.first + 1);
+            int c = span.first;
+            for (; c + 3 <= span.last; c += 4) {
+                const __m128 x = _mm_sub_ps(
+                    _mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(c), lanes)), cellV), originV);
+                const __m128 along = _mm_add_ps(_mm_mul_ps(x, uxV), alongYV);
+                const __m128 across = _mm_sub_ps(_mm_mul_ps(x, uyV), acrossYV);
+                _mm_storeu_ps(cells + c, four(_mm_loadu_ps(cells + c), along, across));
+            }
+            for (; c <= span.last; ++c) {
+                const float x = static_cast<float>(c) * cell - band.x0;
+                one(cells[c], x * g.ux + alongY, x * g.uy - acrossY);
+            }
+        }
+    }
+    return visited;
+}
+
+}  // namespace
+#endif
 
 void CTaperCutKernel::Setup(const KernelSetup& setup)
 {
@@ -479,11 +598,37 @@ void CTaperCutKernel::LevelBand(float x0, float y0, float z, float x1, float y1,
     const float* profile = m_centreProfile;
     const float flatLow = m_flatAcrossLow;
     const float flatHigh = m_flatAcrossHigh;
-    WalkLevelBand(x0, y0, x1, y1, xMajor, p0, p1, [=, shape = rules()](float across) {
+    const auto height = [=, shape = rules()](float across) {
         const float ax = AbsFloat(across);
         // Within the flat span the reading is +0; z + 0.0f keeps the sum's bits.
         return ax >= flatLow && ax <= flatHigh ? z + 0.0f : z + shape.readAcross(profile, ax);
-    });
+    };
+#if defined(__SSE2__)
+    SweepBand band{x0, y0, x1, y1, m_topRadius, 0.0f, 0.0f, false};
+    BandLimits(Ramp{x0, y0, 0.0f, x1, y1, 0.0f}, xMajor, p0, p1, band);
+    const AcrossReader reader(m_topRadius, m_cell, m_last);
+    const __m128 zV = _mm_set1_ps(z);
+    const __m128 flatZ = _mm_add_ps(zV, _mm_setzero_ps());
+    const __m128 lowV = _mm_set1_ps(flatLow);
+    const __m128 highV = _mm_set1_ps(flatHigh);
+    m_cellsVisited += walkBandFours(
+        sweepGrid(), m_cell, band,
+        [&](__m128 cells, __m128, __m128 across) {
+            const __m128 ax = absFour(across);
+            const __m128 flat = _mm_and_ps(_mm_cmpge_ps(ax, lowV), _mm_cmple_ps(ax, highV));
+            if (_mm_movemask_ps(flat) == 0xF) {
+                return _mm_min_ps(flatZ, cells);  // the table is not read over the flat span
+            }
+            const __m128 v = selectFour(flat, flatZ, _mm_add_ps(zV, AcrossReader::read(profile, reader.index(ax))));
+            return _mm_min_ps(v, cells);
+        },
+        [&](float& cell, float, float across) {
+            const float v = height(across);
+            cell = v < cell ? v : cell;
+        });
+#else
+    WalkLevelBand(x0, y0, x1, y1, xMajor, p0, p1, height);
+#endif
 }
 
 void CTaperCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, float z1)
@@ -564,8 +709,7 @@ void CTaperCutKernel::RampBand(const Ramp& ramp, bool xMajor, int p0, int p1, Re
     const bool noBottom = m_cone || rim;
     const float* topWidths = m_topRowWidths.data();
     const float* bottomWidths = m_bottomRowWidths.data();
-    m_cellsVisited += walkBand(sweepGrid(), m_cell, band, [&, shape = rules()](float& height, int, int, float along,
-                                                                             float across) {
+    const auto rule = [&, shape = rules()](float& height, float along, float across) {
         if (passBehindStart && along < 0.0f) {
             return;
         }
@@ -576,7 +720,59 @@ void CTaperCutKernel::RampBand(const Ramp& ramp, bool xMajor, int p0, int p1, Re
         const Pass pass = shape.passWithin(along, ax, sign * c.reach, c.lift, length);
         const float v = std::max(z0 + slope * pass.at + pass.lift, floor);
         height = v < height ? v : height;  // false for a cell out of reach
-    });
+    };
+#if defined(__SSE2__)
+    // contactAt and passWithin of the rule above, each branch worked out in every lane and
+    // the lane's own taken.
+    const AcrossReader reader(m_topRadius, m_cell, m_last);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 qV = _mm_set1_ps(share.q);
+    const __m128 gV = _mm_set1_ps(share.g);
+    const __m128 bottomRadiusV = _mm_set1_ps(m_bottomRadius);
+    const __m128 flankSlopeV = _mm_set1_ps(m_flankSlope);
+    const __m128 flankHeightV = _mm_set1_ps(m_flankHeight);
+    const __m128 signV = _mm_set1_ps(sign);
+    const __m128 lengthV = _mm_set1_ps(length);
+    const __m128 reach2V = _mm_set1_ps(m_topRadius * m_topRadius);
+    const __m128 outOfReachV = _mm_set1_ps(kOutOfReach);
+    const __m128 z0V = _mm_set1_ps(z0);
+    const __m128 slopeV = _mm_set1_ps(slope);
+    const __m128 floorV = _mm_set1_ps(floor);
+    const auto four = [&](__m128 cells, __m128 along, __m128 across) {
+        const __m128 ax = absFour(across);
+        const AcrossReader::Index at = reader.index(ax);
+        const __m128 top = AcrossReader::read(topWidths, at);
+        __m128 reach = top;
+        __m128 lift = flankHeightV;
+        if (!rim) {
+            const __m128 bottom = noBottom ? zero : AcrossReader::read(bottomWidths, at);
+            const __m128 d = _mm_mul_ps(ax, qV);
+            const __m128 useTop = _mm_cmpnlt_ps(d, top);
+            const __m128 useBottom = _mm_cmpngt_ps(d, bottom);
+            const __m128 between =
+                _mm_mul_ps(flankSlopeV, _mm_max_ps(zero, _mm_sub_ps(_mm_mul_ps(ax, gV), bottomRadiusV)));
+            reach = selectFour(useTop, top, selectFour(useBottom, bottom, d));
+            lift = selectFour(useTop, flankHeightV, selectFour(useBottom, zero, between));
+        }
+        const __m128 p = _mm_add_ps(along, _mm_mul_ps(signV, reach));
+        const __m128 within = _mm_and_ps(_mm_cmpge_ps(p, zero), _mm_cmple_ps(p, lengthV));
+        const __m128 end = selectFour(_mm_cmplt_ps(p, zero), zero, lengthV);
+        const __m128 e = _mm_sub_ps(along, end);
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(ax, ax), _mm_mul_ps(e, e));
+        const __m128 reached = _mm_cmple_ps(d2, reach2V);
+        const __m128 endLift =
+            _mm_mul_ps(flankSlopeV, _mm_max_ps(zero, _mm_sub_ps(_mm_sqrt_ps(d2), bottomRadiusV)));
+        const __m128 passAt = selectFour(within, p, selectFour(reached, end, zero));
+        const __m128 passLift = selectFour(within, lift, selectFour(reached, endLift, outOfReachV));
+        const __m128 v = _mm_max_ps(floorV, _mm_add_ps(_mm_add_ps(z0V, _mm_mul_ps(slopeV, passAt)), passLift));
+        const __m128 lowered = _mm_min_ps(v, cells);
+        return passBehindStart ? selectFour(_mm_cmplt_ps(along, zero), cells, lowered) : lowered;
+    };
+    m_cellsVisited += walkBandFours(sweepGrid(), m_cell, band, four, rule);
+#else
+    m_cellsVisited += walkBand(sweepGrid(), m_cell, band,
+                               [&](float& height, int, int, float along, float across) { rule(height, along, across); });
+#endif
 }
 
 }  // namespace zmap
