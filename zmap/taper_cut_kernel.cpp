@@ -1,5 +1,7 @@
 #include "zmap/taper_cut_kernel.h"
 
+#include "zmap/band_rows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -98,9 +100,16 @@ std::uint64_t walkBandFours(const SweepGrid& grid, float cell, const SweepBand& 
     const __m128 uxV = _mm_set1_ps(g.ux);
     const __m128 uyV = _mm_set1_ps(g.uy);
     const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    BandRows rows(band, g, cell, grid.columns);
     for (int gy = g.rowFirst; gy <= g.rowLast; ++gy) {
         const float y = static_cast<float>(gy) * cell - band.y0;
-        const int count = sweepdetail::bandRowSpans(band, g, y, cell, grid.columns, spans);
+        int count = 0;
+        if (rows.oneSpanRows()) {
+            spans[0] = rows.at(gy);
+            count = spans[0].first <= spans[0].last ? 1 : 0;
+        } else {
+            count = sweepdetail::bandRowSpans(band, g, y, cell, grid.columns, spans);
+        }
         float* __restrict cells = grid.rows[gy];
         const float alongY = y * g.uy;
         const float acrossY = y * g.ux;
@@ -193,6 +202,72 @@ void CTaperCutKernel::SetShape(bool cone, float bottomRadius, float topRadius)
     m_outerLimit = (topRadius - m_cell * 0.5f) * (topRadius - m_cell * 0.5f);
     m_moveSlope = 1.0f;
     m_lastStamp.clear();
+    FindCoveredEnds();
+}
+
+void CTaperCutKernel::FindCoveredEnds()
+{
+    // A level move's prism gives the cell at cross offset c the height z + profile[c], laid
+    // after the end stamp's z + offsets[j][k]. Where the profile's entry is below the
+    // footprint's, or the same float to the bit, the stamp's value never survives the
+    // prism, whatever z (float addition keeps the order), so the stamp may leave the cell.
+    const auto covers = [](float profile, float footprint) {
+        return profile < footprint || std::memcmp(&profile, &footprint, sizeof profile) == 0;
+    };
+    m_coveredAlongX = m_offsets != nullptr && m_last > 0;
+    m_coveredAlongY = m_coveredAlongX;
+    if (!m_coveredAlongX) {
+        return;
+    }
+    const float* profile = m_offsets[m_half];
+    for (int j = 0; j <= m_last; ++j) {
+        const int first = m_firstColumns[j];
+        const int last = m_lastColumns[j];
+        if (first < 0 || last < 0) {
+            continue;
+        }
+        for (int k = first; k <= last; ++k) {
+            // Along x the footprint row j lies across the move; along y its column k does.
+            m_coveredAlongX = m_coveredAlongX && covers(profile[j], m_offsets[j][k]);
+            m_coveredAlongY = m_coveredAlongY && covers(profile[k], m_offsets[j][k]);
+        }
+    }
+}
+
+void CTaperCutKernel::StampLevelEnd(SweepAxis axis, int col, int row, float z, int walkFirst, int walkLast)
+{
+    if (!(axis.alongY ? m_coveredAlongY : m_coveredAlongX)) {
+        StampAtCell(col, row, z);
+        return;
+    }
+    const int h = m_half;
+    forEachFootprintRow(row, [&](int g, int j, int first, int last) {
+        if (axis.alongY && g >= walkFirst && g <= walkLast) {
+            return;  // the whole row lies in the prism
+        }
+        const int k0 = std::max(first, h - col);
+        const int k1 = std::min(last, m_columns - 1 - col + h);
+        float* __restrict cells = m_grid[g];
+        const float* __restrict offsets = m_offsets[j];
+        const int base = col - h;
+        // Along x the prism holds the footprint columns of walk cells [walkFirst, walkLast].
+        const int skipFirst = axis.alongY ? k1 + 1 : std::max(walkFirst - base, k0);
+        const int skipLast = axis.alongY ? k1 : std::min(walkLast - base, k1);
+        const auto lower = [&](int from, int to) {
+            m_cellsVisited += static_cast<std::uint64_t>(std::max(to - from + 1, 0));
+            for (int k = from; k <= to; ++k) {
+                const float v = z + offsets[k];
+                float& cell = cells[base + k];
+                cell = v < cell ? v : cell;
+            }
+        };
+        if (skipFirst > skipLast) {
+            lower(k0, k1);
+            return;
+        }
+        lower(k0, skipFirst - 1);
+        lower(skipLast + 1, k1);
+    });
 }
 
 int CTaperCutKernel::BeginCut()
@@ -416,9 +491,14 @@ void CTaperCutKernel::FindFlatAcross()
 
 void CTaperCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1)
 {
+    // The prism's walk cells, as LevelAxisMove orders the ends (rounding keeps the order).
+    const int w0 = Round((axis.alongY ? y0 : x0) / m_cell);
+    const int w1 = Round((axis.alongY ? y1 : x1) / m_cell);
+    const int walkFirst = std::min(w0, w1);
+    const int walkLast = std::max(w0, w1);
     LevelAxisMove(
         axis, x0, y0, z, x1, y1, m_lastStamp, [&](float, float, int col, int row) { StampEnd(z, col, row); },
-        [&](int col, int row) { StampAtCell(col, row, z); });
+        [&](int col, int row) { StampLevelEnd(axis, col, row, z, walkFirst, walkLast); });
 }
 
 void CTaperCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1)
