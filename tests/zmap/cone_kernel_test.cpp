@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -479,6 +480,85 @@ TEST(ChamferKernel, LevelMovesAlongOneAxisLayTheirEndsFromTheFootprint)
     ChamferRig shortMove = chamferRig();
     shortMove.kernel.CutLevelAlongY(10.0f, 10.0f, -5.0f, 10.0f, 10.1f);  // one stamp: the cone's
     EXPECT_FLOAT_EQ(shortMove.at(40, 40), -5.0f + 0.125f * shortMove.kernel.flankSlope());
+}
+
+// A level move along one axis laid by hand: its footprint stamps at both end cells, then
+// its prism of centre-profile heights, each cell kept at the lowest value it met.
+std::vector<float> handLaidLevelMove(const GridRig& rig, bool alongY, int a0, int a1, int b, float z)
+{
+    const auto& f = rig.footprint;
+    std::vector<float> cells(static_cast<std::size_t>(kSide) * kSide, 0.0f);
+    const auto lower = [&](int column, int row, float v) {
+        if (column >= 0 && column < kSide && row >= 0 && row < kSide) {
+            float& cell = cells[static_cast<std::size_t>(row) * kSide + static_cast<std::size_t>(column)];
+            cell = v < cell ? v : cell;
+        }
+    };
+    for (const int a : {a0, a1}) {
+        const int column = alongY ? b : a;
+        const int row = alongY ? a : b;
+        for (int j = 0; j <= f.n; ++j) {
+            for (int k = f.rowStarts[j]; k >= 0 && k <= f.rowEnds[j]; ++k) {
+                lower(column - f.h + k, row - f.h + j, z + f.at(j, k));
+            }
+        }
+    }
+    for (int a = a0; a <= a1; ++a) {
+        for (int c = 0; c <= f.n; ++c) {
+            lower(alongY ? b - f.h + c : a, alongY ? a : b - f.h + c, z + f.at(f.h, c));
+        }
+    }
+    return cells;
+}
+
+// The end stamps leave out the cells the prism lowers as far or farther, and only where
+// the footprint allows that; the cells come out as if laid whole, bit for bit.
+TEST(ConeKernels, LevelMovesAlongOneAxisCutAsTheirWholeEndStampsAndPrism)
+{
+    struct Case {
+        const char* name;
+        bool chamfer;
+        bool alongY;
+        bool centreRaised;  // one centre-row entry above the footprint's others at its offset
+    };
+    const Case cases[] = {
+        {"taper along x", false, false, false},
+        {"taper along y", false, true, false},
+        {"chamfer along x", true, false, false},
+        {"chamfer along y", true, true, false},
+        {"taper along x, centre raised", false, false, true},
+        {"chamfer along y, centre raised", true, true, true},
+    };
+    for (const Case& c : cases) {
+        TaperRig taper = taperRig();
+        ChamferRig cone = chamferRig();
+        GridRig& rig = c.chamfer ? static_cast<GridRig&>(cone) : taper;
+        zmap::CTaperCutKernel& k = c.chamfer ? static_cast<zmap::CTaperCutKernel&>(cone.kernel) : taper.kernel;
+        auto& f = rig.footprint;
+        if (c.centreRaised) {
+            f.offsets[static_cast<std::size_t>(f.h) * static_cast<std::size_t>(f.n + 1) + f.h + 3] += 0.5f;
+            ASSERT_TRUE(rig.setUp()) << c.name;
+        }
+        const float z = -1.3f;
+        if (c.alongY) {
+            k.CutLevelAlongY(10.0f, 5.0f, z, 10.0f, 12.0f);  // rows 20..48 of column 40
+        } else {
+            k.CutLevelAlongX(5.0f, 10.0f, z, 12.0f, 10.0f);
+        }
+        const std::vector<float> expected = handLaidLevelMove(rig, c.alongY, 20, 48, 40, z);
+        const std::vector<float> cells = cellsOf(rig);
+        ASSERT_EQ(cells.size(), expected.size());
+        EXPECT_EQ(std::memcmp(cells.data(), expected.data(), cells.size() * sizeof(float)), 0) << c.name;
+        std::uint64_t whole = static_cast<std::uint64_t>(48 - 20 + 1) * static_cast<std::uint64_t>(f.n + 1);
+        for (int j = 0; j <= f.n; ++j) {
+            whole += f.rowStarts[j] >= 0 ? 2u * static_cast<std::uint64_t>(f.rowEnds[j] - f.rowStarts[j] + 1) : 0u;
+        }
+        if (c.centreRaised) {
+            EXPECT_EQ(k.cellsVisited(), whole) << c.name;
+        } else {
+            EXPECT_LT(k.cellsVisited(), whole) << c.name;
+        }
+    }
 }
 
 // Along and across of a cell from a move's first end, as the band measures them.
