@@ -216,6 +216,10 @@ bool readRecords(const char* records, std::size_t count, QLTriangles& out, Opera
                 }
             }
             std::memcpy(normals.data() + 3 * batch, bytes, kPointBytes);
+            // A vertex that is no finite number cannot be read, as in a text file.
+            if (!std::all_of(v, v + 9, [](float x) { return std::isfinite(x); })) {
+                return false;
+            }
         }
         if (buffer != nullptr) {
             if (!buffer->appendTriangles(vertices.data(), normals.data(), batch)) {
