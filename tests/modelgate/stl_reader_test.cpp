@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,22 @@ TEST(StlReader, TextVertexThatIsNoFiniteNumberRefusesTheFileNamingItsLine)
         EXPECT_FALSE(exchange.Import(dir.write("part.stl", c.text).string(), 0, triangles.get()));
         EXPECT_EQ(triangles->GetTriangleCount(), 0u);
         EXPECT_EQ(modelgate::LastImportNotes(exchange).badNumberLine, c.line);
+    }
+}
+
+// A binary record is refused on the same terms: a part with a vertex that is no finite
+// number would give every view and the cut an infinite box.
+TEST(StlReader, BinaryVertexThatIsNoFiniteNumberRefusesTheFile)
+{
+    const float kNotFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity()};
+    testsupport::TempDir dir;
+    for (const float bad : kNotFinite) {
+        SCOPED_TRACE(bad);
+        const StlFacet broken{{0, 0, 1}, {{{0, 0, 0}, {bad, 0, 0}, {0, 1, 0}}}};
+        const ReadResult read = importFile(dir.write("part.stl", binaryStl({kUpFacet, broken, kUpFacet})));
+        EXPECT_FALSE(read.ok);
+        EXPECT_TRUE(read.vertices.empty());
     }
 }
 
