@@ -1,5 +1,5 @@
-// Any profile file read as each settings file of the config folder, as the machine
-// settings file and as a stored tool: what a loader reads, its writer writes so that the
+// Any profile file read as one of the settings files of the config folder, the machine
+// settings file or a stored tool (picked by its length): what a loader reads, its writer writes so that the
 // loader reads it back unchanged, and the machine list keeps every machine.
 
 #include "platform/ini_file.h"
@@ -113,14 +113,18 @@ void storedTools(const platform::IniFile& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // Each input is read as one of the files, picked by its length, so that every corpus
+    // file keeps its bytes and a run costs one loader's work.
     const platform::IniFile file = platform::IniFile::parse(fuzzsupport::asText(data, size));
-    roundTrip(file, settings::generalSettingsKeys());
-    roundTrip(file, settings::editorSettingsKeys());
-    roundTrip(file, settings::cuttingSettingsKeys());
-    roundTrip(file, settings::simulatorSettingsKeys());
-    roundTrip(file, settings::monitorSettingsKeys());
-    roundTrip(file, settings::pathSettingsKeys());
-    storedTools(file);
-    machines(file);
+    switch (size % 8) {
+    case 0: roundTrip(file, settings::generalSettingsKeys()); break;
+    case 1: roundTrip(file, settings::editorSettingsKeys()); break;
+    case 2: roundTrip(file, settings::cuttingSettingsKeys()); break;
+    case 3: roundTrip(file, settings::simulatorSettingsKeys()); break;
+    case 4: roundTrip(file, settings::monitorSettingsKeys()); break;
+    case 5: roundTrip(file, settings::pathSettingsKeys()); break;
+    case 6: storedTools(file); break;
+    default: machines(file); break;
+    }
     return 0;
 }
