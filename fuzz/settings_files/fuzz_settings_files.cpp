@@ -1,6 +1,7 @@
 // Any profile file read as one of the settings files of the config folder, the machine
-// settings file or a stored tool (picked by its length): what a loader reads, its writer writes so that the
-// loader reads it back unchanged, and the machine list keeps every machine.
+// settings file or a stored tool (picked by its length): what a loader reads, its writer
+// writes so that the loader reads it back unchanged, and the machine list keeps every
+// machine.
 
 #include "platform/ini_file.h"
 #include "settings/cutting_settings.h"
