@@ -86,7 +86,8 @@ bool readsBackAsKey(std::string_view key)
 std::string storedValue(std::string_view value)
 {
     const bool blankAtEnd = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     if (!blankAtEnd && !quoted) {
         return std::string(value);
     }

@@ -24,9 +24,10 @@ inline bool fitsOnOneLine(std::string_view text)
 //
 // Reading follows the Windows profile functions: section and key names match without
 // regard to ASCII case or the blanks around them, the first matching section and key win,
-// values are trimmed and lose one pair of enclosing quotes. Writing a key changes only that key's line (or adds
-// one); every other line, comment, unknown key and line ending stays as it was. New
-// lines end in CR LF. Texts are bytes (GBK in practice) and are never converted.
+// values are trimmed and lose one pair of enclosing quotes. Writing a key changes only
+// that key's line (or adds one); every other line, comment, unknown key and line ending
+// stays as it was. New lines end in CR LF. Texts are bytes (GBK in practice) and are
+// never converted.
 class IniFile {
 public:
     IniFile() = default;
