@@ -339,8 +339,7 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
     } else if (m_lines[at - 1].eol.empty()) {
         m_lines[at - 1].eol = "\r\n";
     }
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
-                   Line{joined(key, "=", stored), "\r\n"});
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line{joined(key, "=", stored), "\r\n"});
     return true;
 }
 

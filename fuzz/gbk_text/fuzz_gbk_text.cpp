@@ -23,8 +23,8 @@ bool endsInsideCharacter(std::string_view text, std::size_t cut)
 {
     std::size_t i = 0;
     while (i < cut) {
-        if (i + 1 < text.size() && platform::isGbkPair(static_cast<unsigned char>(text[i]),
-                                                        static_cast<unsigned char>(text[i + 1]))) {
+        if (i + 1 < text.size() &&
+            platform::isGbkPair(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i + 1]))) {
             i += 2;
         } else {
             i += 1;

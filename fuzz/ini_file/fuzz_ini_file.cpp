@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(ini.bytes() == file, "a parsed file keeps its bytes");
     const Values before = readableValues(ini);
 
-    const bool fits = platform::fitsOnOneLine(section) && platform::fitsOnOneLine(key) && platform::fitsOnOneLine(value);
+    const bool fits =
+        platform::fitsOnOneLine(section) && platform::fitsOnOneLine(key) && platform::fitsOnOneLine(value);
     const bool written = ini.writeString(section, key, value);
     FUZZ_CHECK(written == (fits && readableSection(section) && readableKey(key)),
                "a write succeeds exactly when its texts fit on one line and its names read back");

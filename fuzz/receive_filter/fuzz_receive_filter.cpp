@@ -52,8 +52,7 @@ Expected expected(const transfer::ReceiveRules& rules, std::string_view stream)
     }
     std::string kept;
     for (const char c : stream) {
-        const bool deleted = !rules.deleteSet.empty() &&
-                             (c == '\0' || rules.deleteSet.find(c) != std::string::npos);
+        const bool deleted = !rules.deleteSet.empty() && (c == '\0' || rules.deleteSet.find(c) != std::string::npos);
         if (!deleted) {
             kept += c;
         }
@@ -110,8 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(goesOn != want.ended, "the receive ends exactly at the end character");
     FUZZ_CHECK(got == want.text, "the receive keeps what its rules keep");
     FUZZ_CHECK(received.lines == want.lines, "lines counted as kept");
-    FUZZ_CHECK(received.pending == 0 || got.substr(received.committed).find('\n') == std::string_view::npos ||
-                   !goesOn,
+    FUZZ_CHECK(received.pending == 0 || got.substr(received.committed).find('\n') == std::string_view::npos || !goesOn,
                "only the unfinished line is pending");
     return 0;
 }

@@ -24,6 +24,12 @@
 
 namespace {
 
+// The monitor shows a machine's name in a 28-byte buffer, and the 6500-byte list of
+// section names (each NUL-ended, the list ended by an empty name) bounds the rows an index
+// can name.
+constexpr std::size_t kShownNameBytes = 27;
+constexpr std::size_t kMostNamedRows = (6500 - 1) / 2;
+
 template <class S>
 void roundTrip(const platform::IniFile& file, std::span<const settings::KeyRow<S>> table)
 {
@@ -73,14 +79,13 @@ void machines(const platform::IniFile& file)
             continue;
         }
         ++named;
-        const std::string shown = section.substr(0, 27);
+        const std::string shown = section.substr(0, kShownNameBytes);
         FUZZ_CHECK(std::find(rows.begin(), rows.end(), shown) != rows.end(), "every machine has a row");
     }
-    FUZZ_CHECK(static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const std::string& r) {
-                   return !r.empty();
-               })) == named,
+    FUZZ_CHECK(static_cast<std::size_t>(
+                   std::count_if(rows.begin(), rows.end(), [](const std::string& r) { return !r.empty(); })) == named,
                "a row for each machine and no more");
-    FUZZ_CHECK(rows.size() <= named + 3250, "empty rows stay within what the list can name");
+    FUZZ_CHECK(rows.size() <= named + kMostNamedRows, "empty rows stay within what the list can name");
 
     for (const std::string& section : sections) {
         const auto loaded = transfer::readCommSettings(file, section);
@@ -118,14 +123,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // file keeps its bytes and a run costs one loader's work.
     const platform::IniFile file = platform::IniFile::parse(fuzzsupport::asText(data, size));
     switch (size % 8) {
-    case 0: roundTrip(file, settings::generalSettingsKeys()); break;
-    case 1: roundTrip(file, settings::editorSettingsKeys()); break;
-    case 2: roundTrip(file, settings::cuttingSettingsKeys()); break;
-    case 3: roundTrip(file, settings::simulatorSettingsKeys()); break;
-    case 4: roundTrip(file, settings::monitorSettingsKeys()); break;
-    case 5: roundTrip(file, settings::pathSettingsKeys()); break;
-    case 6: storedTools(file); break;
-    default: machines(file); break;
+    case 0:
+        roundTrip(file, settings::generalSettingsKeys());
+        break;
+    case 1:
+        roundTrip(file, settings::editorSettingsKeys());
+        break;
+    case 2:
+        roundTrip(file, settings::cuttingSettingsKeys());
+        break;
+    case 3:
+        roundTrip(file, settings::simulatorSettingsKeys());
+        break;
+    case 4:
+        roundTrip(file, settings::monitorSettingsKeys());
+        break;
+    case 5:
+        roundTrip(file, settings::pathSettingsKeys());
+        break;
+    case 6:
+        storedTools(file);
+        break;
+    default:
+        machines(file);
+        break;
     }
     return 0;
 }

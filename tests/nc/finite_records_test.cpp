@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Both, IncrementalOverflow,
 TEST(FiniteRecords, RotationAboutAFarCentreLeavesTheFrameInForce)
 {
     nctest::Interpreter nc;
-    const auto out = nc.Run("%\nG0 X0 Y0 Z0\nG68 X" + kNearFloatMax + " Y" + kNearFloatMax +
-                            " R45\nG1 X1 Y1 F100\nG69\nG1 X2\n%\n");
+    const auto out =
+        nc.Run("%\nG0 X0 Y0 Z0\nG68 X" + kNearFloatMax + " Y" + kNearFloatMax + " R45\nG1 X1 Y1 F100\nG69\nG1 X2\n%\n");
     ASSERT_TRUE(out.ok);
     EXPECT_TRUE(allFinite(out));
     EXPECT_FLOAT_EQ(out.extents.maxX, 2.0f);

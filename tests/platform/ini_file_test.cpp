@@ -124,14 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Names no line could give back are refused like splitting texts: a section name with ']'
 // (a tool's name among them) would add a new section at every write and never be found.
-INSTANTIATE_TEST_SUITE_P(
-    Names, IniWriteRefuses,
-    ::testing::Values(SplittingText{"BracketInSection", "D10]x", "Dimension", "1"},
-                      SplittingText{"EqualsInKey", "Tool", "Dim=x", "1"},
-                      SplittingText{"EmptyKey", "Tool", " ", "1"},
-                      SplittingText{"CommentKey", "Tool", ";Dimension", "1"},
-                      SplittingText{"KeyOpeningASection", "Tool", "[x", "]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, IniWriteRefuses,
+                         ::testing::Values(SplittingText{"BracketInSection", "D10]x", "Dimension", "1"},
+                                           SplittingText{"EqualsInKey", "Tool", "Dim=x", "1"},
+                                           SplittingText{"EmptyKey", "Tool", " ", "1"},
+                                           SplittingText{"CommentKey", "Tool", ";Dimension", "1"},
+                                           SplittingText{"KeyOpeningASection", "Tool", "[x", "]"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever is written reads back as it was, from the document and from its bytes: blanks
 // at a value's ends and a value in quotes are kept by quotes that reading takes off, and
