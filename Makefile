@@ -34,7 +34,7 @@ bench: release
 
 tsan: setup
 	cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOREL_TSAN=ON -DQUOREL_BUILD_BENCH=OFF
-	cmake --build $(TSAN) -j $(JOBS)
+	cmake --build $(TSAN) -j $(JOBS) --target tsan_tests
 	./scripts/run-tests.sh $(TSAN) -L 'tsan'
 
 # Each fuzz target for FUZZ_SECONDS seconds (clang, libFuzzer, ASan and UBSan).

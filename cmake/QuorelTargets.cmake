@@ -50,6 +50,10 @@ function(quorel_test name)
     "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" ENVIRONMENT \"${env}\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
+  # make tsan builds only these (target tsan_tests), not the whole project.
+  if("tsan" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY QUOREL_TSAN_TESTS ${name})
+  endif()
 endfunction()
 
 # quorel_bench(<folder> SOURCES ... LIBS ...) builds bench_<folder>; make test runs it once

@@ -1,6 +1,7 @@
 #include "modelgate/occt_reader.h"
 
 #include "modelgate/occt_mesh.h"
+#include "modelgate/occt_mesh_groups.h"
 
 #include "modelgate/occt_progress.h"
 #include "modelgate/triangle_buffer.h"
@@ -21,6 +22,7 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
+#include <OSD_Parallel.hxx>
 #include <Poly_Triangulation.hxx>
 #include <STEPControl_Reader.hxx>
 #include <StepShape_Face.hxx>
@@ -35,6 +37,7 @@
 #include <XSControl_WorkSession.hxx>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <mutex>
@@ -189,6 +192,32 @@ int unreadFaces(const Handle(Interface_InterfaceModel)& model, const std::vector
     return std::max(0, countFileFaces(model) - countDistinctFaces(shapes));
 }
 
+// Groups that share nothing meshed side by side (each also over the cores inside, where the
+// parameters ask for it), most faces first; on one core one after another. Progress moves a
+// group at a time; pause and cancel reach every group's mesher.
+void meshGroups(const std::vector<MeshGroup>& groups, const IMeshTools_Parameters& parameters,
+                OperationControl& control, const MeshOptions& options)
+{
+    std::atomic<int> meshed{0};
+    OSD_Parallel::For(
+        0, static_cast<int>(groups.size()),
+        [&](int g) {
+            if (control.shouldStop()) {
+                return;
+            }
+            const MeshGroup& group = groups[static_cast<std::size_t>(g)];
+            Handle(KernelProgress) progress = new KernelProgress(control, 0, 0);
+            for (const TopoDS_Shape& piece : group.pieces) {
+                BRepMesh_IncrementalMesh mesher(piece, parameters, progress->Start());
+                if (control.shouldStop()) {
+                    return;
+                }
+            }
+            control.advanceProgressTo(meshed.fetch_add(group.faces) + group.faces);
+        },
+        !options.parallel);
+}
+
 bool usableDeflection(double deflection) { return std::isfinite(deflection) && deflection > 0.0; }
 
 // Runs a read with every kernel error turned into a false result.
@@ -221,19 +250,27 @@ bool meshShapes(const std::vector<TopoDS_Shape>& shapes, double deflection, QLTr
     parameters.Deflection = deflection;
     parameters.InParallel = options.parallel;
 
-    int meshed = 0;
-    for (const TopoDS_Shape& shape : shapes) {
-        const int shapeFaces = countFaces(shape);
-        if (shapeFaces == 0) {
-            continue;
+    const std::vector<MeshGroup> groups = independentGroups(shapes);
+    if (groups.size() > 1) {
+        meshGroups(groups, parameters, control, options);
+    } else {
+        int meshed = 0;
+        for (const TopoDS_Shape& shape : shapes) {
+            const int shapeFaces = countFaces(shape);
+            if (shapeFaces == 0) {
+                continue;
+            }
+            Handle(KernelProgress) progress = new KernelProgress(control, meshed, meshed + shapeFaces);
+            BRepMesh_IncrementalMesh mesher(shape, parameters, progress->Start());
+            if (control.shouldStop()) {
+                break;
+            }
+            meshed += shapeFaces;
+            control.advanceProgressTo(meshed);
         }
-        Handle(KernelProgress) progress = new KernelProgress(control, meshed, meshed + shapeFaces);
-        BRepMesh_IncrementalMesh mesher(shape, parameters, progress->Start());
-        if (control.shouldStop()) {
-            return finishMeshing(out, control);
-        }
-        meshed += shapeFaces;
-        control.advanceProgressTo(meshed);
+    }
+    if (control.shouldStop()) {
+        return finishMeshing(out, control);
     }
 
     reserveForMeshedFaces(shapes, out);

@@ -8,9 +8,10 @@
 namespace modelgate {
 
 struct MeshOptions {
-    // Spread the meshing of the faces over the machine's cores. One core or many, the whole
-    // shape is meshed in one pass with every shared edge discretised once, so the mesh is the
-    // same watertight one either way.
+    // Spread the meshing over the machine's cores: parts that share nothing side by side, the
+    // faces of each part over the cores. One core or many, parts that share an edge or a
+    // vertex are meshed in one pass with every shared edge discretised once, so the mesh is
+    // the same watertight one either way.
     bool parallel = false;
 };
 

@@ -4,18 +4,24 @@
 #include "modelgate/stl_format.h"
 #include "modelgate/triangle_buffer.h"
 #include "modelgate/triangle_normal.h"
+#include "modelgate/usable_cores.h"
 #include "platform/number_scan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <exception>
+#include <latch>
 #include <memory>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -27,8 +33,10 @@ constexpr std::size_t kRecordPayload = 48;              // normal and three vert
 constexpr std::size_t kTextWindowBytes = 8u << 20;      // text is read in pieces of this size
 constexpr std::size_t kTextSniffBytes = 512;            // bytes that tell text from binary
 constexpr float kUnitTolerance = 1e-3f;                 // a stored unit normal, as exporters write it
-constexpr std::size_t kRecordsPerBatch = 4096;
-constexpr std::size_t kPointBytes = 3 * sizeof(float);          // binary records decoded and added at once
+constexpr std::size_t kPointBytes = 3 * sizeof(float);
+constexpr std::size_t kRecordsPerPiece = std::size_t{1} << 16;  // binary records a thread decodes at a time
+constexpr std::size_t kPiecesForThreads = 4;                    // fewer pieces are decoded on one thread
+constexpr const char* kDecoderThreadName = "stl decode";        // at most 15 characters
 
 int clampToInt(std::size_t value) { return static_cast<int>(std::min<std::size_t>(value, INT_MAX)); }
 
@@ -84,10 +92,12 @@ class MappedFile {
 public:
     MappedFile(const InputFile& file, std::size_t length) : m_length(length)
     {
-        // Populated at once: one pass over the file's cached pages instead of a fault per page.
-        void* address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.descriptor(), 0);
+        // Not populated here: the decoding threads fault their own pieces in, side by side. A
+        // file not in the cache yet is read ahead from the start meanwhile.
+        void* address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, file.descriptor(), 0);
         if (address != MAP_FAILED) {
             m_address = static_cast<const char*>(address);
+            ::madvise(address, length, MADV_WILLNEED);
         }
     }
     ~MappedFile()
@@ -185,55 +195,205 @@ bool windingOfRecords(const char* records, std::size_t count)
     return true;
 }
 
-// count whole records from records, the file's first record. Pause and cancel are polled
-// per record; the records are decoded a batch at a time into arrays the container takes whole.
+// One record's normal and vertices into a triangle's place: 9 vertex floats, 3 normal floats.
+void decodeInPlace(const char* record, bool keepOrder, float* vertices, float* normals)
+{
+    // Twelve little-endian floats: the normal, then the three vertices.
+    if (keepOrder) {
+        std::memcpy(vertices, record + kPointBytes, 3 * kPointBytes);
+    } else {
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::memcpy(vertices + 3 * k, record + (3 - k) * kPointBytes, kPointBytes);
+        }
+    }
+    std::memcpy(normals, record, kPointBytes);
+}
+
+// Records decoded straight into the container's arrays, in pieces that worker threads take in
+// turn: most of a large file's time is the first touch of the arrays' fresh pages, and the
+// system serves page faults on several cores at once. Each triangle lands where the one-thread
+// read puts it, and the pieces' boxes are joined in file order, so the container comes out the
+// same on any number of threads.
+class RecordDecoder {
+public:
+    RecordDecoder(const char* records, std::size_t count, bool keepOrder, float* vertices, float* normals,
+                  OperationControl& control)
+        : m_records(records), m_count(count), m_keepOrder(keepOrder), m_vertices(vertices), m_normals(normals),
+          m_control(control), m_boxes((count + kRecordsPerPiece - 1) / kRecordsPerPiece)
+    {
+    }
+
+    // False when pause and cancel stopped it.
+    bool run(unsigned threads)
+    {
+        if (threads <= 1) {
+            decodeWithProgress();
+        } else {
+            // The helpers are named by this thread and start only when all carry their name,
+            // so that nobody sees one of them, busy, under the caller's name.
+            std::latch named(1);
+            std::vector<std::thread> workers;
+            try {
+                workers.reserve(threads - 1);
+                for (unsigned t = 1; t < threads; ++t) {
+                    workers.emplace_back([this, &named] {
+                        named.wait();
+                        decodePieces();
+                    });
+                    ::pthread_setname_np(workers.back().native_handle(), kDecoderThreadName);
+                }
+            } catch (const std::exception&) {
+                // the threads there are take every piece
+            }
+            named.count_down();
+            decodePieces();
+            for (std::thread& worker : workers) {
+                worker.join();
+            }
+        }
+        return !m_stopped.load(std::memory_order_relaxed);
+    }
+
+    // Whether every vertex decoded is a finite number.
+    bool allFinite() const { return !m_notFinite.load(std::memory_order_relaxed); }
+
+    TriangleBox box() const
+    {
+        TriangleBox whole;
+        for (const TriangleBox& piece : m_boxes) {
+            whole.take(piece);
+        }
+        return whole;
+    }
+
+private:
+    // Alone: progress at every record, as it is read.
+    void decodeWithProgress()
+    {
+        for (std::size_t piece = 0; piece < m_boxes.size(); ++piece) {
+            const std::size_t first = piece * kRecordsPerPiece;
+            const std::size_t end = std::min(m_count, first + kRecordsPerPiece);
+            TriangleBox box;  // a local the compiler keeps in registers, apart from the arrays
+            float notFinite = 0.0f;
+            for (std::size_t r = first; r < end; ++r) {
+                m_control.setProgress(clampToInt(kFirstRecord + r * kStlRecordSize));
+                if (m_control.shouldStop()) {
+                    m_stopped.store(true, std::memory_order_relaxed);
+                    return;
+                }
+                decode(r, box, notFinite);
+            }
+            m_boxes[piece] = box;
+            notePiece(notFinite);
+        }
+    }
+
+    // With others: pause and cancel polled at every record, progress moved on a piece at a time.
+    void decodePieces()
+    {
+        for (;;) {
+            const std::size_t piece = m_nextPiece.fetch_add(1, std::memory_order_relaxed);
+            const std::size_t first = piece * kRecordsPerPiece;
+            if (first >= m_count || m_stopped.load(std::memory_order_relaxed)) {
+                return;
+            }
+            const std::size_t end = std::min(m_count, first + kRecordsPerPiece);
+            TriangleBox box;
+            float notFinite = 0.0f;
+            for (std::size_t r = first; r < end; ++r) {
+                if (m_control.shouldStop()) {
+                    m_stopped.store(true, std::memory_order_relaxed);
+                    return;
+                }
+                decode(r, box, notFinite);
+            }
+            m_boxes[piece] = box;
+            notePiece(notFinite);
+            // The start of the last record read, as the one-thread read reports it.
+            const std::size_t done = m_done.fetch_add(end - first, std::memory_order_relaxed) + (end - first);
+            m_control.advanceProgressTo(clampToInt(kFirstRecord + (done - 1) * kStlRecordSize));
+        }
+    }
+
+    // notFinite: x - x is 0 for a finite x and NaN for an infinity or a NaN, so the sum over a
+    // piece tells whether it holds a vertex that is no number, without a branch per value.
+    void decode(std::size_t r, TriangleBox& box, float& notFinite) const
+    {
+        float* v = m_vertices + 9 * r;
+        decodeInPlace(m_records + r * kStlRecordSize, m_keepOrder, v, m_normals + 3 * r);
+        box.take(v);
+        box.take(v + 3);
+        box.take(v + 6);
+        for (int k = 0; k < 9; ++k) {
+            notFinite += v[k] - v[k];
+        }
+    }
+
+    void notePiece(float notFinite)
+    {
+        if (notFinite != 0.0f) {
+            m_notFinite.store(true, std::memory_order_relaxed);
+        }
+    }
+
+    const char* m_records;
+    std::size_t m_count;
+    bool m_keepOrder;
+    float* m_vertices;
+    float* m_normals;
+    OperationControl& m_control;
+    std::vector<TriangleBox> m_boxes;  // one per piece
+    std::atomic<std::size_t> m_nextPiece{0};
+    std::atomic<std::size_t> m_done{0};
+    std::atomic<bool> m_stopped{false};
+    std::atomic<bool> m_notFinite{false};
+};
+
+unsigned decodingThreads(std::size_t count)
+{
+    const std::size_t pieces = (count + kRecordsPerPiece - 1) / kRecordsPerPiece;
+    if (pieces < kPiecesForThreads) {
+        return 1;  // starting threads would cost more than the faults they share
+    }
+    return static_cast<unsigned>(std::min<std::size_t>(usableCores(), pieces));
+}
+
+// count whole records from records, the file's first record, with pause and cancel polled per
+// record.
 bool readRecords(const char* records, std::size_t count, QLTriangles& out, OperationControl& control)
 {
     const bool keepOrder = windingOfRecords(records, count);
     reserveFor(out, count);
     auto* buffer = dynamic_cast<CTriangleBuffer*>(&out);
-    std::vector<float> vertices(9 * kRecordsPerBatch);
-    std::vector<float> normals(3 * kRecordsPerBatch);
-    bool stopped = false;
-    for (std::size_t first = 0; first < count && !stopped; first += kRecordsPerBatch) {
-        const std::size_t batchEnd = std::min(kRecordsPerBatch, count - first);
-        std::size_t batch = 0;
-        for (; batch < batchEnd; ++batch) {
-            const std::size_t record = first + batch;
-            control.setProgress(clampToInt(kFirstRecord + record * kStlRecordSize));
-            if (control.shouldStop()) {
-                stopped = true;
-                break;
-            }
-            // Twelve little-endian floats: the normal, then the three vertices.
-            const char* bytes = records + record * kStlRecordSize;
-            float* v = vertices.data() + 9 * batch;
-            if (keepOrder) {
-                std::memcpy(v, bytes + kPointBytes, 3 * kPointBytes);
-            } else {
-                for (std::size_t k = 0; k < 3; ++k) {
-                    std::memcpy(v + 3 * k, bytes + (3 - k) * kPointBytes, kPointBytes);
-                }
-            }
-            std::memcpy(normals.data() + 3 * batch, bytes, kPointBytes);
+    float* vertices = nullptr;
+    float* normals = nullptr;
+    if (buffer != nullptr && buffer->slotsFor(count, vertices, normals)) {
+        RecordDecoder decoder(records, count, keepOrder, vertices, normals, control);
+        if (decoder.run(decodingThreads(count))) {
             // A vertex that is no finite number cannot be read, as in a text file.
-            if (!std::all_of(v, v + 9, [](float x) { return std::isfinite(x); })) {
+            if (!decoder.allFinite()) {
                 return false;
             }
+            buffer->takeWritten(count, decoder.box());
         }
-        if (buffer != nullptr) {
-            if (!buffer->appendTriangles(vertices.data(), normals.data(), batch)) {
-                return false;
-            }
-            continue;
+        return finishRead(out, control);
+    }
+    // Another container, or one that could not be sized: a record at a time.
+    for (std::size_t r = 0; r < count; ++r) {
+        control.setProgress(clampToInt(kFirstRecord + r * kStlRecordSize));
+        if (control.shouldStop()) {
+            break;
         }
-        for (std::size_t r = 0; r < batch; ++r) {
-            const float* v = vertices.data() + 9 * r;
-            if (!out.AddTriangle(v, v + 3, v + 6)) {
-                return false;
-            }
-            out.AddNormal(normals.data() + 3 * r);
+        float v[9];
+        float n[3];
+        decodeInPlace(records + r * kStlRecordSize, keepOrder, v, n);
+        if (!std::all_of(v, v + 9, [](float x) { return std::isfinite(x); })) {
+            return false;
         }
+        if (!out.AddTriangle(v, v + 3, v + 6)) {
+            return false;
+        }
+        out.AddNormal(n);
     }
     return finishRead(out, control);
 }

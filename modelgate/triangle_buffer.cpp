@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <limits>
 
 namespace modelgate {
@@ -137,17 +136,17 @@ bool CTriangleBuffer::AddTriangle(const float* first, const float* second, const
     m_vertices.put(second, 3);
     m_vertices.put(third, 3);
     m_count += 3;
-    growBox(first);
-    growBox(second);
-    growBox(third);
+    m_box.take(first);
+    m_box.take(second);
+    m_box.take(third);
     return true;
 }
 
 bool CTriangleBuffer::appendTriangles(const float* vertices, const float* normals, std::size_t count)
 {
-    const std::size_t added = 3 * count;
-    if (m_capacity == 0 || std::size_t{m_count} + added >= m_capacity || !m_vertices.hasRoom(3 * added)
-        || !m_normals.hasRoom(3 * count)) {
+    float* vertexSlots = nullptr;
+    float* normalSlots = nullptr;
+    if (!slotsFor(count, vertexSlots, normalSlots)) {
         // Growing, or arrays out of step: one at a time, with AddTriangle's growth and checks.
         for (std::size_t t = 0; t < count; ++t) {
             if (!AddTriangle(vertices + 9 * t, vertices + 9 * t + 3, vertices + 9 * t + 6)) {
@@ -157,23 +156,34 @@ bool CTriangleBuffer::appendTriangles(const float* vertices, const float* normal
         }
         return true;
     }
-    std::memcpy(m_vertices.data.get() + m_vertices.position, vertices, 3 * added * sizeof(float));
-    std::memcpy(m_normals.data.get() + m_normals.position, normals, 3 * count * sizeof(float));
-    m_vertices.position += 3 * added;
-    m_normals.position += 3 * count;
-    m_count += static_cast<unsigned>(added);
-    // The box as growBox keeps it: a coordinate that is not a number moves nothing.
-    float box[6];
-    std::copy(std::begin(m_box), std::end(m_box), box);
-    for (std::size_t v = 0; v < added; ++v) {
-        for (int axis = 0; axis < 3; ++axis) {
-            const float value = vertices[3 * v + axis];
-            box[2 * axis] = value > box[2 * axis] ? value : box[2 * axis];
-            box[2 * axis + 1] = value < box[2 * axis + 1] ? value : box[2 * axis + 1];
-        }
+    std::memcpy(vertexSlots, vertices, 9 * count * sizeof(float));
+    std::memcpy(normalSlots, normals, 3 * count * sizeof(float));
+    TriangleBox box;
+    for (std::size_t v = 0; v < 3 * count; ++v) {
+        box.take(vertices + 3 * v);
     }
-    std::copy(std::begin(box), std::end(box), m_box);
+    takeWritten(count, box);
     return true;
+}
+
+bool CTriangleBuffer::slotsFor(std::size_t count, float*& vertices, float*& normals)
+{
+    const std::size_t added = 3 * count;
+    if (m_capacity == 0 || std::size_t{m_count} + added >= m_capacity || !m_vertices.hasRoom(3 * added)
+        || !m_normals.hasRoom(3 * count)) {
+        return false;
+    }
+    vertices = m_vertices.data.get() + m_vertices.position;
+    normals = m_normals.data.get() + m_normals.position;
+    return true;
+}
+
+void CTriangleBuffer::takeWritten(std::size_t count, const TriangleBox& box)
+{
+    m_vertices.position += 9 * count;
+    m_normals.position += 3 * count;
+    m_count += static_cast<unsigned>(3 * count);
+    m_box.take(box);
 }
 
 void CTriangleBuffer::reserveTriangles(std::size_t triangles)
@@ -191,20 +201,6 @@ void CTriangleBuffer::reserveTriangles(std::size_t triangles)
     m_vertices = std::move(vertices);
     m_normals = std::move(normals);
     m_capacity = static_cast<unsigned>(capacity);
-}
-
-void CTriangleBuffer::growBox(const float* vertex)
-{
-    for (int axis = 0; axis < 3; ++axis) {
-        float& maximum = m_box[2 * axis];
-        float& minimum = m_box[2 * axis + 1];
-        if (vertex[axis] > maximum) {
-            maximum = vertex[axis];
-        }
-        if (vertex[axis] < minimum) {
-            minimum = vertex[axis];
-        }
-    }
 }
 
 int CTriangleBuffer::AddNormal(const float* normal)
@@ -269,22 +265,19 @@ void CTriangleBuffer::AddColorTwice(const float* colour)
 
 void CTriangleBuffer::GetBoundingBox(float* maxX, float* minX, float* maxY, float* minY, float* maxZ, float* minZ)
 {
-    *maxX = m_box[0];
-    *minX = m_box[1];
-    *maxY = m_box[2];
-    *minY = m_box[3];
-    *maxZ = m_box[4];
-    *minZ = m_box[5];
+    const float* box = m_box.values();
+    *maxX = box[0];
+    *minX = box[1];
+    *maxY = box[2];
+    *minY = box[3];
+    *maxZ = box[4];
+    *minZ = box[5];
 }
 
 void CTriangleBuffer::SetBoundingBox(float maxX, float minX, float maxY, float minY, float maxZ, float minZ)
 {
-    m_box[0] = maxX;
-    m_box[1] = minX;
-    m_box[2] = maxY;
-    m_box[3] = minY;
-    m_box[4] = maxZ;
-    m_box[5] = minZ;
+    const float box[6] = {maxX, minX, maxY, minY, maxZ, minZ};
+    m_box.set(box);
 }
 
 void CTriangleBuffer::Clear()

@@ -2,6 +2,7 @@
 
 #include "modelgate/large_allocation.h"
 #include "modelgate/modelgate.h"
+#include "modelgate/triangle_box.h"
 
 #include <cstddef>
 #include <memory>
@@ -53,6 +54,14 @@ public:
     // thousands at a time. False as AddTriangle's false.
     bool appendTriangles(const float* vertices, const float* normals, std::size_t count);
 
+    // For a reader that writes count more triangles in place, from several threads at once:
+    // the vertex (9 floats a triangle) and normal (3) arrays at their write positions, where
+    // appendTriangles would put them. False, with nothing changed, when the arrays lack the
+    // room. The triangles count as added only with takeWritten.
+    bool slotsFor(std::size_t count, float*& vertices, float*& normals);
+    // Adds the count triangles written after slotsFor; box: their vertices' box.
+    void takeWritten(std::size_t count, const TriangleBox& box);
+
     // Vertices the arrays were sized for; 0 while there are none.
     unsigned capacity() const { return m_capacity; }
 
@@ -79,7 +88,6 @@ private:
     };
 
     bool growTo(std::size_t newCapacity);
-    void growBox(const float* vertex);
 
     unsigned m_count = 0;
     unsigned m_capacity = 0;
@@ -89,7 +97,7 @@ private:
     Array<float> m_normals;
     Array<float> m_colours;
     Array<unsigned char> m_flags;
-    float m_box[6] = {-3.4028235e38f, 3.4028235e38f, -3.4028235e38f, 3.4028235e38f, -3.4028235e38f, 3.4028235e38f};
+    TriangleBox m_box;
 };
 
 }  // namespace modelgate

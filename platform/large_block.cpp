@@ -74,17 +74,4 @@ void releasePagesFrom(void* data, std::size_t mapped, std::size_t offset)
     }
 }
 
-void adviseHugePages(void* block, std::size_t bytes)
-{
-    if (block == nullptr || bytes < kHugePagesFrom) {
-        return;
-    }
-    const std::uintptr_t page = pageSize();
-    const auto start = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
-    if (end > start) {
-        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
-}
-
 }  // namespace platform

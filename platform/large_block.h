@@ -29,7 +29,4 @@ void unmapBlock(void* data, std::size_t mapped);
 // Gives the pages of a mapping from offset on back to the system (their bytes become zero).
 void releasePagesFrom(void* data, std::size_t mapped, std::size_t offset);
 
-// Huge-page advice for the whole pages inside a heap block of kHugePagesFrom or more.
-void adviseHugePages(void* block, std::size_t bytes);
-
 }  // namespace platform

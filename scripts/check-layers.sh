@@ -35,6 +35,8 @@ rules=(
   # Printing cuts lines as the screen does (one header-only file, no view code).
   "editor/print: editor/model editor/text platform settings editor/view/coloured_text_runs.h"
   "editor/view: editor/model editor/text editor/transform editor/dialogs editor/print docview controls platform settings simulate nc numtext"
+  # The NC functions run on the editor view; the view does not know them.
+  "editor/ncfunctions: editor/view editor/model editor/text editor/transform editor/dialogs docview controls platform settings nc numtext"
   "toolpath: docview controls editor/model nc simulate settings platform tools modelgate numtext"
   "cutting: docview controls zmap nc simulate settings platform tools modelgate numtext"
   # The fuzz targets read files with the engines only.

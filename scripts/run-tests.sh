@@ -12,6 +12,7 @@ export XDG_RUNTIME_DIR=$runtime
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=1"
+export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp"
 
 # Pick a free display number and start one Xvfb for every GL test.
 display=99

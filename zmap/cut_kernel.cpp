@@ -168,11 +168,27 @@ int CCutKernel::ArcStepEntries(float sweep, float r, float pi)
 void CCutKernel::StampEntry(int entry, float cx, float cy, float r, float z)
 {
     const auto& point = (*m_unitCircle)[static_cast<std::size_t>(std::clamp(entry, 0, 1000))];
-    StampAtPoint(cx + r * point.x, cy + r * point.y, z);
+    StampArcPoint(cx + r * point.x, cy + r * point.y, z);
 }
 
 bool CCutKernel::CutArcCcw(float x0, float y0, float z0, float x1, float y1, float z1, float cx, float cy, float,
                            float radius, float a0, float a1)
+{
+    const bool done = LayArcCcw(x0, y0, z0, x1, y1, z1, cx, cy, radius, a0, a1);
+    FinishArcStamps();
+    return done;
+}
+
+bool CCutKernel::CutArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float,
+                          float radius, float ae, float as)
+{
+    const bool done = LayArcCw(xe, ye, ze, xs, ys, zs, cx, cy, radius, ae, as);
+    FinishArcStamps();
+    return done;
+}
+
+bool CCutKernel::LayArcCcw(float x0, float y0, float z0, float x1, float y1, float z1, float cx, float cy, float radius,
+                           float a0, float a1)
 {
     if (x0 == x1 && y0 == y1 && z0 == z1 && radius >= 0.0f) {
         return true;
@@ -194,7 +210,7 @@ bool CCutKernel::CutArcCcw(float x0, float y0, float z0, float x1, float y1, flo
     const int i = std::clamp(static_cast<int>(a0 / step), 0, m);
     const int j = std::clamp(static_cast<int>(a1 / step), 0, m);
     if (i == j && sweep < m_pi) {
-        StampAtPoint(x1, y1, z1);
+        StampArcPoint(x1, y1, z1);
         return true;
     }
     const int k0 = std::min((i + 1) * g, 1000);
@@ -216,12 +232,12 @@ bool CCutKernel::CutArcCcw(float x0, float y0, float z0, float x1, float y1, flo
             StampEntry(k * g, cx, cy, r, z0);
         }
     }
-    StampAtPoint(x1, y1, z1);
+    StampArcPoint(x1, y1, z1);
     return true;
 }
 
-bool CCutKernel::CutArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float,
-                          float radius, float ae, float as)
+bool CCutKernel::LayArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float radius,
+                          float ae, float as)
 {
     if (xe == xs && ye == ys && ze == zs && radius >= 0.0f) {
         return true;
@@ -241,7 +257,7 @@ bool CCutKernel::CutArcCw(float xe, float ye, float ze, float xs, float ys, floa
     const int i = std::clamp(static_cast<int>(ae / step), 0, m);
     const int j = std::clamp(static_cast<int>(as / step), 0, m);
     if (i == j && sweep < m_pi) {
-        StampAtPoint(xe, ye, ze);
+        StampArcPoint(xe, ye, ze);
         return true;
     }
     StampEntry(j * g, cx, cy, r, zs);
@@ -262,7 +278,7 @@ bool CCutKernel::CutArcCw(float xe, float ye, float ze, float xs, float ys, floa
             StampEntry(k * g, cx, cy, r, ze);
         }
     }
-    StampAtPoint(xe, ye, ze);
+    StampArcPoint(xe, ye, ze);
     return true;
 }
 
@@ -298,8 +314,13 @@ void CCutKernel::GrowArcBox(float* xa, float* xb, float* ya, float* yb, float cx
 
 void CCutKernel::BuildDiscRowWidths(std::vector<int>& widths) const
 {
+    BuildDiscRowWidths(widths, m_toolRadius);
+}
+
+void CCutKernel::BuildDiscRowWidths(std::vector<int>& widths, float radius) const
+{
     widths.assign(static_cast<std::size_t>(m_last) + 1, 0);
-    const float r2 = m_toolRadius * m_toolRadius;
+    const float r2 = radius * radius;
     for (int i = 0; i <= m_half; ++i) {
         const float d = static_cast<float>(i - m_half) * m_cell;
         int value = 0;
@@ -313,8 +334,13 @@ void CCutKernel::BuildDiscRowWidths(std::vector<int>& widths) const
 
 void CCutKernel::BuildDiscHalfWidths(std::vector<float>& halfWidths) const
 {
+    BuildDiscHalfWidths(halfWidths, m_toolRadius);
+}
+
+void CCutKernel::BuildDiscHalfWidths(std::vector<float>& halfWidths, float radius) const
+{
     halfWidths.assign(static_cast<std::size_t>(m_last) + 1, 0.0f);
-    const float r2 = m_toolRadius * m_toolRadius;
+    const float r2 = radius * radius;
     for (int i = 0; i <= m_last; ++i) {
         const float d = static_cast<float>(i) * m_cell - static_cast<float>(m_half) * m_cell;
         halfWidths[static_cast<std::size_t>(i)] = r2 - d * d < 0.0f ? 0.0f : std::sqrt(r2 - d * d);

@@ -9,6 +9,7 @@
 #include "zmap/tool_footprint.h"
 
 #include <atomic>
+#include <cmath>
 #include <utility>
 #include <cstdint>
 #include <vector>
@@ -125,6 +126,9 @@ public:
     // Tool-disc tables of the flat, taper and chamfer kernels and the gouge check.
     void BuildDiscRowWidths(std::vector<int>& widths) const;
     void BuildDiscHalfWidths(std::vector<float>& halfWidths) const;
+    // The same tables for a disc of another radius (the taper's top circle).
+    void BuildDiscRowWidths(std::vector<int>& widths, float radius) const;
+    void BuildDiscHalfWidths(std::vector<float>& halfWidths, float radius) const;
 
     // Cell updates made so far (for throughput figures).
     std::uint64_t cellsVisited() const { return m_cellsVisited; }
@@ -134,6 +138,11 @@ public:
     float cellSize() const { return m_cell; }
 
 protected:
+    // The stamps of one arc, at positions of the footprint's corner: StampAtPoint each,
+    // unless a kernel gathers them and lays them together when the arc ends.
+    virtual void StampArcPoint(float x, float y, float z) { StampAtPoint(x, y, z); }
+    virtual void FinishArcStamps() {}
+
     bool running() const;
     // Lowers one cell when v is below it; cells off the grid are left alone.
     void lowerCell(int col, int row, float v)
@@ -175,6 +184,9 @@ protected:
     void LevelAxisMove(SweepAxis axis, float x0, float y0, float z, float x1, float y1, LastStamp& last,
                        ShortStamp&& stampShort, EndStamp&& stampEnd)
     {
+        if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1)) {
+            return;  // a move without a place; an end held to the far cell would sweep the grid
+        }
         if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
             stampShort(x0, y0, Round(x0 / m_cell), Round(y0 / m_cell));
             return;
@@ -242,6 +254,10 @@ protected:
 private:
     void CutLineItem(const nc::PathLine& line, float offsetX, float offsetY);
     void CutArcItem(const nc::PathArc& arc, bool clockwise, float offsetX, float offsetY, float cornerOffset);
+    bool LayArcCcw(float x0, float y0, float z0, float x1, float y1, float z1, float cx, float cy, float r, float a0,
+                   float a1);
+    bool LayArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float r, float ae,
+                  float as);
     void StampEntry(int entry, float cx, float cy, float r, float z);
 };
 

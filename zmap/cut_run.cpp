@@ -6,10 +6,12 @@
 
 #include "zmap/ball_cut_kernel.h"
 #include "zmap/bull_nose_cut_kernel.h"
+#include "zmap/chamfer_cut_kernel.h"
 #include "zmap/cut_event_bridge.h"
 #include "zmap/flat_cut_kernel.h"
 #include "zmap/grid_memory.h"
 #include "zmap/grid_resample.h"
+#include "zmap/taper_cut_kernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -254,10 +256,9 @@ std::unique_ptr<CCutKernel> CCuttingModel::MakeKernel(int kind)
     case kFlatTool: return std::make_unique<CFlatCutKernel>();
     case kBallTool: return std::make_unique<CBallCutKernel>();
     case kBullNoseTool: return std::make_unique<CBullNoseCutKernel>();
-    default:
-        // The taper and chamfer have kernels of their own; until they are here such a
-        // tool cuts nothing and ends the run.
-        return nullptr;
+    case kTaperTool: return std::make_unique<CTaperCutKernel>();
+    case kChamferTool: return std::make_unique<CChamferCutKernel>();
+    default: return nullptr;
     }
 }
 

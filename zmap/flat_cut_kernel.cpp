@@ -1,10 +1,178 @@
 #include "zmap/flat_cut_kernel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zmap {
+
+namespace {
+
+// Arc stamps gathered before they are laid: an arc has a few dozen at most, and the
+// memory is taken once with the kernel's tables.
+constexpr std::size_t kArcStampsAtOnce = 1024;
+
+// No columns: sorts after every run.
+constexpr ColumnSpan kNoRun{std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+
+// The band's span in four grid rows at once: bandRowSpans's operations in the same order,
+// its divisions and square roots four rows to an instruction, for the bands the flat
+// kernel walks (without end discs, or with both end discs where the band ends). Every
+// other band goes row by row through bandRowSpans itself.
+class BandRows {
+public:
+    BandRows(const SweepBand& band, const BandGeometry& g, float cell, int columns)
+        : m_band(band), m_g(g), m_cell(cell), m_columns(columns)
+    {
+#if defined(__SSE2__)
+        const float w = band.halfWidth;
+        const bool convex = (band.alongFirst == 0.0f || band.alongFirst <= -w) &&
+                            (band.alongLast == g.length || band.alongLast >= g.length + w);
+        m_fourAtOnce = !band.endDiscs || convex;
+#endif
+    }
+
+    // False where a row of the band may hold more than one span: walk it with
+    // bandRowSpans.
+    bool oneSpanRows() const { return m_fourAtOnce || !m_band.endDiscs; }
+
+    // The band's one span in grid row gy (kNoRun when none).
+    ColumnSpan at(int gy)
+    {
+        if (gy < m_first || gy >= m_first + 4) {
+            fill(gy);
+        }
+        return m_spans[gy - m_first];
+    }
+
+private:
+    void fill(int gy)
+    {
+        m_first = gy;
+#if defined(__SSE2__)
+        if (m_fourAtOnce) {
+            fillFour();
+            return;
+        }
+#endif
+        for (int k = 0; k < 4; ++k) {
+            ColumnSpan spans[3];
+            const float y = static_cast<float>(gy + k) * m_cell - m_band.y0;
+            m_spans[k] = sweepdetail::bandRowSpans(m_band, m_g, y, m_cell, m_columns, spans) > 0 ? spans[0] : kNoRun;
+        }
+    }
+
+#if defined(__SSE2__)
+    // sweepdetail::solveLinear for four values of b: the X for which a X + b lies in
+    // [lo, hi].
+    static void solveLinear(float a, __m128 b, float lo, float hi, __m128& from, __m128& to)
+    {
+        const __m128 av = _mm_set1_ps(a);
+        if (a > 1e-9f) {
+            from = _mm_div_ps(_mm_sub_ps(_mm_set1_ps(lo), b), av);
+            to = _mm_div_ps(_mm_sub_ps(_mm_set1_ps(hi), b), av);
+        } else if (a < -1e-9f) {
+            from = _mm_div_ps(_mm_sub_ps(_mm_set1_ps(hi), b), av);
+            to = _mm_div_ps(_mm_sub_ps(_mm_set1_ps(lo), b), av);
+        } else {
+            // Every X where b lies in [lo, hi], else none ({1, 0}).
+            const __m128 inside = _mm_and_ps(_mm_cmpge_ps(b, _mm_set1_ps(lo)), _mm_cmple_ps(b, _mm_set1_ps(hi)));
+            const __m128 infinity = _mm_set1_ps(sweepdetail::kInfinity);
+            from = _mm_or_ps(_mm_and_ps(inside, _mm_sub_ps(_mm_setzero_ps(), infinity)),
+                             _mm_andnot_ps(inside, _mm_set1_ps(1.0f)));
+            to = _mm_and_ps(inside, infinity);
+        }
+    }
+
+    // std::max(a, b) is _mm_max_ps(b, a) and std::min(a, b) _mm_min_ps(b, a), NaNs alike.
+    void fillFour()
+    {
+        const float w = m_band.halfWidth;
+        const __m128 y = _mm_sub_ps(
+            _mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(m_first), _mm_setr_epi32(0, 1, 2, 3))),
+                       _mm_set1_ps(m_cell)),
+            _mm_set1_ps(m_band.y0));
+        // along = X ux + y uy in [first, last]; across = X uy - y ux in [-W, W].
+        __m128 lo1;
+        __m128 hi1;
+        __m128 lo2;
+        __m128 hi2;
+        solveLinear(m_g.ux, _mm_mul_ps(y, _mm_set1_ps(m_g.uy)), m_band.alongFirst, m_band.alongLast, lo1, hi1);
+        solveLinear(m_g.uy, _mm_mul_ps(_mm_sub_ps(_mm_setzero_ps(), y), _mm_set1_ps(m_g.ux)), -w, w, lo2, hi2);
+        __m128 lo = _mm_max_ps(lo2, lo1);
+        __m128 hi = _mm_min_ps(hi2, hi1);
+        if (m_band.endDiscs) {
+            const __m128 r2 = _mm_set1_ps(w * w);
+            const __m128 zero = _mm_setzero_ps();
+            // discChord at P0 (centre 0, dy = y) and at P1 (centre ex, dy = y - ey).
+            const auto joinDisc = [&](__m128 cx, __m128 dy) {
+                const __m128 dy2 = _mm_mul_ps(dy, dy);
+                const __m128 inside = _mm_cmple_ps(dy2, r2);
+                const __m128 half = _mm_sqrt_ps(_mm_and_ps(inside, _mm_sub_ps(r2, dy2)));
+                const __m128 discLo = _mm_or_ps(_mm_and_ps(inside, _mm_sub_ps(cx, half)),
+                                                _mm_andnot_ps(inside, _mm_set1_ps(1.0f)));
+                const __m128 discHi = _mm_and_ps(inside, _mm_add_ps(cx, half));  // 0 where none
+                const __m128 hullEmpty = _mm_cmpnle_ps(lo, hi);
+                const __m128 discEmpty = _mm_cmpnle_ps(discLo, discHi);
+                const __m128 joinedLo = _mm_min_ps(discLo, lo);
+                const __m128 joinedHi = _mm_max_ps(discHi, hi);
+                // Empty hull: the disc; else an empty disc leaves the hull; else the join.
+                const auto pick = [&](__m128 joined, __m128 hull, __m128 disc) {
+                    const __m128 kept = _mm_or_ps(_mm_and_ps(discEmpty, hull), _mm_andnot_ps(discEmpty, joined));
+                    return _mm_or_ps(_mm_and_ps(hullEmpty, disc), _mm_andnot_ps(hullEmpty, kept));
+                };
+                const __m128 newLo = pick(joinedLo, lo, discLo);
+                hi = pick(joinedHi, hi, discHi);
+                lo = newLo;
+            };
+            joinDisc(zero, y);
+            joinDisc(_mm_set1_ps(m_g.ex), _mm_sub_ps(y, _mm_set1_ps(m_g.ey)));
+        }
+        // indexRange: the ceiling and floor of the positions in cells, held to [-1, count + 1].
+        // Holding first and rounding after gives the same whole numbers (both bounds are
+        // whole), and within them truncation rounds exactly.
+        const __m128 origin = _mm_set1_ps(m_band.x0);
+        const __m128 cell = _mm_set1_ps(m_cell);
+        const __m128 low = _mm_set1_ps(-1.0f);
+        const __m128 limit = _mm_set1_ps(static_cast<float>(m_columns) + 1.0f);
+        const __m128 one = _mm_set1_ps(1.0f);
+        const __m128 from = _mm_min_ps(_mm_max_ps(_mm_div_ps(_mm_add_ps(origin, lo), cell), low), limit);
+        const __m128 to = _mm_min_ps(_mm_max_ps(_mm_div_ps(_mm_add_ps(origin, hi), cell), low), limit);
+        const __m128 fromWhole = _mm_cvtepi32_ps(_mm_cvttps_epi32(from));
+        const __m128 toWhole = _mm_cvtepi32_ps(_mm_cvttps_epi32(to));
+        const __m128 ceiling = _mm_add_ps(fromWhole, _mm_and_ps(_mm_cmplt_ps(fromWhole, from), one));
+        const __m128 floor = _mm_sub_ps(toWhole, _mm_and_ps(_mm_cmpgt_ps(toWhole, to), one));
+        alignas(16) int firsts[4];
+        alignas(16) int lasts[4];
+        alignas(16) float empty[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(firsts), _mm_cvttps_epi32(ceiling));
+        _mm_store_si128(reinterpret_cast<__m128i*>(lasts), _mm_cvttps_epi32(floor));
+        _mm_store_ps(empty, _mm_cmpnle_ps(lo, hi));
+        for (int k = 0; k < 4; ++k) {
+            const int first = std::max(firsts[k], 0);
+            const int last = std::min(lasts[k], m_columns - 1);
+            m_spans[k] = std::bit_cast<std::uint32_t>(empty[k]) != 0u || first > last ? kNoRun : ColumnSpan{first, last};
+        }
+    }
+#endif
+
+    const SweepBand& m_band;
+    const BandGeometry& m_g;
+    float m_cell;
+    int m_columns;
+    bool m_fourAtOnce = false;
+    int m_first = std::numeric_limits<int>::min() / 2;
+    ColumnSpan m_spans[4];
+};
+
+}  // namespace
 
 bool CFlatCutKernel::BuildTables()
 {
@@ -16,10 +184,28 @@ bool CFlatCutKernel::BuildTables()
         BuildDiscHalfWidths(m_discHalfWidths);
         m_discFirst.assign(static_cast<std::size_t>(m_last) + 1, -1);
         m_discLast.assign(static_cast<std::size_t>(m_last) + 1, -1);
+        m_arcStamps.clear();
+        m_arcStamps.reserve(kArcStampsAtOnce);
+        m_arcFirst.assign(static_cast<std::size_t>(std::max(m_rows, 0)), kNoRun.first);
+        m_arcLast.assign(static_cast<std::size_t>(std::max(m_rows, 0)), kNoRun.last);
     } catch (const std::bad_alloc&) {
         return false;
     }
     m_stampReach2 = (m_toolRadius - m_cell * 0.5f) * (m_toolRadius - m_cell * 0.5f);
+    m_covered = UniformStamp{};
+    const auto isPlusZero = [](float v) { return std::bit_cast<std::uint32_t>(v) == 0u; };
+    m_flatProfile = std::all_of(m_offsets[m_half], m_offsets[m_half] + m_last + 1, isPlusZero);
+    m_flatFootprint = true;
+    m_rowsHoldCentre = true;
+    for (int j = 0; j <= m_last; ++j) {
+        const int first = m_firstColumns[j];
+        const int last = m_lastColumns[j];
+        if (first >= 0 && last >= 0) {
+            m_rowsHoldCentre = m_rowsHoldCentre && first <= m_half && m_half <= last;
+            m_flatFootprint = m_flatFootprint && last <= m_last &&
+                              std::all_of(m_offsets[j] + first, m_offsets[j] + last + 1, isPlusZero);
+        }
+    }
     // The disc of each footprint row is one run of columns; find it once.
     for (int j = 0; j <= m_last; ++j) {
         const int first = m_firstColumns[j];
@@ -39,6 +225,12 @@ bool CFlatCutKernel::BuildTables()
         }
     }
     return true;
+}
+
+void CFlatCutKernel::Setup(const KernelSetup& setup)
+{
+    CCutKernel::Setup(setup);
+    m_covered = UniformStamp{};  // perhaps another grid
 }
 
 int CFlatCutKernel::BeginCut()
@@ -85,23 +277,406 @@ void CFlatCutKernel::StampFlatDisc(float z, int col, int row)
     });
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// Lowers to z the cells window..window+3 of a row that lie in [c0, c1]; the others are
+// written back as they were.
+inline void lowerFourMasked(float* __restrict row, int window, int c0, int c1, __m128 height)
+{
+    const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(window), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i inRun =
+        _mm_andnot_si128(_mm_cmplt_epi32(lanes, _mm_set1_epi32(c0)), _mm_cmplt_epi32(lanes, _mm_set1_epi32(c1 + 1)));
+    const __m128 cell = _mm_loadu_ps(row + window);
+    // minps(z, cell) is z < cell ? z : cell, the rule of a lowered cell.
+    const __m128 lowered = _mm_min_ps(height, cell);
+    const __m128 take = _mm_castsi128_ps(inRun);
+    _mm_storeu_ps(row + window, _mm_or_ps(_mm_and_ps(take, lowered), _mm_andnot_ps(take, cell)));
+}
+#endif
+
+// Lowers cells [c0, c1] of a grid row of `columns` cells (0 <= c0 <= c1 < columns) to z.
+// A run of up to eight takes eight cells of the row around it, leaving the others as they
+// are, without a branch on its length; a longer one goes four at a time, its last four
+// overlapping the ones before (lowering a cell to z twice changes nothing).
+inline void lowerRun(float* __restrict row, int c0, int c1, int columns, float z)
+{
+#if defined(__SSE2__)
+    const int count = c1 - c0 + 1;
+    const __m128 height = _mm_set1_ps(z);
+    if (count <= 8 && columns >= 8) {
+        const int window = std::min(c0, columns - 8);
+        lowerFourMasked(row, window, c0, c1, height);
+        lowerFourMasked(row, window + 4, c0, c1, height);
+        return;
+    }
+    if (count > 8 && count <= 32) {
+        // Up to 32: fours from both ends that meet or overlap, all read before any is
+        // stored, so that no read waits on a store it overlaps.
+        float* head = row + c0;
+        float* tail = row + c1 - 3;
+        if (count <= 16) {
+            const __m128 a = _mm_min_ps(height, _mm_loadu_ps(head));
+            const __m128 b = _mm_min_ps(height, _mm_loadu_ps(head + 4));
+            const __m128 c = _mm_min_ps(height, _mm_loadu_ps(tail - 4));
+            const __m128 d = _mm_min_ps(height, _mm_loadu_ps(tail));
+            _mm_storeu_ps(head, a);
+            _mm_storeu_ps(head + 4, b);
+            _mm_storeu_ps(tail - 4, c);
+            _mm_storeu_ps(tail, d);
+            return;
+        }
+        __m128 fours[8];
+        for (int k = 0; k < 4; ++k) {
+            fours[k] = _mm_min_ps(height, _mm_loadu_ps(head + 4 * k));
+            fours[4 + k] = _mm_min_ps(height, _mm_loadu_ps(tail - 4 * k));
+        }
+        for (int k = 0; k < 4; ++k) {
+            _mm_storeu_ps(head + 4 * k, fours[k]);
+            _mm_storeu_ps(tail - 4 * k, fours[4 + k]);
+        }
+        return;
+    }
+    if (count >= 4) {
+        // The last four are read before the loop stores any of them, for the same reason.
+        float* cells = row + c0;
+        float* tail = cells + count - 4;
+        const __m128 lastFour = _mm_min_ps(height, _mm_loadu_ps(tail));
+        for (int k = 0; k + 4 < count; k += 4) {
+            _mm_storeu_ps(cells + k, _mm_min_ps(height, _mm_loadu_ps(cells + k)));
+        }
+        _mm_storeu_ps(tail, lastFour);
+        return;
+    }
+    if (columns >= 4) {
+        lowerFourMasked(row, std::min(c0, columns - 4), c0, c1, height);
+        return;
+    }
+#endif
+    for (int c = c0; c <= c1; ++c) {
+        row[c] = z < row[c] ? z : row[c];
+    }
+}
+
+// Lowers columns [c0, c1] of a grid row to z, less the covered columns [k0, k1] (none
+// when k0 > k1); returns how many cells it visited.
+inline std::uint64_t lowerExcept(float* __restrict row, int columns, int c0, int c1, int k0, int k1, float z)
+{
+    c0 = std::max(c0, 0);
+    c1 = std::min(c1, columns - 1);
+    if (c0 > c1) {
+        return 0;
+    }
+    if (k0 > k1 || k1 < c0 || k0 > c1) {
+        lowerRun(row, c0, c1, columns, z);
+        return static_cast<std::uint64_t>(c1 - c0 + 1);
+    }
+    std::uint64_t visited = 0;
+    if (c0 < k0) {
+        lowerRun(row, c0, k0 - 1, columns, z);
+        visited += static_cast<std::uint64_t>(k0 - c0);
+    }
+    if (k1 < c1) {
+        lowerRun(row, k1 + 1, c1, columns, z);
+        visited += static_cast<std::uint64_t>(c1 - k1);
+    }
+    return visited;
+}
+
+}  // namespace
+
+inline ColumnSpan CFlatCutKernel::stampRun(const UniformStamp& stamp, int g) const
+{
+    if (stamp.firsts == nullptr) {
+        return kNoRun;
+    }
+    const int j = g - stamp.row + m_half;
+    if (j < 0 || j > m_last) {
+        return kNoRun;
+    }
+    const int first = stamp.firsts[j];
+    const int last = stamp.lasts[j];
+    if (first < 0 || last < 0) {
+        return kNoRun;
+    }
+    return {stamp.col - m_half + first, stamp.col - m_half + last};
+}
+
+inline ColumnSpan CFlatCutKernel::coveredColumns(int g, float z) const
+{
+    if (!(z == m_covered.z)) {
+        return kNoRun;
+    }
+    return stampRun(m_covered, g);
+}
+
+inline void CFlatCutKernel::lowerUnion(int g, ColumnSpan a, ColumnSpan b, ColumnSpan c, float z)
+{
+    // Empty runs are kNoRun, which sorts last.
+    if (b.first < a.first) {
+        std::swap(a, b);
+    }
+    if (c.first < b.first) {
+        std::swap(b, c);
+        if (b.first < a.first) {
+            std::swap(a, b);
+        }
+    }
+    if (a.first > a.last) {
+        return;
+    }
+    const ColumnSpan covered = coveredColumns(g, z);
+    float* cells = m_grid[g];
+    std::uint64_t visited = 0;
+    ColumnSpan run = a;
+    for (const ColumnSpan next : {b, c}) {
+        if (next.first > next.last) {
+            break;
+        }
+        if (next.first <= run.last + 1) {
+            run.last = std::max(run.last, next.last);
+            continue;
+        }
+        visited += lowerExcept(cells, m_columns, run.first, run.last, covered.first, covered.last, z);
+        run = next;
+    }
+    visited += lowerExcept(cells, m_columns, run.first, run.last, covered.first, covered.last, z);
+    m_cellsVisited += visited;
+}
+
+void CFlatCutKernel::stampUniform(const UniformStamp& stamp)
+{
+    // forEachStampRow's rows, each one run less what the last stamp covered. Row j here is
+    // row j + shift of the last stamp.
+    const int h = m_half;
+    const int jFirst = std::max(0, h - stamp.row);
+    const int jLast = std::min(m_last, m_rows - 1 - stamp.row + h);
+    const int base = stamp.col - h;
+    const bool skip = m_covered.firsts != nullptr && stamp.z == m_covered.z;
+    const std::int64_t shift = static_cast<std::int64_t>(stamp.row) - m_covered.row;
+    const int coveredBase = m_covered.col - h;
+    std::uint64_t visited = 0;
+    for (int j = jFirst; j <= jLast; ++j) {
+        const int first = stamp.firsts[j];
+        const int last = stamp.lasts[j];
+        if (first < 0 || last < 0) {
+            continue;
+        }
+        int k0 = 1;
+        int k1 = 0;
+        const std::int64_t jc = j + shift;
+        if (skip && jc >= 0 && jc <= m_last) {
+            const int coveredFirst = m_covered.firsts[jc];
+            const int coveredLast = m_covered.lasts[jc];
+            if (coveredFirst >= 0 && coveredLast >= 0) {
+                k0 = coveredBase + coveredFirst;
+                k1 = coveredBase + coveredLast;
+            }
+        }
+        visited += lowerExcept(m_grid[stamp.row - h + j], m_columns, base + first, base + last, k0, k1, stamp.z);
+    }
+    m_cellsVisited += visited;
+    m_covered = stamp;
+}
+
+template <class Extra>
+void CFlatCutKernel::cutUniformRows(int first, int last, float z, const UniformStamp& start, const UniformStamp& end,
+                                    Extra&& extra, bool oneRun)
+{
+    first = std::max(first, 0);
+    last = std::min(last, m_rows - 1);
+    const auto touch = [](ColumnSpan p, ColumnSpan q) {
+        return static_cast<int>(p.first <= q.last + 1) & static_cast<int>(q.first <= p.last + 1);
+    };
+    const auto laid = [](ColumnSpan p) { return static_cast<int>(p.first <= p.last); };
+    std::uint64_t visited = 0;
+    for (int g = first; g <= last; ++g) {
+        // Empty runs are kNoRun, which neither minimum nor maximum takes.
+        const ColumnSpan a = stampRun(start, g);
+        const ColumnSpan b = stampRun(end, g);
+        const ColumnSpan c = extra(g);
+        if (!oneRun) {
+            // Runs that touch one another: two of three, or the only two, make one run.
+            const int runs = laid(a) + laid(b) + laid(c);
+            const int touching = touch(a, b) + touch(a, c) + touch(b, c);
+            if (touching < runs - 1) {
+                lowerUnion(g, a, b, c, z);
+                continue;
+            }
+        }
+        const int lo = std::min(std::min(a.first, b.first), c.first);
+        const int hi = std::max(std::max(a.last, b.last), c.last);
+        if (lo <= hi) {
+            const ColumnSpan covered = coveredColumns(g, z);
+            visited += lowerExcept(m_grid[g], m_columns, lo, hi, covered.first, covered.last, z);
+        }
+    }
+    m_cellsVisited += visited;
+    m_covered = end;
+}
+
 void CFlatCutKernel::CutPoint(float x, float y, float z)
 {
-    StampFlatDisc(z, CellOf(x), CellOf(y));
+    stampUniform(discAt(CellOf(x), CellOf(y), z));
+}
+
+void CFlatCutKernel::StampArcPoint(float x, float y, float z)
+{
+    if (!m_flatFootprint) {
+        StampAtPoint(x, y, z);
+        return;
+    }
+    // StampAtCell lays z plus each offset, all of them +0 here. Only stamps of the same
+    // height, bit for bit, are laid together.
+    const float height = z + 0.0f;
+    if (!m_arcStamps.empty() &&
+        (std::bit_cast<std::uint32_t>(height) != std::bit_cast<std::uint32_t>(m_arcZ) ||
+         m_arcStamps.size() == m_arcStamps.capacity())) {
+        FinishArcStamps();
+    }
+    m_arcZ = height;
+    // StampAtPoint's corner cell plus h: the footprint's centre.
+    m_arcStamps.push_back({Round(x / m_cell) + m_half, Round(y / m_cell) + m_half});
+}
+
+void CFlatCutKernel::FinishArcStamps()
+{
+    if (m_arcStamps.empty()) {
+        return;
+    }
+    const int h = m_half;
+    int rowFirst = m_rows;
+    int rowLast = -1;
+    for (const CellRef& stamp : m_arcStamps) {
+        rowFirst = std::min(rowFirst, stamp.row - h);
+        rowLast = std::max(rowLast, stamp.row + h);
+    }
+    rowFirst = std::max(rowFirst, 0);
+    rowLast = std::min(rowLast, m_rows - 1);
+    const float z = m_arcZ;
+    std::uint64_t visited = 0;
+    const auto lowerRowRun = [&](int g, ColumnSpan run) {
+        const ColumnSpan covered = coveredColumns(g, z);
+        visited += lowerExcept(m_grid[g], m_columns, run.first, run.last, covered.first, covered.last, z);
+    };
+    // One open run per grid row. Each stamp's run joins its row's open run when they
+    // overlap or touch; else the open run is lowered and the stamp's opens. A cell that
+    // two runs share may be lowered twice, which changes nothing.
+    int* openFirst = m_arcFirst.data();
+    int* openLast = m_arcLast.data();
+    std::fill(openFirst + rowFirst, openFirst + rowLast + 1, kNoRun.first);
+    std::fill(openLast + rowFirst, openLast + rowLast + 1, kNoRun.last);
+    for (const CellRef& stamp : m_arcStamps) {
+        const int jFirst = std::max(0, h - stamp.row);
+        const int jLast = std::min(m_last, m_rows - 1 - stamp.row + h);
+        const int base = stamp.col - h;
+        // Rows shifted so that index j is grid row stamp.row - h + j.
+        int* __restrict rowFirsts = openFirst + (stamp.row - h);
+        int* __restrict rowLasts = openLast + (stamp.row - h);
+        const int* __restrict firsts = m_firstColumns;
+        const int* __restrict lasts = m_lastColumns;
+        // Mostly every row's run touches the open one: then each open run only widens,
+        // in a loop without branches. A gap sends the stamp through the row by row path.
+        int gap = 0;
+        for (int j = jFirst; j <= jLast; ++j) {
+            const int laid = static_cast<int>(firsts[j] >= 0) & static_cast<int>(lasts[j] >= 0);
+            const int open = static_cast<int>(rowFirsts[j] <= rowLasts[j]);
+            const int a = base + firsts[j];
+            const int b = base + lasts[j];
+            gap |= laid & open & (static_cast<int>(a > rowLasts[j] + 1) | static_cast<int>(b < rowFirsts[j] - 1));
+        }
+        if (gap == 0) {
+            for (int j = jFirst; j <= jLast; ++j) {
+                // All ones where the stamp has cells in the row, else zero.
+                const int laid = -(static_cast<int>(firsts[j] >= 0) & static_cast<int>(lasts[j] >= 0));
+                const int widerFirst = std::min(base + firsts[j], rowFirsts[j]);
+                const int widerLast = std::max(base + lasts[j], rowLasts[j]);
+                rowFirsts[j] = (widerFirst & laid) | (rowFirsts[j] & ~laid);
+                rowLasts[j] = (widerLast & laid) | (rowLasts[j] & ~laid);
+            }
+            continue;
+        }
+        for (int j = jFirst; j <= jLast; ++j) {
+            const int first = m_firstColumns[j];
+            const int last = m_lastColumns[j];
+            if (first < 0 || last < 0) {
+                continue;
+            }
+            const ColumnSpan run{base + first, base + last};
+            if (rowFirsts[j] <= rowLasts[j] && (run.first > rowLasts[j] + 1 || run.last < rowFirsts[j] - 1)) {
+                lowerRowRun(stamp.row - h + j, {rowFirsts[j], rowLasts[j]});
+                rowFirsts[j] = run.first;
+                rowLasts[j] = run.last;
+                continue;
+            }
+            rowFirsts[j] = std::min(rowFirsts[j], run.first);
+            rowLasts[j] = std::max(rowLasts[j], run.last);
+        }
+    }
+    for (int g = rowFirst; g <= rowLast; ++g) {
+        if (openFirst[g] <= openLast[g]) {
+            lowerRowRun(g, {openFirst[g], openLast[g]});
+        }
+    }
+    m_cellsVisited += visited;
+    m_covered = footprintAt(m_arcStamps.back().col, m_arcStamps.back().row, z);
+    m_arcStamps.clear();
 }
 
 void CFlatCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1)
 {
-    LevelAxisMove(
-        axis, x0, y0, z, x1, y1, m_lastStamp, [&](float, float, int col, int row) { StampFlatDisc(z, col, row); },
-        [&](int col, int row) { StampFlat(col, row, z); });
+    if (!flatProfileAt(z)) {
+        LevelAxisMove(
+            axis, x0, y0, z, x1, y1, m_lastStamp, [&](float, float, int col, int row) { StampFlatDisc(z, col, row); },
+            [&](int col, int row) { StampFlat(col, row, z); });
+        return;
+    }
+    // The same cells as LevelAxisMove lays (both end stamps and the prism between them),
+    // all at z, each row's runs joined so that no cell is visited twice.
+    if (std::isnan(x0) || std::isnan(y0) || std::isnan(x1) || std::isnan(y1)) {
+        return;  // as LevelAxisMove: a move without a place cuts nothing
+    }
+    if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
+        stampUniform(discAt(CellOf(x0), CellOf(y0), z));
+        return;
+    }
+    if (axis.alongY ? y1 < y0 : x1 < x0) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const int a0 = CellOf(axis.alongY ? y0 : x0);
+    const int a1 = CellOf(axis.alongY ? y1 : x1);
+    const int b = CellOf(axis.alongY ? x0 : y0);
+    if (a0 == a1) {
+        stampUniform(discAt(axis.column(a0, b), axis.row(a0, b), z));
+        return;
+    }
+    const bool startStamp = !m_lastStamp.isCell(axis.column(a0, b), axis.row(a0, b), z);
+    m_lastStamp.recordCell(axis.column(a1, b), axis.row(a1, b), z);
+    const UniformStamp start = startStamp ? footprintAt(axis.column(a0, b), axis.row(a0, b), z) : UniformStamp{};
+    const UniformStamp end = footprintAt(axis.column(a1, b), axis.row(a1, b), z);
+    const ColumnSpan prismRows = axis.alongY ? ColumnSpan{a0, a1} : ColumnSpan{b - m_half, b + m_half};
+    const ColumnSpan prismColumns = axis.alongY ? ColumnSpan{b - m_half, b + m_half} : ColumnSpan{a0, a1};
+    int first = std::min(prismRows.first, end.row - m_half);
+    int last = std::max(prismRows.last, end.row + m_half);
+    if (startStamp) {
+        first = std::min(first, start.row - m_half);
+        last = std::max(last, start.row + m_half);
+    }
+    // Each stamp row holds the stamp's centre column, which the prism holds (along x), or
+    // the prism's row holds every stamp column (along y): a row's runs make one run.
+    cutUniformRows(
+        first, last, z, start, end,
+        [&](int g) { return g >= prismRows.first && g <= prismRows.last ? prismColumns : kNoRun; },
+        m_rowsHoldCentre);
 }
 
 void CFlatCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1)
 {
     if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
         const bool endLower = z1 < z0;
-        StampFlatDisc((endLower ? z1 : z0) + m_rampZOffset, CellOf(endLower ? x1 : x0), CellOf(endLower ? y1 : y0));
+        const float z = (endLower ? z1 : z0) + m_rampZOffset;
+        stampUniform(discAt(CellOf(endLower ? x1 : x0), CellOf(endLower ? y1 : y0), z));
         return;
     }
     if (axis.alongY ? y1 < y0 : x1 < x0) {
@@ -114,9 +689,9 @@ void CFlatCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0,
     const int b = CellOf(axis.alongY ? x0 : y0);
     if (a0 == a1) {
         if (z0 < z1) {
-            StampFlatDisc(z0 + m_rampZOffset, axis.column(a0, b), axis.row(a0, b));
+            stampUniform(discAt(axis.column(a0, b), axis.row(a0, b), z0 + m_rampZOffset));
         } else {
-            StampFlatDisc(z1 + m_rampZOffset, axis.column(a1, b), axis.row(a1, b));
+            stampUniform(discAt(axis.column(a1, b), axis.row(a1, b), z1 + m_rampZOffset));
         }
         return;
     }
@@ -135,7 +710,7 @@ void CFlatCutKernel::CutLevel(float x0, float y0, float z, float x1, float y1)
 {
     if (AbsFloat(y0 - y1) < m_cell && AbsFloat(x0 - x1) < m_cell) {
         m_lastStamp.recordCell(CellOf(x0), CellOf(y0), z);
-        StampFlatDisc(z, CellOf(x0), CellOf(y0));
+        stampUniform(discAt(CellOf(x0), CellOf(y0), z));
         return;
     }
     float endZ = z;  // level: both ends at z
@@ -145,22 +720,38 @@ void CFlatCutKernel::CutLevel(float x0, float y0, float z, float x1, float y1)
     const CellRef end{CellOf(x1), CellOf(y1)};
     if (move.xMajor ? start.col == end.col : start.row == end.row) {
         m_lastStamp.recordCell(start.col, start.row, z);
-        StampFlatDisc(z, start.col, start.row);
+        stampUniform(discAt(start.col, start.row, z));
         return;
     }
     if (!SteadyDirection()) {
         return;
     }
-    if (!m_lastStamp.isCell(start.col, start.row, z)) {
-        StampFlatDisc(z, start.col, start.row);
-    }
+    // The discs at both ends (at the start only when the move does not continue the last
+    // one) and the band between them, all at z: one pass over each row's joined runs.
+    const bool startStamp = !m_lastStamp.isCell(start.col, start.row, z);
     m_lastStamp.recordCell(end.col, end.row, z);
-    StampFlatDisc(z, end.col, end.row);
     SweepBand band{x0, y0, x1, y1, m_toolRadius, 0.0f, 0.0f, false};
     band.alongLast = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
-    m_cellsVisited += walkBand(sweepGrid(), m_cell, band, [z](float& cell, int, int, float, float) {
-        cell = z < cell ? z : cell;
-    });
+    BandGeometry geometry;
+    const bool walk = prepareBand(band, m_cell, m_rows, geometry);
+    const UniformStamp first = startStamp ? discAt(start.col, start.row, z) : UniformStamp{};
+    const UniformStamp last = discAt(end.col, end.row, z);
+    int rowFirst = end.row - m_half;
+    int rowLast = end.row + m_half;
+    if (startStamp) {
+        rowFirst = std::min(rowFirst, start.row - m_half);
+        rowLast = std::max(rowLast, start.row + m_half);
+    }
+    if (walk) {
+        rowFirst = std::min(rowFirst, geometry.rowFirst);
+        rowLast = std::max(rowLast, geometry.rowLast);
+    }
+    // A band without end discs has one span a row at most.
+    BandRows bandRows(band, geometry, m_cell, m_columns);
+    cutUniformRows(
+        rowFirst, rowLast, z, first, last,
+        [&](int gy) { return walk && gy >= geometry.rowFirst && gy <= geometry.rowLast ? bandRows.at(gy) : kNoRun; },
+        false);
 }
 
 void CFlatCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, float z1)
@@ -173,7 +764,7 @@ void CFlatCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, f
         const int row = CellOf(endLower ? y1 : y0);
         const float z = (endLower ? z1 : z0) + m_rampZOffset;
         m_lastStamp.recordCell(col, row, z);
-        StampFlatDisc(z, col, row);
+        stampUniform(discAt(col, row, z));
     };
     if (AbsFloat(x0 - x1) < m_cell && AbsFloat(y0 - y1) < m_cell) {
         stampLowerEnd();
@@ -192,27 +783,138 @@ void CFlatCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, f
     RampBand(x0, y0, z0, x1, y1, z1);
 }
 
+namespace {
+
+// The height a ramp leaves on a cell of its band: the tool's bottom edge passes over the
+// cell one half chord behind it on a rising move and one ahead of it on a falling one,
+// never beyond the move's ends.
+struct RampRule {
+    float r2;
+    float side;  // -1 rising, 1 falling
+    float length;
+    float z0;
+    float rise;
+
+    float at(float along, float across) const
+    {
+        const float chord2 = r2 - across * across;
+        const float halfChord = std::sqrt(chord2 > 0.0f ? chord2 : 0.0f);
+        float t = along + side * halfChord;
+        t = t > 0.0f ? t : 0.0f;
+        t = t < length ? t : length;
+        return z0 + rise * t;
+    }
+};
+
+// One band row of a ramp, as the band walk computes it, with along and across of column
+// c being (c * cell - x0) * ux + alongY and (c * cell - x0) * uy - acrossY.
+struct RampRow {
+    float cell;
+    float x0;
+    float ux;
+    float uy;
+    float alongY;
+    float acrossY;
+};
+
+// Lowers columns [c0, c1] of a grid row of `columns` cells (0 <= c0 <= c1 < columns) by
+// the ramp rule, four columns at a time with the same operations as RampRule::at: a cell
+// lowered twice to its own height stays as it was, so the last four may overlap, and a
+// run shorter than four takes four columns around it, leaving the others as they are.
+void lowerRampRun(float* __restrict row, int c0, int c1, int columns, const RampRule& rule, const RampRow& r)
+{
+#if defined(__SSE2__)
+    if (columns >= 4) {
+        const __m128 cell = _mm_set1_ps(r.cell);
+        const __m128 x0 = _mm_set1_ps(r.x0);
+        const __m128 ux = _mm_set1_ps(r.ux);
+        const __m128 uy = _mm_set1_ps(r.uy);
+        const __m128 alongY = _mm_set1_ps(r.alongY);
+        const __m128 acrossY = _mm_set1_ps(r.acrossY);
+        const __m128 r2 = _mm_set1_ps(rule.r2);
+        const __m128 side = _mm_set1_ps(rule.side);
+        const __m128 length = _mm_set1_ps(rule.length);
+        const __m128 z0 = _mm_set1_ps(rule.z0);
+        const __m128 rise = _mm_set1_ps(rule.rise);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+        // The heights of columns c..c+3; maxps(a, 0) is a > 0 ? a : 0 and minps(a, b)
+        // a < b ? a : b, as in the scalar rule.
+        const auto heights = [&](__m128i lanes) {
+            const __m128 x = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(lanes), cell), x0);
+            const __m128 along = _mm_add_ps(_mm_mul_ps(x, ux), alongY);
+            const __m128 across = _mm_sub_ps(_mm_mul_ps(x, uy), acrossY);
+            const __m128 chord2 = _mm_sub_ps(r2, _mm_mul_ps(across, across));
+            const __m128 halfChord = _mm_sqrt_ps(_mm_max_ps(chord2, zero));
+            __m128 t = _mm_add_ps(along, _mm_mul_ps(side, halfChord));
+            t = _mm_min_ps(_mm_max_ps(t, zero), length);
+            return _mm_add_ps(z0, _mm_mul_ps(rise, t));
+        };
+        const int count = c1 - c0 + 1;
+        if (count >= 4) {
+            // As in lowerRun: the last four are read before any store.
+            const int tail = c1 - 3;
+            const __m128 lastFour =
+                _mm_min_ps(heights(_mm_add_epi32(_mm_set1_epi32(tail), steps)), _mm_loadu_ps(row + tail));
+            for (int c = c0; c + 4 <= c1; c += 4) {
+                const __m128 v = heights(_mm_add_epi32(_mm_set1_epi32(c), steps));
+                _mm_storeu_ps(row + c, _mm_min_ps(v, _mm_loadu_ps(row + c)));
+            }
+            _mm_storeu_ps(row + tail, lastFour);
+            return;
+        }
+        const int window = std::min(c0, columns - 4);
+        const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(window), steps);
+        const __m128i inRun = _mm_andnot_si128(_mm_cmplt_epi32(lanes, _mm_set1_epi32(c0)),
+                                               _mm_cmplt_epi32(lanes, _mm_set1_epi32(c1 + 1)));
+        const __m128 old = _mm_loadu_ps(row + window);
+        const __m128 lowered = _mm_min_ps(heights(lanes), old);
+        const __m128 take = _mm_castsi128_ps(inRun);
+        _mm_storeu_ps(row + window, _mm_or_ps(_mm_and_ps(take, lowered), _mm_andnot_ps(take, old)));
+        return;
+    }
+#endif
+    for (int c = c0; c <= c1; ++c) {
+        const float x = static_cast<float>(c) * r.cell - r.x0;
+        const float v = rule.at(x * r.ux + r.alongY, x * r.uy - r.acrossY);
+        row[c] = v < row[c] ? v : row[c];
+    }
+}
+
+}  // namespace
+
 void CFlatCutKernel::RampBand(float x0, float y0, float z0, float x1, float y1, float z1)
 {
     const float length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
     if (!(length > 0.0f)) {
         return;
     }
-    const float r2 = m_toolRadius * m_toolRadius;
-    const float rise = (z1 - z0) / length;
-    // The lowest tool position over a cell lies one half chord behind it on a rising move
-    // and one ahead of it on a falling one, never beyond the move's ends.
-    const float side = z1 >= z0 ? -1.0f : 1.0f;
+    const RampRule rule{m_toolRadius * m_toolRadius, z1 >= z0 ? -1.0f : 1.0f, length, z0, (z1 - z0) / length};
+    // walkBand's rows and spans, with the rule applied four cells at a time.
     const SweepBand band{x0, y0, x1, y1, m_toolRadius, 0.0f, length, true};
-    m_cellsVisited += walkBand(sweepGrid(), m_cell, band, [&](float& cell, int, int, float along, float across) {
-        const float chord2 = r2 - across * across;
-        const float halfChord = std::sqrt(chord2 > 0.0f ? chord2 : 0.0f);
-        float t = along + side * halfChord;
-        t = t > 0.0f ? t : 0.0f;
-        t = t < length ? t : length;
-        const float v = z0 + rise * t;
-        cell = v < cell ? v : cell;
-    });
+    BandGeometry g;
+    if (!prepareBand(band, m_cell, m_rows, g)) {
+        return;
+    }
+    std::uint64_t visited = 0;
+    BandRows bandRows(band, g, m_cell, m_columns);
+    ColumnSpan spans[3];
+    for (int gy = g.rowFirst; gy <= g.rowLast; ++gy) {
+        const float y = static_cast<float>(gy) * m_cell - band.y0;
+        int count = 1;
+        if (bandRows.oneSpanRows()) {
+            spans[0] = bandRows.at(gy);
+            count = spans[0].first <= spans[0].last ? 1 : 0;
+        } else {
+            count = sweepdetail::bandRowSpans(band, g, y, m_cell, m_columns, spans);
+        }
+        const RampRow row{m_cell, band.x0, g.ux, g.uy, y * g.uy, y * g.ux};
+        for (int s = 0; s < count; ++s) {
+            visited += static_cast<std::uint64_t>(spans[s].last - spans[s].first + 1);
+            lowerRampRun(m_grid[gy], spans[s].first, spans[s].last, m_columns, rule, row);
+        }
+    }
+    m_cellsVisited += visited;
 }
 
 }  // namespace zmap

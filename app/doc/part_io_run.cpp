@@ -6,6 +6,7 @@
 #include "app/doc/part_io_messages.h"
 
 #include "platform/ui/message_box.h"
+#include "platform/ui/queued_call.h"
 
 #include <QFile>
 
@@ -114,7 +115,7 @@ void PartIoRun::Work()
     }
     m_outcome = outcome;
     m_working.store(false, std::memory_order_release);
-    QMetaObject::invokeMethod(this, &PartIoRun::Finish, Qt::QueuedConnection);
+    platform::ui::queueCall(this, [this] { Finish(); });
 }
 
 void PartIoRun::PollProgress()

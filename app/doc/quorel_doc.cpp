@@ -22,23 +22,6 @@ constexpr qsizetype kMaxPathLength = 254;
 
 // FNV-1a over the lines as they are saved, so that the text can be compared with what
 // was loaded or saved without keeping a copy.
-std::uint64_t textFingerprint(const editor::CProgramText& text)
-{
-    constexpr std::uint64_t kOffset = 1469598103934665603ull;
-    constexpr std::uint64_t kPrime = 1099511628211ull;
-    std::uint64_t hash = kOffset;
-    const auto add = [&hash](std::string_view bytes) {
-        for (const char c : bytes) {
-            hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
-        }
-    };
-    text.ForEachLine([&add](std::string_view line) {
-        add(line);
-        add("\r\n");
-    });
-    return hash;
-}
-
 // Whether the file has bytes after its first NUL (the load stops at the NUL).
 bool hasBytesAfterNul(const QString& path)
 {
@@ -170,9 +153,9 @@ void CQuorelDoc::LoadProgramText()
     }
 }
 
-void CQuorelDoc::MarkSaved() { m_savedFingerprint = textFingerprint(m_program.Text()); }
+void CQuorelDoc::MarkSaved() { m_savedFingerprint = m_program.Text().Fingerprint(); }
 
-bool CQuorelDoc::IsModified() const { return textFingerprint(m_program.Text()) != m_savedFingerprint; }
+bool CQuorelDoc::IsModified() const { return m_program.Text().Fingerprint() != m_savedFingerprint; }
 
 QString CQuorelDoc::ChooseSavePath(const QString& folder)
 {

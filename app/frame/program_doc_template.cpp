@@ -6,6 +6,7 @@
 #include "app/main_frame.h"
 #include "app/quorel_app.h"
 
+#include "editor/ncfunctions/nc_function_commands.h"
 #include "editor/print/system_printing.h"
 #include "editor/view/quorel_view.h"
 
@@ -26,6 +27,25 @@ CProgramDocTemplate::CProgramDocTemplate(CQuorelApp& app)
       m_printers(m_systemPrinters.get()),
       m_printDialogs(m_systemPrintDialogs.get())
 {
+    BindCommands();
+}
+
+void CProgramDocTemplate::BindCommands()
+{
+    // The "NC功能" menu, after the view's own commands.
+    m_commandGroups.editorView.add([app = &m_app](CommandSet& commands, editor::CQuorelView& view) {
+        editor::ncfunctions::NcFunctionServices services;
+        services.interpreter = [app] { return static_cast<const nc::CNcInterpreter*>(app->Interpreter()); };
+        services.decimalComma = [app] { return app->Simulator().decimalComma; };
+        services.configFolder = app->ConfigFolder();
+        // The view whose command runs is the active one: its document is saved.
+        services.saveDocument = [app] {
+            if (CMainFrame* frame = app->MainFrame()) {
+                frame->Commands().execute(cmd::FileSave);
+            }
+        };
+        editor::ncfunctions::addNcFunctionCommands(commands, view, std::move(services));
+    });
 }
 
 CProgramDocTemplate::~CProgramDocTemplate()

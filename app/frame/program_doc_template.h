@@ -59,6 +59,8 @@ public:
     CChildFrame* ActiveFrame() const;
 
 private:
+    // The command groups of the editor view that the template itself brings.
+    void BindCommands();
     DocumentServices ServicesFromApp() const;
     void FollowActivation();
 

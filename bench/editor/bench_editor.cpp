@@ -7,6 +7,8 @@
 
 #include "editor/model/program_file.h"
 
+#include "bench_editor_host.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -87,4 +89,14 @@ BENCHMARK(BM_SaveProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    benchsupport::endApplication();
+    return 0;
+}

@@ -1,12 +1,11 @@
 // The editor view's painting: one screen of a 5-million-line program, scrolled to its
 // middle, in colour mode with line numbers, drawn into an off-screen image.
 
+#include "bench_editor_host.h"
 #include "cam_program.h"
 #include "support/bench_support.h"
 
-#include "editor/view/editor_host.h"
 #include "editor/view/quorel_view.h"
-#include "platform/gbk.h"
 
 #include <QApplication>
 #include <QImage>
@@ -20,48 +19,8 @@
 
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_editor";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-class BenchHost final : public editor::IEditorHost {
-public:
-    BenchHost()
-    {
-        settings.textFont.height = -16;
-        settings.textFont.faceName = platform::toGbk(QStringLiteral("新宋体"));
-        settings.lineNumberFont = settings.textFont;
-        settings.showLineNumbers = true;
-        settings.editorBackground = settings::Colour::rgb(255, 255, 255);
-        settings.lineNumberBackground = settings::Colour::rgb(230, 230, 230);
-        settings.lineNumberColour = settings::Colour::rgb(0, 128, 128);
-        for (std::size_t i = 0; i < settings.letterColours.size(); ++i) {
-            settings.letterColours[i] = settings::Colour::rgb(static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 91), 128);
-        }
-    }
-    editor::CTextEditor& Program() override { return program; }
-    const QString& ProgramPath() const override { return path; }
-    void SetProgramPath(const QString& p) override { path = p; }
-    QString PendingOpenPath() const override { return pending; }
-    const settings::EditorSettings& EditorSettings() const override { return settings; }
-    bool DisplayTotalPath() const override { return true; }
-    QString DefaultFileName() const override { return {}; }
-    void SetDocumentTitle(const QString&) override {}
-    void SetCaretStatusText(const QString&) override {}
-    std::filesystem::path ConfigFolder() const override { return {}; }
-    bool CommandEnabled(int) const override { return false; }
-    void ExecuteCommand(int) override {}
-
-    editor::CTextEditor program;
-    QString path;
-    QString pending;
-    settings::EditorSettings settings;
-};
+using benchsupport::application;
+using benchsupport::BenchHost;
 
 void BM_PaintScreenInTheMiddle(benchmark::State& state)
 {

@@ -2,13 +2,18 @@
 // common exporter writes text), a 500 MB binary STL in a fresh process, and STEP read,
 // transfer, meshing and whole import of a drilled plate and of many drilled blocks.
 // Peak RSS only grows within a process: run one workload per process for its figure
-// (--benchmark_filter).
+// (--benchmark_filter), for example
+//   bench_modelgate --benchmark_filter=BM_StlBinaryFreshProcess
+//   bench_modelgate --benchmark_filter='BM_StepRead|BM_StepTransfer|BM_StepMesh'
+//   taskset -c 0-3 bench_modelgate --benchmark_filter=BM_StepMesh    (all cores = these four)
+// The STEP import benchmarks need modelgate_kernel beside this program.
 #include "modelgate/kernel_process.h"
 #include "modelgate/model_exchange.h"
 #include "modelgate/occt_mesh.h"
 #include "modelgate/occt_reader.h"
 #include "modelgate/stl_writer.h"
 #include "modelgate/triangles_handle.h"
+#include "modelgate/usable_cores.h"
 #include "plate_model.h"
 #include "support/bench_support.h"
 
@@ -25,8 +30,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <vector>
 
 #include <cmath>
@@ -237,57 +245,87 @@ void BM_StepTransfer(benchmark::State& state)
 }
 BENCHMARK(BM_StepTransfer)->Arg(kPlate)->Arg(kBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-enum MeshMethod : int { kOurOneCore = 0, kOurAllCores = 1, kKernelParallel = 2 };
-
-// Meshing the transferred shapes: the importer's method on one core and on all, and the
-// kernel's own parallel mesher on the same shapes. Arguments: model, method, deflection in
-// thousandths.
+// Meshing the transferred shapes side by side, interleaved in every sample so that a load
+// on the machine weighs on all alike: the importer's method on one core and on all (the same
+// method: parts that share nothing meshed side by side, each part's faces over the cores), and
+// the kernel's own parallel mesher on the same shapes. The sample's time is the importer's on
+// all cores; speedup is one core over all cores, versus_kernel the kernel's time over ours.
+// Arguments: model, deflection in thousandths. Run it under taskset to see fewer cores.
 void BM_StepMesh(benchmark::State& state)
 {
     const int model = static_cast<int>(state.range(0));
-    const int method = static_cast<int>(state.range(1));
-    const double deflection = static_cast<double>(state.range(2)) / 1000.0;
+    const double deflection = static_cast<double>(state.range(1)) / 1000.0;
     const std::vector<TopoDS_Shape>& shapes = stepShapes(model);
     if (shapes.empty()) {
         state.SkipWithError("model could not be made");
         return;
     }
-    unsigned triangles = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto clean = [&shapes] {
         for (const TopoDS_Shape& shape : shapes) {
             BRepTools::Clean(shape);
         }
+    };
+    using Clock = std::chrono::steady_clock;
+    auto ours = [&](bool parallel, unsigned& triangles) {
+        clean();
         modelgate::TrianglesHandle out = modelgate::makeTriangles();
-        state.ResumeTiming();
-        if (method == kKernelParallel) {
-            IMeshTools_Parameters parameters;
-            parameters.Deflection = deflection;
-            parameters.InParallel = true;
-            for (const TopoDS_Shape& shape : shapes) {
-                BRepMesh_IncrementalMesh mesher(shape, parameters);
-            }
-            continue;
-        }
         modelgate::MeshOptions options;
-        options.parallel = method == kOurAllCores;
+        options.parallel = parallel;
         modelgate::OperationControl control;
         modelgate::KernelReadNotes notes;
-        if (!modelgate::meshShapes(shapes, deflection, *out, control, options, notes)) {
+        const auto start = Clock::now();
+        const bool meshed = modelgate::meshShapes(shapes, deflection, *out, control, options, notes);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        triangles = out->GetTriangleCount();
+        return meshed ? seconds : -1.0;
+    };
+    auto kernels = [&] {
+        clean();
+        IMeshTools_Parameters parameters;
+        parameters.Deflection = deflection;
+        parameters.InParallel = true;
+        const auto start = Clock::now();
+        for (const TopoDS_Shape& shape : shapes) {
+            BRepMesh_IncrementalMesh mesher(shape, parameters);
+        }
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    double oneCore = 0;
+    double allCores = 0;
+    double kernel = 0;
+    unsigned triangles = 0;
+    unsigned oneCoreTriangles = 0;
+    bool kernelFirst = false;  // the order turns every sample, so that neither side always goes first
+    for (auto _ : state) {
+        const double one = ours(false, oneCoreTriangles);
+        const double theirsBefore = kernelFirst ? kernels() : 0.0;
+        const double all = ours(true, triangles);
+        const double theirs = kernelFirst ? theirsBefore : kernels();
+        kernelFirst = !kernelFirst;
+        if (one < 0 || all < 0 || triangles != oneCoreTriangles) {
             state.SkipWithError("meshing failed");
             break;
         }
-        triangles = out->GetTriangleCount();
+        state.SetIterationTime(all);
+        oneCore += one;
+        allCores += all;
+        kernel += theirs;
     }
+    const double samples = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["one_core_ms"] = 1000.0 * oneCore / samples;
+    state.counters["kernel_parallel_ms"] = 1000.0 * kernel / samples;
+    state.counters["speedup"] = allCores > 0 ? oneCore / allCores : 0.0;
+    state.counters["versus_kernel"] = allCores > 0 ? kernel / allCores : 0.0;
+    state.counters["cores"] = modelgate::usableCores();
     state.counters["triangles"] = triangles;
-    static const char* const methods[] = {"ours, one core", "ours, all cores", "kernel's parallel mesher"};
-    state.SetLabel(std::string(modelName(model)) + ", " + methods[method]);
+    state.SetLabel(std::string(modelName(model)) + ", all cores");
 }
 BENCHMARK(BM_StepMesh)
-    ->ArgsProduct({{kPlate}, {kOurOneCore, kOurAllCores, kKernelParallel}, {10}})
-    ->ArgsProduct({{kBlocks}, {kOurOneCore, kOurAllCores, kKernelParallel}, {50}})
+    ->Args({kPlate, 10})
+    ->Args({kBlocks, 50})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime()
+    ->Iterations(4);
 
 // The whole import as the program runs it: the kernel in its own process, the mesh handed
 // back; beside it the same read in this process, for what the separate process costs.
@@ -402,9 +440,50 @@ void BM_StlReadExporterText(benchmark::State& state)
 }
 BENCHMARK(BM_StlReadExporterText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// Seconds that work took in a fresh child process, as a user opening a file meets it;
+// confined to one core when asked. Negative when the work failed or the child could not run.
+double secondsInFreshProcess(const std::function<bool()>& work, bool oneCore)
+{
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return -1.0;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return -1.0;
+    }
+    if (child == 0) {
+        if (oneCore) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(static_cast<int>(::sched_getcpu() < 0 ? 0 : ::sched_getcpu()), &one);
+            ::sched_setaffinity(0, sizeof(one), &one);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = work();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double figure = ok ? seconds : -1.0;
+        [[maybe_unused]] const auto written = ::write(channel[1], &figure, sizeof(figure));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    double figure = -1.0;
+    if (::read(channel[0], &figure, sizeof(figure)) != static_cast<ssize_t>(sizeof(figure))) {
+        figure = -1.0;
+    }
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return figure;
+}
+
 // A binary STL of about 500 MB read in a fresh process, as a user opens it, beside this
-// machine's limit for it: first touching a buffer the size of the triangles in a fresh
-// process. Each sample forks; the child times both and reports through a pipe.
+// machine's limit for it: first touching a buffer the size of the triangles on one core in a
+// fresh process. A read also faults the file's cached pages into its mapping, which no
+// arrangement of the triangles avoids: that is timed apart (every page of a mapping of the
+// file touched on one core), and the one-core read is set against both together. Every figure
+// comes from its own child process, one after another in each sample.
 void BM_StlBinaryFreshProcess(benchmark::State& state)
 {
     static const std::string path = [] {
@@ -432,69 +511,69 @@ void BM_StlBinaryFreshProcess(benchmark::State& state)
         state.SkipWithError("file could not be written");
         return;
     }
-    const std::size_t facets = (fs::file_size(path) - 84) / 50;
+    const std::size_t fileBytes = fs::file_size(path);
+    const std::size_t facets = (fileBytes - 84) / 50;
+    auto firstTouch = [facets] {
+        const std::size_t bytes = facets * 12 * sizeof(float);
+        auto* block = static_cast<char*>(std::malloc(bytes));
+        if (block == nullptr) {
+            return false;
+        }
+        for (std::size_t i = 0; i < bytes; i += 4096) {
+            block[i] = 1;
+        }
+        benchmark::DoNotOptimize(block);
+        return true;
+    };
+    auto filePages = [fileBytes] {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        void* mapped = fd < 0 ? MAP_FAILED : ::mmap(nullptr, fileBytes, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped == MAP_FAILED) {
+            return false;
+        }
+        const auto* bytes = static_cast<const volatile char*>(mapped);
+        char sum = 0;
+        for (std::size_t i = 0; i < fileBytes; i += 4096) {
+            sum = static_cast<char>(sum + bytes[i]);
+        }
+        benchmark::DoNotOptimize(sum);
+        return true;
+    };
+    auto read = [facets] {
+        modelgate::CModelExchange exchange;
+        // Kept until the child ends: the user goes on with the part, nobody waits for its release.
+        static modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
+        return exchange.Import(path, 0.1f, triangles.get()) && triangles->GetTriangleCount() == facets;
+    };
     double readSeconds = 0;
+    double oneCoreSeconds = 0;
     double touchSeconds = 0;
-    double readCpuSeconds = 0;  // the child's own processor time: fair beside a loaded machine
-    double touchCpuSeconds = 0;
+    double fileSeconds = 0;
     for (auto _ : state) {
-        int channel[2];
-        if (::pipe(channel) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            using Clock = std::chrono::steady_clock;
-            auto cpuSeconds = [] {
-                timespec now{};
-                ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-                return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-            };
-            const double touchCpuStart = cpuSeconds();
-            const auto touchStart = Clock::now();
-            const std::size_t bytes = facets * 12 * sizeof(float);
-            auto* block = static_cast<char*>(std::malloc(bytes));
-            for (std::size_t i = 0; i < bytes; i += 4096) {
-                block[i] = 1;
-            }
-            benchmark::DoNotOptimize(block);
-            const double touch = std::chrono::duration<double>(Clock::now() - touchStart).count();
-            const double touchCpu = cpuSeconds() - touchCpuStart;
-            std::free(block);
-            const double readCpuStart = cpuSeconds();
-            const auto readStart = Clock::now();
-            modelgate::CModelExchange exchange;
-            modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
-            const bool ok = exchange.Import(path, 0.1f, triangles.get()) && triangles->GetTriangleCount() == facets;
-            const double read = std::chrono::duration<double>(Clock::now() - readStart).count();
-            const double readCpu = cpuSeconds() - readCpuStart;
-            const double figures[4] = {ok ? read : -1.0, touch, readCpu, touchCpu};
-            [[maybe_unused]] const auto written = ::write(channel[1], figures, sizeof(figures));
-            ::_exit(0);
-        }
-        ::close(channel[1]);
-        double figures[4] = {-1.0, 0.0, 0.0, 0.0};
-        [[maybe_unused]] const auto got = ::read(channel[0], figures, sizeof(figures));
-        ::close(channel[0]);
-        ::waitpid(child, nullptr, 0);
-        if (figures[0] < 0) {
+        const double touch = secondsInFreshProcess(firstTouch, true);
+        const double file = secondsInFreshProcess(filePages, true);
+        const double allCores = secondsInFreshProcess(read, false);
+        const double oneCore = secondsInFreshProcess(read, true);
+        if (touch < 0 || file < 0 || allCores < 0 || oneCore < 0) {
             state.SkipWithError("read failed");
             break;
         }
-        state.SetIterationTime(figures[0]);
-        readSeconds += figures[0];
-        touchSeconds += figures[1];
-        readCpuSeconds += figures[2];
-        touchCpuSeconds += figures[3];
+        state.SetIterationTime(allCores);
+        readSeconds += allCores;
+        oneCoreSeconds += oneCore;
+        touchSeconds += touch;
+        fileSeconds += file;
     }
     const double samples = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["first_touch_ms"] = 1000.0 * touchSeconds / samples;
+    state.counters["file_pages_ms"] = 1000.0 * fileSeconds / samples;
+    state.counters["one_core_ms"] = 1000.0 * oneCoreSeconds / samples;
     state.counters["read_over_limit"] = touchSeconds > 0 ? readSeconds / touchSeconds : 0.0;
-    state.counters["read_cpu_ms"] = 1000.0 * readCpuSeconds / samples;
-    state.counters["first_touch_cpu_ms"] = 1000.0 * touchCpuSeconds / samples;
-    state.counters["cpu_read_over_limit"] = touchCpuSeconds > 0 ? readCpuSeconds / touchCpuSeconds : 0.0;
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+    state.counters["one_core_over_limit"] = touchSeconds > 0 ? oneCoreSeconds / touchSeconds : 0.0;
+    state.counters["one_core_over_limit_with_file"] =
+        touchSeconds + fileSeconds > 0 ? oneCoreSeconds / (touchSeconds + fileSeconds) : 0.0;
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fileBytes));
+    state.SetLabel("all cores; limit: first touch on one core");
 }
 BENCHMARK(BM_StlBinaryFreshProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

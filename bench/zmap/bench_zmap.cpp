@@ -4,16 +4,20 @@
 #include "support/bench_support.h"
 #include "support/silent_prompt.h"
 
+#include "tests/zmap/grid_hash.h"
 #include "tests/zmap/random_path.h"
 #include "zmap/ball_cut_kernel.h"
 #include "zmap/bull_nose_cut_kernel.h"
+#include "zmap/chamfer_cut_kernel.h"
 #include "zmap/cutting_model.h"
 #include "zmap/flat_cut_kernel.h"
 #include "zmap/height_rows.h"
+#include "zmap/taper_cut_kernel.h"
 #include "zmap/tool_footprint.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -49,11 +53,12 @@ void prepare(Workload& w, const zmap::ToolShape& tool, int columns, int rows, st
     w.setup.batchSize = 1000;
 }
 
-zmap::ToolShape shapedTool(int kind, float diameter, float second)
+zmap::ToolShape shapedTool(int kind, float diameter, float second, float angle = 0.0f)
 {
     zmap::ToolShape tool = zmap::flatTool(diameter);
     tool.kind = kind;
     tool.dims[1] = second;
+    tool.dims[2] = angle;
     return tool;
 }
 
@@ -75,6 +80,10 @@ const std::vector<KernelRow>& kernelRows()
          [] { return std::make_unique<zmap::CBallCutKernel>(); }},
         {"bullNoseD10Rc2", shapedTool(zmap::kBullNoseTool, 10.0f, 2.0f), false,
          [] { return std::make_unique<zmap::CBullNoseCutKernel>(); }},
+        {"taperD6D10A10", shapedTool(zmap::kTaperTool, 6.0f, 10.0f, 10.0f), false,
+         [] { return std::make_unique<zmap::CTaperCutKernel>(); }},
+        {"chamferD10A45", shapedTool(zmap::kChamferTool, 10.0f, 0.0f, 45.0f), false,
+         [] { return std::make_unique<zmap::CChamferCutKernel>(); }},
     };
     return rows;
 }
@@ -101,7 +110,11 @@ void BM_KernelCutPath(benchmark::State& state)
         benchmark::DoNotOptimize(code);
         cells += kernel->cellsVisited();
     }
-    state.SetLabel(row.name);
+    // The grid the last run left, so that runs of two builds can be compared bit for bit.
+    char label[64];
+    const auto hash = static_cast<unsigned long long>(zmaptest::gridHash(w.grid, columns, rows));
+    std::snprintf(label, sizeof label, "%s grid %016llx", row.name, hash);
+    state.SetLabel(label);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * w.path.items.size()));
     state.counters["cell_writes"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
     state.counters["cells_per_move"] =

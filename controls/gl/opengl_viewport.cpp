@@ -3,6 +3,7 @@
 #include "controls/gl/glew_setup.h"
 #include "controls/gl/glyph_lists.h"
 #include "controls/gl/legend_layout.h"
+#include "platform/ui/queued_call.h"
 
 #include <QFontMetrics>
 #include <QOpenGLContext>
@@ -158,7 +159,7 @@ std::uint64_t COpenGLViewport::RequestFrame()
         if (OnOwnerThread()) {
             owner->update();
         } else {
-            QMetaObject::invokeMethod(owner, [owner] { owner->update(); }, Qt::QueuedConnection);
+            platform::ui::queueCall(owner, [owner] { owner->update(); });
         }
     }
     return ticket;

@@ -1,8 +1,10 @@
 #include "editor/model/program_text.h"
 
 #include "editor/model/line_strings.h"
+#include "editor/model/text_fingerprint.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <tuple>
 #include <new>
@@ -105,6 +107,7 @@ void CProgramText::packInto(std::vector<Chunk>& out, std::vector<std::string_vie
         chunk.ends = current->ends.data();
         chunk.count = static_cast<std::uint32_t>(current->ends.size());
         chunk.longest = current->longest;
+        chunk.longestLength = static_cast<std::uint32_t>(chunk.line(chunk.longest).size());
         chunk.owner = std::move(current);
         out.push_back(std::move(chunk));
     };
@@ -257,6 +260,36 @@ void CProgramText::Clear()
     m_longestLen = 0;
 }
 
+std::uint64_t CProgramText::Fingerprint() const
+{
+    // The texts run back to back in each chunk, so they are fed a chunk at a time; the
+    // line lengths go to a second stream, so that where the lines break counts too.
+    StreamFingerprint texts;
+    StreamFingerprint lengths;
+    std::array<std::uint32_t, 1024> batch{};
+    std::size_t batched = 0;
+    const auto flush = [&] {
+        lengths.add(std::string_view(reinterpret_cast<const char*>(batch.data()), batched * sizeof(std::uint32_t)));
+        batched = 0;
+    };
+    for (const Chunk& chunk : m_chunks) {
+        texts.add(std::string_view(chunk.bytes, chunk.byteSize()));
+        std::uint32_t start = 0;
+        for (std::size_t i = 0; i < chunk.lineCount(); ++i) {
+            batch[batched++] = chunk.ends[i] - start;
+            start = chunk.ends[i];
+            if (batched == batch.size()) {
+                flush();
+            }
+        }
+    }
+    flush();
+    StreamFingerprint both;
+    const std::array<std::uint64_t, 3> parts{texts.finish(), lengths.finish(), m_lineCount};
+    both.add(std::string_view(reinterpret_cast<const char*>(parts.data()), sizeof parts));
+    return both.finish();
+}
+
 void CProgramText::MeasureLine(int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= m_lineCount) {
@@ -281,7 +314,7 @@ void CProgramText::RemeasureAll()
     std::size_t bestChunk = 0;
     bool found = false;
     for (std::size_t c = 0; c < m_chunks.size(); ++c) {
-        const std::size_t length = m_chunks[c].line(m_chunks[c].longest).size();
+        const std::size_t length = m_chunks[c].longestLength;
         if (!found || length > best) {
             best = length;
             bestChunk = c;
@@ -454,6 +487,7 @@ void CProgramText::AdoptLoaded(std::shared_ptr<const void> owner, std::vector<Lo
         chunk.ends = loaded.ends;
         chunk.count = loaded.count;
         chunk.longest = loaded.longest;
+        chunk.longestLength = static_cast<std::uint32_t>(chunk.line(chunk.longest).size());
         m_firstLine.push_back(m_lineCount);
         m_lineCount += chunk.count;
         m_textBytes += chunk.byteSize();

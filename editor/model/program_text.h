@@ -57,6 +57,10 @@ public:
     template <class Visitor>
     void ForEachLine(Visitor&& visit) const;
 
+    // A fingerprint of the lines and their texts: equal for equal texts however they
+    // were edited; a change gives another value but for a chance of 2^-64.
+    std::uint64_t Fingerprint() const;
+
     // Every line followed by CR LF, the bytes a saved file holds.
     std::int64_t JoinedSize() const { return static_cast<std::int64_t>(m_textBytes) + 2 * static_cast<std::int64_t>(m_lineCount); }
 
@@ -117,6 +121,9 @@ private:
         const std::uint32_t* ends = nullptr;
         std::uint32_t count = 0;
         std::uint32_t longest = 0;
+        // The longest line's length, kept beside it so that measuring every chunk reads
+        // the chunk list alone.
+        std::uint32_t longestLength = 0;
         std::size_t lineCount() const { return count; }
         std::size_t byteSize() const { return count == 0 ? 0 : ends[count - 1]; }
         std::string_view line(std::size_t i) const

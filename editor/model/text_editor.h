@@ -22,6 +22,10 @@ class CTextEditor {
 public:
     explicit CTextEditor(TextLimits limits = {});
 
+    // An empty text with no caret, selection or history; the limits and the NC function
+    // rerun stay (they belong to the program, not to one text).
+    void Reset();
+
     CProgramText& Text() { return m_text; }
     const CProgramText& Text() const { return m_text; }
     int GetLineCount() const { return m_text.GetLineCount(); }

@@ -249,6 +249,13 @@ void CTextEditor::AddReplaceAllEntry(int line, int column, std::string matched)
         .entries.push_back(ReplaceAllEntry{line, column, std::move(matched)});
 }
 
+void CTextEditor::Reset()
+{
+    NcFunctionRerun rerun = std::move(m_rerunNcFunction);
+    *this = CTextEditor(m_text.Limits());
+    m_rerunNcFunction = std::move(rerun);
+}
+
 bool CTextEditor::BeginNcFunctionUndo(int kind, const std::function<bool()>& askIrreversible)
 {
     if (m_text.IsEmpty()) {

@@ -7,6 +7,7 @@
 #include "editor/view/editor_messages.h"
 #include "editor/view/editor_view_commands.h"
 #include "editor/view/gbk_text_metrics.h"
+#include "editor/view/glyph_run_cache.h"
 #include "editor/dialogs/log_font_mapping.h"
 
 #include "platform/ui/message_box.h"
@@ -52,6 +53,8 @@ CQuorelView::CQuorelView(IEditorHost& host, QWidget* parent, const quorel::Comma
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_editor.EndTypingRun(); });
     m_textMetrics = std::make_unique<GbkTextMetrics>(m_fontText);
     m_numberMetrics = std::make_unique<GbkTextMetrics>(m_fontLineNumber);
+    m_textGlyphs = std::make_unique<GlyphRunCache>(m_fontText);
+    m_numberGlyphs = std::make_unique<GlyphRunCache>(m_fontLineNumber);
     m_printing = std::make_unique<print::CViewPrinting>(static_cast<print::IPrintedView&>(*this), m_host.PrintServices());
 }
 
@@ -65,6 +68,8 @@ void CQuorelView::OnInitialUpdate()
     m_fontLineNumber = toQFont(s.lineNumberFont);
     m_textMetrics = std::make_unique<GbkTextMetrics>(m_fontText);
     m_numberMetrics = std::make_unique<GbkTextMetrics>(m_fontLineNumber);
+    m_textGlyphs = std::make_unique<GlyphRunCache>(m_fontText);
+    m_numberGlyphs = std::make_unique<GlyphRunCache>(m_fontLineNumber);
     m_bShowLineNumbers = s.showLineNumbers;
     m_crSingle = toQColor(s.singleColour);
     m_crBack = toQColor(s.editorBackground);
@@ -81,7 +86,7 @@ void CQuorelView::OnInitialUpdate()
     setHorizontalScrollBarPolicy(m_bHScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(m_bVScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 
-    m_editor = CTextEditor(m_editor.Text().Limits());
+    m_editor.Reset();
     m_host.SetProgramPath(QString());
     m_nLongestWidth = 0;
     m_nLineHeight = std::max(1, m_textMetrics->Height());

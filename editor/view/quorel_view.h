@@ -9,6 +9,7 @@
 #include "editor/model/text_editor.h"
 #include "editor/print/view_printing.h"
 #include "editor/view/editor_host.h"
+#include "editor/view/painted_rows.h"
 #include "editor/view/simulation_link.h"
 
 #include "docview/command_set.h"
@@ -19,6 +20,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QFont>
+#include <QRegion>
 #include <QString>
 #include <QVariant>
 
@@ -26,12 +28,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace editor {
 
 class CFindDlg;
 class CReplaceDlg;
 class GbkTextMetrics;
+class GlyphRunCache;
 
 class CQuorelView : public QAbstractScrollArea,
                     public quorel::IProgramEditorView,
@@ -88,8 +92,10 @@ public:
     void ShowCaretPosition() override;
     QString CaretStatusText() const;
     // Draws the rows from the vertical scroll position into a target of the viewport's
-    // size (the paint event uses it; tests and benchmarks draw into images).
+    // size (the paint event uses it; tests and benchmarks draw into images); with exposed,
+    // only the rows that reach into it.
     void DrawText(QPainter& painter, const QRect& target);
+    void DrawText(QPainter& painter, const QRect& target, const QRegion& exposed);
     // The caret rectangle in viewport coordinates.
     QRect CaretRect() const;
 
@@ -109,6 +115,8 @@ public:
     WordColours WordColors() const;
     // Ask before an NC function that clears the undo history.
     bool PromptsBeforeIrreversible() const { return m_bPrompt; }
+    // Cleared when the prompt's "不再显示此窗口" is ticked.
+    void SetPromptsBeforeIrreversible(bool prompt) { m_bPrompt = prompt; }
 
     bool IsSingleColour() const { return m_bSingleColor; }
     bool ShowsLineNumbers() const { return m_bShowLineNumbers; }
@@ -191,6 +199,13 @@ private:
     bool EditingLocked() const;
     // After the text changed: the column widths, scroll sizes, caret and a repaint.
     void AfterEdit();
+    // Asks for a paint of the rows that differ from what the screen shows (moving the
+    // rows that only moved) and of the caret where it moved; everything when the screen
+    // itself changed.
+    void UpdateChangedRows();
+    ScreenKey CurrentScreenKey() const;
+    // The looks of the rows the viewport shows now, into m_rowLooks.
+    void CollectRowLooks();
     void TypeBytes(const QString& text);
     void AutoScrollForDrag(QPoint point);
 
@@ -208,6 +223,12 @@ private:
     QFont m_fontLineNumber;
     std::unique_ptr<GbkTextMetrics> m_textMetrics;
     std::unique_ptr<GbkTextMetrics> m_numberMetrics;
+    PaintedRows m_paintedRows;
+    std::vector<RowLook> m_rowLooks;
+    QRect m_paintedCaret;  // null: no caret on the screen
+    // Shaped pieces of text and line numbers, made again with the fonts.
+    std::unique_ptr<GlyphRunCache> m_textGlyphs;
+    std::unique_ptr<GlyphRunCache> m_numberGlyphs;
     QColor m_crBack;
     std::array<QColor, 29> m_crLetter;
     QColor m_crLineNumber;

@@ -6,6 +6,7 @@
 #include "editor/dialogs/choice_dialogs.h"
 #include "editor/dialogs/program_statistics_dialog.h"
 #include "editor/view/gbk_text_metrics.h"
+#include "editor/view/glyph_run_cache.h"
 #include "editor/dialogs/log_font_mapping.h"
 #include "editor/view/view_context_menu.h"
 
@@ -18,6 +19,7 @@ void CQuorelView::OnEditorFont()
     if (const std::optional<QFont> chosen = ChooseFont(m_fontText, this)) {
         m_fontText = toQFont(ProgramFontAfterChoice(toLogFont(*chosen), toLogFont(m_fontLineNumber)));
         m_textMetrics = std::make_unique<GbkTextMetrics>(m_fontText);
+        m_textGlyphs = std::make_unique<GlyphRunCache>(m_fontText);
     }
     // Chosen or not, the lines are measured again with the view's font.
     m_nLineHeight = std::max(1, m_textMetrics->Height());

@@ -3,30 +3,21 @@
 
 #include "editor/view/coloured_text_runs.h"
 #include "editor/view/gbk_text_metrics.h"
+#include "editor/view/glyph_run_cache.h"
 #include "editor/view/quorel_view.h"
 
-#include "platform/gbk.h"
-
+#include <QBackingStore>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 
 namespace editor {
-namespace {
-
-QString decode(std::string_view bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return platform::fromGbk(bytes);
-        }
-    }
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-}  // namespace
 
 QRect CQuorelView::VisibleContent() const
 {
@@ -75,7 +66,7 @@ QRect CQuorelView::CaretRect() const
     return QRect(p.x(), p.y(), 2, m_nLineHeight);
 }
 
-void CQuorelView::PlaceCaret() { viewport()->update(); }
+void CQuorelView::PlaceCaret() { UpdateChangedRows(); }
 
 void CQuorelView::ScrollToCaret()
 {
@@ -192,20 +183,198 @@ void CQuorelView::resizeEvent(QResizeEvent* event)
     ResetScrollSizes();
 }
 
-void CQuorelView::scrollContentsBy(int, int) { viewport()->update(); }
-
-void CQuorelView::paintEvent(QPaintEvent*)
+void CQuorelView::scrollContentsBy(int dx, int dy)
 {
-    QPainter painter(viewport());
-    DrawText(painter, viewport()->rect());
-    if (hasFocus()) {
-        painter.fillRect(CaretRect(), Qt::black);
+    // A move by whole rows moves the pixels (the line numbers go with their rows); only
+    // the rows it uncovers, and any that now look different, are painted.
+    if (dx == 0 && m_nLineHeight > 0 && dy % m_nLineHeight == 0 &&
+        m_paintedRows.ScrolledBy(-dy / m_nLineHeight, CurrentScreenKey())) {
+        viewport()->scroll(0, dy);
+        if (!m_paintedCaret.isNull()) {
+            m_paintedCaret.translate(0, dy);
+        }
+        UpdateChangedRows();
+        return;
     }
-    m_bPainted = true;
+    m_paintedRows.Forget();
+    viewport()->update();
 }
 
-void CQuorelView::DrawText(QPainter& painter, const QRect& target)
+ScreenKey CQuorelView::CurrentScreenKey() const
 {
+    ScreenKey key;
+    key.scrollX = horizontalScrollBar()->value();
+    key.scrollY = verticalScrollBar()->value();
+    key.width = viewport()->width();
+    key.height = viewport()->height();
+    key.gutterWidth = m_nGutterWidth;
+    key.lineHeight = m_nLineHeight;
+    key.lineNumbers = m_bShowLineNumbers;
+    key.singleColour = m_bSingleColor;
+    return key;
+}
+
+void CQuorelView::CollectRowLooks()
+{
+    // The start colours follow the paint's rules: black at the top, the line-number
+    // colour on every row when numbers are shown, else the colour the row above ended in.
+    constexpr int kBlack = -2;
+    constexpr int kNumberColour = -3;
+    constexpr int kSingleColour = -4;
+    const int first = verticalScrollBar()->value() / m_nLineHeight;
+    const int top = first * m_nLineHeight - verticalScrollBar()->value();
+    const int count = m_editor.HasText() ? GetLineCount() : 0;
+    int rows = 0;
+    for (int i = first; i < count && top + (i - first) * m_nLineHeight < viewport()->height(); ++i) {
+        ++rows;
+    }
+    m_rowLooks.resize(static_cast<std::size_t>(std::max(0, rows)));
+    const TextPosition selStart = m_editor.SelStart();
+    const TextPosition selEnd = m_editor.SelEnd();
+    const bool selection = !(selStart.line == -1 || selEnd.line == -1 || selStart == selEnd || selStart.column < -1 ||
+                             selEnd.column < -1);
+    const TextPosition a = selStart.line <= selEnd.line ? selStart : selEnd;
+    const TextPosition b = selStart.line <= selEnd.line ? selEnd : selStart;
+    int colour = kBlack;
+    for (int k = 0; k < rows; ++k) {
+        const int line = first + k;
+        const std::string_view text = GetLines().Line(line);
+        RowLook& look = m_rowLooks[static_cast<std::size_t>(k)];
+        look.text.assign(text);
+        if (m_bSingleColor) {
+            colour = kSingleColour;
+        } else if (m_bShowLineNumbers) {
+            colour = kNumberColour;
+        }
+        look.startColour = colour;
+        if (!m_bSingleColor) {
+            ForEachColouredPiece(WithoutLineEnd(text), [&colour](const ColouredPiece& piece) {
+                colour = piece.colour >= 0 ? piece.colour : colour;
+                return true;
+            });
+        }
+        look.selectionFrom = 0;
+        look.selectionTo = 0;
+        if (selection && line >= a.line && line <= b.line) {
+            const int size = static_cast<int>(text.size());
+            const auto prefix = [size](int column) { return std::clamp(column + 1, 0, size); };
+            int from = line == a.line ? prefix(a.column) : 0;
+            int to = line == b.line ? prefix(b.column) : size;
+            if (a.line == b.line) {
+                from = prefix(a.column);
+                to = prefix(b.column);
+            }
+            look.selectionFrom = std::min(from, to);
+            look.selectionTo = std::max(from, to);
+        }
+    }
+}
+
+void CQuorelView::UpdateChangedRows()
+{
+    QWidget* port = viewport();
+    if (m_nLineHeight <= 0) {
+        port->update();
+        return;
+    }
+    CollectRowLooks();
+    const PaintedRows::Plan& plan = m_paintedRows.PlanUpdate(CurrentScreenKey(), GetLineCount(), m_rowLooks,
+                                                             [this](const std::string& text) { return TextWidth(text); });
+    if (plan.everything) {
+        port->update();
+        return;
+    }
+    const int lineHeight = m_nLineHeight;
+    const int top = (verticalScrollBar()->value() / lineHeight) * lineHeight - verticalScrollBar()->value();
+    if (plan.shift != 0) {
+        // The line numbers stay where they are; only the text beside them moves, and only
+        // as far right as any row there has text, before or after (and a margin for glyphs
+        // that reach past their advance, and the caret): beyond that all is background.
+        const int fromRow = std::min(plan.shiftTo, plan.shiftTo - plan.shift);
+        const int textLeft = std::max(0, m_nGutterWidth - horizontalScrollBar()->value());
+        const int areaTop = std::max(0, top + fromRow * lineHeight);
+        const int right = plan.movedWidth < 0 ? port->width()
+                                              : m_nGutterWidth - horizontalScrollBar()->value() + plan.movedWidth + 2 * lineHeight;
+        const QRect area(textLeft, areaTop, std::clamp(right - textLeft, 0, port->width() - textLeft), port->height() - areaTop);
+        port->scroll(0, plan.shift * lineHeight, area);
+        if (!m_paintedCaret.isNull() && area.intersects(m_paintedCaret)) {
+            port->update(m_paintedCaret.translated(0, plan.shift * lineHeight));
+        }
+    }
+    // The rows are drawn again only as far right as the widest of their texts reaches,
+    // before or after, with the same margin as a move; one width for all of them keeps the
+    // painted region a few plain rectangles, which clip fastest.
+    int widest = 0;
+    for (const PaintedRows::Plan::Row& row : plan.repaint) {
+        widest = row.textWidth < 0 ? port->width() : std::max(widest, row.textWidth);
+        if (widest == port->width()) {
+            break;
+        }
+    }
+    const int width =
+        widest == port->width() ? widest : std::clamp(m_nGutterWidth - horizontalScrollBar()->value() + 2 * lineHeight + widest, 0, port->width());
+    for (const PaintedRows::Plan::Row& row : plan.repaint) {
+        port->update(QRect(0, top + row.row * lineHeight, width, lineHeight));
+    }
+    const QRect caret = hasFocus() ? CaretRect() : QRect();
+    if (caret != m_paintedCaret) {
+        port->update(m_paintedCaret);
+        port->update(caret);
+    }
+}
+
+void CQuorelView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    DrawText(painter, viewport()->rect(), event->region());
+    const QRect caret = hasFocus() ? CaretRect() : QRect();
+    if (!caret.isNull()) {
+        painter.fillRect(caret, Qt::black);
+    }
+    m_bPainted = true;
+
+    // What the screen shows now, unless this paint went elsewhere (a grab of the view):
+    // rows painted whole take their looks, rows painted in part become unknown unless
+    // they look as they did.
+    QBackingStore* store = viewport()->backingStore();
+    if (m_nLineHeight <= 0 || store == nullptr || painter.paintEngine() == nullptr ||
+        painter.paintEngine()->paintDevice() != store->paintDevice()) {
+        return;
+    }
+    const QRegion& region = event->region();
+    if (region.intersects(caret) || region.intersects(m_paintedCaret)) {
+        m_paintedCaret = caret;
+    }
+    CollectRowLooks();
+    const int width = viewport()->width();
+    const int top = (verticalScrollBar()->value() / m_nLineHeight) * m_nLineHeight - verticalScrollBar()->value();
+    const auto rowRect = [&](int row) { return QRect(0, top + row * m_nLineHeight, width, m_nLineHeight); };
+    // A row is whole when painted as far right as its text reached before and reaches now
+    // (beyond that it was and is background), or all across when what it showed is not known.
+    const int textRight = m_nGutterWidth - horizontalScrollBar()->value() + 2 * m_nLineHeight;
+    m_paintedRows.Painted(
+        CurrentScreenKey(), GetLineCount(), m_rowLooks,
+        [&](int row, const RowLook* before) {
+            QRect rect = rowRect(row).intersected(viewport()->rect());
+            if (before != nullptr) {
+                const int reach = textRight + std::max(TextWidth(before->text), TextWidth(m_rowLooks[static_cast<std::size_t>(row)].text));
+                rect.setRight(std::min(rect.right(), reach - 1));
+            }
+            return rect.isEmpty() || (region.rectCount() == 1 ? region.boundingRect().contains(rect)
+                                                             : region.intersected(rect) == QRegion(rect));
+        },
+        [&](int row) { return region.intersects(rowRect(row)); });
+}
+
+void CQuorelView::DrawText(QPainter& painter, const QRect& target) { DrawText(painter, target, QRegion(target)); }
+
+void CQuorelView::DrawText(QPainter& painter, const QRect& target, const QRegion& exposedRegion)
+{
+    const QRect exposed = exposedRegion.boundingRect();
+    const auto rowHidden = [&](int y) {
+        return y + m_nLineHeight <= exposed.top() || y > exposed.bottom() ||
+               !exposedRegion.intersects(QRect(target.left(), y, target.width(), m_nLineHeight));
+    };
     const int scrollY = verticalScrollBar()->value();
     const int scrollX = horizontalScrollBar()->value();
     const int lineHeight = m_nLineHeight;
@@ -214,11 +383,13 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target)
     const int gutterRight = target.left() + m_nGutterWidth - scrollX;
 
     if (m_bShowLineNumbers) {
-        painter.fillRect(QRect(target.left(), target.top(), std::max(0, gutterRight - target.left()), target.height()),
+        painter.fillRect(QRect(target.left(), target.top(), std::max(0, gutterRight - target.left()), target.height())
+                             .intersected(exposed),
                          m_crGutter);
-        painter.fillRect(QRect(gutterRight, target.top(), target.right() - gutterRight + 1, target.height()), m_crBack);
+        painter.fillRect(QRect(gutterRight, target.top(), target.right() - gutterRight + 1, target.height()).intersected(exposed),
+                         m_crBack);
     } else {
-        painter.fillRect(target, m_crBack);
+        painter.fillRect(target.intersected(exposed), m_crBack);
     }
     if (!m_editor.HasText()) {
         return;
@@ -226,7 +397,6 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target)
     const int count = GetLineCount();
     const int ascent = m_textMetrics->Ascent();
     const bool split = !m_bSingleColor;
-    painter.setFont(m_fontText);
     // The text colour carries over from one drawing to the next, as a device context's does.
     QColor colour = Qt::black;
     int lastDrawn = first - 1;
@@ -237,22 +407,32 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target)
         }
         lastDrawn = i;
         const std::string_view text = WithoutLineEnd(GetLines().Line(i));
+        if (rowHidden(y)) {
+            // Not drawn, but the colour a row ends in may carry to the next.
+            if (!m_bShowLineNumbers && !m_bSingleColor) {
+                ForEachColouredPiece(text, [&](const ColouredPiece& piece) {
+                    colour = piece.colour >= 0 ? m_crLetter[static_cast<std::size_t>(piece.colour)] : colour;
+                    return true;
+                });
+            }
+            continue;
+        }
         if (m_bShowLineNumbers) {
-            const QString number = QString::number(i + 1);
-            const int width = m_numberMetrics->Width(number.toLatin1().toStdString(), false);
-            painter.setFont(m_fontLineNumber);
+            char digits[16];
+            const std::string_view number(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i + 1).ptr - digits));
+            const int width = m_numberMetrics->Width(number, false);
             colour = m_crLineNumber;
             painter.setPen(colour);
-            painter.drawText(QPoint(target.left() - scrollX + (m_nGutterWidth - width) / 2,
-                                    y + (lineHeight - m_numberMetrics->Height()) / 2 + m_numberMetrics->Ascent()),
-                             number);
-            painter.setFont(m_fontText);
+            m_numberGlyphs->Draw(painter,
+                                 QPoint(target.left() - scrollX + (m_nGutterWidth - width) / 2,
+                                        y + (lineHeight - m_numberMetrics->Height()) / 2 + m_numberMetrics->Ascent()),
+                                 number);
         }
         int x = gutterRight;
         if (m_bSingleColor) {
             colour = m_crSingle;
             painter.setPen(colour);
-            painter.drawText(QPoint(x, y + ascent), decode(text));
+            m_textGlyphs->Draw(painter, QPoint(x, y + ascent), text);
             continue;
         }
         ForEachColouredPiece(text, [&](const ColouredPiece& piece) {
@@ -265,7 +445,7 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target)
                 const int width = m_textMetrics->Width(piece.bytes, split);
                 if (x + width >= target.left()) {
                     painter.setPen(colour);
-                    painter.drawText(QPoint(x, y + ascent), decode(piece.bytes));
+                    m_textGlyphs->Draw(painter, QPoint(x, y + ascent), piece.bytes);
                 }
                 x += width;
             }
@@ -290,6 +470,9 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target)
     };
     for (int i = std::max(first, a.line); i <= std::min(lastDrawn, b.line); ++i) {
         const int y = top + (i - first) * lineHeight;
+        if (rowHidden(y)) {
+            continue;
+        }
         int left = 0;
         int right = 0;
         if (a.line == b.line) {

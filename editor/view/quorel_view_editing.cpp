@@ -63,7 +63,7 @@ void CQuorelView::AfterEdit()
     ResetScrollSizes();
     ScrollToCaret();
     ShowCaretPosition();
-    viewport()->update();
+    UpdateChangedRows();
 }
 
 void CQuorelView::OnChar(unsigned char c)
@@ -123,7 +123,7 @@ void CQuorelView::keyPressEvent(QKeyEvent* event)
             }
             ScrollToCaret();
             m_editor.EndTypingRun();
-            viewport()->update();
+            UpdateChangedRows();
         }
         return;
     case Qt::Key_Delete:

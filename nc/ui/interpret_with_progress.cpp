@@ -1,9 +1,9 @@
 #include "nc/ui/interpret_with_progress.h"
 
 #include "nc/ui/load_progress_dialog.h"
+#include "platform/ui/queued_call.h"
 
 #include <QEventLoop>
-#include <QMetaObject>
 
 #include <thread>
 
@@ -24,7 +24,7 @@ InterpretOutcome InterpretWithProgress(CNcInterpreter& interpreter, const Progra
         // joined before any of them goes away.
         std::jthread worker([&] {
             outcome.ok = interpreter.Run(lines, settings, &progress, prompt);
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            platform::ui::queueCall(&loop, [&loop] { loop.quit(); });
         });
         loop.exec();
     }

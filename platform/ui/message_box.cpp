@@ -1,4 +1,5 @@
 #include "platform/ui/message_box.h"
+#include "platform/ui/queued_call.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -145,7 +146,7 @@ struct MessageBoxPrompt::Channel {
         }
         const std::uint64_t id = nextQuestion++;
         lock.unlock();
-        QMetaObject::invokeMethod(
+        queueCall(
             app,
             [self = shared(), id, show = std::move(show)] {
                 // Asked after the stop: the worker has had its answer already.
@@ -158,8 +159,7 @@ struct MessageBoxPrompt::Channel {
                     self->answers.emplace_back(id, answer);
                     self->answered.notify_all();
                 }
-            },
-            Qt::QueuedConnection);
+            });
         lock.lock();
         for (;;) {
             if (stopped) {
@@ -225,7 +225,7 @@ void MessageBoxPrompt::RequestStop()
     if (QThread::currentThread() == app->thread()) {
         m_channel->closeOpenBoxes();
     } else {
-        QMetaObject::invokeMethod(app, [channel = m_channel] { channel->closeOpenBoxes(); }, Qt::QueuedConnection);
+        queueCall(app, [channel = m_channel] { channel->closeOpenBoxes(); });
     }
 }
 

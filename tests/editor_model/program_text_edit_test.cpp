@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -197,3 +199,53 @@ TEST(ChunkedStorageTest, RandomEditsMatchAPlainLineArray)
 }
 
 }  // namespace
+
+// The document tells an edited program from a saved one by the text's fingerprint: equal
+// texts must agree however their lines were cut into storage, and any change must show.
+TEST(ProgramTextFingerprintTest, EqualTextsAgreeAndEveryChangeShows)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20000; ++i) {
+        lines.push_back("N" + std::to_string(i) + " G1 X" + std::to_string(i % 97) + ".5 Y-" + std::to_string(i % 13));
+    }
+    const auto build = [](const std::vector<std::string>& from) { return textOf(from); };
+    const editor::CProgramText whole = build(lines);
+    // The same lines appended in blocks of odd sizes, so they are cut into storage
+    // differently.
+    editor::CProgramText pieced;
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    for (std::size_t at = 0; at < views.size(); at += 333) {
+        const std::size_t count = std::min<std::size_t>(333, views.size() - at);
+        ASSERT_EQ(pieced.InsertLines(static_cast<int>(at), std::span(views).subspan(at, count)), editor::TextError::None);
+    }
+    ASSERT_EQ(linesOf(pieced), lines);
+    EXPECT_EQ(pieced.Fingerprint(), whole.Fingerprint());
+    // And as a load cuts them.
+    std::string file;
+    for (const std::string& line : lines) {
+        file += line + "\r\n";
+    }
+    editor::CProgramText loaded;
+    ASSERT_EQ(editor::LoadProgramBytes(file, loaded), editor::LoadStatus::Loaded);
+    ASSERT_EQ(linesOf(loaded), lines);
+    EXPECT_EQ(loaded.Fingerprint(), whole.Fingerprint());
+
+    struct Change {
+        const char* what;
+        std::vector<std::string> lines;
+    };
+    std::vector<Change> changes;
+    changes.push_back({"one byte", lines});
+    changes.back().lines[12345][3] ^= 1;
+    changes.push_back({"a line break moved", lines});
+    changes.back().lines[7] += changes.back().lines[8].substr(0, 1);
+    changes.back().lines[8].erase(0, 1);
+    changes.push_back({"an empty line added at the end", lines});
+    changes.back().lines.emplace_back();
+    changes.push_back({"two lines swapped", lines});
+    std::swap(changes.back().lines[100], changes.back().lines[101]);
+    for (const Change& change : changes) {
+        EXPECT_NE(build(change.lines).Fingerprint(), whole.Fingerprint()) << change.what;
+    }
+    EXPECT_NE(editor::CProgramText().Fingerprint(), build({""}).Fingerprint());
+}

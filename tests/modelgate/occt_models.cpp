@@ -14,7 +14,9 @@
 #include <TopoDS_Wire.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepAlgoAPI_BuilderAlgo.hxx>
 #include <BRep_Builder.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -65,6 +67,33 @@ TopoDS_Shape makeBoxAndMovedInstance(double size, double dx)
     builder.MakeCompound(compound);
     builder.Add(compound, box);
     builder.Add(compound, box.Moved(TopLoc_Location(shift)));
+    return compound;
+}
+
+TopoDS_Shape makeMixedAssembly()
+{
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+
+    BRepAlgoAPI_BuilderAlgo glue;  // splits the touching boxes so that they share their face
+    TopTools_ListOfShape boxes;
+    boxes.Append(makeBox(10, 10, 10));
+    boxes.Append(BRepPrimAPI_MakeBox(gp_Pnt(10, 0, 0), 10, 10, 10).Shape());
+    glue.SetArguments(boxes);
+    glue.Build();
+    builder.Add(compound, glue.Shape());
+
+    const TopoDS_Shape block = makeBox(4, 5, 6);
+    for (const double dy : {30.0, 45.0}) {
+        gp_Trsf shift;
+        shift.SetTranslation(gp_Vec(0, dy, 0));
+        builder.Add(compound, block.Moved(TopLoc_Location(shift)));
+    }
+    gp_Trsf aside;
+    aside.SetTranslation(gp_Vec(50, 0, 0));
+    builder.Add(compound, makeCylinder(5, 10).Moved(TopLoc_Location(aside)));
+    builder.Add(compound, BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 40), gp_Dir(0, 0, 1)), 0, 7, 0, 3).Face());
     return compound;
 }
 

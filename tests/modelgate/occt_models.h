@@ -15,6 +15,11 @@ TopoDS_Shape makeTenFaces();
 // The same box twice: in place and moved by (dx, 0, 0) as a located instance.
 TopoDS_Shape makeBoxAndMovedInstance(double size, double dx);
 
+// Parts that the mesher may or may not take apart: two boxes glued on a shared face, a
+// block placed twice as instances of one definition, a cylinder and a loose face, each
+// sharing nothing with the others.
+TopoDS_Shape makeMixedAssembly();
+
 // A tube swept along a helix of the given turns: its side is one face that takes long to mesh
 // at a fine deflection.
 TopoDS_Shape makeHelixTube(double turns);

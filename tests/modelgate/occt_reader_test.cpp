@@ -1,14 +1,24 @@
 #include "modelgate/model_exchange.h"
+#include "modelgate/occt_mesh.h"
+#include "modelgate/occt_mesh_groups.h"
 #include "modelgate/occt_reader.h"
 #include "modelgate/triangles_handle.h"
 #include "occt_models.h"
 #include "stl_facets.h"
 #include "support/temp_dir.h"
 
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Poly_Triangulation.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -86,7 +96,95 @@ int boxPlaneOf(const std::array<Point, 3>& triangle, const Point& size)
     return -1;
 }
 
+std::vector<TopoDS_Shape> readShapes(const std::filesystem::path& file)
+{
+    std::vector<TopoDS_Shape> shapes;
+    STEPControl_Reader reader;
+    if (reader.ReadFile(file.string().c_str()) == IFSelect_RetDone) {
+        reader.TransferRoots();
+        for (int i = 1; i <= reader.NbShapes(); ++i) {
+            shapes.push_back(reader.Shape(i));
+        }
+    }
+    return shapes;
+}
+
+// Every face's triangulation in explorer order: its nodes, then its triangles' node numbers.
+std::vector<std::vector<double>> faceMeshes(const std::vector<TopoDS_Shape>& shapes)
+{
+    std::vector<std::vector<double>> meshes;
+    for (const TopoDS_Shape& shape : shapes) {
+        for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+            TopLoc_Location location;
+            const Handle(Poly_Triangulation)& mesh = BRep_Tool::Triangulation(TopoDS::Face(explorer.Current()), location);
+            std::vector<double>& values = meshes.emplace_back();
+            for (int i = 1; !mesh.IsNull() && i <= mesh->NbNodes(); ++i) {
+                const gp_Pnt node = mesh->Node(i);
+                values.insert(values.end(), {node.X(), node.Y(), node.Z()});
+            }
+            for (int t = 1; !mesh.IsNull() && t <= mesh->NbTriangles(); ++t) {
+                int a = 0;
+                int b = 0;
+                int c = 0;
+                mesh->Triangle(t).Get(a, b, c);
+                values.insert(values.end(), {double(a), double(b), double(c)});
+            }
+        }
+    }
+    return meshes;
+}
+
 }  // namespace
+
+TEST(OcctReader, PartsMeshedApartGetTheTrianglesOfTheWholeModelOnAnyCoreCount)
+{
+    testsupport::TempDir dir;
+    const auto file = writeModel(dir, modelgate::test::makeMixedAssembly(), Format::Step);
+    constexpr double kDeflection = 0.05;
+    struct Source {
+        const char* name;
+        std::function<std::vector<TopoDS_Shape>()> shapes;  // a fresh copy at every call
+        std::vector<int> facesPerGroup;
+    };
+    const Source sources[] = {
+        // Glued boxes stay together, and so do the instances of one block; the cylinder and
+        // the loose face go alone.
+        {"as made", [] { return std::vector<TopoDS_Shape>{modelgate::test::makeMixedAssembly()}; }, {12, 12, 3, 1}},
+        // The file holds the block twice over.
+        {"read from STEP", [&] { return readShapes(file); }, {12, 6, 6, 3, 1}},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        std::vector<int> facesPerGroup;
+        for (const modelgate::MeshGroup& group : modelgate::independentGroups(source.shapes())) {
+            facesPerGroup.push_back(group.faces);
+        }
+        EXPECT_EQ(facesPerGroup, source.facesPerGroup);
+
+        const std::vector<TopoDS_Shape> whole = source.shapes();
+        ASSERT_FALSE(whole.empty());
+        IMeshTools_Parameters parameters;
+        parameters.Deflection = kDeflection;
+        for (const TopoDS_Shape& shape : whole) {
+            BRepMesh_IncrementalMesh mesher(shape, parameters);
+        }
+        const auto expected = faceMeshes(whole);
+        for (const bool parallel : {false, true}) {
+            SCOPED_TRACE(parallel ? "all cores" : "one core");
+            const std::vector<TopoDS_Shape> shapes = source.shapes();
+            MeshOptions options;
+            options.parallel = parallel;
+            OperationControl control;
+            modelgate::KernelReadNotes notes;
+            modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
+            ASSERT_TRUE(modelgate::meshShapes(shapes, kDeflection, *triangles, control, options, notes));
+            EXPECT_EQ(control.progress(), control.total());
+            EXPECT_EQ(notes.unmeshedFaces, 0);
+            EXPECT_GT(triangles->GetTriangleCount(), 50u);
+            EXPECT_TRUE(faceMeshes(shapes) == expected);
+        }
+    }
+}
 
 TEST(OcctReader, BoxGivesSixFacesOfTwoTrianglesWithProgressPerFace)
 {

@@ -97,3 +97,49 @@ TEST(OperationThreads, PauseHoldsAndResumeOrCancelEndsAReadOrWrite)
         }
     }
 }
+
+// A file large enough to be decoded on several cores: every core holds at the pause, and
+// a cancel reaches all of them.
+TEST(OperationThreads, PauseHoldsEveryCoreOfALargeReadAndResumeOrCancelEndsIt)
+{
+    constexpr int kLargeFacets = 6 * 65'536;
+    std::vector<modelgate::test::StlFacet> many;
+    for (int i = 0; i < kLargeFacets; ++i) {
+        const float x = static_cast<float>(i);
+        many.push_back({{0, 0, 1}, {{{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}}}});
+    }
+    const std::string bytes = modelgate::test::binaryStl(many);
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "resumed");
+        modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
+        modelgate::OperationControl control;
+        std::promise<void> reached;
+        std::atomic<bool> first{true};
+        std::promise<void> pausedPromise;
+        std::shared_future<void> paused = pausedPromise.get_future().share();
+        control.setProgressObserver([&](int) {
+            if (first.exchange(false)) {
+                reached.set_value();
+                paused.wait();
+            }
+        });
+        auto work = std::async(std::launch::async, [&] { return modelgate::ReadBinaryStl(bytes, *triangles, control); });
+        reached.get_future().wait();
+        control.pause();
+        pausedPromise.set_value();
+        EXPECT_EQ(work.wait_for(100ms), std::future_status::timeout);
+        EXPECT_LT(control.progress(), static_cast<int>(bytes.size()) - 50);
+        if (cancel) {
+            control.cancel();
+        } else {
+            control.resume();
+        }
+        EXPECT_TRUE(work.get());
+        ASSERT_EQ(triangles->GetTriangleCount(), cancel ? 0u : unsigned{kLargeFacets});
+        if (!cancel) {
+            // The last record's start, as a read on one core ends.
+            EXPECT_EQ(control.progress(), static_cast<int>(bytes.size()) - 50);
+            EXPECT_EQ(triangles->GetVertices()[9 * (kLargeFacets - 1)], static_cast<float>(kLargeFacets - 1));
+        }
+    }
+}

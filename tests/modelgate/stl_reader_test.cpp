@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -339,21 +341,103 @@ TEST(StlReader, CancelEmptiesTheContainerAndSucceeds)
     EXPECT_EQ(control.total(), static_cast<int>(bytes.size()));
 }
 
-TEST(StlReader, LargeBinaryFileKeepsEveryFacetInOrder)
-{
-    constexpr int kFacets = 45'001;  // more than the reader takes in one piece
-    std::vector<StlFacet> facets;
-    for (int i = 0; i < kFacets; ++i) {
-        const float x = static_cast<float>(i);
-        facets.push_back({{0, 0, x}, {{{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}}}});
+// Confines the calling thread to one of its cores while it lives, as a one-core machine would.
+class OneCore {
+public:
+    OneCore()
+    {
+        ::sched_getaffinity(0, sizeof(m_saved), &m_saved);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &m_saved)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        ::sched_setaffinity(0, sizeof(one), &one);
     }
+    ~OneCore() { ::sched_setaffinity(0, sizeof(m_saved), &m_saved); }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    cpu_set_t m_saved;
+};
+
+struct Snapshot {
+    bool ok = false;
+    std::string vertices;  // bytes, so that signed zeros and NaNs compare exactly
+    std::string normals;
+    std::string box;
+};
+
+Snapshot readWhole(const std::filesystem::path& file)
+{
+    modelgate::CModelExchange exchange;
+    modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
+    Snapshot result;
+    result.ok = exchange.Import(file.string(), 0.1f, triangles.get());
+    const unsigned facets = triangles->GetTriangleCount();
+    result.vertices.assign(reinterpret_cast<const char*>(triangles->GetVertices()), 36 * std::size_t{facets});
+    result.normals.assign(reinterpret_cast<const char*>(triangles->GetNormals()), 12 * std::size_t{facets});
+    float box[6];
+    triangles->GetBoundingBox(box, box + 1, box + 2, box + 3, box + 4, box + 5);
+    result.box.assign(reinterpret_cast<const char*>(box), sizeof(box));
+    return result;
+}
+
+TEST(StlReader, LargeBinaryFileKeepsEveryFacetInOrderOnOneCoreAndOnAll)
+{
+    // Several of the pieces that the cores share, the last one short.
+    constexpr int kFacets = 5 * 65'536 + 123;
     testsupport::TempDir dir;
-    const ReadResult read = importFile(dir.write("large.stl", binaryStl(facets)));
-    ASSERT_TRUE(read.ok);
-    ASSERT_EQ(read.vertices.size(), 9u * kFacets);
-    for (int i = 0; i < kFacets; ++i) {
-        ASSERT_EQ(read.vertices[9 * i], static_cast<float>(i)) << "facet " << i;
-        ASSERT_EQ(read.vertices[9 * i + 3], static_cast<float>(i + 1)) << "facet " << i;
-        ASSERT_EQ(read.normals[3 * i + 2], static_cast<float>(i)) << "facet " << i;
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "winding reversed" : "winding kept");
+        std::vector<StlFacet> facets;
+        for (int i = 0; i < kFacets; ++i) {
+            const float x = static_cast<float>(i);
+            // Signed zeros in z: of equal coordinates the box keeps the first one read.
+            const float z = i % 3 == 0 ? -0.0f : 0.0f;
+            facets.push_back({{0, 0, reversed ? -x - 1 : x + 1}, {{{x, 0, z}, {x + 1, 0, z}, {x, 1, z}}}});
+        }
+        const auto file = dir.write("large.stl", binaryStl(facets));
+        Snapshot oneCore;
+        {
+            const OneCore confined;
+            oneCore = readWhole(file);
+        }
+        const Snapshot allCores = readWhole(file);
+        ASSERT_TRUE(oneCore.ok);
+        ASSERT_TRUE(allCores.ok);
+        EXPECT_TRUE(allCores.vertices == oneCore.vertices);
+        EXPECT_TRUE(allCores.normals == oneCore.normals);
+        EXPECT_TRUE(allCores.box == oneCore.box);
+
+        ASSERT_EQ(allCores.vertices.size(), 36u * kFacets);
+        std::vector<float> vertices(9 * kFacets);
+        std::vector<float> normals(3 * kFacets);
+        std::memcpy(vertices.data(), allCores.vertices.data(), allCores.vertices.size());
+        std::memcpy(normals.data(), allCores.normals.data(), allCores.normals.size());
+        for (int i = 0; i < kFacets; ++i) {
+            const int first = reversed ? 2 : 0;
+            ASSERT_EQ(vertices[9 * i + 3 * first], static_cast<float>(i)) << "facet " << i;
+            ASSERT_EQ(vertices[9 * i + 3], static_cast<float>(i + 1)) << "facet " << i;
+            ASSERT_EQ(normals[3 * i + 2], reversed ? -static_cast<float>(i) - 1 : static_cast<float>(i) + 1) << "facet " << i;
+        }
+        float box[6];
+        std::memcpy(box, allCores.box.data(), sizeof(box));
+        EXPECT_EQ(box[0], static_cast<float>(kFacets));  // largest x
+        EXPECT_EQ(box[3], 0.0f);                          // smallest y
+        EXPECT_TRUE(std::signbit(box[4]) && std::signbit(box[5]));  // z: -0 came first
+
+        // A vertex that is no number in a piece of the middle refuses the file on any core count.
+        facets[kFacets / 2].vertices[1][1] = std::numeric_limits<float>::quiet_NaN();
+        const auto broken = dir.write("broken.stl", binaryStl(facets));
+        {
+            const OneCore confined;
+            EXPECT_FALSE(readWhole(broken).ok);
+        }
+        EXPECT_FALSE(readWhole(broken).ok);
     }
 }

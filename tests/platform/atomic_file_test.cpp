@@ -3,13 +3,78 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 std::ptrdiff_t fileCount(const std::filesystem::path& folder)
 {
     return std::distance(std::filesystem::directory_iterator(folder), {});
+}
+
+std::set<std::string> fileNames(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Another process in the middle of a save: it has written part of the file and waits,
+// its temporary file open, until it is killed (as a save is by a crash or a power cut).
+class ChildSave {
+public:
+    ChildSave(const std::filesystem::path& target, std::string_view partial)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            platform::AtomicFile out(target);
+            out.write(partial);
+            const char opened = out.isOpen() ? 1 : 0;
+            (void)!::write(ready[1], &opened, 1);
+            for (;;) {
+                ::pause();
+            }
+        }
+        ::close(ready[1]);
+        char opened = 0;
+        m_writing = m_pid > 0 && ::read(ready[0], &opened, 1) == 1 && opened == 1;
+        ::close(ready[0]);
+    }
+    ~ChildSave() { kill(); }
+    ChildSave(const ChildSave&) = delete;
+    ChildSave& operator=(const ChildSave&) = delete;
+
+    bool writing() const { return m_writing; }
+    void kill()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_writing = false;
+};
+
+std::error_code save(const std::filesystem::path& target, std::string_view bytes)
+{
+    platform::AtomicFile out(target);
+    out.write(bytes);
+    return out.commit();
 }
 
 }  // namespace
@@ -98,3 +163,58 @@ INSTANTIATE_TEST_SUITE_P(Links, SaveThroughLink,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A save killed midway leaves its temporary file behind; the next save of the same file
+// removes it, but never the temporary file of a save that is still going on elsewhere.
+TEST(AtomicFile, ASaveRemovesTheLeftoversOfKilledSavesButNotALiveOne)
+{
+    testsupport::TempDir dir;
+    dir.write("p.nc", "old");
+    ChildSave killed(dir / "p.nc", "half of the first");
+    ASSERT_TRUE(killed.writing());
+    const std::set<std::string> killedTemporary = fileNames(dir.path());
+    ChildSave live(dir / "p.nc", "half of the second");
+    ASSERT_TRUE(live.writing());
+    killed.kill();
+    ASSERT_EQ(fileCount(dir.path()), 3);
+    std::set<std::string> liveTemporary = fileNames(dir.path());
+    for (const std::string& name : killedTemporary) {
+        liveTemporary.erase(name);
+    }
+    ASSERT_FALSE(save(dir / "p.nc", "first"));
+
+    // The live save's temporary file is still there, untouched, beside the saved file.
+    std::set<std::string> names = fileNames(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(dir.read("p.nc"), "first");
+    names.erase("p.nc");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(liveTemporary.count(*names.begin()), 1u);
+    const std::string& name = *names.begin();
+    EXPECT_TRUE(name.starts_with(".p.nc.") && name.ends_with(".tmp")) << name;
+    EXPECT_EQ(dir.read(name), "half of the second");
+
+    live.kill();
+    ASSERT_FALSE(save(dir / "p.nc", "second"));
+    EXPECT_EQ(fileNames(dir.path()), std::set<std::string>{"p.nc"});
+    EXPECT_EQ(dir.read("p.nc"), "second");
+}
+
+// Only leftovers of the file being saved go: another file's, and a hidden file of the
+// user's that only looks like one, stay.
+TEST(AtomicFile, ASaveLeavesOtherFilesLeftoversAndLookAlikes)
+{
+    testsupport::TempDir dir;
+    ChildSave other(dir / "q.nc", "another file");
+    ASSERT_TRUE(other.writing());
+    other.kill();
+    dir.write(".p.nc.backup", "kept");
+    dir.write(".p.nc.back.tmp", "kept");
+    dir.write(".p.nc.bac-up.tmp", "kept");
+    const std::set<std::string> before = fileNames(dir.path());
+
+    ASSERT_FALSE(save(dir / "p.nc", "new"));
+    std::set<std::string> after = fileNames(dir.path());
+    EXPECT_EQ(after.erase("p.nc"), 1u);
+    EXPECT_EQ(after, before);
+}

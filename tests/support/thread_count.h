@@ -11,6 +11,18 @@
 
 namespace testsupport {
 
+#if defined(__SANITIZE_THREAD__)
+inline constexpr std::size_t kSanitizerThreads = 1;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr std::size_t kSanitizerThreads = 1;
+#else
+inline constexpr std::size_t kSanitizerThreads = 0;
+#endif
+#else
+inline constexpr std::size_t kSanitizerThreads = 0;
+#endif
+
 inline std::size_t threadCount()
 {
     std::size_t count = 0;
@@ -44,7 +56,10 @@ inline std::size_t unnamedWorkerCount()
         }
         closedir(dir);
     }
-    return count > 0 ? count - 1 : 0;
+    // ThreadSanitizer's own background thread carries the program's name too; it starts
+    // with the first thread the program makes.
+    const std::size_t notWorkers = 1 + kSanitizerThreads;
+    return count > notWorkers ? count - notWorkers : 0;
 }
 
 }  // namespace testsupport

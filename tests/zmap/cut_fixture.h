@@ -42,6 +42,27 @@ inline tools::ToolRecord bullNoseToolRecord(const std::string& diameter, const s
     return tool;
 }
 
+inline tools::ToolRecord taperToolRecord(const std::string& bottom, const std::string& top, const std::string& angle,
+                                         const std::string& number = "1")
+{
+    tools::ToolRecord tool = flatToolRecord(bottom, number);
+    tool.name = "T" + bottom;
+    tool.kind = 3;
+    tool.toolDims[1] = top;
+    tool.toolDims[2] = angle;
+    return tool;
+}
+
+inline tools::ToolRecord chamferToolRecord(const std::string& diameter, const std::string& angle,
+                                           const std::string& number = "1")
+{
+    tools::ToolRecord tool = flatToolRecord(diameter, number);
+    tool.name = "C" + diameter;
+    tool.kind = 4;
+    tool.toolDims[2] = angle;
+    return tool;
+}
+
 // A program's records; entry() points into them, so keep the program alive while the
 // entry is used.
 class ProgramRecords {

@@ -319,6 +319,40 @@ TEST_F(CutRun, ToolChangesCutEachStretchWithItsOwnKernel)
     EXPECT_FLOAT_EQ(at(20, 26.5f), -3.0f);
 }
 
+TEST_F(CutRun, AllFiveShapesCutOneRunThroughItsToolChanges)
+{
+    const float levels[] = {-1.0f, -2.0f, -3.0f, -4.0f, -5.0f};
+    for (int t = 0; t < 5; ++t) {
+        if (t > 0) {
+            records[0].toolChange(t + 1);
+        }
+        const float y = 5.0f + 10.0f * static_cast<float>(t);
+        records[0].line(5, y, levels[t], 30, y, levels[t]);
+    }
+    tools = {flatToolRecord("6", "1")};
+    toolList = {flatToolRecord("6", "1"), zmaptest::ballToolRecord("6", "2"),
+                zmaptest::bullNoseToolRecord("6", "1", "3"), zmaptest::taperToolRecord("4", "6", "20", "4"),
+                zmaptest::chamferToolRecord("6", "45", "5")};
+    prepare(40, 50, 0.25f);
+    cut();
+    EXPECT_EQ(display.finishCodes, std::vector<int>{zmap::kCutEndOfPath});
+    EXPECT_EQ(display.toolKinds, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(model.GetCurrentItem(), 9u);
+    ASSERT_FLOAT_EQ(model.m_CellSize, 0.25f);  // every tool spans 6: no resampling
+    const auto at = [&](float x, float y) {
+        return model.m_Heights.row(zmap::CCutKernel::Round(y / model.m_CellSize))[zmap::CCutKernel::Round(x / model.m_CellSize)];
+    };
+    // Beside the taper's line: its flat bottom (r 2) and its flank at 20 degrees; beside
+    // the chamfer's: its cone at 45 degrees; beyond both tools' reach, the top.
+    const float taperSlope = 1.0f / std::tan(20.0f * std::acos(-1.0f) / 180.0f);
+    EXPECT_FLOAT_EQ(at(20, 36.5f), -4.0f);
+    EXPECT_NEAR(at(20, 37.5f), -4.0f + 0.5f * taperSlope, 1e-4f);
+    EXPECT_NEAR(at(20, 46.0f), -4.0f, 1e-4f);
+    EXPECT_NEAR(at(20, 47.5f), -2.5f, 1e-4f);
+    EXPECT_EQ(at(20, 41.0f), 0.0f);
+    EXPECT_FLOAT_EQ(at(20, 45.0f), -5.0f);
+}
+
 TEST_F(CutRun, ResamplingThatRunsOutOfMemoryLeavesTheOldGrid)
 {
     records[0].line(5, 5, -1, 30, 5, -1);

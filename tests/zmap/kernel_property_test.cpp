@@ -1,6 +1,7 @@
 // Each kernel over a long random path, checked move by move and against a reference
 // that sweeps the tool's profile at fine steps along every move.
 
+#include "tests/zmap/grid_hash.h"
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
 
@@ -56,6 +57,11 @@ std::vector<Sample> samplesOf(const zmaptest::ProgramRecords& path, std::size_t 
                            l.startZ + t * (l.endZ - l.startZ)});
     }
     return samples;
+}
+
+bool isArc(const zmaptest::ProgramRecords& path, std::size_t i)
+{
+    return path.items[i].kind == nc::kItemCwArc || path.items[i].kind == nc::kItemCcwArc;
 }
 
 // Slope of a line item's height, 0 for everything else.
@@ -145,17 +151,10 @@ void stampReference(std::vector<float>& grid, int columns, int rows, float cell,
     }
 }
 
-// FNV-1a over the grid's bytes, row by row.
-std::uint64_t gridHash(const GridRig& rig)
+// How far the tool reaches from its axis: the top radius of a taper, else the radius.
+float reachOf(const zmap::ToolFootprint& footprint)
 {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (int r = 0; r < rig.setup.rows; ++r) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(rig.grid.row(r));
-        for (std::size_t i = 0; i < static_cast<std::size_t>(rig.setup.columns) * sizeof(float); ++i) {
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
-        }
-    }
-    return hash;
+    return std::max(footprint.toolRadius, footprint.topRadius);
 }
 
 // Checks each move as soon as the kernel has cut it: it raised no cell and changed none
@@ -175,7 +174,7 @@ public:
 
     void checkMove(std::size_t item)
     {
-        const float reach = m_rig.footprint.toolRadius + m_rig.cell + 1e-3f;
+        const float reach = reachOf(m_rig.footprint) + m_rig.cell + 1e-3f;
         const int columns = m_rig.setup.columns;
         for (int r = 0; r < m_rig.setup.rows; ++r) {
             const float* now = m_rig.grid.row(r);
@@ -252,6 +251,29 @@ std::function<Profile(float)> bullNoseProfile(float cornerRadius)
     };
 }
 
+// P(d): 0 up to r, then (d - r) / t up to R.
+std::function<Profile(float)> taperProfile(float top, float angle)
+{
+    return [top, angle](float radius) -> Profile {
+        const float t = std::tan(angle * std::acos(-1.0f) / 180.0f);
+        return [radius, top, t](float d) {
+            if (d <= radius) {
+                return 0.0f;
+            }
+            return d <= top ? (d - radius) / t : kUnreached;
+        };
+    };
+}
+
+// P(d) = d / t up to R.
+std::function<Profile(float)> chamferProfile(float angle)
+{
+    return [angle](float radius) -> Profile {
+        const float t = std::tan(angle * std::acos(-1.0f) / 180.0f);
+        return [radius, t](float d) { return d <= radius ? d / t : kUnreached; };
+    };
+}
+
 template <class Rig>
 std::function<std::unique_ptr<GridRig>()> rigOf(zmap::ToolShape tool, bool analyticStamps)
 {
@@ -270,6 +292,10 @@ const ToolCase kToolCases[] = {
      bullNoseProfile(0.5f), 0},
     {"BullNoseD4RcR", rigOf<zmaptest::BullNoseRig>(zmaptest::bullNoseTool(4.0f, 2.0f), false), bullNoseProfile(2.0f),
      0},
+    {"TaperD2D4A20", rigOf<zmaptest::TaperRig>(zmaptest::taperTool(2.0f, 4.0f, 20.0f), false), taperProfile(2.0f, 20.0f),
+     0},
+    {"ChamferD4A45", rigOf<zmaptest::ChamferRig>(zmaptest::chamferTool(4.0f, 45.0f), false), chamferProfile(45.0f), 0},
+    {"ChamferD4A30", rigOf<zmaptest::ChamferRig>(zmaptest::chamferTool(4.0f, 30.0f), false), chamferProfile(30.0f), 0},
 };
 
 class KernelProperties : public testing::TestWithParam<ToolCase> {};
@@ -301,13 +327,19 @@ TEST_P(KernelProperties, RandomPathAgainstABruteForceReference)
     EXPECT_EQ(checker.raised, 0);
     EXPECT_EQ(checker.farChanges, 0) << checker.firstFar;
     if (tool.gridHash != 0) {
-        EXPECT_EQ(gridHash(*rig), tool.gridHash);
+        EXPECT_EQ(zmaptest::gridHash(rig->grid, rig->setup.columns, rig->setup.rows), tool.gridHash);
+    }
+    // The taper and the chamfer cut ramps by two rules: both must have been taken.
+    if (const auto* cone = dynamic_cast<const zmap::CTaperCutKernel*>(&rig->cutKernel())) {
+        EXPECT_GT(cone->shallowRamps(), 0u);
+        EXPECT_GT(cone->steepRamps(), 0u);
     }
 
     // Inner: what the tool shrunk by two cells must at least have cut (ramps may stand
     // higher by the model tolerance and one cell's slope). Outer: what the tool grown by
     // one cell could at most have cut.
     const Profile profile = tool.profile(radius);
+    const float reach = reachOf(rig->footprint);
     const auto shrunk = [cell](float d) { return d + 2.0f * cell; };
     const auto grown = [cell](float d) { return std::max(0.0f, d - cell); };
     const int columns = rig->setup.columns;
@@ -316,11 +348,14 @@ TEST_P(KernelProperties, RandomPathAgainstABruteForceReference)
     std::vector<float> outer(inner);
     for (std::size_t i = 0; i < path.items.size(); ++i) {
         const float slope = slopeOf(path, i);
-        const float lift = (slope > 0.0f ? kModelTolerance + std::min(slope, 1e3f) * cell : 0.0f) +
+        // An arc lays no stamp at its start: it stands on the end stamp of the move before,
+        // which a ramp lays as high as its own cells.
+        const float rampSlope = isArc(path, i) && i > 0 ? slopeOf(path, i - 1) : slope;
+        const float lift = (rampSlope > 0.0f ? kModelTolerance + std::min(rampSlope, 1e3f) * cell : 0.0f) +
                            arcScallop(path, i, profile);
         for (const Sample& s : samplesOf(path, i, cell / 2.0f)) {
-            stampReference(inner, columns, rows, cell, s, radius, profile, shrunk, lift);
-            stampReference(outer, columns, rows, cell, s, radius + cell, profile, grown, 0.0f);
+            stampReference(inner, columns, rows, cell, s, reach, profile, shrunk, lift);
+            stampReference(outer, columns, rows, cell, s, reach + cell, profile, grown, 0.0f);
         }
     }
     int shallow = 0;

@@ -5,8 +5,10 @@
 
 #include "zmap/ball_cut_kernel.h"
 #include "zmap/bull_nose_cut_kernel.h"
+#include "zmap/chamfer_cut_kernel.h"
 #include "zmap/flat_cut_kernel.h"
 #include "zmap/height_rows.h"
+#include "zmap/taper_cut_kernel.h"
 #include "zmap/tool_footprint.h"
 #include "zmap/tool_shape.h"
 
@@ -39,6 +41,24 @@ inline zmap::ToolShape bullNoseTool(float diameter, float cornerRadius)
     zmap::ToolShape tool = zmap::flatTool(diameter);
     tool.kind = zmap::kBullNoseTool;
     tool.dims[1] = cornerRadius;
+    return tool;
+}
+
+// A taper end mill: bottom and top diameters, flank angle in degrees.
+inline zmap::ToolShape taperTool(float bottomDiameter, float topDiameter, float angle)
+{
+    zmap::ToolShape tool = zmap::flatTool(bottomDiameter);
+    tool.kind = zmap::kTaperTool;
+    tool.dims[1] = topDiameter;
+    tool.dims[2] = angle;
+    return tool;
+}
+
+inline zmap::ToolShape chamferTool(float diameter, float angle)
+{
+    zmap::ToolShape tool = zmap::flatTool(diameter);
+    tool.kind = zmap::kChamferTool;
+    tool.dims[2] = angle;
     return tool;
 }
 
@@ -107,5 +127,7 @@ struct FlatRig : KernelRig<zmap::CFlatCutKernel> {
 
 using BallRig = KernelRig<zmap::CBallCutKernel>;
 using BullNoseRig = KernelRig<zmap::CBullNoseCutKernel>;
+using TaperRig = KernelRig<zmap::CTaperCutKernel>;
+using ChamferRig = KernelRig<zmap::CChamferCutKernel>;
 
 }  // namespace zmaptest
