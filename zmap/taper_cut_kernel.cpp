@@ -82,6 +82,46 @@ struct AcrossReader {
     }
 };
 
+// Rules::passWithin and the height of the lowest pass, min with the cells, for four
+// cells of one ramp: each branch worked out in every lane and the lane's own taken.
+struct LowestPassFour {
+    __m128 length;
+    __m128 reach2;
+    __m128 flankSlope;
+    __m128 bottomRadius;
+    __m128 outOfReach;
+    __m128 z0;
+    __m128 slope;
+    __m128 floor;
+
+    template <class Shape>
+    LowestPassFour(const Shape& shape, float outOfReachLift, float rampLength, float startZ, float rampSlope,
+                   float floorZ)
+        : length(_mm_set1_ps(rampLength)), reach2(_mm_set1_ps(shape.topRadius * shape.topRadius)),
+          flankSlope(_mm_set1_ps(shape.flankSlope)), bottomRadius(_mm_set1_ps(shape.bottomRadius)),
+          outOfReach(_mm_set1_ps(outOfReachLift)), z0(_mm_set1_ps(startZ)), slope(_mm_set1_ps(rampSlope)),
+          floor(_mm_set1_ps(floorZ))
+    {
+    }
+
+    // reach is signed as passWithin takes it: negative behind the cell.
+    __m128 lower(__m128 cells, __m128 along, __m128 ax, __m128 reach, __m128 lift) const
+    {
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 p = _mm_add_ps(along, reach);
+        const __m128 within = _mm_and_ps(_mm_cmpge_ps(p, zero), _mm_cmple_ps(p, length));
+        const __m128 end = selectFour(_mm_cmplt_ps(p, zero), zero, length);
+        const __m128 e = _mm_sub_ps(along, end);
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(ax, ax), _mm_mul_ps(e, e));
+        const __m128 reached = _mm_cmple_ps(d2, reach2);
+        const __m128 endLift = _mm_mul_ps(flankSlope, _mm_max_ps(zero, _mm_sub_ps(_mm_sqrt_ps(d2), bottomRadius)));
+        const __m128 passAt = selectFour(within, p, selectFour(reached, end, zero));
+        const __m128 passLift = selectFour(within, lift, selectFour(reached, endLift, outOfReach));
+        const __m128 v = _mm_max_ps(floor, _mm_add_ps(_mm_add_ps(z0, _mm_mul_ps(slope, passAt)), passLift));
+        return _mm_min_ps(v, cells);
+    }
+};
+
 // walkBand with the cell rule taken four columns of a span at a time:
 // four(cells, along, across) returns the four cells as lowered, one(cell, along, across)
 // lowers a single cell by the same rule; a span's last cells past its fours go one by
@@ -588,15 +628,69 @@ void CTaperCutKernel::AxisRamp(SweepAxis axis, const Ramp& ramp, bool steep, Rea
     const float* __restrict contactLift = m_contactLift.data();
     const int left = b - h;
     const float cell = m_cell;
-    m_cellsVisited += walkAxis(sweepGrid(), axis, a0 - reach.before, a1 + reach.after, left, b + h,
-                               [&, shape](float& height, int walk, int cross) {
-                                   const int j = cross - left;
-                                   const float along = static_cast<float>(walk - a0) * cell;
-                                   const float ax = AbsInt(j - h) * cell;
-                                   const Pass pass = shape.passWithin(along, ax, contactReach[j], contactLift[j], length);
-                                   const float v = std::max(z0c + slope * pass.at + pass.lift, floor);
-                                   height = v < height ? v : height;  // false for a cell out of reach
-                               });
+    const auto rule = [&, shape](float& height, int walk, int cross) {
+        const int j = cross - left;
+        const float along = static_cast<float>(walk - a0) * cell;
+        const float ax = AbsInt(j - h) * cell;
+        const Pass pass = shape.passWithin(along, ax, contactReach[j], contactLift[j], length);
+        const float v = std::max(z0c + slope * pass.at + pass.lift, floor);
+        height = v < height ? v : height;  // false for a cell out of reach
+    };
+#if defined(__SSE2__)
+    // walkAxis's cells, four along each grid row at a time, the rest one by one.
+    const SweepGrid grid = sweepGrid();
+    const int walkFirst = std::max(a0 - reach.before, 0);
+    const int walkLast = std::min(a1 + reach.after, axis.walkSize(grid) - 1);
+    const int crossFirst = std::max(left, 0);
+    const int crossLast = std::min(b + h, axis.crossSize(grid) - 1);
+    if (walkLast < walkFirst || crossLast < crossFirst) {
+        return;
+    }
+    const LowestPassFour lowest(shape, kOutOfReach, length, z0c, slope, floor);
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128 cellV = _mm_set1_ps(cell);
+    // AbsInt(i) * cell for four whole numbers.
+    const auto distance = [&](__m128i i) {
+        const __m128i sign = _mm_srai_epi32(i, 31);
+        return _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(_mm_xor_si128(i, sign), sign)), cellV);
+    };
+    if (axis.alongY) {
+        for (int w = walkFirst; w <= walkLast; ++w) {
+            float* __restrict cells = grid.rows[w];
+            const __m128 along = _mm_set1_ps(static_cast<float>(w - a0) * cell);
+            int k = crossFirst;
+            for (; k + 3 <= crossLast; k += 4) {
+                const int j = k - left;
+                const __m128 ax = distance(_mm_add_epi32(_mm_set1_epi32(j - h), lanes));
+                _mm_storeu_ps(cells + k, lowest.lower(_mm_loadu_ps(cells + k), along, ax,
+                                                      _mm_loadu_ps(contactReach + j), _mm_loadu_ps(contactLift + j)));
+            }
+            for (; k <= crossLast; ++k) {
+                rule(cells[k], w, k);
+            }
+        }
+    } else {
+        for (int k = crossFirst; k <= crossLast; ++k) {
+            float* __restrict cells = grid.rows[k];
+            const int j = k - left;
+            const __m128 ax = _mm_set1_ps(AbsInt(j - h) * cell);
+            const __m128 contact = _mm_set1_ps(contactReach[j]);
+            const __m128 lift = _mm_set1_ps(contactLift[j]);
+            int w = walkFirst;
+            for (; w + 3 <= walkLast; w += 4) {
+                const __m128 along =
+                    _mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(w - a0), lanes)), cellV);
+                _mm_storeu_ps(cells + w, lowest.lower(_mm_loadu_ps(cells + w), along, ax, contact, lift));
+            }
+            for (; w <= walkLast; ++w) {
+                rule(cells[w], w, k);
+            }
+        }
+    }
+    m_cellsVisited += static_cast<std::uint64_t>(walkLast - walkFirst + 1) * static_cast<std::uint64_t>(crossLast - crossFirst + 1);
+#else
+    m_cellsVisited += walkAxis(sweepGrid(), axis, a0 - reach.before, a1 + reach.after, left, b + h, rule);
+#endif
 }
 
 CTaperCutKernel::Pass CTaperCutKernel::Rules::passWithin(float along, float ax, float reach, float lift,
@@ -812,12 +906,7 @@ void CTaperCutKernel::RampBand(const Ramp& ramp, bool xMajor, int p0, int p1, Re
     const __m128 flankSlopeV = _mm_set1_ps(m_flankSlope);
     const __m128 flankHeightV = _mm_set1_ps(m_flankHeight);
     const __m128 signV = _mm_set1_ps(sign);
-    const __m128 lengthV = _mm_set1_ps(length);
-    const __m128 reach2V = _mm_set1_ps(m_topRadius * m_topRadius);
-    const __m128 outOfReachV = _mm_set1_ps(kOutOfReach);
-    const __m128 z0V = _mm_set1_ps(z0);
-    const __m128 slopeV = _mm_set1_ps(slope);
-    const __m128 floorV = _mm_set1_ps(floor);
+    const LowestPassFour lowest(rules(), kOutOfReach, length, z0, slope, floor);
     const auto four = [&](__m128 cells, __m128 along, __m128 across) {
         const __m128 ax = absFour(across);
         const AcrossReader::Index at = reader.index(ax);
@@ -834,18 +923,7 @@ void CTaperCutKernel::RampBand(const Ramp& ramp, bool xMajor, int p0, int p1, Re
             reach = selectFour(useTop, top, selectFour(useBottom, bottom, d));
             lift = selectFour(useTop, flankHeightV, selectFour(useBottom, zero, between));
         }
-        const __m128 p = _mm_add_ps(along, _mm_mul_ps(signV, reach));
-        const __m128 within = _mm_and_ps(_mm_cmpge_ps(p, zero), _mm_cmple_ps(p, lengthV));
-        const __m128 end = selectFour(_mm_cmplt_ps(p, zero), zero, lengthV);
-        const __m128 e = _mm_sub_ps(along, end);
-        const __m128 d2 = _mm_add_ps(_mm_mul_ps(ax, ax), _mm_mul_ps(e, e));
-        const __m128 reached = _mm_cmple_ps(d2, reach2V);
-        const __m128 endLift =
-            _mm_mul_ps(flankSlopeV, _mm_max_ps(zero, _mm_sub_ps(_mm_sqrt_ps(d2), bottomRadiusV)));
-        const __m128 passAt = selectFour(within, p, selectFour(reached, end, zero));
-        const __m128 passLift = selectFour(within, lift, selectFour(reached, endLift, outOfReachV));
-        const __m128 v = _mm_max_ps(floorV, _mm_add_ps(_mm_add_ps(z0V, _mm_mul_ps(slopeV, passAt)), passLift));
-        const __m128 lowered = _mm_min_ps(v, cells);
+        const __m128 lowered = lowest.lower(cells, along, ax, _mm_mul_ps(signV, reach), lift);
         return passBehindStart ? selectFour(_mm_cmplt_ps(along, zero), cells, lowered) : lowered;
     };
     m_cellsVisited += walkBandFours(sweepGrid(), m_cell, band, four, rule);
