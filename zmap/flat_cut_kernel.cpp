@@ -360,6 +360,31 @@ inline void lowerRun(float* __restrict row, int c0, int c1, int columns, float z
     }
 }
 
+// Grid rows lie far apart in memory and a cut visits a few dozen cells of each: the
+// cells of a row a few rows ahead are asked for while this one is worked on.
+constexpr int kRowsAhead = 2;
+
+inline void prefetchRun(const float* row, int c0, int c1, int columns)
+{
+#if defined(__SSE2__)
+    c0 = std::max(c0, 0);
+    c1 = std::min(c1, columns - 1);
+    if (c0 > c1) {
+        return;
+    }
+    constexpr std::uintptr_t kLineBytes = 64;
+    const std::uintptr_t lastLine = reinterpret_cast<std::uintptr_t>(row + c1) / kLineBytes;
+    for (std::uintptr_t line = reinterpret_cast<std::uintptr_t>(row + c0) / kLineBytes; line <= lastLine; ++line) {
+        _mm_prefetch(reinterpret_cast<const char*>(line * kLineBytes), _MM_HINT_T0);
+    }
+#else
+    (void)row;
+    (void)c0;
+    (void)c1;
+    (void)columns;
+#endif
+}
+
 // Lowers columns [c0, c1] of a grid row to z, less the covered columns [k0, k1] (none
 // when k0 > k1); returns how many cells it visited.
 inline std::uint64_t lowerExcept(float* __restrict row, int columns, int c0, int c1, int k0, int k1, float z)
@@ -461,6 +486,10 @@ void CFlatCutKernel::stampUniform(const UniformStamp& stamp)
     for (int j = jFirst; j <= jLast; ++j) {
         const int first = stamp.firsts[j];
         const int last = stamp.lasts[j];
+        if (j + kRowsAhead <= jLast && stamp.firsts[j + kRowsAhead] >= 0 && stamp.lasts[j + kRowsAhead] >= 0) {
+            prefetchRun(m_grid[stamp.row - h + j + kRowsAhead], base + stamp.firsts[j + kRowsAhead],
+                        base + stamp.lasts[j + kRowsAhead], m_columns);
+        }
         if (first < 0 || last < 0) {
             continue;
         }
@@ -497,6 +526,10 @@ void CFlatCutKernel::cutUniformRows(int first, int last, float z, const UniformS
         const ColumnSpan a = stampRun(start, g);
         const ColumnSpan b = stampRun(end, g);
         const ColumnSpan c = extra(g);
+        if (g + kRowsAhead <= last) {
+            prefetchRun(m_grid[g + kRowsAhead], std::min(std::min(a.first, b.first), c.first),
+                        std::max(std::max(a.last, b.last), c.last), m_columns);
+        }
         if (!oneRun) {
             // Runs that touch one another: two of three, or the only two, make one run.
             const int runs = laid(a) + laid(b) + laid(c);
@@ -616,6 +649,9 @@ void CFlatCutKernel::FinishArcStamps()
         }
     }
     for (int g = rowFirst; g <= rowLast; ++g) {
+        if (g + kRowsAhead <= rowLast) {
+            prefetchRun(m_grid[g + kRowsAhead], openFirst[g + kRowsAhead], openLast[g + kRowsAhead], m_columns);
+        }
         if (openFirst[g] <= openLast[g]) {
             lowerRowRun(g, {openFirst[g], openLast[g]});
         }
@@ -1009,6 +1045,9 @@ void CFlatCutKernel::RampBand(float x0, float y0, float z0, float x1, float y1, 
             count = spans[0].first <= spans[0].last ? 1 : 0;
         } else {
             count = sweepdetail::bandRowSpans(band, g, y, m_cell, m_columns, spans);
+        }
+        if (count > 0 && gy + kRowsAhead <= g.rowLast) {
+            prefetchRun(m_grid[gy + kRowsAhead], spans[0].first, spans[count - 1].last, m_columns);
         }
         const RampRow row{m_cell, band.x0, g.ux, g.uy, y * g.uy, y * g.ux};
         for (int s = 0; s < count; ++s) {
