@@ -1,4 +1,4 @@
-# Quorel: make run | make test | make bench | make tsan
+# Quorel: make run | make test | make bench | make tsan | make fuzz [FUZZ_SECONDS=N]
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/quorel-ccache
@@ -6,8 +6,10 @@ export CCACHE_DIR ?= $(HOME)/.cache/quorel-ccache
 RELEASE := build/release
 ASAN := build/asan
 TSAN := build/tsan
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench tsan setup release asan clean
+.PHONY: run test bench tsan fuzz setup release asan clean
 
 setup:
 	@./scripts/setup.sh
@@ -34,6 +36,13 @@ tsan: setup
 	cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOREL_TSAN=ON -DQUOREL_BUILD_BENCH=OFF
 	cmake --build $(TSAN) -j $(JOBS) --target tsan_tests
 	./scripts/run-tests.sh $(TSAN) -L 'tsan'
+
+# Each fuzz target for FUZZ_SECONDS seconds (clang, libFuzzer, ASan and UBSan).
+fuzz: setup
+	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DQUOREL_FUZZ=ON -DQUOREL_BUILD_TESTS=OFF -DQUOREL_BUILD_BENCH=OFF
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzz_all
+	./scripts/run-fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

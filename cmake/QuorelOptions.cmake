@@ -2,6 +2,8 @@ option(QUOREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 option(QUOREL_TSAN "Build with ThreadSanitizer" OFF)
 option(QUOREL_BUILD_TESTS "Build the tests" ON)
 option(QUOREL_BUILD_BENCH "Build the benchmarks" ON)
+# The libFuzzer programs of fuzz/ instead of the program (clang only; make fuzz).
+option(QUOREL_FUZZ "Build the fuzz targets with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -20,6 +22,9 @@ endif()
 
 if(QUOREL_SANITIZE)
   add_compile_options(-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+elseif(QUOREL_FUZZ)
+  add_compile_options(-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 elseif(QUOREL_TSAN)
   add_compile_options(-O1 -g -fno-omit-frame-pointer -fsanitize=thread)

@@ -254,6 +254,9 @@ public:
         return !m_stopped.load(std::memory_order_relaxed);
     }
 
+    // Whether every vertex decoded is a finite number.
+    bool allFinite() const { return !m_notFinite.load(std::memory_order_relaxed); }
+
     TriangleBox box() const
     {
         TriangleBox whole;
@@ -271,15 +274,17 @@ private:
             const std::size_t first = piece * kRecordsPerPiece;
             const std::size_t end = std::min(m_count, first + kRecordsPerPiece);
             TriangleBox box;  // a local the compiler keeps in registers, apart from the arrays
+            float notFinite = 0.0f;
             for (std::size_t r = first; r < end; ++r) {
                 m_control.setProgress(clampToInt(kFirstRecord + r * kStlRecordSize));
                 if (m_control.shouldStop()) {
                     m_stopped.store(true, std::memory_order_relaxed);
                     return;
                 }
-                decode(r, box);
+                decode(r, box, notFinite);
             }
             m_boxes[piece] = box;
+            notePiece(notFinite);
         }
     }
 
@@ -294,27 +299,41 @@ private:
             }
             const std::size_t end = std::min(m_count, first + kRecordsPerPiece);
             TriangleBox box;
+            float notFinite = 0.0f;
             for (std::size_t r = first; r < end; ++r) {
                 if (m_control.shouldStop()) {
                     m_stopped.store(true, std::memory_order_relaxed);
                     return;
                 }
-                decode(r, box);
+                decode(r, box, notFinite);
             }
             m_boxes[piece] = box;
+            notePiece(notFinite);
             // The start of the last record read, as the one-thread read reports it.
             const std::size_t done = m_done.fetch_add(end - first, std::memory_order_relaxed) + (end - first);
             m_control.advanceProgressTo(clampToInt(kFirstRecord + (done - 1) * kStlRecordSize));
         }
     }
 
-    void decode(std::size_t r, TriangleBox& box) const
+    // notFinite: x - x is 0 for a finite x and NaN for an infinity or a NaN, so the sum over a
+    // piece tells whether it holds a vertex that is no number, without a branch per value.
+    void decode(std::size_t r, TriangleBox& box, float& notFinite) const
     {
         float* v = m_vertices + 9 * r;
         decodeInPlace(m_records + r * kStlRecordSize, m_keepOrder, v, m_normals + 3 * r);
         box.take(v);
         box.take(v + 3);
         box.take(v + 6);
+        for (int k = 0; k < 9; ++k) {
+            notFinite += v[k] - v[k];
+        }
+    }
+
+    void notePiece(float notFinite)
+    {
+        if (notFinite != 0.0f) {
+            m_notFinite.store(true, std::memory_order_relaxed);
+        }
     }
 
     const char* m_records;
@@ -327,6 +346,7 @@ private:
     std::atomic<std::size_t> m_nextPiece{0};
     std::atomic<std::size_t> m_done{0};
     std::atomic<bool> m_stopped{false};
+    std::atomic<bool> m_notFinite{false};
 };
 
 unsigned decodingThreads(std::size_t count)
@@ -350,6 +370,10 @@ bool readRecords(const char* records, std::size_t count, QLTriangles& out, Opera
     if (buffer != nullptr && buffer->slotsFor(count, vertices, normals)) {
         RecordDecoder decoder(records, count, keepOrder, vertices, normals, control);
         if (decoder.run(decodingThreads(count))) {
+            // A vertex that is no finite number cannot be read, as in a text file.
+            if (!decoder.allFinite()) {
+                return false;
+            }
             buffer->takeWritten(count, decoder.box());
         }
         return finishRead(out, control);
@@ -363,6 +387,9 @@ bool readRecords(const char* records, std::size_t count, QLTriangles& out, Opera
         float v[9];
         float n[3];
         decodeInPlace(records + r * kStlRecordSize, keepOrder, v, n);
+        if (!std::all_of(v, v + 9, [](float x) { return std::isfinite(x); })) {
+            return false;
+        }
         if (!out.AddTriangle(v, v + 3, v + 6)) {
             return false;
         }

@@ -14,8 +14,9 @@ namespace modelgate {
 // 84 + 50 x the facet count at offset 80, or when it does not read as text and holds more or
 // fewer bytes than that: bytes after the counted records are ignored, and a file shorter than
 // its count gives the whole records it has with notes.cutShort set. Anything else is text,
-// read in pieces of a few megabytes. A file that gives no triangle, and text with a vertex
-// that is not a finite number (notes.badNumberLine names its line), cannot be read: false.
+// read in pieces of a few megabytes. A file that gives no triangle, a binary record with a
+// vertex that is not a finite number, and text with such a vertex (notes.badNumberLine
+// names its line), cannot be read: false.
 // Progress counts bytes. A cancel empties the container and gives true.
 bool ReadStl(const std::string& path, QLTriangles& out, OperationControl& control, ImportNotes& notes);
 

@@ -46,10 +46,16 @@ void CoordinateTransform::beginChange()
     }
 }
 
-void CoordinateTransform::endChange(bool active)
+void CoordinateTransform::endChange(bool active, const CoordinateTransform& before)
 {
     m_changed = true;
     m_active = active;
+    // A centre or offset near the float range can carry the matrix beyond it: such a
+    // change is no transform, as a word beyond the range is no number, and the one in
+    // force stays.
+    if (!std::all_of(m_modelView.begin(), m_modelView.end(), [](float v) { return std::isfinite(v); })) {
+        *this = before;
+    }
 }
 
 void CoordinateTransform::translate(Point3f v)
@@ -88,50 +94,56 @@ void CoordinateTransform::applyRotation(Point3f centre, RotationAngles angles)
 
 void CoordinateTransform::PlaneRotation(Point3f centre, float angleC)
 {
+    const CoordinateTransform before = *this;
     beginChange();
     undoRotation();
     applyRotation(centre, {0.0f, 0.0f, angleC});
-    endChange(true);
+    endChange(true, before);
 }
 
 void CoordinateTransform::SpatialRotation(Point3f centre, RotationAngles angles)
 {
+    const CoordinateTransform before = *this;
     beginChange();
     undoRotation();
     applyRotation(centre, angles);
-    endChange(true);
+    endChange(true, before);
 }
 
 void CoordinateTransform::CancelRotation()
 {
+    const CoordinateTransform before = *this;
     beginChange();
     undoRotation();
     m_rotationCentre = {};
     m_angles = {};
-    endChange(isZero(m_offset) ? false : m_active);
+    endChange(isZero(m_offset) ? false : m_active, before);
 }
 
 void CoordinateTransform::Translation(Point3f offset)
 {
+    const CoordinateTransform before = *this;
     beginChange();
     translateBack(m_offset);
     m_offset = offset;
     translate(m_offset);
-    endChange(true);
+    endChange(true, before);
 }
 
 void CoordinateTransform::CancelTranslation()
 {
+    const CoordinateTransform before = *this;
     beginChange();
     translateBack(m_offset);
     m_offset = {};
     const bool rotated = m_angles.a != 0.0f || m_angles.b != 0.0f || m_angles.c != 0.0f;
-    endChange(rotated ? m_active : false);
+    endChange(rotated ? m_active : false, before);
 }
 
 void CoordinateTransform::TiltedWorkPlane(Point3f offset, RotationAngles angles, bool planeTranslates,
                                           Point3f secondOffset)
 {
+    const CoordinateTransform before = *this;
     beginChange();
     undoRotation();
     m_rotationCentre = {};
@@ -147,11 +159,12 @@ void CoordinateTransform::TiltedWorkPlane(Point3f offset, RotationAngles angles,
         m_offset = secondOffset;
         translate(m_offset);
     }
-    endChange(true);
+    endChange(true, before);
 }
 
 void CoordinateTransform::CancelTiltedWorkPlane()
 {
+    const CoordinateTransform before = *this;
     beginChange();
     if (m_tiltedTranslating) {
         translateBack(m_offset);
@@ -168,7 +181,7 @@ void CoordinateTransform::CancelTiltedWorkPlane()
     }
     m_angles = {};
     m_offset = {};
-    endChange(false);
+    endChange(false, before);
 }
 
 PathMatrix CoordinateTransform::CommitChange(Point3f* start, const simulate::UnitCircleTable& circle)

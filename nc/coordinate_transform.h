@@ -83,7 +83,8 @@ private:
     };
 
     void beginChange();
-    void endChange(bool active);
+    // Marks the change pending; a change that left the matrix not finite is undone to before.
+    void endChange(bool active, const CoordinateTransform& before);
     void undoRotation();
     void applyRotation(Point3f centre, RotationAngles angles);
     void translate(Point3f v);

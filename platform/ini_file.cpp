@@ -70,6 +70,30 @@ std::string unquote(std::string_view v)
     return std::string(v);
 }
 
+// A section name a "[name]" line gives back: the line ends the name at its first ']'.
+bool readsBackAsSection(std::string_view section) { return section.find(']') == std::string_view::npos; }
+
+// A key name a "key=value" line gives back, in a line no reader takes for a section or a
+// comment.
+bool readsBackAsKey(std::string_view key)
+{
+    key = trim(key);
+    return !key.empty() && key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '[';
+}
+
+// The value as its line holds it: a value that reading would trim or unquote is written in
+// double quotes, which reading takes off again; any other value as it is.
+std::string storedValue(std::string_view value)
+{
+    const bool blankAtEnd = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    if (!blankAtEnd && !quoted) {
+        return std::string(value);
+    }
+    return joined("\"", value, "\"");
+}
+
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -172,7 +196,8 @@ std::optional<IniFile::SectionRange> IniFile::findSection(std::string_view secti
     if (!m_indexValid) {
         buildIndex();
     }
-    const auto it = m_firstHeader.find(foldCase(section));
+    // Names are looked up as the lines give them: without blanks around them.
+    const auto it = m_firstHeader.find(foldCase(trim(section)));
     if (it == m_firstHeader.end()) {
         return std::nullopt;
     }
@@ -185,7 +210,7 @@ std::optional<std::size_t> IniFile::findKey(const SectionRange& range, std::stri
 {
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
         const auto kv = keyOf(m_lines[i].text);
-        if (kv && equalsIgnoreCase(kv->key, key)) {
+        if (kv && equalsIgnoreCase(kv->key, trim(key))) {
             return i;
         }
     }
@@ -285,21 +310,23 @@ void IniFile::ensureLastLineEnded()
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (!fitsOnOneLine(section) || !fitsOnOneLine(key) || !fitsOnOneLine(value)) {
+    if (!fitsOnOneLine(section) || !fitsOnOneLine(key) || !fitsOnOneLine(value) || !readsBackAsSection(section) ||
+        !readsBackAsKey(key)) {
         return false;
     }
+    const std::string stored = storedValue(value);
     const IndexInvalidator invalidate(*this);
     auto range = findSection(section);
     if (!range) {
         ensureLastLineEnded();
         m_lines.push_back({joined("[", section, "]"), "\r\n"});
-        m_lines.push_back({joined(key, "=", value), "\r\n"});
+        m_lines.push_back({joined(key, "=", stored), "\r\n"});
         return true;
     }
     if (const auto index = findKey(*range, key)) {
         // Keep the key as the file spells it.
         const auto kv = keyOf(m_lines[*index].text);
-        m_lines[*index].text = joined(kv->key, "=", value);
+        m_lines[*index].text = joined(kv->key, "=", stored);
         return true;
     }
     // After the last non-blank line of the section.
@@ -312,8 +339,7 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
     } else if (m_lines[at - 1].eol.empty()) {
         m_lines[at - 1].eol = "\r\n";
     }
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
-                   Line{joined(key, "=", value), "\r\n"});
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line{joined(key, "=", stored), "\r\n"});
     return true;
 }
 

@@ -23,10 +23,11 @@ inline bool fitsOnOneLine(std::string_view text)
 // A Windows profile (INI) file held as its lines, byte for byte.
 //
 // Reading follows the Windows profile functions: section and key names match without
-// regard to ASCII case, the first matching section and key win, values are trimmed and
-// lose one pair of enclosing quotes. Writing a key changes only that key's line (or adds
-// one); every other line, comment, unknown key and line ending stays as it was. New
-// lines end in CR LF. Texts are bytes (GBK in practice) and are never converted.
+// regard to ASCII case or the blanks around them, the first matching section and key win,
+// values are trimmed and lose one pair of enclosing quotes. Writing a key changes only
+// that key's line (or adds one); every other line, comment, unknown key and line ending
+// stays as it was. New lines end in CR LF. Texts are bytes (GBK in practice) and are
+// never converted.
 class IniFile {
 public:
     IniFile() = default;
@@ -55,7 +56,10 @@ public:
     bool readStruct(std::string_view section, std::string_view key, std::span<std::uint8_t> out) const;
 
     // False, with nothing changed, when the section, the key or the value does not fit on
-    // one line.
+    // one line, or when no line could give the section or the key back (a section name
+    // with ']'; a key that is empty, holds '=' or starts with ';' or '['). A value with
+    // blanks at either end, or in a pair of quotes, is written in double quotes, so that
+    // it reads back as it was written.
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
     bool writeInt(std::string_view section, std::string_view key, long long value);
     bool writeStruct(std::string_view section, std::string_view key, std::span<const std::uint8_t> data);

@@ -39,6 +39,8 @@ rules=(
   "editor/ncfunctions: editor/view editor/model editor/text editor/transform editor/dialogs docview controls platform settings nc numtext"
   "toolpath: docview controls editor/model nc simulate settings platform tools modelgate numtext"
   "cutting: docview controls zmap nc simulate settings platform tools modelgate numtext"
+  # The fuzz targets read files with the engines only.
+  "fuzz: platform numtext settings simulate nc editor tools modelgate transfer"
   "app: docview controls editor toolpath cutting gouge transfer zmap tools modelgate nc simulate settings numtext platform"
 )
 

@@ -45,7 +45,7 @@ public:
 
     // Adds the tool, or replaces the two values of the section of its name (names match
     // without regard to ASCII case); other keys and sections are kept. False, with nothing
-    // changed, when its name or a dimension text holds a line break.
+    // changed, when its name or a dimension text holds a line break, or its name a ']'.
     bool put(const ToolRecord& tool);
     void remove(std::string_view name);
 

@@ -24,7 +24,8 @@ std::optional<ToolRecord> readProfileTool(const platform::IniFile& ini, std::str
 std::optional<ToolSummary> readProfileSummary(const platform::IniFile& ini, std::string_view section);
 
 // Replaces the two values in the section (other keys and sections stay as they are).
-// False, with nothing written, when the section or the dimension text would split a line.
+// False, with nothing written, when the section or the dimension text would split a line
+// or the section name holds ']' (no section line could give it back).
 bool writeProfileTool(platform::IniFile& ini, std::string_view section, std::string_view blockKey,
                       const ToolRecord& tool);
 

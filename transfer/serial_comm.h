@@ -18,6 +18,7 @@
 #include "transfer/comm_settings.h"
 #include "transfer/communicate_export.h"
 #include "transfer/monitor_row_progress.h"
+#include "transfer/receive_filter.h"
 #include "transfer/transfer_monitor.h"
 #include "transfer/transfer_status.h"
 
@@ -213,8 +214,7 @@ private:
 
     // Receiving.
     std::size_t m_pendingLength = 0;
-    bool m_receiveBeginSeen = true;
-    bool m_lineHasContent = true;
+    transfer::ReceiveFilter m_receiveFilter;
     std::string m_readBlock;
 
     // Shared with the UI thread.

@@ -30,8 +30,7 @@ void CSerialComm::ReadData()
 {
     beginTransfer(transfer::TransferDirection::Receiving);
     m_pendingLength = 0;
-    m_receiveBeginSeen = m_receiveBeginChar == '\0';
-    m_lineHasContent = !m_deleteBlankLines;
+    m_receiveFilter = transfer::ReceiveFilter({m_receiveBeginChar, m_receiveEndChar, m_deleteSet, m_deleteBlankLines});
 
     bool haveBuffer = true;
     try {
@@ -104,43 +103,12 @@ void CSerialComm::ensureReceiveRoom(std::size_t more)
 
 void CSerialComm::DataReadProcess(const char* block, std::size_t count)
 {
-    char* const buffer = m_received.get();
-    std::size_t done = m_donePosition.load(std::memory_order_relaxed);
-    for (std::size_t i = 0; i < count; ++i) {
-        const char c = block[i];
-        if (m_receiveBeginSeen && m_receiveEndChar != '\0' && c == m_receiveEndChar) {
-            // The end character is the last byte kept; the rest of the block is dropped.
-            m_running = false;
-            buffer[done + m_pendingLength++] = c;
-            if (c == '\n') {
-                ++m_linesDone;
-            }
-            return;
-        }
-        if (c == m_receiveBeginChar) {
-            m_receiveBeginSeen = true;
-        }
-        if (!m_receiveBeginSeen) {
-            continue;
-        }
-        // Searched like a C string, so a NUL byte counts as a member.
-        if (!m_deleteSet.empty() && (c == '\0' || m_deleteSet.find(c) != std::string::npos)) {
-            continue;
-        }
-        buffer[done + m_pendingLength++] = c;
-        if (m_deleteBlankLines && c != '\r' && c != '\n' && c != ' ') {
-            m_lineHasContent = true;
-        }
-        if (c == '\n') {
-            if (m_lineHasContent) {
-                done += m_pendingLength;
-                m_donePosition.store(done, std::memory_order_release);
-                ++m_linesDone;
-                if (m_deleteBlankLines) {
-                    m_lineHasContent = false;
-                }
-            }
-            m_pendingLength = 0;
-        }
+    transfer::ReceivedText text{m_donePosition.load(std::memory_order_relaxed), m_pendingLength, 0};
+    const bool goesOn = m_receiveFilter.filter(std::string_view(block, count), m_received.get(), text);
+    m_pendingLength = text.pending;
+    m_donePosition.store(text.committed, std::memory_order_release);
+    m_linesDone += text.lines;
+    if (!goesOn) {
+        m_running = false;
     }
 }

@@ -239,9 +239,10 @@ TEST_F(SheetTest, ThePrintTabsChoicesAreWrittenAsShown)
     EXPECT_TRUE(s.printHeader);
     EXPECT_EQ(s.headerItem, 4);
     EXPECT_EQ(s.headerPosition, 2);
-    // Written as typed; a profile read drops the spaces round a value.
-    EXPECT_EQ(s.headerText, "O1000");
-    EXPECT_NE(file().find("strHeader= O1000 \r\n"), std::string::npos);
+    // Written as typed and read back so: the quotes round a value with blanks at its ends
+    // keep them from the profile read, which drops the blanks round a value.
+    EXPECT_EQ(s.headerText, " O1000 ");
+    EXPECT_NE(file().find("strHeader=\" O1000 \"\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -212,6 +212,22 @@ TEST(StlReader, TextVertexThatIsNoFiniteNumberRefusesTheFileNamingItsLine)
     }
 }
 
+// A binary record is refused on the same terms: a part with a vertex that is no finite
+// number would give every view and the cut an infinite box.
+TEST(StlReader, BinaryVertexThatIsNoFiniteNumberRefusesTheFile)
+{
+    const float kNotFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity()};
+    testsupport::TempDir dir;
+    for (const float bad : kNotFinite) {
+        SCOPED_TRACE(bad);
+        const StlFacet broken{{0, 0, 1}, {{{0, 0, 0}, {bad, 0, 0}, {0, 1, 0}}}};
+        const ReadResult read = importFile(dir.write("part.stl", binaryStl({kUpFacet, broken, kUpFacet})));
+        EXPECT_FALSE(read.ok);
+        EXPECT_TRUE(read.vertices.empty());
+    }
+}
+
 TEST(StlReader, PerpendicularFirstNormalLeavesAnOutwardCubeOutwardAndRoundTripsExactly)
 {
     // A unit cube, every facet counter-clockwise from outside with its outward normal...
@@ -385,7 +401,6 @@ TEST(StlReader, LargeBinaryFileKeepsEveryFacetInOrderOnOneCoreAndOnAll)
             const float z = i % 3 == 0 ? -0.0f : 0.0f;
             facets.push_back({{0, 0, reversed ? -x - 1 : x + 1}, {{{x, 0, z}, {x + 1, 0, z}, {x, 1, z}}}});
         }
-        facets[kFacets / 2].vertices[1][1] = std::numeric_limits<float>::quiet_NaN();  // moves no box side
         const auto file = dir.write("large.stl", binaryStl(facets));
         Snapshot oneCore;
         {
@@ -415,5 +430,14 @@ TEST(StlReader, LargeBinaryFileKeepsEveryFacetInOrderOnOneCoreAndOnAll)
         EXPECT_EQ(box[0], static_cast<float>(kFacets));  // largest x
         EXPECT_EQ(box[3], 0.0f);                          // smallest y
         EXPECT_TRUE(std::signbit(box[4]) && std::signbit(box[5]));  // z: -0 came first
+
+        // A vertex that is no number in a piece of the middle refuses the file on any core count.
+        facets[kFacets / 2].vertices[1][1] = std::numeric_limits<float>::quiet_NaN();
+        const auto broken = dir.write("broken.stl", binaryStl(facets));
+        {
+            const OneCore confined;
+            EXPECT_FALSE(readWhole(broken).ok);
+        }
+        EXPECT_FALSE(readWhole(broken).ok);
     }
 }

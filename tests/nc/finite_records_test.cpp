@@ -98,6 +98,20 @@ INSTANTIATE_TEST_SUITE_P(Both, IncrementalOverflow,
                          ::testing::Values(Dialect{"TableDriven", false}, Dialect{"Builtin", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A rotation about a centre near the float range would carry the transform beyond it
+// (the centre moved back by the rotated centre): it is no transform, as a word beyond the
+// range is no number, and the moves go on in the frame in force.
+TEST(FiniteRecords, RotationAboutAFarCentreLeavesTheFrameInForce)
+{
+    nctest::Interpreter nc;
+    const auto out =
+        nc.Run("%\nG0 X0 Y0 Z0\nG68 X" + kNearFloatMax + " Y" + kNearFloatMax + " R45\nG1 X1 Y1 F100\nG69\nG1 X2\n%\n");
+    ASSERT_TRUE(out.ok);
+    EXPECT_TRUE(allFinite(out));
+    EXPECT_FLOAT_EQ(out.extents.maxX, 2.0f);
+    EXPECT_FLOAT_EQ(out.extents.maxY, 1.0f);
+}
+
 std::string randomProgram(std::mt19937& random);
 
 // Random programs of large numbers in both distance modes, in both dialects.

@@ -122,6 +122,47 @@ INSTANTIATE_TEST_SUITE_P(
                       SplittingText{"CrLfInKey", "Tool", "Dim\r\nension", "1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Names no line could give back are refused like splitting texts: a section name with ']'
+// (a tool's name among them) would add a new section at every write and never be found.
+INSTANTIATE_TEST_SUITE_P(Names, IniWriteRefuses,
+                         ::testing::Values(SplittingText{"BracketInSection", "D10]x", "Dimension", "1"},
+                                           SplittingText{"EqualsInKey", "Tool", "Dim=x", "1"},
+                                           SplittingText{"EmptyKey", "Tool", " ", "1"},
+                                           SplittingText{"CommentKey", "Tool", ";Dimension", "1"},
+                                           SplittingText{"KeyOpeningASection", "Tool", "[x", "]"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever is written reads back as it was, from the document and from its bytes: blanks
+// at a value's ends and a value in quotes are kept by quotes that reading takes off, and
+// names are found whatever blanks stand around them.
+TEST(IniWrite, ValuesAndNamesReadBackAsWritten)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* line;  // as the file holds it
+    };
+    const Case cases[] = {
+        {"Tool", "Dimension", "plain text", "Dimension=plain text"},
+        {"Tool", "Dimension", " 10 ", "Dimension=\" 10 \""},
+        {"Tool", "Dimension", "\tx", "Dimension=\"\tx\""},
+        {"Tool", "Dimension", "\"q\"", "Dimension=\"\"q\"\""},
+        {"Tool", "Dimension", "'q'", "Dimension=\"'q'\""},
+        {"Tool", "Dimension", "\"", "Dimension=\""},
+        {"Tool", "Dimension", "", "Dimension="},
+        {" Tool\t", " Dimension ", "2", "Dimension=2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto ini = IniFile::parse("[Tool]\r\nDimension=1\r\nNext=3\r\n");
+        ASSERT_TRUE(ini.writeString(c.section, c.key, c.value));
+        EXPECT_EQ(ini.bytes(), std::string("[Tool]\r\n") + c.line + "\r\nNext=3\r\n");
+        EXPECT_EQ(ini.value(c.section, c.key), c.value);
+        EXPECT_EQ(IniFile::parse(ini.bytes()).value("tool", "dimension"), c.value);
+    }
+}
+
 TEST(IniFileOnDisk, ProfileWriteOfASplittingTextLeavesTheFile)
 {
     testsupport::TempDir dir;

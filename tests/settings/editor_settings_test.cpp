@@ -100,7 +100,7 @@ TEST(EditorSettings, AutosaveTimerNeverFiresAtOnceNorWraps)
 
 namespace {
 
-// The sheet's writer: print choices clamped, texts as typed, the page set-up keys and
+// The sheet's writer: print choices clamped, texts as typed (read back so), the page set-up keys and
 // unknown keys kept, a text that would break its line refused.
 TEST(EditorSettingsWriter, WritesThePrintChoicesClampedAndKeepsTheOtherKeys)
 {
@@ -123,7 +123,9 @@ TEST(EditorSettingsWriter, WritesThePrintChoicesClampedAndKeepsTheOtherKeys)
         const std::string text = dir.read("Editor.ini");
         EXPECT_NE(text.find(std::string("PrintingItemOnHeader=") + c.itemText + "\r\n"), std::string::npos) << c.name;
         EXPECT_NE(text.find(std::string("PosOfPrintOnFooter=") + c.positionText + "\r\n"), std::string::npos) << c.name;
-        EXPECT_NE(text.find("strHeader= 第 1 页 \r\n"), std::string::npos) << c.name;
+        // Blanks at the ends are kept by the quotes that reading takes off.
+        EXPECT_NE(text.find("strHeader=\" 第 1 页 \"\r\n"), std::string::npos) << c.name;
+        EXPECT_EQ(settings::loadEditorSettings(dir.path()).headerText, " 第 1 页 ") << c.name;
         EXPECT_NE(text.find("PAPERSIZE=8\r\nMine=1\r\n"), std::string::npos) << c.name;
     }
     const std::string before = dir.read("Editor.ini");
