@@ -37,6 +37,8 @@ bool CFlatCutKernel::BuildTables()
         m_arcStamps.reserve(kArcStampsAtOnce);
         m_arcFirst.assign(static_cast<std::size_t>(std::max(m_rows, 0)), kNoRun.first);
         m_arcLast.assign(static_cast<std::size_t>(std::max(m_rows, 0)), kNoRun.last);
+        m_rampAlongX.assign(static_cast<std::size_t>(std::max(m_columns, 0)), 0.0f);
+        m_rampAcrossX.assign(static_cast<std::size_t>(std::max(m_columns, 0)), 0.0f);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -207,6 +209,31 @@ inline void lowerRun(float* __restrict row, int c0, int c1, int columns, float z
     }
 }
 
+// Grid rows lie far apart in memory and a cut visits a few dozen cells of each: the
+// cells of a row a few rows ahead are asked for while this one is worked on.
+constexpr int kRowsAhead = 2;
+
+inline void prefetchRun(const float* row, int c0, int c1, int columns)
+{
+#if defined(__SSE2__)
+    c0 = std::max(c0, 0);
+    c1 = std::min(c1, columns - 1);
+    if (c0 > c1) {
+        return;
+    }
+    constexpr std::uintptr_t kLineBytes = 64;
+    const std::uintptr_t lastLine = reinterpret_cast<std::uintptr_t>(row + c1) / kLineBytes;
+    for (std::uintptr_t line = reinterpret_cast<std::uintptr_t>(row + c0) / kLineBytes; line <= lastLine; ++line) {
+        _mm_prefetch(reinterpret_cast<const char*>(line * kLineBytes), _MM_HINT_T0);
+    }
+#else
+    (void)row;
+    (void)c0;
+    (void)c1;
+    (void)columns;
+#endif
+}
+
 // Lowers columns [c0, c1] of a grid row to z, less the covered columns [k0, k1] (none
 // when k0 > k1); returns how many cells it visited.
 inline std::uint64_t lowerExcept(float* __restrict row, int columns, int c0, int c1, int k0, int k1, float z)
@@ -308,6 +335,10 @@ void CFlatCutKernel::stampUniform(const UniformStamp& stamp)
     for (int j = jFirst; j <= jLast; ++j) {
         const int first = stamp.firsts[j];
         const int last = stamp.lasts[j];
+        if (j + kRowsAhead <= jLast && stamp.firsts[j + kRowsAhead] >= 0 && stamp.lasts[j + kRowsAhead] >= 0) {
+            prefetchRun(m_grid[stamp.row - h + j + kRowsAhead], base + stamp.firsts[j + kRowsAhead],
+                        base + stamp.lasts[j + kRowsAhead], m_columns);
+        }
         if (first < 0 || last < 0) {
             continue;
         }
@@ -344,6 +375,10 @@ void CFlatCutKernel::cutUniformRows(int first, int last, float z, const UniformS
         const ColumnSpan a = stampRun(start, g);
         const ColumnSpan b = stampRun(end, g);
         const ColumnSpan c = extra(g);
+        if (g + kRowsAhead <= last) {
+            prefetchRun(m_grid[g + kRowsAhead], std::min(std::min(a.first, b.first), c.first),
+                        std::max(std::max(a.last, b.last), c.last), m_columns);
+        }
         if (!oneRun) {
             // Runs that touch one another: two of three, or the only two, make one run.
             const int runs = laid(a) + laid(b) + laid(c);
@@ -463,6 +498,9 @@ void CFlatCutKernel::FinishArcStamps()
         }
     }
     for (int g = rowFirst; g <= rowLast; ++g) {
+        if (g + kRowsAhead <= rowLast) {
+            prefetchRun(m_grid[g + kRowsAhead], openFirst[g + kRowsAhead], openLast[g + kRowsAhead], m_columns);
+        }
         if (openFirst[g] <= openLast[g]) {
             lowerRowRun(g, {openFirst[g], openLast[g]});
         }
@@ -643,6 +681,9 @@ struct RampRule {
     float length;
     float z0;
     float rise;
+    // The lowest height at() gives: z0 + rise t grows or falls steadily with t, also when
+    // rounded, so it lies at one end.
+    float lowest;
 
     float at(float along, float across) const
     {
@@ -666,60 +707,150 @@ struct RampRow {
     float acrossY;
 };
 
+// The row-independent halves of along and across, (c * cell - x0) * ux and
+// (c * cell - x0) * uy, per column of the grid: a ramp's rows share them, so each is worked
+// out once per ramp, for the columns its rows reach.
+class RampColumns {
+public:
+    RampColumns(float* alongX, float* acrossX, const RampRow& r) : m_alongX(alongX), m_acrossX(acrossX), m_r(r) {}
+
+    // Columns [c0, c1] (within the grid) ready.
+    void reach(int c0, int c1)
+    {
+        if (m_first > m_last) {
+            fill(c0, c1);
+            m_first = c0;
+            m_last = c1;
+            return;
+        }
+        if (c0 < m_first) {
+            fill(c0, m_first - 1);
+            m_first = c0;
+        }
+        if (c1 > m_last) {
+            fill(m_last + 1, c1);
+            m_last = c1;
+        }
+    }
+    const float* alongX() const { return m_alongX; }
+    const float* acrossX() const { return m_acrossX; }
+
+private:
+    void fill(int c0, int c1)
+    {
+        int c = c0;
+#if defined(__SSE2__)
+        const __m128 cell = _mm_set1_ps(m_r.cell);
+        const __m128 x0 = _mm_set1_ps(m_r.x0);
+        const __m128 ux = _mm_set1_ps(m_r.ux);
+        const __m128 uy = _mm_set1_ps(m_r.uy);
+        for (; c + 3 <= c1; c += 4) {
+            const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(c), _mm_setr_epi32(0, 1, 2, 3));
+            const __m128 x = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(lanes), cell), x0);
+            _mm_storeu_ps(m_alongX + c, _mm_mul_ps(x, ux));
+            _mm_storeu_ps(m_acrossX + c, _mm_mul_ps(x, uy));
+        }
+#endif
+        for (; c <= c1; ++c) {
+            const float x = static_cast<float>(c) * m_r.cell - m_r.x0;
+            m_alongX[c] = x * m_r.ux;
+            m_acrossX[c] = x * m_r.uy;
+        }
+    }
+
+    float* m_alongX;
+    float* m_acrossX;
+    const RampRow& m_r;
+    int m_first = 0;
+    int m_last = -1;
+};
+
+#if defined(__SSE2__)
+// RampRule::at for four columns from their row-independent halves. maxps(a, 0) is
+// a > 0 ? a : 0 and minps(a, b) a < b ? a : b, as in the scalar rule; side * halfChord is
+// +-halfChord exactly, so adding or taking it away gives the same sum.
+template <bool Rising>
+struct RampFour {
+    __m128 alongY;
+    __m128 acrossY;
+    __m128 r2;
+    __m128 length;
+    __m128 z0;
+    __m128 rise;
+
+    RampFour(const RampRule& rule, const RampRow& r)
+        : alongY(_mm_set1_ps(r.alongY)), acrossY(_mm_set1_ps(r.acrossY)), r2(_mm_set1_ps(rule.r2)),
+          length(_mm_set1_ps(rule.length)), z0(_mm_set1_ps(rule.z0)), rise(_mm_set1_ps(rule.rise))
+    {
+    }
+
+    __m128 heights(const float* alongX, const float* acrossX, int c) const
+    {
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 along = _mm_add_ps(_mm_loadu_ps(alongX + c), alongY);
+        const __m128 across = _mm_sub_ps(_mm_loadu_ps(acrossX + c), acrossY);
+        const __m128 chord2 = _mm_sub_ps(r2, _mm_mul_ps(across, across));
+        const __m128 halfChord = _mm_sqrt_ps(_mm_max_ps(chord2, zero));
+        __m128 t = Rising ? _mm_sub_ps(along, halfChord) : _mm_add_ps(along, halfChord);
+        t = _mm_min_ps(_mm_max_ps(t, zero), length);
+        return _mm_add_ps(z0, _mm_mul_ps(rise, t));
+    }
+};
+
+template <bool Rising>
+void lowerRampFours(float* __restrict row, int c0, int c1, int columns, const RampRule& rule, const RampRow& r,
+                    RampColumns& xs)
+{
+    const RampFour<Rising> four(rule, r);
+    // Cells at or below the ramp's lowest height keep theirs: their four skip the rule.
+    const __m128 lowest = _mm_set1_ps(rule.lowest);
+    const int count = c1 - c0 + 1;
+    if (count >= 4) {
+        xs.reach(c0, c1);
+        const float* alongX = xs.alongX();
+        const float* acrossX = xs.acrossX();
+        // As in lowerRun: the last four are read before any store.
+        const int tail = c1 - 3;
+        const __m128 tailOld = _mm_loadu_ps(row + tail);
+        const bool tailKept = _mm_movemask_ps(_mm_cmple_ps(tailOld, lowest)) == 0xF;
+        const __m128 lastFour = tailKept ? tailOld : _mm_min_ps(four.heights(alongX, acrossX, tail), tailOld);
+        for (int c = c0; c + 4 <= c1; c += 4) {
+            const __m128 old = _mm_loadu_ps(row + c);
+            if (_mm_movemask_ps(_mm_cmple_ps(old, lowest)) != 0xF) {
+                _mm_storeu_ps(row + c, _mm_min_ps(four.heights(alongX, acrossX, c), old));
+            }
+        }
+        if (!tailKept) {
+            _mm_storeu_ps(row + tail, lastFour);
+        }
+        return;
+    }
+    const int window = std::min(c0, columns - 4);
+    xs.reach(window, window + 3);
+    const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(window), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i inRun = _mm_andnot_si128(_mm_cmplt_epi32(lanes, _mm_set1_epi32(c0)),
+                                           _mm_cmplt_epi32(lanes, _mm_set1_epi32(c1 + 1)));
+    const __m128 old = _mm_loadu_ps(row + window);
+    const __m128 lowered = _mm_min_ps(four.heights(xs.alongX(), xs.acrossX(), window), old);
+    const __m128 take = _mm_castsi128_ps(inRun);
+    _mm_storeu_ps(row + window, _mm_or_ps(_mm_and_ps(take, lowered), _mm_andnot_ps(take, old)));
+}
+#endif
+
 // Lowers columns [c0, c1] of a grid row of `columns` cells (0 <= c0 <= c1 < columns) by
 // the ramp rule, four columns at a time with the same operations as RampRule::at: a cell
 // lowered twice to its own height stays as it was, so the last four may overlap, and a
 // run shorter than four takes four columns around it, leaving the others as they are.
-void lowerRampRun(float* __restrict row, int c0, int c1, int columns, const RampRule& rule, const RampRow& r)
+void lowerRampRun(float* __restrict row, int c0, int c1, int columns, const RampRule& rule, const RampRow& r,
+                  RampColumns& xs)
 {
 #if defined(__SSE2__)
     if (columns >= 4) {
-        const __m128 cell = _mm_set1_ps(r.cell);
-        const __m128 x0 = _mm_set1_ps(r.x0);
-        const __m128 ux = _mm_set1_ps(r.ux);
-        const __m128 uy = _mm_set1_ps(r.uy);
-        const __m128 alongY = _mm_set1_ps(r.alongY);
-        const __m128 acrossY = _mm_set1_ps(r.acrossY);
-        const __m128 r2 = _mm_set1_ps(rule.r2);
-        const __m128 side = _mm_set1_ps(rule.side);
-        const __m128 length = _mm_set1_ps(rule.length);
-        const __m128 z0 = _mm_set1_ps(rule.z0);
-        const __m128 rise = _mm_set1_ps(rule.rise);
-        const __m128 zero = _mm_setzero_ps();
-        const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
-        // The heights of columns c..c+3; maxps(a, 0) is a > 0 ? a : 0 and minps(a, b)
-        // a < b ? a : b, as in the scalar rule.
-        const auto heights = [&](__m128i lanes) {
-            const __m128 x = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(lanes), cell), x0);
-            const __m128 along = _mm_add_ps(_mm_mul_ps(x, ux), alongY);
-            const __m128 across = _mm_sub_ps(_mm_mul_ps(x, uy), acrossY);
-            const __m128 chord2 = _mm_sub_ps(r2, _mm_mul_ps(across, across));
-            const __m128 halfChord = _mm_sqrt_ps(_mm_max_ps(chord2, zero));
-            __m128 t = _mm_add_ps(along, _mm_mul_ps(side, halfChord));
-            t = _mm_min_ps(_mm_max_ps(t, zero), length);
-            return _mm_add_ps(z0, _mm_mul_ps(rise, t));
-        };
-        const int count = c1 - c0 + 1;
-        if (count >= 4) {
-            // As in lowerRun: the last four are read before any store.
-            const int tail = c1 - 3;
-            const __m128 lastFour =
-                _mm_min_ps(heights(_mm_add_epi32(_mm_set1_epi32(tail), steps)), _mm_loadu_ps(row + tail));
-            for (int c = c0; c + 4 <= c1; c += 4) {
-                const __m128 v = heights(_mm_add_epi32(_mm_set1_epi32(c), steps));
-                _mm_storeu_ps(row + c, _mm_min_ps(v, _mm_loadu_ps(row + c)));
-            }
-            _mm_storeu_ps(row + tail, lastFour);
-            return;
+        if (rule.side < 0.0f) {
+            lowerRampFours<true>(row, c0, c1, columns, rule, r, xs);
+        } else {
+            lowerRampFours<false>(row, c0, c1, columns, rule, r, xs);
         }
-        const int window = std::min(c0, columns - 4);
-        const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(window), steps);
-        const __m128i inRun = _mm_andnot_si128(_mm_cmplt_epi32(lanes, _mm_set1_epi32(c0)),
-                                               _mm_cmplt_epi32(lanes, _mm_set1_epi32(c1 + 1)));
-        const __m128 old = _mm_loadu_ps(row + window);
-        const __m128 lowered = _mm_min_ps(heights(lanes), old);
-        const __m128 take = _mm_castsi128_ps(inRun);
-        _mm_storeu_ps(row + window, _mm_or_ps(_mm_and_ps(take, lowered), _mm_andnot_ps(take, old)));
         return;
     }
 #endif
@@ -738,7 +869,12 @@ void CFlatCutKernel::RampBand(float x0, float y0, float z0, float x1, float y1, 
     if (!(length > 0.0f)) {
         return;
     }
-    const RampRule rule{m_toolRadius * m_toolRadius, z1 >= z0 ? -1.0f : 1.0f, length, z0, (z1 - z0) / length};
+    const float rise = (z1 - z0) / length;
+    const float zero = 0.0f;  // t at the start, as at() computes the height there
+    const float startZ = z0 + rise * zero;
+    const float endZ = z0 + rise * length;
+    const RampRule rule{m_toolRadius * m_toolRadius, z1 >= z0 ? -1.0f : 1.0f, length, z0, rise,
+                        std::min(startZ, endZ)};
     // walkBand's rows and spans, with the rule applied four cells at a time.
     const SweepBand band{x0, y0, x1, y1, m_toolRadius, 0.0f, length, true};
     BandGeometry g;
@@ -748,6 +884,8 @@ void CFlatCutKernel::RampBand(float x0, float y0, float z0, float x1, float y1, 
     std::uint64_t visited = 0;
     BandRows bandRows(band, g, m_cell, m_columns);
     ColumnSpan spans[3];
+    const RampRow columnsRow{m_cell, band.x0, g.ux, g.uy, 0.0f, 0.0f};
+    RampColumns xs(m_rampAlongX.data(), m_rampAcrossX.data(), columnsRow);
     for (int gy = g.rowFirst; gy <= g.rowLast; ++gy) {
         const float y = static_cast<float>(gy) * m_cell - band.y0;
         int count = 1;
@@ -757,10 +895,13 @@ void CFlatCutKernel::RampBand(float x0, float y0, float z0, float x1, float y1, 
         } else {
             count = sweepdetail::bandRowSpans(band, g, y, m_cell, m_columns, spans);
         }
+        if (count > 0 && gy + kRowsAhead <= g.rowLast) {
+            prefetchRun(m_grid[gy + kRowsAhead], spans[0].first, spans[count - 1].last, m_columns);
+        }
         const RampRow row{m_cell, band.x0, g.ux, g.uy, y * g.uy, y * g.ux};
         for (int s = 0; s < count; ++s) {
             visited += static_cast<std::uint64_t>(spans[s].last - spans[s].first + 1);
-            lowerRampRun(m_grid[gy], spans[s].first, spans[s].last, m_columns, rule, row);
+            lowerRampRun(m_grid[gy], spans[s].first, spans[s].last, m_columns, rule, row, xs);
         }
     }
     m_cellsVisited += visited;

@@ -115,6 +115,10 @@ private:
     // Per grid row, the first and last column of the run the gathered arc stamps lay there.
     std::vector<int> m_arcFirst;
     std::vector<int> m_arcLast;
+    // Per grid column, the parts of a ramp cell's along and across that its row does not
+    // change (RampBand's scratch).
+    std::vector<float> m_rampAlongX;
+    std::vector<float> m_rampAcrossX;
 };
 
 }  // namespace zmap
