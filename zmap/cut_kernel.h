@@ -176,6 +176,40 @@ protected:
             }
         }
     }
+    int CellOf(float v) const { return Round(v / m_cell); }
+    // The opening every kernel's ramp along one axis shares: a ramp shorter than a cell
+    // along the axis, or one whose ends round to the same cell, is one stamp at its lower
+    // end, stampLow(x, y, z, col, row) with the ramp's z offset in z, and true comes back.
+    // Otherwise false, with the ends in walk order (ascending along the axis).
+    template <class LowStamp>
+    bool ShortAxisRamp(SweepAxis axis, float& x0, float& y0, float& z0, float& x1, float& y1, float& z1,
+                       LowStamp&& stampLow)
+    {
+        if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
+            const bool endLower = z1 < z0;
+            const float x = endLower ? x1 : x0;
+            const float y = endLower ? y1 : y0;
+            stampLow(x, y, (endLower ? z1 : z0) + m_rampZOffset, CellOf(x), CellOf(y));
+            return true;
+        }
+        if (axis.alongY ? y1 < y0 : x1 < x0) {
+            std::swap(x0, x1);
+            std::swap(y0, y1);
+            std::swap(z0, z1);
+        }
+        const int a0 = CellOf(axis.alongY ? y0 : x0);
+        const int a1 = CellOf(axis.alongY ? y1 : x1);
+        const int b = CellOf(axis.alongY ? x0 : y0);  // the first end's row (column) serves the move
+        if (a0 != a1) {
+            return false;
+        }
+        if (z0 < z1) {
+            stampLow(x0, y0, z0 + m_rampZOffset, axis.column(a0, b), axis.row(a0, b));
+        } else {
+            stampLow(x1, y1, z1 + m_rampZOffset, axis.column(a1, b), axis.row(a1, b));
+        }
+        return true;
+    }
     // A level move along one axis as every kernel cuts it: one stamp, stampShort(x, y,
     // col, row), where the move stays within a cell; else stampEnd(col, row) at both end
     // cells (at the first only when the move does not continue the last one) and the

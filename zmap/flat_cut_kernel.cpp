@@ -560,28 +560,12 @@ void CFlatCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z,
 
 void CFlatCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1)
 {
-    if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
-        const bool endLower = z1 < z0;
-        const float z = (endLower ? z1 : z0) + m_rampZOffset;
-        stampUniform(discAt(CellOf(endLower ? x1 : x0), CellOf(endLower ? y1 : y0), z));
+    if (ShortAxisRamp(axis, x0, y0, z0, x1, y1, z1,
+                      [&](float, float, float z, int col, int row) { stampUniform(discAt(col, row, z)); })) {
         return;
     }
-    if (axis.alongY ? y1 < y0 : x1 < x0) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-        std::swap(z0, z1);
-    }
-    const int a0 = CellOf(axis.alongY ? y0 : x0);
     const int a1 = CellOf(axis.alongY ? y1 : x1);
     const int b = CellOf(axis.alongY ? x0 : y0);
-    if (a0 == a1) {
-        if (z0 < z1) {
-            stampUniform(discAt(axis.column(a0, b), axis.row(a0, b), z0 + m_rampZOffset));
-        } else {
-            stampUniform(discAt(axis.column(a1, b), axis.row(a1, b), z1 + m_rampZOffset));
-        }
-        return;
-    }
     m_lastStamp.recordCell(axis.column(a1, b), axis.row(a1, b), z1);
     RampBand(x0, y0, z0, x1, y1, z1);
 }

@@ -90,7 +90,6 @@ private:
     void RampBand(float x0, float y0, float z0, float x1, float y1, float z1);
     // Makes the move slope positive; false when a band could not be walked with it.
     bool SteadyDirection();
-    int CellOf(float v) const { return Round(v / m_cell); }
 
     std::vector<int> m_rowLimits;
     std::vector<int> m_discRowWidths;

@@ -165,31 +165,15 @@ void CRoundCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z
 void CRoundCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1)
 {
     const float zLow = std::min(z0, z1);
-    if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
-        const bool endLower = z1 < z0;
-        const float ex = endLower ? x1 : x0;
-        const float ey = endLower ? y1 : y0;
-        StampTool(ex, ey, (endLower ? z1 : z0) + m_rampZOffset, CellOf(ex), CellOf(ey));
+    if (ShortAxisRamp(axis, x0, y0, z0, x1, y1, z1,
+                      [&](float x, float y, float z, int col, int row) { StampTool(x, y, z, col, row); })) {
         return;
-    }
-    if (axis.alongY ? y1 < y0 : x1 < x0) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-        std::swap(z0, z1);
     }
     const float w0 = axis.alongY ? y0 : x0;
     const float w1 = axis.alongY ? y1 : x1;
     const int a0 = CellOf(w0);
     const int a1 = CellOf(w1);
     const int b = CellOf(axis.alongY ? x0 : y0);
-    if (a0 == a1) {
-        if (z0 < z1) {
-            StampTool(x0, y0, z0 + m_rampZOffset, axis.column(a0, b), axis.row(a0, b));
-        } else {
-            StampTool(x1, y1, z1 + m_rampZOffset, axis.column(a1, b), axis.row(a1, b));
-        }
-        return;
-    }
     const float m = AbsFloat((z1 - z0) / (w1 - w0));
     // The end heights where the tool stands over the end cells' centres.
     const bool falling = z1 < z0;

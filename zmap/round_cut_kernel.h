@@ -83,7 +83,6 @@ private:
     {
         return m_rowSlopes[static_cast<std::size_t>(r) * static_cast<std::size_t>(m_half + 1) + static_cast<std::size_t>(k)];
     }
-    int CellOf(float v) const { return Round(v / m_cell); }
 
     bool m_torus;
     float m_lead;

@@ -543,29 +543,12 @@ void CTaperCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z
 
 void CTaperCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1)
 {
-    if (AbsFloat(axis.alongY ? y0 - y1 : x0 - x1) < m_cell) {
-        const bool endLower = z1 < z0;
-        StampEnd((endLower ? z1 : z0) + m_rampZOffset, CellOf(endLower ? x1 : x0), CellOf(endLower ? y1 : y0));
+    if (ShortAxisRamp(axis, x0, y0, z0, x1, y1, z1,
+                      [&](float, float, float z, int col, int row) { StampEnd(z, col, row); })) {
         return;
-    }
-    if (axis.alongY ? y1 < y0 : x1 < x0) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-        std::swap(z0, z1);
     }
     const float w0 = axis.alongY ? y0 : x0;
     const float w1 = axis.alongY ? y1 : x1;
-    const int a0 = CellOf(w0);
-    const int a1 = CellOf(w1);
-    const int b = CellOf(axis.alongY ? x0 : y0);
-    if (a0 == a1) {
-        if (z0 < z1) {
-            StampEnd(z0 + m_rampZOffset, axis.column(a0, b), axis.row(a0, b));
-        } else {
-            StampEnd(z1 + m_rampZOffset, axis.column(a1, b), axis.row(a1, b));
-        }
-        return;
-    }
     m_rampSlope = AbsFloat((z1 - z0) / (w1 - w0));
     const Ramp ramp{x0, y0, z0, x1, y1, z1};
     if (m_rampSlope > m_flankSlope) {

@@ -99,7 +99,6 @@ protected:
     // Along-limits of a band from its first end to the caps square to the move through
     // the major cells first and last.
     void BandLimits(const Ramp& ramp, bool xMajor, int first, int last, SweepBand& band) const;
-    int CellOf(float v) const { return Round(v / m_cell); }
     // The tool's radii and what follows from them and the tangent; a cone has no bottom
     // disc. Also forgets the last end stamp.
     void SetShape(bool cone, float bottomRadius, float topRadius);
