@@ -11,6 +11,7 @@
 #include "modelgate/triangles_handle.h"
 #include "platform/ui/message_box.h"
 #include "support/temp_dir.h"
+#include "support/time_budget.h"
 #include "support/thread_count.h"
 
 #include <QApplication>
@@ -302,7 +303,7 @@ TEST_F(PartIoTest, CancelThroughTheProgressStopsTheImportWithin100ms)
     while (!quorel::PartIoRun::of(*document).WorkDone() && sinceCancel.elapsed() < 10000) {
         QThread::msleep(1);
     }
-    EXPECT_LT(sinceCancel.elapsed(), 100);
+    EXPECT_LT(sinceCancel.elapsed(), testsupport::kCancelBudget.count());
     ASSERT_TRUE(waitForRun());
     EXPECT_EQ(testsupport::unnamedWorkerCount(), 0u);
     EXPECT_EQ(triangles(), 2u);

@@ -4,6 +4,7 @@
 #include "nc/interpret.h"
 
 #include "run_fixture.h"
+#include "tests/support/time_budget.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST(InterpretThreads, CancelThroughTheProgressEndsTheRunWithin100ms)
         }
         worker.join();
         EXPECT_FALSE(ok) << c.name;
-        EXPECT_LT(ended - asked, std::chrono::milliseconds(100)) << c.name;
+        EXPECT_LT(ended - asked, testsupport::kCancelBudget) << c.name;
         EXPECT_LT(nc.object().TakeResults().lines.size(), lines.size() - 2) << c.name;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "tests/support/recording_prompt.h"
 #include "tests/support/thread_count.h"
+#include "tests/support/time_budget.h"
 #include "tests/zmap/cut_fixture.h"
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
@@ -208,7 +209,7 @@ TEST(CutRunThreads, CancelStopsTheCutWithinAHundredMillisecondsOnItsOneWorker)
     worker.join();
     const auto took = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(endedAt.load())) -
                       cancelledAt;
-    EXPECT_LT(took, std::chrono::milliseconds(100));
+    EXPECT_LT(took, testsupport::kCancelBudget);
     EXPECT_LT(rig.model.GetCurrentItem(), rig.records.items.size());
     EXPECT_EQ(testsupport::unnamedWorkerCount(), workersBefore);
 }
