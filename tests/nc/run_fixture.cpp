@@ -1,30 +1,13 @@
 #include "run_fixture.h"
 
+#include "fuzz/support/program_lines.h"
 #include "nc/ctl_format.h"
 
 #include <charconv>
 
 namespace nctest {
 
-std::vector<std::string> SplitProgram(std::string_view text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.emplace_back(line);
-        lines.back() += "\r\n";
-        start = end + 1;
-    }
-    return lines;
-}
+std::vector<std::string> SplitProgram(std::string_view text) { return fuzzsupport::programLines(text); }
 
 Interpreter::Interpreter() : Interpreter(nc::FactoryControllerSections()) {}
 
