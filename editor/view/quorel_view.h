@@ -36,6 +36,7 @@ class CFindDlg;
 class CReplaceDlg;
 class GbkTextMetrics;
 class GlyphRunCache;
+class RowStrip;
 
 class CQuorelView : public QAbstractScrollArea,
                     public quorel::IProgramEditorView,
@@ -206,6 +207,19 @@ private:
     ScreenKey CurrentScreenKey() const;
     // The looks of the rows the viewport shows now, into m_rowLooks.
     void CollectRowLooks();
+    // Draws the rows reaching into exposed, as DrawText does; with copyGlyphs (a paint of
+    // the viewport) they are put together from glyph blocks where that gives Qt's pixels.
+    void DrawRows(QPainter& painter, const QRect& target, const QRegion& exposed, bool copyGlyphs);
+    // The shown rows' pieces in drawing order: row(top) as each row starts, then
+    // number(origin, digits, colour) and piece(origin, bytes, colour), each of which
+    // returns false to stop (then false). lastShown: the last line whose row is on target.
+    template <class Row, class Number, class Piece>
+    bool VisitShownPieces(const QRect& target, const QRegion& exposed, int& lastShown, Row&& row, Number&& number,
+                          Piece&& piece);
+    // The shown rows put together in the strip and copied onto painter's device; false
+    // (nothing drawn) when the device or a glyph does not allow it.
+    bool ComposeRows(QPainter& painter, const QRect& target, const QRegion& exposed, int& lastShown);
+    void FillBackground(QPainter& painter, const QRect& target, const QRect& area);
     void TypeBytes(const QString& text);
     void AutoScrollForDrag(QPoint point);
 
@@ -229,6 +243,7 @@ private:
     // Shaped pieces of text and line numbers, made again with the fonts.
     std::unique_ptr<GlyphRunCache> m_textGlyphs;
     std::unique_ptr<GlyphRunCache> m_numberGlyphs;
+    std::unique_ptr<RowStrip> m_rowStrip;  // made at the first paint that copies glyphs
     QColor m_crBack;
     std::array<QColor, 29> m_crLetter;
     QColor m_crLineNumber;

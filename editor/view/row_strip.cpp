@@ -1,0 +1,117 @@
+#include "editor/view/row_strip.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace editor {
+
+bool RowStrip::CanWrite(const QPainter& painter, QImage::Format& format)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = painter.device();
+    if (engine == nullptr || device == nullptr || engine->type() != QPaintEngine::Raster ||
+        device->devType() != QInternal::Widget || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.opacity() != 1.0 || painter.hasClipping()) {
+        return false;
+    }
+    const QPaintDevice* pixels = engine->paintDevice();
+    if (pixels == nullptr || pixels->devType() != QInternal::Image || pixels->devicePixelRatio() != 1.0 ||
+        device->devicePixelRatio() != 1.0) {
+        return false;
+    }
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
+        transform.dy() != std::floor(transform.dy())) {
+        return false;
+    }
+    format = static_cast<const QImage*>(pixels)->format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+void RowStrip::Start(QPainter& painter, const QRegion& exposed, int lineHeight)
+{
+    // The raster engine draws straight into the image, one operation after the other:
+    // pixels written between two of them are as if drawn there.
+    m_image = static_cast<QImage*>(painter.paintEngine()->paintDevice());
+    m_offset = QPoint(static_cast<int>(painter.deviceTransform().dx()), static_cast<int>(painter.deviceTransform().dy()));
+    m_bounds = m_image->rect().translated(-m_offset);
+    m_exposed.clear();
+    for (const QRect& piece : exposed) {
+        const QRect inside = piece.intersected(m_bounds);
+        if (!inside.isEmpty()) {
+            m_exposed.push_back(inside);
+        }
+    }
+    m_lineHeight = lineHeight;
+    m_begun = false;
+    m_rowTop = 0;
+}
+
+void RowStrip::BeginRow(int top)
+{
+    m_begun = true;
+    m_rowTop = top;
+    m_inkRight = INT_MIN;
+    m_rowClips.clear();
+    const QRect row(m_bounds.left(), top, m_bounds.width(), m_lineHeight);
+    for (const QRect& piece : m_exposed) {
+        const QRect clip = piece.intersected(row);
+        if (!clip.isEmpty()) {
+            m_rowClips.push_back(clip);
+        }
+    }
+}
+
+void RowStrip::Fill(int left, int right, quint32 pixel)
+{
+    // Not bits(): that would detach the image from the painter drawing on it.
+    auto* bits = const_cast<uchar*>(m_image->constBits());
+    const qsizetype stride = m_image->bytesPerLine();
+    for (const QRect& clip : m_rowClips) {
+        const int from = std::max(left, clip.left());
+        const int to = std::min(right, clip.right() + 1);
+        if (to <= from) {
+            continue;
+        }
+        for (int y = clip.top(); y <= clip.bottom(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(bits + (y + m_offset.y()) * stride) + m_offset.x();
+            std::fill(line + from, line + to, pixel);
+        }
+    }
+}
+
+bool RowStrip::Put(const GlyphCell& cell, const quint32* pixels, QPoint pen, int zoneLeft, int zoneRight)
+{
+    if (cell.width == 0) {
+        return true;
+    }
+    const int left = pen.x() + cell.left;
+    const int top = pen.y() + cell.top;
+    if (!m_begun || top < m_rowTop || top + cell.height > m_rowTop + m_lineHeight || left < zoneLeft ||
+        left + cell.width > zoneRight || left < m_inkRight) {
+        return false;
+    }
+    m_inkRight = left + cell.width;
+    auto* bits = const_cast<uchar*>(m_image->constBits());
+    const qsizetype stride = m_image->bytesPerLine();
+    const QRect block(left, top, cell.width, cell.height);
+    for (const QRect& rowClip : m_rowClips) {
+        const QRect clip = rowClip.intersected(block);
+        if (clip.isEmpty()) {
+            continue;
+        }
+        const auto bytes = static_cast<std::size_t>(clip.width()) * sizeof(quint32);
+        for (int y = clip.top(); y <= clip.bottom(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(bits + (y + m_offset.y()) * stride) + m_offset.x();
+            std::memcpy(line + clip.left(), pixels + static_cast<std::ptrdiff_t>(y - top) * cell.width + (clip.left() - left), bytes);
+        }
+    }
+    return true;
+}
+
+}  // namespace editor
