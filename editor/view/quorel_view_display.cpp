@@ -578,7 +578,8 @@ void CQuorelView::DrawRows(QPainter& painter, const QRect& target, const QRegion
     };
     int lastDrawn = first - 1;
     // Rows put together from glyph blocks where every glyph allows it, else drawn by Qt.
-    if (!(copyGlyphs && ComposeRows(painter, target, exposedRegion, lastDrawn))) {
+    const bool composed = copyGlyphs && ComposeRows(painter, target, exposedRegion, lastDrawn);
+    if (!composed) {
         FillBackground(painter, target, exposed);
         if (!m_editor.HasText()) {
             return;
@@ -614,6 +615,8 @@ void CQuorelView::DrawRows(QPainter& painter, const QRect& target, const QRegion
     if (b.line < a.line) {
         std::swap(a, b);
     }
+    // Composed rows are inverted in their pixels (as Qt's XOR fill would), else by Qt.
+    const bool invertHere = composed && m_rowStrip->Invert(QRect());
     painter.save();
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     auto prefix = [&](int line, int column) {
@@ -642,7 +645,12 @@ void CQuorelView::DrawRows(QPainter& painter, const QRect& target, const QRegion
             std::swap(left, right);
         }
         if (right > left) {
-            painter.fillRect(QRect(gutterRight + left, y, right - left, lineHeight), Qt::white);
+            const QRect selected(gutterRight + left, y, right - left, lineHeight);
+            if (invertHere) {
+                m_rowStrip->Invert(selected);
+            } else {
+                painter.fillRect(selected, Qt::white);
+            }
         }
     }
     painter.restore();

@@ -9,6 +9,32 @@
 #include <cstring>
 
 namespace editor {
+namespace {
+
+// The bits Qt's white fill in the XOR raster operation flips in pixels of format, found by
+// doing it; 0 when some pixel does not come out as its bits flipped by one mask.
+quint32 xorMask(QImage::Format format)
+{
+    const quint32 probes[] = {0xff000000u, 0xff5a3c96u, 0xffffffffu, 0xff0f80f0u};
+    quint32 mask = 0;
+    for (const quint32 probe : probes) {
+        QImage one(1, 1, format);
+        *reinterpret_cast<quint32*>(one.scanLine(0)) = probe;
+        {
+            QPainter painter(&one);
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.fillRect(one.rect(), Qt::white);
+        }
+        const quint32 flipped = *reinterpret_cast<const quint32*>(one.constScanLine(0)) ^ probe;
+        if (flipped == 0 || (mask != 0 && flipped != mask)) {
+            return 0;
+        }
+        mask = flipped;
+    }
+    return mask;
+}
+
+}  // namespace
 
 bool RowStrip::CanWrite(const QPainter& painter, QImage::Format& format)
 {
@@ -46,6 +72,10 @@ void RowStrip::Start(QPainter& painter, const QRegion& exposed, int lineHeight)
         if (!inside.isEmpty()) {
             m_exposed.push_back(inside);
         }
+    }
+    if (m_image->format() != m_xorFormat) {
+        m_xorFormat = m_image->format();
+        m_xorMask = xorMask(m_xorFormat);
     }
     m_lineHeight = lineHeight;
     m_begun = false;
@@ -109,6 +139,25 @@ bool RowStrip::Put(const GlyphCell& cell, const quint32* pixels, QPoint pen, int
         for (int y = clip.top(); y <= clip.bottom(); ++y) {
             auto* line = reinterpret_cast<quint32*>(bits + (y + m_offset.y()) * stride) + m_offset.x();
             std::memcpy(line + clip.left(), pixels + static_cast<std::ptrdiff_t>(y - top) * cell.width + (clip.left() - left), bytes);
+        }
+    }
+    return true;
+}
+
+bool RowStrip::Invert(const QRect& rect)
+{
+    if (m_xorMask == 0) {
+        return false;
+    }
+    auto* bits = const_cast<uchar*>(m_image->constBits());
+    const qsizetype stride = m_image->bytesPerLine();
+    for (const QRect& piece : m_exposed) {
+        const QRect clip = piece.intersected(rect);
+        for (int y = clip.top(); y <= clip.bottom(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(bits + (y + m_offset.y()) * stride) + m_offset.x();
+            for (int x = clip.left(); x <= clip.right(); ++x) {
+                line[x] ^= m_xorMask;
+            }
         }
     }
     return true;

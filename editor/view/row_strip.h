@@ -36,6 +36,10 @@ public:
     // The glyph block with its pen at pen, inside [zoneLeft, zoneRight): false when it
     // does not fit the row there or overlaps a block put before.
     bool Put(const GlyphCell& cell, const quint32* pixels, QPoint pen, int zoneLeft, int zoneRight);
+    // Inverts the pixels of rect (in the exposed region) exactly as filling it with white
+    // in the XOR raster operation would: false (nothing done) when the format's XOR is
+    // not the plain bit flip this does.
+    bool Invert(const QRect& rect);
     // Bottom of the last row begun (the top of the first when none was).
     int Bottom() const { return m_rowTop + (m_begun ? m_lineHeight : 0); }
 
@@ -44,6 +48,9 @@ private:
     QPoint m_offset;  // painter coordinates to the image's
     QRect m_bounds;   // the image, in painter coordinates
     std::vector<QRect> m_exposed;
+    // What a white XOR fill flips in a pixel of m_xorFormat; 0: it is no plain flip.
+    QImage::Format m_xorFormat = QImage::Format_Invalid;
+    quint32 m_xorMask = 0;
     std::vector<QRect> m_rowClips;  // the parts of the exposed region in the current row
     int m_lineHeight = 0;
     bool m_begun = false;
