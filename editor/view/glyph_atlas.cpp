@@ -90,7 +90,7 @@ void GlyphAtlas::clear()
 {
     m_ink.clear();
     m_pages.clear();
-    m_lastPage = 0;
+    m_pageIndex.clear();
     m_cells.clear();
     m_pool.clear();
     m_backgrounds.clear();
@@ -153,30 +153,20 @@ const GlyphAtlas::Ink& GlyphAtlas::ink(const QRawFont& font, int fontSlot, quint
     return m_ink.emplace(key, ink).first->second;
 }
 
-GlyphAtlas::Page& GlyphAtlas::page(int fontSlot, const QColor& colour, const QColor& background)
+std::size_t GlyphAtlas::Page(int fontSlot, const QColor& colour, const QColor& background)
 {
-    const QRgba64 wanted = colour.rgba64();
-    const QRgba64 under = background.rgba64();
-    const auto matches = [&](const Page& p) {
-        return p.font == fontSlot && quint64(p.colour) == quint64(wanted) && quint64(p.background) == quint64(under);
-    };
-    if (m_lastPage < m_pages.size() && matches(m_pages[m_lastPage])) {
-        return m_pages[m_lastPage];
+    const PageKey key{colour.rgba64(), background.rgba64(), fontSlot};
+    if (const auto found = m_pageIndex.find(key); found != m_pageIndex.end()) {
+        return found->second;
     }
-    const auto found = std::find_if(m_pages.begin(), m_pages.end(), matches);
-    if (found != m_pages.end()) {
-        m_lastPage = static_cast<std::size_t>(found - m_pages.begin());
-        return *found;
-    }
-    m_pages.push_back(Page{fontSlot, wanted, under, {}, {}});
-    m_lastPage = m_pages.size() - 1;
-    return m_pages.back();
+    m_pages.push_back(Blocks{fontSlot, colour, background, {}, {}});
+    m_pageIndex.emplace(key, m_pages.size() - 1);
+    return m_pages.size() - 1;
 }
 
-const GlyphCell* GlyphAtlas::Cell(const QRawFont& font, int fontSlot, quint32 glyph, int fraction, const QColor& colour,
-                                  const QColor& background)
+const GlyphCell* GlyphAtlas::Cell(std::size_t page, const QRawFont& font, quint32 glyph, int fraction)
 {
-    Page& blocks = page(fontSlot, colour, background);
+    Blocks& blocks = m_pages[page];
     if (glyph >= blocks.glyphs.size()) {
         blocks.glyphs.resize(static_cast<std::size_t>(glyph) + 1, 0);
     }
@@ -194,12 +184,21 @@ const GlyphCell* GlyphAtlas::Cell(const QRawFont& font, int fontSlot, quint32 gl
         return nullptr;
     }
     if (m_pool.size() > kMaxPoolPixels) {
-        // Starting over leaves this paint's blocks to Qt's drawing.
-        clear();
+        // Starting over leaves this paint's blocks to Qt's drawing (and the pages its
+        // pieces hold to the next one).
+        m_pool.clear();
+        m_cells.clear();
+        for (Blocks& each : m_pages) {
+            each.glyphs.clear();
+            each.fractions.clear();
+        }
         m_cellsMade = kCellsPerPaint;
         return nullptr;
     }
     ++m_cellsMade;
+    const int fontSlot = blocks.font;
+    const QColor colour = blocks.colour;
+    const QColor background = blocks.background;
     const Ink& where = ink(font, fontSlot, glyph, fraction);
     if (!where.usable) {
         at = -1;

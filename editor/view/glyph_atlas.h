@@ -46,8 +46,9 @@ public:
     // of a pixel right of a whole pixel, in colour over background; null when the glyph
     // cannot be kept as a block (its ink reaches past the area measured) or the paint has
     // made as many blocks as it may (NewPaint).
-    const GlyphCell* Cell(const QRawFont& font, int fontSlot, quint32 glyph, int fraction, const QColor& colour,
-                          const QColor& background);
+    // page: Page(fontSlot, colour, background), which a piece's glyphs share.
+    const GlyphCell* Cell(std::size_t page, const QRawFont& font, quint32 glyph, int fraction);
+    std::size_t Page(int fontSlot, const QColor& colour, const QColor& background);
     const quint32* Pixels(const GlyphCell& cell) const { return m_pool.data() + cell.pixels; }
 
     // The background as the device stores it after a fill with it.
@@ -62,17 +63,16 @@ private:
         QRect box;  // relative to the canvas; empty: nothing drawn
         bool usable = false;
     };
-    struct Page {
+    struct Blocks {
         int font = 0;
-        QRgba64 colour;
-        QRgba64 background;
+        QColor colour;
+        QColor background;
         // By glyph the index + 1 of its entry in fractions (0: none yet); there by fraction
         // 0 when not made yet, -1 when unusable, else the cell's index + 1.
         std::vector<int> glyphs;
         std::vector<std::array<int, kGlyphFractions>> fractions;
     };
     const Ink& ink(const QRawFont& font, int fontSlot, quint32 glyph, int fraction);
-    Page& page(int fontSlot, const QColor& colour, const QColor& background);
     QImage render(const QRawFont& font, quint32 glyph, const Ink& where, const QColor& colour, const QColor& background);
     void clear();
 
@@ -89,8 +89,20 @@ private:
     QPainter::RenderHints m_hints;
     int m_cellsMade = 0;  // in this paint
     std::unordered_map<quint64, Ink> m_ink;  // by (font slot << 32 | glyph) * kGlyphFractions + fraction
-    std::vector<Page> m_pages;
-    std::size_t m_lastPage = 0;
+    std::vector<Blocks> m_pages;
+    struct PageKey {
+        quint64 colour = 0;
+        quint64 background = 0;
+        int font = 0;
+        bool operator==(const PageKey&) const = default;
+    };
+    struct PageKeyHash {
+        std::size_t operator()(const PageKey& key) const
+        {
+            return std::hash<quint64>{}(key.colour * 0x9e3779b97f4a7c15ULL ^ key.background) ^ static_cast<std::size_t>(key.font);
+        }
+    };
+    std::unordered_map<PageKey, std::size_t, PageKeyHash> m_pageIndex;
     std::vector<GlyphCell> m_cells;
     std::vector<quint32> m_pool;
     std::unordered_map<quint64, quint32> m_backgrounds;  // by QRgba64

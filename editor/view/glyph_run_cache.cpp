@@ -99,9 +99,14 @@ bool GlyphRunCache::Compose(RowStrip& strip, QPoint origin, std::string_view byt
     if (!shape.copyable) {
         return false;
     }
+    int pageFont = -1;
+    std::size_t page = 0;
     for (const Placed& glyph : shape.placed) {
-        const GlyphCell* cell =
-            m_atlas->Cell(m_fonts[static_cast<std::size_t>(glyph.font)], glyph.font, glyph.glyph, glyph.fraction, colour, background);
+        if (glyph.font != pageFont) {
+            pageFont = glyph.font;
+            page = m_atlas->Page(glyph.font, colour, background);
+        }
+        const GlyphCell* cell = m_atlas->Cell(page, m_fonts[static_cast<std::size_t>(glyph.font)], glyph.glyph, glyph.fraction);
         if (cell == nullptr ||
             !strip.Put(*cell, m_atlas->Pixels(*cell), origin + QPoint(glyph.x, glyph.y), zoneLeft, zoneRight)) {
             return false;
