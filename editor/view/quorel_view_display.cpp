@@ -459,7 +459,7 @@ bool CQuorelView::VisitShownPieces(const QRect& target, const QRegion& exposedRe
             }
             continue;
         }
-        row(y);
+        row(y, i);
         if (m_bShowLineNumbers) {
             char digits[16];
             const std::string_view digitText(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i + 1).ptr - digits));
@@ -502,7 +502,8 @@ bool CQuorelView::VisitShownPieces(const QRect& target, const QRegion& exposedRe
     return true;
 }
 
-bool CQuorelView::ComposeRows(QPainter& painter, const QRect& target, const QRegion& exposedRegion, int& lastShown)
+bool CQuorelView::ComposeRows(QPainter& painter, const QRect& target, const QRegion& exposedRegion, int& lastShown,
+                              bool& selectionDone)
 {
     QImage::Format format = QImage::Format_Invalid;
     if (!m_editor.HasText() || !RowStrip::CanWrite(painter, format)) {
@@ -522,10 +523,18 @@ bool CQuorelView::ComposeRows(QPainter& painter, const QRect& target, const QReg
     const quint32 page = m_textGlyphs->Pixel(m_crBack);
     RowStrip& strip = *m_rowStrip;
     strip.Start(painter, exposedRegion, m_nLineHeight);
+    TextPosition a;
+    TextPosition b;
+    const bool selection = SelectionBounds(a, b);
+    selectionDone = strip.CanInvert();
     const bool composed = VisitShownPieces(
         target, exposedRegion, lastShown,
-        [&](int y) {
+        [&](int y, int line) {
             strip.BeginRow(y);
+            if (selection && selectionDone) {
+                const auto [left, right] = SelectedSpan(line, a, b);
+                strip.InvertInRow(gutterRight + left, gutterRight + right);
+            }
             if (m_bShowLineNumbers) {
                 strip.Fill(target.left(), gutterRight, gutter);
                 strip.Fill(gutterRight, target.right() + 1, page);
@@ -565,6 +574,44 @@ void CQuorelView::FillBackground(QPainter& painter, const QRect& target, const Q
     }
 }
 
+bool CQuorelView::SelectionBounds(TextPosition& a, TextPosition& b) const
+{
+    a = m_editor.SelStart();
+    b = m_editor.SelEnd();
+    if (a.line == -1 || b.line == -1 || a == b || a.column < -1 || b.column < -1) {
+        return false;
+    }
+    if (b.line < a.line) {
+        std::swap(a, b);
+    }
+    return true;
+}
+
+std::pair<int, int> CQuorelView::SelectedSpan(int line, TextPosition a, TextPosition b) const
+{
+    if (line < a.line || line > b.line) {
+        return {0, 0};
+    }
+    const auto prefix = [&](int column) {
+        const std::string_view text = GetLines().Line(line);
+        return TextWidth(text.substr(0, static_cast<std::size_t>(std::clamp(column + 1, 0, static_cast<int>(text.size())))));
+    };
+    int left = 0;
+    int right = 0;
+    if (a.line == b.line) {
+        left = prefix(a.column);
+        right = prefix(b.column);
+    } else if (line == a.line) {
+        left = prefix(a.column);
+        right = TextWidth(GetLines().Line(line));
+    } else if (line == b.line) {
+        right = prefix(b.column);
+    } else {
+        right = TextWidth(GetLines().Line(line));
+    }
+    return {std::min(left, right), std::max(left, right)};
+}
+
 void CQuorelView::DrawRows(QPainter& painter, const QRect& target, const QRegion& exposedRegion, bool copyGlyphs)
 {
     const QRect exposed = exposedRegion.boundingRect();
@@ -577,8 +624,10 @@ void CQuorelView::DrawRows(QPainter& painter, const QRect& target, const QRegion
                !exposedRegion.intersects(QRect(target.left(), y, target.width(), m_nLineHeight));
     };
     int lastDrawn = first - 1;
-    // Rows put together from glyph blocks where every glyph allows it, else drawn by Qt.
-    const bool composed = copyGlyphs && ComposeRows(painter, target, exposedRegion, lastDrawn);
+    // Rows put together from glyph blocks where every glyph allows it (with the selection
+    // inverted in them where that is known to match Qt's), else drawn by Qt.
+    bool selectionDone = false;
+    const bool composed = copyGlyphs && ComposeRows(painter, target, exposedRegion, lastDrawn, selectionDone);
     if (!composed) {
         FillBackground(painter, target, exposed);
         if (!m_editor.HasText()) {
@@ -593,7 +642,7 @@ void CQuorelView::DrawRows(QPainter& painter, const QRect& target, const QRegion
             }
         };
         VisitShownPieces(
-            target, exposedRegion, lastDrawn, [](int) {},
+            target, exposedRegion, lastDrawn, [](int, int) {},
             [&](QPoint origin, std::string_view digits, const QColor& colour) {
                 usePen(colour);
                 m_numberGlyphs->Draw(painter, origin, digits);
@@ -607,50 +656,21 @@ void CQuorelView::DrawRows(QPainter& painter, const QRect& target, const QRegion
     }
 
     // The selection, inverted.
-    TextPosition a = m_editor.SelStart();
-    TextPosition b = m_editor.SelEnd();
-    if (a.line == -1 || b.line == -1 || a == b || a.column < -1 || b.column < -1) {
+    TextPosition a;
+    TextPosition b;
+    if ((composed && selectionDone) || !SelectionBounds(a, b)) {
         return;
     }
-    if (b.line < a.line) {
-        std::swap(a, b);
-    }
-    // Composed rows are inverted in their pixels (as Qt's XOR fill would), else by Qt.
-    const bool invertHere = composed && m_rowStrip->Invert(QRect());
     painter.save();
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    auto prefix = [&](int line, int column) {
-        const std::string_view text = GetLines().Line(line);
-        return TextWidth(text.substr(0, static_cast<std::size_t>(std::clamp(column + 1, 0, static_cast<int>(text.size())))));
-    };
     for (int i = std::max(first, a.line); i <= std::min(lastDrawn, b.line); ++i) {
         const int y = top + (i - first) * lineHeight;
         if (rowHidden(y)) {
             continue;
         }
-        int left = 0;
-        int right = 0;
-        if (a.line == b.line) {
-            left = prefix(i, a.column);
-            right = prefix(i, b.column);
-        } else if (i == a.line) {
-            left = prefix(i, a.column);
-            right = TextWidth(GetLines().Line(i));
-        } else if (i == b.line) {
-            right = prefix(i, b.column);
-        } else {
-            right = TextWidth(GetLines().Line(i));
-        }
-        if (left > right) {
-            std::swap(left, right);
-        }
+        const auto [left, right] = SelectedSpan(i, a, b);
         if (right > left) {
-            const QRect selected(gutterRight + left, y, right - left, lineHeight);
-            if (invertHere) {
-                m_rowStrip->Invert(selected);
-            } else {
-                painter.fillRect(selected, Qt::white);
-            }
+            painter.fillRect(QRect(gutterRight + left, y, right - left, lineHeight), Qt::white);
         }
     }
     painter.restore();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace editor {
 namespace {
@@ -87,6 +86,8 @@ void RowStrip::BeginRow(int top)
     m_begun = true;
     m_rowTop = top;
     m_inkRight = INT_MIN;
+    m_invertLeft = 0;
+    m_invertRight = 0;
     m_rowClips.clear();
     const QRect row(m_bounds.left(), top, m_bounds.width(), m_lineHeight);
     for (const QRect& piece : m_exposed) {
@@ -102,15 +103,20 @@ void RowStrip::Fill(int left, int right, quint32 pixel)
     // Not bits(): that would detach the image from the painter drawing on it.
     auto* bits = const_cast<uchar*>(m_image->constBits());
     const qsizetype stride = m_image->bytesPerLine();
+    const quint32 inverted = pixel ^ m_xorMask;
     for (const QRect& clip : m_rowClips) {
         const int from = std::max(left, clip.left());
         const int to = std::min(right, clip.right() + 1);
         if (to <= from) {
             continue;
         }
+        const int flipFrom = std::clamp(m_invertLeft, from, to);
+        const int flipTo = std::clamp(m_invertRight, flipFrom, to);
         for (int y = clip.top(); y <= clip.bottom(); ++y) {
             auto* line = reinterpret_cast<quint32*>(bits + (y + m_offset.y()) * stride) + m_offset.x();
-            std::fill(line + from, line + to, pixel);
+            std::fill(line + from, line + flipFrom, pixel);
+            std::fill(line + flipFrom, line + flipTo, inverted);
+            std::fill(line + flipTo, line + to, pixel);
         }
     }
 }
@@ -135,32 +141,28 @@ bool RowStrip::Put(const GlyphCell& cell, const quint32* pixels, QPoint pen, int
         if (clip.isEmpty()) {
             continue;
         }
-        const auto bytes = static_cast<std::size_t>(clip.width()) * sizeof(quint32);
+        // A glyph's line is a few pixels: copied in place rather than by a call.
+        const int width = clip.width();
+        const int flipFrom = std::clamp(m_invertLeft - clip.left(), 0, width);
+        const int flipTo = std::clamp(m_invertRight - clip.left(), flipFrom, width);
         for (int y = clip.top(); y <= clip.bottom(); ++y) {
-            auto* line = reinterpret_cast<quint32*>(bits + (y + m_offset.y()) * stride) + m_offset.x();
-            std::memcpy(line + clip.left(), pixels + static_cast<std::ptrdiff_t>(y - top) * cell.width + (clip.left() - left), bytes);
+            quint32* to = reinterpret_cast<quint32*>(bits + (y + m_offset.y()) * stride) + m_offset.x() + clip.left();
+            const quint32* from = pixels + static_cast<std::ptrdiff_t>(y - top) * cell.width + (clip.left() - left);
+            for (int x = 0; x < width; ++x) {
+                to[x] = from[x];
+            }
+            for (int x = flipFrom; x < flipTo; ++x) {
+                to[x] ^= m_xorMask;
+            }
         }
     }
     return true;
 }
 
-bool RowStrip::Invert(const QRect& rect)
+void RowStrip::InvertInRow(int left, int right)
 {
-    if (m_xorMask == 0) {
-        return false;
-    }
-    auto* bits = const_cast<uchar*>(m_image->constBits());
-    const qsizetype stride = m_image->bytesPerLine();
-    for (const QRect& piece : m_exposed) {
-        const QRect clip = piece.intersected(rect);
-        for (int y = clip.top(); y <= clip.bottom(); ++y) {
-            auto* line = reinterpret_cast<quint32*>(bits + (y + m_offset.y()) * stride) + m_offset.x();
-            for (int x = clip.left(); x <= clip.right(); ++x) {
-                line[x] ^= m_xorMask;
-            }
-        }
-    }
-    return true;
+    m_invertLeft = left;
+    m_invertRight = right;
 }
 
 }  // namespace editor

@@ -36,10 +36,12 @@ public:
     // The glyph block with its pen at pen, inside [zoneLeft, zoneRight): false when it
     // does not fit the row there or overlaps a block put before.
     bool Put(const GlyphCell& cell, const quint32* pixels, QPoint pen, int zoneLeft, int zoneRight);
-    // Inverts the pixels of rect (in the exposed region) exactly as filling it with white
-    // in the XOR raster operation would: false (nothing done) when the format's XOR is
-    // not the plain bit flip this does.
-    bool Invert(const QRect& rect);
+    // Whether pixels can be inverted exactly as Qt's white fill in the XOR raster
+    // operation inverts them (a plain flip of the same bits in every pixel).
+    bool CanInvert() const { return m_xorMask != 0; }
+    // The current row's columns [left, right) are shown inverted (CanInvert): what Fill
+    // and Put write there from now on.
+    void InvertInRow(int left, int right);
     // Bottom of the last row begun (the top of the first when none was).
     int Bottom() const { return m_rowTop + (m_begun ? m_lineHeight : 0); }
 
@@ -56,6 +58,8 @@ private:
     bool m_begun = false;
     int m_rowTop = 0;
     int m_inkRight = 0;  // right of the ink put in the current row
+    int m_invertLeft = 0;  // the current row's inverted columns
+    int m_invertRight = 0;
 };
 
 }  // namespace editor
