@@ -7,6 +7,7 @@
 // would give it.
 
 #include <QColor>
+#include <QHashFunctions>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
@@ -42,13 +43,13 @@ public:
     // are dropped.
     void NewPaint(QImage::Format format, QPainter::RenderHints hints);
 
-    // The block of glyph of font (whose number is fontSlot) at fraction / kGlyphFractions
-    // of a pixel right of a whole pixel, in colour over background; null when the glyph
-    // cannot be kept as a block (its ink reaches past the area measured) or the paint has
-    // made as many blocks as it may (NewPaint).
-    // page: Page(fontSlot, colour, background), which a piece's glyphs share.
-    const GlyphCell* Cell(std::size_t page, const QRawFont& font, quint32 glyph, int fraction);
+    // The blocks of the font numbered fontSlot in colour over background, which the glyphs
+    // of a piece share.
     std::size_t Page(int fontSlot, const QColor& colour, const QColor& background);
+    // The block on page of glyph of font (page's font) at fraction / kGlyphFractions of a
+    // pixel right of a whole pixel; null when the glyph cannot be kept as a block (its ink
+    // reaches past the area measured) or the paint has made as many blocks as it may.
+    const GlyphCell* Cell(std::size_t page, const QRawFont& font, quint32 glyph, int fraction);
     const quint32* Pixels(const GlyphCell& cell) const { return m_pool.data() + cell.pixels; }
 
     // The background as the device stores it after a fill with it.
@@ -99,7 +100,7 @@ private:
     struct PageKeyHash {
         std::size_t operator()(const PageKey& key) const
         {
-            return std::hash<quint64>{}(key.colour * 0x9e3779b97f4a7c15ULL ^ key.background) ^ static_cast<std::size_t>(key.font);
+            return qHashMulti(0, key.colour, key.background, key.font);
         }
     };
     std::unordered_map<PageKey, std::size_t, PageKeyHash> m_pageIndex;

@@ -67,13 +67,13 @@ const GlyphRunCache::Shaped& GlyphRunCache::shaped(std::string_view bytes)
         }
         const int font = fontSlot(run.rawFont());
         for (qsizetype i = 0; i < glyphs.size() && shape.copyable; ++i) {
-            // Where Draw puts the glyph, relative to the origin.
-            const qreal x = positions[i].x() * kGlyphFractions;
+            // Where Draw puts the glyph, relative to the origin: Qt's positions are in
+            // fixed point, so a whole number of fractions, unless the font is odd.
+            const qreal fractions = positions[i].x() * kGlyphFractions;
             const qreal y = positions[i].y() - shape.ascent;
-            shape.copyable = whole(x) && whole(y);
-            const int across = static_cast<int>(x);
-            const int pixels = across >= 0 ? across / kGlyphFractions : -((-across + kGlyphFractions - 1) / kGlyphFractions);
-            shape.placed.push_back({font, glyphs[i], pixels, across - pixels * kGlyphFractions, static_cast<int>(y)});
+            shape.copyable = whole(fractions) && whole(y);
+            const auto x = static_cast<int>(std::floor(positions[i].x()));
+            shape.placed.push_back({font, glyphs[i], x, static_cast<int>(fractions) - x * kGlyphFractions, static_cast<int>(y)});
         }
     }
     if (!shape.copyable) {
