@@ -78,8 +78,8 @@ private:
     void clear();
 
     // Blocks of a screen's glyphs in its colours take a few hundred kilobytes; the atlas
-    // starts over past this, so text in many characters and colours cannot grow it for ever.
-    static constexpr std::size_t kMaxPoolPixels = std::size_t{4} << 20;
+    // starts over past 4 MB, so text in many characters and colours cannot grow it for ever.
+    static constexpr std::size_t kMaxPoolPixels = std::size_t{1} << 20;
     // Making a block takes a few widget paints: a paint makes this many at most and leaves
     // the rest to Qt's drawing, so a first screen in a new font or colours is not delayed.
     static constexpr int kCellsPerPaint = 64;
