@@ -102,11 +102,13 @@ QFont pixelFont(const QString& family, int pixels)
     return font;
 }
 
+enum class Copy { Must, Never, May };
+
 struct Case {
     const char* what;
     QFont font;
     std::vector<std::string> rows;
-    bool copied;  // whether the blocks must be taken
+    Copy copy;  // whether the blocks must be taken
 };
 
 // The rows as Qt draws them, and as copied when the copy is taken (a paint makes a limited
@@ -122,7 +124,9 @@ void expectAsQtDraws(const Case& test)
     for (int paint = 0; paint < 8 && !copied; ++paint) {
         copied = widget.paintRows(true);
     }
-    EXPECT_EQ(copied, test.copied) << test.what;
+    if (test.copy != Copy::May) {
+        EXPECT_EQ(copied, test.copy == Copy::Must) << test.what;
+    }
     if (copied) {
         const QImage shown = widget.shown();
         ASSERT_EQ(shown.size(), drawn.size()) << test.what;
@@ -140,14 +144,17 @@ TEST(GlyphCopyTest, CopiedRowsShowWhatQtDrawsForTheOfferedFonts)
     const QString programFace = QStringLiteral("WenQuanYi Micro Hei Mono");
     const std::vector<Case> cases = {
         // The program's text and line-number fonts as it ships them.
-        {"the program's text font", pixelFont(programFace, 16), kProgram, true},
-        {"the program's line-number font", pixelFont(programFace, 14), {"1", "42", "5000001", "19999999"}, true},
-        {"a fixed-pitch face", pixelFont(QStringLiteral("DejaVu Sans Mono"), 13), kProgram, true},
-        {"a proportional face", pixelFont(QStringLiteral("DejaVu Sans"), 15), {"N10 G90 X1.5", "T3 M6", "0123456789"}, true},
+        {"the program's text font", pixelFont(programFace, 16), kProgram, Copy::Must},
+        {"the program's line-number font", pixelFont(programFace, 14), {"1", "42", "5000001", "19999999"}, Copy::Must},
+        // What 宋体 falls back to: its glyphs at fractional places touch their neighbours'
+        // pixels, so Qt draws most of its rows.
+        {"the proportional CJK face", pixelFont(QStringLiteral("WenQuanYi Micro Hei"), 16), kProgram, Copy::May},
+        {"a fixed-pitch face", pixelFont(QStringLiteral("DejaVu Sans Mono"), 13), kProgram, Copy::Must},
+        {"a proportional face", pixelFont(QStringLiteral("DejaVu Sans"), 15), {"N10 G90 X1.5", "T3 M6", "0123456789"}, Copy::Must},
         {"GBK comments",
          pixelFont(programFace, 16),
          {platform::toGbk(QStringLiteral("(粗加工 换刀)")), platform::toGbk(QStringLiteral("N20 (中文注释) X5"))},
-         true},
+         Copy::Must},
     };
     for (const Case& test : cases) {
         expectAsQtDraws(test);
@@ -163,10 +170,10 @@ TEST(GlyphCopyTest, BlocksAreRefusedWhereCopyingCannotGiveQtsPixels)
     QFont italic = pixelFont(QStringLiteral("DejaVu Serif"), 40);
     italic.setItalic(true);
     const std::vector<Case> cases = {
-        {"an underline", underlined, {"G1 X1"}, false},
-        {"a strike-out", struck, {"G1 X1"}, false},
+        {"an underline", underlined, {"G1 X1"}, Copy::Never},
+        {"a strike-out", struck, {"G1 X1"}, Copy::Never},
         // Italic f reaches over its neighbours.
-        {"overlapping ink", italic, {"ffff"}, false},
+        {"overlapping ink", italic, {"ffff"}, Copy::Never},
     };
     for (const Case& test : cases) {
         expectAsQtDraws(test);
