@@ -65,6 +65,9 @@ void RowStrip::Start(QPainter& painter, const QRegion& exposed, int lineHeight)
     m_image = static_cast<QImage*>(painter.paintEngine()->paintDevice());
     m_offset = QPoint(static_cast<int>(painter.deviceTransform().dx()), static_cast<int>(painter.deviceTransform().dy()));
     m_bounds = m_image->rect().translated(-m_offset);
+    // Not bits(): that would detach the image from the painter drawing on it.
+    m_bits = const_cast<uchar*>(m_image->constBits());
+    m_stride = m_image->bytesPerLine();
     m_exposed.clear();
     for (const QRect& piece : exposed) {
         const QRect inside = piece.intersected(m_bounds);
@@ -100,9 +103,6 @@ void RowStrip::BeginRow(int top)
 
 void RowStrip::Fill(int left, int right, quint32 pixel)
 {
-    // Not bits(): that would detach the image from the painter drawing on it.
-    auto* bits = const_cast<uchar*>(m_image->constBits());
-    const qsizetype stride = m_image->bytesPerLine();
     const quint32 inverted = pixel ^ m_xorMask;
     for (const QRect& clip : m_rowClips) {
         const int from = std::max(left, clip.left());
@@ -113,10 +113,10 @@ void RowStrip::Fill(int left, int right, quint32 pixel)
         const int flipFrom = std::clamp(m_invertLeft, from, to);
         const int flipTo = std::clamp(m_invertRight, flipFrom, to);
         for (int y = clip.top(); y <= clip.bottom(); ++y) {
-            auto* line = reinterpret_cast<quint32*>(bits + (y + m_offset.y()) * stride) + m_offset.x();
-            std::fill(line + from, line + flipFrom, pixel);
-            std::fill(line + flipFrom, line + flipTo, inverted);
-            std::fill(line + flipTo, line + to, pixel);
+            quint32* pixels = line(y);
+            std::fill(pixels + from, pixels + flipFrom, pixel);
+            std::fill(pixels + flipFrom, pixels + flipTo, inverted);
+            std::fill(pixels + flipTo, pixels + to, pixel);
         }
     }
 }
@@ -128,28 +128,31 @@ bool RowStrip::Put(const GlyphCell& cell, const quint32* pixels, QPoint pen, int
     }
     const int left = pen.x() + cell.left;
     const int top = pen.y() + cell.top;
-    if (!m_begun || top < m_rowTop || top + cell.height > m_rowTop + m_lineHeight || left < zoneLeft ||
-        left + cell.width > zoneRight || left < m_inkRight) {
+    const int right = left + cell.width;
+    const int bottom = top + cell.height;
+    if (!m_begun || top < m_rowTop || bottom > m_rowTop + m_lineHeight || left < zoneLeft || right > zoneRight ||
+        left < m_inkRight) {
         return false;
     }
-    m_inkRight = left + cell.width;
-    auto* bits = const_cast<uchar*>(m_image->constBits());
-    const qsizetype stride = m_image->bytesPerLine();
-    const QRect block(left, top, cell.width, cell.height);
+    m_inkRight = right;
     for (const QRect& rowClip : m_rowClips) {
-        const QRect clip = rowClip.intersected(block);
-        if (clip.isEmpty()) {
+        const int fromX = std::max(left, rowClip.left());
+        const int toX = std::min(right, rowClip.right() + 1);
+        const int fromY = std::max(top, rowClip.top());
+        const int toY = std::min(bottom, rowClip.bottom() + 1);
+        if (fromX >= toX || fromY >= toY) {
             continue;
         }
         // A glyph's line is a few pixels: copied in place rather than by a call.
-        const int width = clip.width();
-        const int flipFrom = std::clamp(m_invertLeft - clip.left(), 0, width);
-        const int flipTo = std::clamp(m_invertRight - clip.left(), flipFrom, width);
-        for (int y = clip.top(); y <= clip.bottom(); ++y) {
-            quint32* to = reinterpret_cast<quint32*>(bits + (y + m_offset.y()) * stride) + m_offset.x() + clip.left();
-            const quint32* from = pixels + static_cast<std::ptrdiff_t>(y - top) * cell.width + (clip.left() - left);
+        const int width = toX - fromX;
+        const int flipFrom = std::clamp(m_invertLeft - fromX, 0, width);
+        const int flipTo = std::clamp(m_invertRight - fromX, flipFrom, width);
+        const quint32* from = pixels + static_cast<std::ptrdiff_t>(fromY - top) * cell.width + (fromX - left);
+        for (int y = fromY; y < toY; ++y, from += cell.width) {
+            quint32* __restrict to = line(y) + fromX;
+            const quint32* __restrict source = from;
             for (int x = 0; x < width; ++x) {
-                to[x] = from[x];
+                to[x] = source[x];
             }
             for (int x = flipFrom; x < flipTo; ++x) {
                 to[x] ^= m_xorMask;

@@ -47,6 +47,10 @@ public:
 
 private:
     QImage* m_image = nullptr;
+    uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
+    // The pixels of line y, indexed by x (painter coordinates).
+    quint32* line(int y) const { return reinterpret_cast<quint32*>(m_bits + (y + m_offset.y()) * m_stride) + m_offset.x(); }
     QPoint m_offset;  // painter coordinates to the image's
     QRect m_bounds;   // the image, in painter coordinates
     std::vector<QRect> m_exposed;
