@@ -1,5 +1,8 @@
 #include "zmap/cut_kernel.h"
 
+#include "platform/usable_cores.h"
+#include "zmap/stripe_crew.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +24,19 @@ NullCutRenderer& nullCutRenderer()
     static NullCutRenderer renderer;
     return renderer;
 }
+
+// Items of one chunk of a run at most: a few hundred moves of a common tool take a
+// fraction of a millisecond, which is as long as a cancel or the display waits.
+constexpr std::size_t kChunkItems = 256;
+// Grid rows a chunk's moves lay about: a wider tool takes fewer items a chunk.
+constexpr std::size_t kChunkStampRows = kChunkItems * 41;
+
+// Cutters of a run at most: past this many the helpers' share of each move's own work
+// (its geometry, its bands) outweighs the rows they take off the lead.
+constexpr int kMaxCutters = 8;
+// A run shorter than this many items cuts on one core: the threads' start and the
+// chunks' hand-over would cost more than they save.
+constexpr std::size_t kItemsWorthSharing = 2000;
 
 const simulate::UnitCircleTable& fallbackUnitCircle()
 {
@@ -67,6 +83,8 @@ void CCutKernel::Setup(const KernelSetup& setup)
     m_renderer = setup.renderer ? setup.renderer : &nullCutRenderer();
     m_clock = setup.clock ? setup.clock : &steadyPacingClock();
     m_progress = setup.progress;
+    m_cutters = setup.cutters;
+    m_stripeRows = std::max(setup.stripeRows, 1);
 }
 
 void CCutKernel::SetRefreshInterval(int items)
@@ -408,84 +426,151 @@ void CCutKernel::CutArcItem(const nc::PathArc& arc, bool clockwise, float offset
     }
 }
 
+int CCutKernel::SharingCutters(std::size_t items, int gridRows, int stampRows, int stripeRows)
+{
+    if (items < kItemsWorthSharing) {
+        return 1;
+    }
+    int cutters = std::min(static_cast<int>(platform::usableCores()), kMaxCutters);
+    // Every cutter should own a block of each stamp and of the grid, more than one at best.
+    cutters = std::min(cutters, stampRows / std::max(stripeRows, 1));
+    cutters = std::min(cutters, gridRows / (2 * std::max(stripeRows, 1)));
+    return std::max(cutters, 1);
+}
+
+std::vector<std::unique_ptr<CCutKernel>> CCutKernel::MakeStripeHelpers(unsigned item) const
+{
+    const int cutters = m_cutters > 0 ? m_cutters
+                                      : SharingCutters(m_path.items.size() - item, m_rows, m_last + 1, m_stripeRows);
+    std::vector<std::unique_ptr<CCutKernel>> helpers;
+    for (int index = 1; index < cutters; ++index) {
+        std::unique_ptr<CCutKernel> helper = MakeStripeHelper(RowStripes(cutters, index, m_stripeRows));
+        if (!helper) {
+            return {};  // this kind cuts on one core, or a helper's tables could not be had
+        }
+        helpers.push_back(std::move(helper));
+    }
+    return helpers;
+}
+
+void CCutKernel::CutItem(const nc::PathItem& entry, const ItemFrame& frame, ToolPlace& place)
+{
+    // A record index beyond its array is passed over like an unknown item.
+    const auto index = static_cast<unsigned>(entry.index);
+    switch (entry.kind) {
+    case nc::kItemRapid:
+    case nc::kItemFeed:
+        if (entry.index >= 0 && index < m_path.lines.size()) {
+            const nc::PathLine& line = m_path.lines[index];
+            CutLineItem(line, frame.offsetX, frame.offsetY);
+            place = {true, line.endX, line.endY, line.endZ};
+        }
+        break;
+    case nc::kItemCycleFeed:
+        if (entry.index >= 0 && index < m_path.lines.size()) {
+            const nc::PathLine& line = m_path.lines[index];
+            const float x = line.endX + frame.offsetX;
+            const float y = line.endY + frame.offsetY;
+            CutPoint(x, y, line.endZ);
+            if (line.endZ < m_blankTop) {
+                m_renderer->addChangedExtent(x, x, y, y);
+            }
+            if (line.endZ < m_blankBottom) {
+                m_renderer->requestFrame();
+            }
+            place = {true, line.endX, line.endY, line.endZ};
+        }
+        break;
+    case nc::kItemCwArc:
+    case nc::kItemCcwArc:
+        if (entry.index >= 0 && index < m_path.arcs.size()) {
+            const nc::PathArc& arc = m_path.arcs[index];
+            CutArcItem(arc, entry.kind == nc::kItemCwArc, frame.offsetX, frame.offsetY, frame.corner);
+            place = {true, arc.endX, arc.endY, arc.endZ};
+        }
+        break;
+    default:
+        break;  // tool changes end a chunk before they come
+    }
+}
+
+void CCutKernel::CutStripe(unsigned first, unsigned end)
+{
+    const ItemFrame frame = itemFrame();
+    ToolPlace place;
+    for (unsigned item = first; item < end; ++item) {
+        CutItem(m_path.items[item], frame, place);
+    }
+}
+
 int CCutKernel::CutPath()
 {
-    const float offsetX = -m_cutMinX;
-    const float offsetY = -m_cutMinY;
-    const float corner = CornerOffset();
     StartBatchClock();
-    unsigned item = m_currentItem.load(std::memory_order_relaxed);
+    const unsigned item = m_currentItem.load(std::memory_order_relaxed);
     if (item >= m_path.items.size()) {
         return kCutEndOfPath;
     }
-    bool positionKnown = false;
-    float toolX = 0.0f, toolY = 0.0f, toolZ = 0.0f;
+    CStripeCrew crew(MakeStripeHelpers(item), m_stripeRows);
+    // Every row again once the run ends, however it ends (the gouge check stamps directly).
+    struct StripesBack {
+        RowStripes& stripes;
+        ~StripesBack() { stripes = RowStripes(); }
+    } stripesBack{m_stripes};
+    m_stripes = crew.leadStripes();
+    const int code = CutChunks(item, crew);
+    m_cellsVisited += crew.finish();
+    return code;
+}
+
+int CCutKernel::CutChunks(unsigned item, CStripeCrew& crew)
+{
+    const ItemFrame frame = itemFrame();
+    const std::size_t count = m_path.items.size();
+    const std::size_t chunkItems =
+        std::clamp<std::size_t>(kChunkStampRows / static_cast<std::size_t>(std::max(m_last + 1, 1)), 1, kChunkItems);
+    ToolPlace place;
+    // The chunk before ended where its batch did (the batch may have changed since).
+    bool batchEnded = false;
     for (;;) {
         if (!running()) {
             return kCutStopped;
         }
+        std::size_t end = std::min(count, item + chunkItems);
+        std::size_t batchEnd = 0;  // none
         if (m_pacing.load(std::memory_order_relaxed)) {
             const auto batch = static_cast<unsigned>(m_batchSize.load(std::memory_order_relaxed));
-            if (item % batch == 0) {
+            if (item % batch == 0 || batchEnded) {
                 PaceBatch();
-                if (positionKnown) {
-                    m_renderer->drawFrame(toolX, toolY, toolZ);
+                if (place.known) {
+                    m_renderer->drawFrame(place.x, place.y, place.z);
                 }
+            }
+            // A frame comes only at the start of a chunk.
+            batchEnd = (static_cast<std::size_t>(item) / batch + 1) * batch;
+            end = std::min(end, batchEnd);
+        }
+        // A tool change ends the chunk before it, and the run when the chunk would start there.
+        for (std::size_t i = item; i < end; ++i) {
+            if (m_path.items[i].kind == nc::kItemToolChange) {
+                end = i;
+                break;
             }
         }
-        const nc::PathItem& entry = m_path.items[item];
-        GridLock lock(*m_renderer);
-        // A record index beyond its array is passed over like an unknown item.
-        const auto index = static_cast<unsigned>(entry.index);
-        switch (entry.kind) {
-        case nc::kItemRapid:
-        case nc::kItemFeed:
-            if (entry.index >= 0 && index < m_path.lines.size()) {
-                const nc::PathLine& line = m_path.lines[index];
-                CutLineItem(line, offsetX, offsetY);
-                toolX = line.endX;
-                toolY = line.endY;
-                toolZ = line.endZ;
-                positionKnown = true;
-            }
-            break;
-        case nc::kItemCycleFeed:
-            if (entry.index >= 0 && index < m_path.lines.size()) {
-                const nc::PathLine& line = m_path.lines[index];
-                const float x = line.endX + offsetX;
-                const float y = line.endY + offsetY;
-                CutPoint(x, y, line.endZ);
-                if (line.endZ < m_blankTop) {
-                    m_renderer->addChangedExtent(x, x, y, y);
-                }
-                if (line.endZ < m_blankBottom) {
-                    m_renderer->requestFrame();
-                }
-                toolX = line.endX;
-                toolY = line.endY;
-                toolZ = line.endZ;
-                positionKnown = true;
-            }
-            break;
-        case nc::kItemCwArc:
-        case nc::kItemCcwArc:
-            if (entry.index >= 0 && index < m_path.arcs.size()) {
-                const nc::PathArc& arc = m_path.arcs[index];
-                CutArcItem(arc, entry.kind == nc::kItemCwArc, offsetX, offsetY, corner);
-                toolX = arc.endX;
-                toolY = arc.endY;
-                toolZ = arc.endZ;
-                positionKnown = true;
-            }
-            break;
-        case nc::kItemToolChange:
+        if (end == item) {
             return kCutToolChange;
-        default:
-            break;
         }
-        ++item;
+        batchEnded = end == batchEnd;
+        {
+            GridLock lock(*m_renderer);
+            crew.handOut(item, static_cast<unsigned>(end));
+            for (std::size_t i = item; i < end; ++i) {
+                CutItem(m_path.items[i], frame, place);
+            }
+            crew.waitForChunk();
+        }
+        item = static_cast<unsigned>(end);
         m_currentItem.store(item, std::memory_order_relaxed);
-        if (item >= m_path.items.size()) {
+        if (item >= count) {
             return kCutEndOfPath;
         }
     }

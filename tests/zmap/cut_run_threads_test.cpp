@@ -11,6 +11,7 @@
 #include "tests/zmap/cut_fixture.h"
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
+#include "zmap/stripe_crew.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,8 @@ TEST(CutRunThreads, CancelStopsTheCutWithinAHundredMillisecondsOnItsOneWorker)
     EXPECT_LT(took, testsupport::kCancelBudget);
     EXPECT_LT(rig.model.GetCurrentItem(), rig.records.items.size());
     EXPECT_EQ(testsupport::unnamedWorkerCount(), workersBefore);
+    // The helpers that shared the worker's rows (named, so not counted above) are gone too.
+    EXPECT_EQ(testsupport::namedThreadCount(zmap::kStripeCutterName), 0u);
 }
 
 }  // namespace
