@@ -1,9 +1,11 @@
 #include "zmap/cut_kernel.h"
 
 #include "platform/usable_cores.h"
+#include "zmap/cutter_governor.h"
 #include "zmap/stripe_crew.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace zmap {
@@ -444,7 +446,7 @@ std::vector<std::unique_ptr<CCutKernel>> CCutKernel::MakeStripeHelpers(unsigned 
                                       : SharingCutters(m_path.items.size() - item, m_rows, m_last + 1, m_stripeRows);
     std::vector<std::unique_ptr<CCutKernel>> helpers;
     for (int index = 1; index < cutters; ++index) {
-        std::unique_ptr<CCutKernel> helper = MakeStripeHelper(RowStripes(cutters, index, m_stripeRows));
+        std::unique_ptr<CCutKernel> helper = MakeStripeHelper();
         if (!helper) {
             return {};  // this kind cuts on one core, or a helper's tables could not be had
         }
@@ -494,8 +496,9 @@ void CCutKernel::CutItem(const nc::PathItem& entry, const ItemFrame& frame, Tool
     }
 }
 
-void CCutKernel::CutStripe(unsigned first, unsigned end)
+void CCutKernel::CutStripe(unsigned first, unsigned end, const RowStripes& stripes)
 {
+    m_stripes = stripes;
     const ItemFrame frame = itemFrame();
     ToolPlace place;
     for (unsigned item = first; item < end; ++item) {
@@ -516,7 +519,6 @@ int CCutKernel::CutPath()
         RowStripes& stripes;
         ~StripesBack() { stripes = RowStripes(); }
     } stripesBack{m_stripes};
-    m_stripes = crew.leadStripes();
     const int code = CutChunks(item, crew);
     m_cellsVisited += crew.finish();
     return code;
@@ -531,6 +533,10 @@ int CCutKernel::CutChunks(unsigned item, CStripeCrew& crew)
     ToolPlace place;
     // The chunk before ended where its batch did (the batch may have changed since).
     bool batchEnded = false;
+    // A run asked for a number of cutters keeps them all; one left to this machine fields
+    // fewer while the machine is busy.
+    CutterGovernor governor(crew.cutters());
+    const bool governed = m_cutters <= 0;
     for (;;) {
         if (!running()) {
             return kCutStopped;
@@ -562,11 +568,18 @@ int CCutKernel::CutChunks(unsigned item, CStripeCrew& crew)
         batchEnded = end == batchEnd;
         {
             GridLock lock(*m_renderer);
-            crew.handOut(item, static_cast<unsigned>(end));
+            const int active = governor.active();
+            m_stripes = crew.leadStripes(active);
+            crew.handOut(item, static_cast<unsigned>(end), active);
+            const auto started = std::chrono::steady_clock::now();
             for (std::size_t i = item; i < end; ++i) {
                 CutItem(m_path.items[i], frame, place);
             }
+            const auto cut = std::chrono::steady_clock::now();
             crew.waitForChunk();
+            if (governed) {
+                governor.chunkDone(cut - started, std::chrono::steady_clock::now() - cut);
+            }
         }
         item = static_cast<unsigned>(end);
         m_currentItem.store(item, std::memory_order_relaxed);

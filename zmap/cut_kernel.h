@@ -43,7 +43,8 @@ struct KernelSetup {
     IPacingClock* clock = nullptr;         // null: the steady clock
     const platform::IProgress* progress = nullptr;  // the owner's cut progress, its cancel polled per chunk
     // Cutters that share the grid rows of a run (kernels that can): 0 as many as pay on
-    // this machine, 1 one. Rows go to them in blocks of stripeRows.
+    // this machine, fewer while it is busy; n > 0 exactly n throughout. Rows go to them in
+    // blocks of stripeRows.
     int cutters = 0;
     int stripeRows = kStripeRows;
 };
@@ -69,9 +70,9 @@ public:
     // is then the tool change) or kCutEndOfPath. The items go in chunks: the cancel is
     // polled and the grid locked once per chunk.
     int CutPath();
-    // Cuts items [first, end) on this kernel's own rows, without a renderer: the work of a
-    // helper cutter of a run.
-    void CutStripe(unsigned first, unsigned end);
+    // Cuts items [first, end) on the given rows, without a renderer: the work of a helper
+    // cutter of a run.
+    void CutStripe(unsigned first, unsigned end, const RowStripes& stripes);
 
     // From another thread while CutPath runs.
     void Halt() { m_runFlag.store(false, std::memory_order_relaxed); }
@@ -157,10 +158,10 @@ protected:
     // unless a kernel gathers them and lays them together when the arc ends.
     virtual void StampArcPoint(float x, float y, float z) { StampAtPoint(x, y, z); }
     virtual void FinishArcStamps() {}
-    // A helper cutter of a run that lays the given stripes: a kernel of this kind with
-    // this one's tables and move memory, over the same grid, with no renderer, clock or
-    // progress. Null: this kind cuts on one core.
-    virtual std::unique_ptr<CCutKernel> MakeStripeHelper(const RowStripes&) const { return nullptr; }
+    // A helper cutter of a run: a kernel of this kind with this one's tables and move
+    // memory, over the same grid, with no renderer, clock or progress. Null: this kind cuts
+    // on one core.
+    virtual std::unique_ptr<CCutKernel> MakeStripeHelper() const { return nullptr; }
 
     bool running() const;
     // Lowers one cell when v is below it; cells off the grid are left alone.

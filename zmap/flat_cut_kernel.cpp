@@ -85,7 +85,7 @@ void CFlatCutKernel::Setup(const KernelSetup& setup)
     m_covered = UniformStamp{};  // perhaps another grid
 }
 
-std::unique_ptr<CCutKernel> CFlatCutKernel::MakeStripeHelper(const RowStripes& stripes) const
+std::unique_ptr<CCutKernel> CFlatCutKernel::MakeStripeHelper() const
 {
     auto helper = std::make_unique<CFlatCutKernel>();
     KernelSetup setup = m_setup;
@@ -104,7 +104,6 @@ std::unique_ptr<CCutKernel> CFlatCutKernel::MakeStripeHelper(const RowStripes& s
         helper->m_covered.firsts = helper->m_discFirst.data();
         helper->m_covered.lasts = helper->m_discLast.data();
     }
-    helper->m_stripes = stripes;
     return helper;
 }
 

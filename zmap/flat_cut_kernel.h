@@ -49,7 +49,7 @@ protected:
     // once, over the union of their runs.
     void StampArcPoint(float x, float y, float z) override;
     void FinishArcStamps() override;
-    std::unique_ptr<CCutKernel> MakeStripeHelper(const RowStripes& stripes) const override;
+    std::unique_ptr<CCutKernel> MakeStripeHelper() const override;
 
 private:
     struct CellRef {

@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -17,7 +18,11 @@ namespace {
 
 // A chunk takes a fraction of a millisecond and the next follows within microseconds:
 // waiting threads look this many times before they sleep.
-constexpr int kSpinsBeforeSleep = 4000;
+constexpr int kSpinsBeforeSleep = 2000;
+
+constexpr int kActiveBits = 8;
+constexpr std::uint32_t kActiveMask = (1u << kActiveBits) - 1;
+constexpr std::size_t kMostHelpers = kActiveMask - 1;
 
 inline void spinPause()
 {
@@ -31,26 +36,28 @@ inline void spinPause()
 }  // namespace
 
 CStripeCrew::CStripeCrew(std::vector<std::unique_ptr<CCutKernel>> helpers, int stripeRows)
-    : m_helpers(std::move(helpers))
+    : m_helpers(std::move(helpers)), m_stripeRows(stripeRows)
 {
+    if (m_helpers.size() > kMostHelpers) {
+        m_helpers.resize(kMostHelpers);
+    }
     if (m_helpers.empty()) {
         return;
     }
     try {
         m_threads.reserve(m_helpers.size());
-        for (const std::unique_ptr<CCutKernel>& helper : m_helpers) {
-            CCutKernel* kernel = helper.get();
-            m_threads.emplace_back([this, kernel] {
+        for (std::size_t i = 0; i < m_helpers.size(); ++i) {
+            CCutKernel* kernel = m_helpers[i].get();
+            const int index = static_cast<int>(i) + 1;  // the lead is cutter 0
+            m_threads.emplace_back([this, kernel, index] {
                 ::pthread_setname_np(::pthread_self(), kStripeCutterName);
-                serve(*kernel);
+                serve(*kernel, index);
             });
         }
     } catch (const std::system_error&) {
         stop();
         m_helpers.clear();
-        return;
     }
-    m_leadStripes = RowStripes(static_cast<int>(m_helpers.size()) + 1, 0, stripeRows);
 }
 
 CStripeCrew::~CStripeCrew()
@@ -58,23 +65,21 @@ CStripeCrew::~CStripeCrew()
     stop();
 }
 
-void CStripeCrew::handOut(unsigned first, unsigned end)
+void CStripeCrew::handOut(unsigned first, unsigned end, int active)
 {
-    if (m_threads.empty()) {
-        return;
+    if (active <= 1) {
+        return;  // the lead alone: the helpers sleep on
     }
+    active = std::min(active, cutters());
     m_first = first;
     m_end = end;
-    m_busy.store(static_cast<int>(m_threads.size()), std::memory_order_relaxed);
-    m_round.fetch_add(1, std::memory_order_release);
+    m_busy.store(active - 1, std::memory_order_relaxed);
+    m_round.store((++m_sequence << kActiveBits) | static_cast<std::uint32_t>(active), std::memory_order_release);
     m_round.notify_all();
 }
 
 void CStripeCrew::waitForChunk()
 {
-    if (m_threads.empty()) {
-        return;
-    }
     for (int spin = 0; spin < kSpinsBeforeSleep; ++spin) {
         if (m_busy.load(std::memory_order_acquire) == 0) {
             return;
@@ -101,8 +106,7 @@ void CStripeCrew::stop()
     if (m_threads.empty()) {
         return;
     }
-    m_stopping = true;
-    m_round.fetch_add(1, std::memory_order_release);
+    m_round.store(++m_sequence << kActiveBits, std::memory_order_release);  // no cutters: stop
     m_round.notify_all();
     for (std::jthread& thread : m_threads) {
         thread.join();
@@ -110,9 +114,9 @@ void CStripeCrew::stop()
     m_threads.clear();
 }
 
-std::uint32_t CStripeCrew::awaitRound(std::uint32_t seen) const
+std::uint32_t CStripeCrew::awaitRound(std::uint32_t seen, bool spin) const
 {
-    for (int spin = 0; spin < kSpinsBeforeSleep; ++spin) {
+    for (int spins = spin ? kSpinsBeforeSleep : 0; spins > 0; --spins) {
         const std::uint32_t round = m_round.load(std::memory_order_acquire);
         if (round != seen) {
             return round;
@@ -123,15 +127,21 @@ std::uint32_t CStripeCrew::awaitRound(std::uint32_t seen) const
     return m_round.load(std::memory_order_acquire);
 }
 
-void CStripeCrew::serve(CCutKernel& helper)
+void CStripeCrew::serve(CCutKernel& helper, int index)
 {
     std::uint32_t seen = 0;
+    bool needed = true;  // a helper left out of a chunk sleeps at once: it is likely left out of the next
     for (;;) {
-        seen = awaitRound(seen);
-        if (m_stopping) {
+        seen = awaitRound(seen, needed);
+        const int active = static_cast<int>(seen & kActiveMask);
+        if (active == 0) {
             return;
         }
-        helper.CutStripe(m_first, m_end);
+        needed = index < active;
+        if (!needed) {
+            continue;
+        }
+        helper.CutStripe(m_first, m_end, RowStripes(active, index, m_stripeRows));
         if (m_busy.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             m_busy.notify_one();
         }

@@ -9,6 +9,11 @@
 // wait on nothing but the next chunk, so that wait is a chunk's work at most, and their
 // writes come before whatever takes the grid next. The chunk's bounds are written before
 // the release that hands it out and read after the acquire that sees it.
+//
+// Fewer cutters than the crew holds may take part in a chunk; the rows are then dealt
+// among those. Each cutter's move memory speaks of cells lowered to a height, and after a
+// chunk every row of every move in it has been laid by one of the cutters, so that the
+// memory holds for whichever rows a cutter is dealt next.
 
 #include "zmap/row_stripes.h"
 
@@ -37,28 +42,34 @@ public:
     CStripeCrew(const CStripeCrew&) = delete;
     CStripeCrew& operator=(const CStripeCrew&) = delete;
 
-    // The rows the lead lays while the crew runs.
-    RowStripes leadStripes() const { return m_leadStripes; }
-    // Each helper starts cutting items [first, end) on its own rows.
-    void handOut(unsigned first, unsigned end);
+    // The cutters it can field, the lead's included.
+    int cutters() const { return static_cast<int>(m_threads.size()) + 1; }
+    // The rows the lead lays when `active` cutters take part.
+    RowStripes leadStripes(int active) const { return RowStripes(active, 0, m_stripeRows); }
+    // Helpers 1 .. active - 1 start cutting items [first, end) on their rows.
+    void handOut(unsigned first, unsigned end, int active);
     // Returns once every helper has cut the chunk handed out last.
     void waitForChunk();
     // Stops and joins the helpers; then their cell updates, summed.
     std::uint64_t finish();
 
 private:
-    void serve(CCutKernel& helper);
-    std::uint32_t awaitRound(std::uint32_t seen) const;
+    void serve(CCutKernel& helper, int index);
+    std::uint32_t awaitRound(std::uint32_t seen, bool spin) const;
     void stop();
 
     std::vector<std::unique_ptr<CCutKernel>> m_helpers;
-    RowStripes m_leadStripes;
-    // Bumped to hand out a chunk (or the stop); the helpers wait for it to change.
+    int m_stripeRows = kStripeRows;
+    // The round a helper waits to see change: a sequence number above kActiveBits bits that
+    // hold the cutters of the chunk it hands out (0: stop). One word, so that a helper left
+    // out of a round, which nobody waits for, never reads what the next round writes.
     std::atomic<std::uint32_t> m_round{0};
+    std::uint32_t m_sequence = 0;  // the lead's own
     // Helpers still cutting the chunk handed out last.
     std::atomic<int> m_busy{0};
-    bool m_stopping = false;  // written before the round that tells the helpers
-    unsigned m_first = 0;     // the chunk, likewise
+    // The chunk: written before the round that hands it out, read only by the helpers that
+    // take part, which the lead waits for before it writes the next.
+    unsigned m_first = 0;
     unsigned m_end = 0;
     // Last, so that they are joined before anything they read goes.
     std::vector<std::jthread> m_threads;

@@ -49,7 +49,7 @@ private:
 };
 
 struct StripeCase {
-    int cutters;
+    int cutters;  // 0: left to the machine
     int stripeRows;
     int batch;        // below 1000: a frame at the start of every batch
     int cancelAtPoll;  // 0: no cancel
@@ -113,18 +113,23 @@ TEST_P(StripedRun, LeavesTheGridOfOneCutterAndVisitsEachCellOnce)
     EXPECT_EQ(striped.grid, kPropertyPathGrid);
     EXPECT_EQ(striped.toolChanges, 1);
     EXPECT_EQ(striped.stops, c.cancelAtPoll > 0 ? 1 : 0);
-    // The same chunks on one cutter: every row laid once, by one cutter.
-    const RunResult alone = cutWhole({1, c.stripeRows, c.batch, c.cancelAtPoll});
-    EXPECT_EQ(striped.cells, alone.cells);
+    if (c.cutters > 0) {
+        // The same chunks on one cutter: every row laid once, by one cutter. (A run left to
+        // the machine may deal the rows anew between chunks, and its cutters then remember
+        // less of what they laid.)
+        const RunResult alone = cutWhole({1, c.stripeRows, c.batch, c.cancelAtPoll});
+        EXPECT_EQ(striped.cells, alone.cells);
+    }
 }
 
 // Blocks of 1, 3 and 8 rows split the tool's 17 rows among owners in different ways; 16 is
-// about a whole stamp.
+// about a whole stamp. Cutters 0: as many as the machine gives, fewer while it is busy.
 INSTANTIATE_TEST_SUITE_P(Cutters, StripedRun,
                          testing::Values(StripeCase{1, 8, 1000, 0}, StripeCase{2, 8, 1000, 0},
                                          StripeCase{2, 16, 1000, 2}, StripeCase{3, 3, 7, 5},
                                          StripeCase{5, 1, 1000, 3}, StripeCase{5, 4, 250, 0},
-                                         StripeCase{8, 8, 13, 40}, StripeCase{8, 3, 1, 0}));
+                                         StripeCase{8, 8, 13, 40}, StripeCase{8, 3, 1, 0},
+                                         StripeCase{0, 1, 1000, 3}, StripeCase{0, 8, 7, 0}));
 
 // Counts the helpers' threads at the first frame of a run.
 class ThreadCountingDisplay final : public zmap::ICutRenderer {

@@ -1,0 +1,55 @@
+#pragma once
+
+// How many of a run's cutters take part in its next chunk. Each chunk ends when the
+// slowest cutter is done, so on a busy machine a helper that the system sets aside for a
+// time slice holds every other one up, and fewer cores cut faster than all of them. After
+// a chunk for which the lead waited on its helpers longer than it cut itself, one cutter
+// fewer takes part; after a calm stretch one more is tried, the stretch doubling each
+// time the try fails at once.
+
+#include <algorithm>
+#include <chrono>
+
+namespace zmap {
+
+class CutterGovernor {
+public:
+    explicit CutterGovernor(int cutters) : m_cutters(std::max(cutters, 1)), m_active(m_cutters) {}
+
+    int active() const { return m_active; }
+
+    // The lead's own time on the chunk and its wait for the helpers after it.
+    void chunkDone(std::chrono::nanoseconds own, std::chrono::nanoseconds waited)
+    {
+        const bool tried = m_justRaised;
+        m_justRaised = false;
+        if (waited > own && m_active > 1) {
+            --m_active;
+            m_calmChunks = 0;
+            if (tried) {
+                m_calmNeeded = std::min(2 * m_calmNeeded, kLongestCalm);
+            }
+            return;
+        }
+        if (tried) {
+            m_calmNeeded = kShortestCalm;
+        }
+        if (m_active < m_cutters && ++m_calmChunks >= m_calmNeeded) {
+            ++m_active;
+            m_calmChunks = 0;
+            m_justRaised = true;
+        }
+    }
+
+private:
+    static constexpr int kShortestCalm = 32;
+    static constexpr int kLongestCalm = 4096;
+
+    int m_cutters;
+    int m_active;
+    int m_calmChunks = 0;
+    int m_calmNeeded = kShortestCalm;
+    bool m_justRaised = false;  // the last chunk was the first with one more cutter
+};
+
+}  // namespace zmap
