@@ -145,9 +145,6 @@ public:
 
     // Cell updates made so far, a run's helpers' included (for throughput figures).
     std::uint64_t cellsVisited() const { return m_cellsVisited; }
-    // The cutters that share a run's rows when nothing else is asked: every usable core up
-    // to a limit, one where threads would not pay (a short run, a small grid or tool).
-    static int SharingCutters(std::size_t items, int gridRows, int stampRows, int stripeRows);
 
     int columns() const { return m_columns; }
     int rows() const { return m_rows; }
