@@ -1,5 +1,6 @@
-// How many cutters a run fields chunk by chunk: one fewer after a chunk whose helpers kept
-// the lead waiting, one more after a calm stretch that doubles while tries fail at once.
+// How many cutters a run fields chunk by chunk: half as many after slow chunks close
+// together (helpers kept the lead waiting), one more after a calm stretch that doubles
+// while tries fail at once.
 
 #include "zmap/cutter_governor.h"
 
@@ -11,7 +12,10 @@ namespace {
 
 using std::chrono::microseconds;
 
-// A chunk the lead cut in 100 us, waiting `waited` us for the helpers.
+constexpr int kCalm = 0;
+constexpr int kSlow = 300;
+
+// Chunks the lead cut in 100 us, waiting `waited` us for the helpers.
 void chunks(zmap::CutterGovernor& governor, int count, int waited)
 {
     for (int i = 0; i < count; ++i) {
@@ -26,44 +30,57 @@ TEST(CutterGovernor, CalmChunksKeepEveryCutter)
     EXPECT_EQ(governor.active(), 5);
 }
 
-TEST(CutterGovernor, EachSlowChunkTakesOneCutterAwayDownToTheLead)
+TEST(CutterGovernor, ALoneSlowChunkNowAndThenTakesNoCutterAway)
 {
     zmap::CutterGovernor governor(3);
-    chunks(governor, 1, 101);
-    EXPECT_EQ(governor.active(), 2);
-    chunks(governor, 5, 500);
+    for (int i = 0; i < 20; ++i) {
+        chunks(governor, 1, kSlow);
+        chunks(governor, 8, kCalm);
+    }
+    EXPECT_EQ(governor.active(), 3);
+}
+
+TEST(CutterGovernor, SlowChunksCloseTogetherHalveTheCuttersDownToTheLead)
+{
+    zmap::CutterGovernor governor(6);
+    chunks(governor, 1, kSlow);
+    chunks(governor, 7, kCalm);
+    chunks(governor, 1, kSlow);
+    EXPECT_EQ(governor.active(), 3);
+    chunks(governor, 2, kSlow);
+    EXPECT_EQ(governor.active(), 1);
+    chunks(governor, 10, kSlow);
     EXPECT_EQ(governor.active(), 1);
 }
 
 TEST(CutterGovernor, ACalmStretchBringsOneBackAndFailedTriesLengthenIt)
 {
     zmap::CutterGovernor governor(4);
-    chunks(governor, 1, 300);
-    ASSERT_EQ(governor.active(), 3);
-    chunks(governor, 31, 0);
+    chunks(governor, 2, kSlow);
+    ASSERT_EQ(governor.active(), 2);
+    chunks(governor, 31, kCalm);
+    EXPECT_EQ(governor.active(), 2);
+    chunks(governor, 1, kCalm);
     EXPECT_EQ(governor.active(), 3);
-    chunks(governor, 1, 0);
-    EXPECT_EQ(governor.active(), 4);
-    // The try fails at once: the next one waits twice as long.
-    chunks(governor, 1, 300);
-    ASSERT_EQ(governor.active(), 3);
-    chunks(governor, 63, 0);
+    // The one brought back makes its first chunk slow: it goes, and the next try waits
+    // twice as long.
+    chunks(governor, 1, kSlow);
+    ASSERT_EQ(governor.active(), 2);
+    chunks(governor, 63, kCalm);
+    EXPECT_EQ(governor.active(), 2);
+    chunks(governor, 1, kCalm);
     EXPECT_EQ(governor.active(), 3);
-    chunks(governor, 1, 0);
-    EXPECT_EQ(governor.active(), 4);
     // This try holds: the stretch is short again.
-    chunks(governor, 1, 0);
-    chunks(governor, 1, 300);
-    ASSERT_EQ(governor.active(), 3);
-    chunks(governor, 32, 0);
+    chunks(governor, 1, kCalm);
+    chunks(governor, 32, kCalm);
     EXPECT_EQ(governor.active(), 4);
 }
 
 TEST(CutterGovernor, OneCutterStaysOne)
 {
     zmap::CutterGovernor governor(1);
-    chunks(governor, 100, 500);
-    chunks(governor, 100, 0);
+    chunks(governor, 100, kSlow);
+    chunks(governor, 100, kCalm);
     EXPECT_EQ(governor.active(), 1);
 }
 
