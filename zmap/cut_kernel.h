@@ -174,8 +174,7 @@ protected:
     void lowerSpan(int row, int c0, int c1, float v);
     // Calls visit(gridRow, j, first, last) for each footprint row j of a stamp centred on
     // grid row `row` that lies on the grid and holds cells [first, last] of the given
-    // per-row column tables (-1: none).
-    // Only this cutter's rows are visited.
+    // per-row column tables (-1: none), of this cutter's rows only.
     template <class Visit>
     void forEachStampRow(int row, const int* firsts, const int* lasts, Visit&& visit) const
     {

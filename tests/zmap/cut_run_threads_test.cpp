@@ -204,6 +204,12 @@ TEST(CutRunThreads, CancelStopsTheCutWithinAHundredMillisecondsOnItsOneWorker)
     while (rig.display.take().empty()) {
         std::this_thread::yield();  // the cut has started
     }
+    // The helpers that share its rows name themselves as they start: until then they count
+    // as unnamed workers too.
+    const auto named = std::chrono::steady_clock::now() + testsupport::kCancelBudget;
+    while (testsupport::unnamedWorkerCount() > workersBefore + 1 && std::chrono::steady_clock::now() < named) {
+        std::this_thread::yield();
+    }
     EXPECT_EQ(testsupport::unnamedWorkerCount(), workersBefore + 1);
     const auto cancelledAt = std::chrono::steady_clock::now();
     progress.RequestStop();

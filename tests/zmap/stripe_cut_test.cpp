@@ -24,13 +24,7 @@ constexpr std::uint64_t kPropertyPathGrid = 0xdc1376daaf058c83ull;
 
 zmaptest::ProgramRecords propertyPath(float radius)
 {
-    zmaptest::PathMix mix;
-    mix.low = 5.0f;
-    mix.high = 55.0f;
-    mix.minArcRadius = 0.5f;
-    mix.maxArcRadius = 20.0f * radius;
-    zmaptest::ProgramRecords path;
-    zmaptest::generatePath(path, 10000, mix, 20261212);
+    zmaptest::ProgramRecords path = zmaptest::propertyTestPath(radius);
     path.items.insert(path.items.begin() + 5000, nc::PathItem{nc::kItemToolChange, 1, 1, 0});
     return path;
 }
