@@ -457,7 +457,7 @@ std::vector<std::unique_ptr<CCutKernel>> CCutKernel::MakeStripeHelpers(unsigned 
     return helpers;
 }
 
-void CCutKernel::CutItem(const nc::PathItem& entry, const ItemFrame& frame, ToolPlace& place)
+void CCutKernel::CutItem(const nc::PathItem& entry, const RecordOffsets& offsets, ToolPlace& place)
 {
     // A record index beyond its array is passed over like an unknown item.
     const auto index = static_cast<unsigned>(entry.index);
@@ -466,15 +466,15 @@ void CCutKernel::CutItem(const nc::PathItem& entry, const ItemFrame& frame, Tool
     case nc::kItemFeed:
         if (entry.index >= 0 && index < m_path.lines.size()) {
             const nc::PathLine& line = m_path.lines[index];
-            CutLineItem(line, frame.offsetX, frame.offsetY);
+            CutLineItem(line, offsets.offsetX, offsets.offsetY);
             place = {true, line.endX, line.endY, line.endZ};
         }
         break;
     case nc::kItemCycleFeed:
         if (entry.index >= 0 && index < m_path.lines.size()) {
             const nc::PathLine& line = m_path.lines[index];
-            const float x = line.endX + frame.offsetX;
-            const float y = line.endY + frame.offsetY;
+            const float x = line.endX + offsets.offsetX;
+            const float y = line.endY + offsets.offsetY;
             CutPoint(x, y, line.endZ);
             if (line.endZ < m_blankTop) {
                 m_renderer->addChangedExtent(x, x, y, y);
@@ -489,7 +489,7 @@ void CCutKernel::CutItem(const nc::PathItem& entry, const ItemFrame& frame, Tool
     case nc::kItemCcwArc:
         if (entry.index >= 0 && index < m_path.arcs.size()) {
             const nc::PathArc& arc = m_path.arcs[index];
-            CutArcItem(arc, entry.kind == nc::kItemCwArc, frame.offsetX, frame.offsetY, frame.corner);
+            CutArcItem(arc, entry.kind == nc::kItemCwArc, offsets.offsetX, offsets.offsetY, offsets.corner);
             place = {true, arc.endX, arc.endY, arc.endZ};
         }
         break;
@@ -501,10 +501,10 @@ void CCutKernel::CutItem(const nc::PathItem& entry, const ItemFrame& frame, Tool
 void CCutKernel::CutStripe(unsigned first, unsigned end, const RowStripes& stripes)
 {
     m_stripes = stripes;
-    const ItemFrame frame = itemFrame();
+    const RecordOffsets offsets = recordOffsets();
     ToolPlace place;
     for (unsigned item = first; item < end; ++item) {
-        CutItem(m_path.items[item], frame, place);
+        CutItem(m_path.items[item], offsets, place);
     }
 }
 
@@ -528,7 +528,7 @@ int CCutKernel::CutPath()
 
 int CCutKernel::CutChunks(unsigned item, CStripeCrew& crew)
 {
-    const ItemFrame frame = itemFrame();
+    const RecordOffsets offsets = recordOffsets();
     const std::size_t count = m_path.items.size();
     const std::size_t chunkItems =
         std::clamp<std::size_t>(kChunkStampRows / static_cast<std::size_t>(std::max(m_last + 1, 1)), 1, kChunkItems);
@@ -575,7 +575,7 @@ int CCutKernel::CutChunks(unsigned item, CStripeCrew& crew)
             crew.handOut(item, static_cast<unsigned>(end), active);
             const auto started = std::chrono::steady_clock::now();
             for (std::size_t i = item; i < end; ++i) {
-                CutItem(m_path.items[i], frame, place);
+                CutItem(m_path.items[i], offsets, place);
             }
             const auto cut = std::chrono::steady_clock::now();
             crew.waitForChunk();

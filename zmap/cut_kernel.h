@@ -316,14 +316,15 @@ private:
         bool known = false;
         float x = 0.0f, y = 0.0f, z = 0.0f;
     };
-    // Grid-local offsets of the run's records.
-    struct ItemFrame {
+    // What makes the run's records grid-local: the cut box's minimum taken away, and for
+    // arcs the footprint corner's offset.
+    struct RecordOffsets {
         float offsetX;
         float offsetY;
         float corner;
     };
-    ItemFrame itemFrame() const { return {-m_cutMinX, -m_cutMinY, CornerOffset()}; }
-    void CutItem(const nc::PathItem& entry, const ItemFrame& frame, ToolPlace& place);
+    RecordOffsets recordOffsets() const { return {-m_cutMinX, -m_cutMinY, CornerOffset()}; }
+    void CutItem(const nc::PathItem& entry, const RecordOffsets& offsets, ToolPlace& place);
     // The chunked walk of CutPath, with the helpers (if any) cutting beside it.
     int CutChunks(unsigned item, CStripeCrew& crew);
     // The helpers of a run from `item` on; none when one cutter does.
