@@ -204,7 +204,7 @@ void BM_CutThreePrograms(benchmark::State& state)
     state.counters["resample_ms"] = resampled / 1e6 / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["peak_rss_MB"] = static_cast<double>(benchsupport::peakRssBytes()) / 1048576.0;
 }
-BENCHMARK(BM_CutThreePrograms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutThreePrograms)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
