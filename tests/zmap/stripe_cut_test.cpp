@@ -13,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +128,47 @@ INSTANTIATE_TEST_SUITE_P(Cutters, StripedRun,
                                          StripeCase{5, 1, 1000, 3}, StripeCase{5, 4, 250, 0},
                                          StripeCase{8, 8, 13, 40}, StripeCase{8, 3, 1, 0},
                                          StripeCase{0, 1, 1000, 3}, StripeCase{0, 8, 7, 0}));
+
+// The flat kernel with its helper maker in reach, to drive a crew chunk by chunk.
+class CrewLead final : public zmap::CFlatCutKernel {
+public:
+    using CFlatCutKernel::MakeStripeHelper;
+};
+
+// A run left to the machine deals the rows anew when it fields fewer or more cutters; here
+// a fixed pattern of cutters per chunk, a helper left out of some chunks and called back in
+// others, must still leave the grid of one cutter.
+TEST(StripedRunThreads, RowsDealtAnewBetweenChunksLeaveTheGridOfOneCutter)
+{
+    constexpr int kCrew = 4;
+    constexpr int kBlockRows = 3;
+    constexpr unsigned kChunk = 200;
+    const int pattern[] = {1, 4, 2, 4, 3, 1, 4, 2};
+    zmaptest::FlatRig rig(4.0f, 0.25f, 241, 241);
+    const zmaptest::ProgramRecords path = zmaptest::propertyTestPath(rig.footprint.toolRadius);
+    rig.setup.path = {path.items, path.lines, path.arcs, {}};
+    rig.setup.rampZOffset = 0.01f;
+    CrewLead lead;
+    lead.Setup(rig.setup);
+    ASSERT_TRUE(lead.BuildTables());
+    std::vector<std::unique_ptr<zmap::CCutKernel>> helpers;
+    for (int i = 1; i < kCrew; ++i) {
+        helpers.push_back(lead.MakeStripeHelper());
+        ASSERT_NE(helpers.back(), nullptr);
+    }
+    zmap::CStripeCrew crew(std::move(helpers), kBlockRows);
+    ASSERT_EQ(crew.cutters(), kCrew);
+    const auto items = static_cast<unsigned>(path.items.size());
+    for (unsigned first = 0, chunk = 0; first < items; first += kChunk, ++chunk) {
+        const unsigned end = std::min(items, first + kChunk);
+        const int active = pattern[chunk % std::size(pattern)];
+        crew.handOut(first, end, active);
+        lead.CutStripe(first, end, crew.leadStripes(active));
+        crew.waitForChunk();
+    }
+    crew.finish();
+    EXPECT_EQ(zmaptest::gridHash(rig.grid, rig.setup.columns, rig.setup.rows), kPropertyPathGrid);
+}
 
 // Counts the helpers' threads at the first frame of a run.
 class ThreadCountingDisplay final : public zmap::ICutRenderer {
