@@ -444,8 +444,7 @@ void CCutKernel::CutArcItem(const nc::PathArc& arc, bool clockwise, float offset
 
 std::vector<std::unique_ptr<CCutKernel>> CCutKernel::MakeStripeHelpers(unsigned item) const
 {
-    const int cutters = m_cutters > 0 ? m_cutters
-                                      : sharingCutters(m_path.items.size() - item, m_rows, m_stripeRows);
+    const int cutters = m_cutters > 0 ? m_cutters : sharingCutters(m_path.items.size() - item, m_rows, m_stripeRows);
     std::vector<std::unique_ptr<CCutKernel>> helpers;
     for (int index = 1; index < cutters; ++index) {
         std::unique_ptr<CCutKernel> helper = MakeStripeHelper();

@@ -11,9 +11,9 @@
 
 #include <atomic>
 #include <cmath>
-#include <utility>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zmap {

@@ -60,10 +60,7 @@ CStripeCrew::CStripeCrew(std::vector<std::unique_ptr<CCutKernel>> helpers, int s
     }
 }
 
-CStripeCrew::~CStripeCrew()
-{
-    stop();
-}
+CStripeCrew::~CStripeCrew() { stop(); }
 
 void CStripeCrew::handOut(unsigned first, unsigned end, int active)
 {

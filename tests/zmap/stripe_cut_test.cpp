@@ -49,7 +49,7 @@ private:
 struct StripeCase {
     int cutters;  // 0: left to the machine
     int stripeRows;
-    int batch;        // below 1000: a frame at the start of every batch
+    int batch;         // below 1000: a frame at the start of every batch
     int cancelAtPoll;  // 0: no cancel
 };
 
@@ -124,9 +124,8 @@ TEST_P(StripedRun, LeavesTheGridOfOneCutterAndVisitsEachCellOnce)
 // about a whole stamp. Cutters 0: as many as the machine gives, fewer while it is busy.
 INSTANTIATE_TEST_SUITE_P(Cutters, StripedRun,
                          testing::Values(StripeCase{1, 8, 1000, 0}, StripeCase{2, 8, 1000, 0},
-                                         StripeCase{2, 16, 1000, 2}, StripeCase{3, 3, 7, 5},
-                                         StripeCase{5, 1, 1000, 3}, StripeCase{5, 4, 250, 0},
-                                         StripeCase{8, 8, 13, 40}, StripeCase{8, 3, 1, 0},
+                                         StripeCase{2, 16, 1000, 2}, StripeCase{3, 3, 7, 5}, StripeCase{5, 1, 1000, 3},
+                                         StripeCase{5, 4, 250, 0}, StripeCase{8, 8, 13, 40}, StripeCase{8, 3, 1, 0},
                                          StripeCase{0, 1, 1000, 3}, StripeCase{0, 8, 7, 0}));
 
 // The flat kernel with its helper maker in reach, to drive a crew chunk by chunk.
