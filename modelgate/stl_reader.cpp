@@ -4,7 +4,7 @@
 #include "modelgate/stl_format.h"
 #include "modelgate/triangle_buffer.h"
 #include "modelgate/triangle_normal.h"
-#include "modelgate/usable_cores.h"
+#include "platform/usable_cores.h"
 #include "platform/number_scan.h"
 
 #include <algorithm>
@@ -355,7 +355,7 @@ unsigned decodingThreads(std::size_t count)
     if (pieces < kPiecesForThreads) {
         return 1;  // starting threads would cost more than the faults they share
     }
-    return static_cast<unsigned>(std::min<std::size_t>(usableCores(), pieces));
+    return static_cast<unsigned>(std::min<std::size_t>(platform::usableCores(), pieces));
 }
 
 // count whole records from records, the file's first record, with pause and cancel polled per

@@ -1,6 +1,11 @@
 #include "zmap/cut_kernel.h"
 
+#include "platform/usable_cores.h"
+#include "zmap/cutter_governor.h"
+#include "zmap/stripe_crew.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace zmap {
@@ -20,6 +25,33 @@ NullCutRenderer& nullCutRenderer()
 {
     static NullCutRenderer renderer;
     return renderer;
+}
+
+// Items of one chunk of a run at most: a few hundred moves of a common tool take a
+// fraction of a millisecond, which is as long as a cancel or the display waits.
+constexpr std::size_t kChunkItems = 256;
+// Grid rows a chunk's moves lay about: a wider tool takes fewer items a chunk.
+constexpr std::size_t kChunkStampRows = kChunkItems * 41;
+
+// Cutters of a run at most: past this many the helpers' share of each move's own work
+// (its geometry, its bands) outweighs the rows they take off the lead (measured with
+// tools of 17 to 81 rows on a machine of eight cores).
+constexpr int kMaxCutters = 6;
+// A run shorter than this many items cuts on one core: it takes a few milliseconds at
+// most, and threads save a millisecond of it (2000 moves of a 10 mm tool: 2.0 ms on one
+// core, 1.0 ms on six).
+constexpr std::size_t kItemsWorthSharing = 2000;
+
+// The cutters that share a run's rows when nothing else is asked: every usable core up to
+// a limit, one where threads would not pay (a short run, a small grid).
+int sharingCutters(std::size_t items, int gridRows, int stripeRows)
+{
+    if (items < kItemsWorthSharing) {
+        return 1;
+    }
+    const int cores = static_cast<int>(std::min<unsigned>(platform::usableCores(), kMaxCutters));
+    // Each cutter owns two blocks of the grid at least.
+    return std::clamp(gridRows / (2 * std::max(stripeRows, 1)), 1, cores);
 }
 
 const simulate::UnitCircleTable& fallbackUnitCircle()
@@ -67,6 +99,8 @@ void CCutKernel::Setup(const KernelSetup& setup)
     m_renderer = setup.renderer ? setup.renderer : &nullCutRenderer();
     m_clock = setup.clock ? setup.clock : &steadyPacingClock();
     m_progress = setup.progress;
+    m_cutters = setup.cutters;
+    m_stripeRows = std::max(setup.stripeRows, 1);
 }
 
 void CCutKernel::SetRefreshInterval(int items)
@@ -408,84 +442,149 @@ void CCutKernel::CutArcItem(const nc::PathArc& arc, bool clockwise, float offset
     }
 }
 
+std::vector<std::unique_ptr<CCutKernel>> CCutKernel::MakeStripeHelpers(unsigned item) const
+{
+    const int cutters = m_cutters > 0 ? m_cutters : sharingCutters(m_path.items.size() - item, m_rows, m_stripeRows);
+    std::vector<std::unique_ptr<CCutKernel>> helpers;
+    for (int index = 1; index < cutters; ++index) {
+        std::unique_ptr<CCutKernel> helper = MakeStripeHelper();
+        if (!helper) {
+            return {};  // this kind cuts on one core, or a helper's tables could not be had
+        }
+        helpers.push_back(std::move(helper));
+    }
+    return helpers;
+}
+
+void CCutKernel::CutItem(const nc::PathItem& entry, const RecordOffsets& offsets, ToolPlace& place)
+{
+    // A record index beyond its array is passed over like an unknown item.
+    const auto index = static_cast<unsigned>(entry.index);
+    switch (entry.kind) {
+    case nc::kItemRapid:
+    case nc::kItemFeed:
+        if (entry.index >= 0 && index < m_path.lines.size()) {
+            const nc::PathLine& line = m_path.lines[index];
+            CutLineItem(line, offsets.offsetX, offsets.offsetY);
+            place = {true, line.endX, line.endY, line.endZ};
+        }
+        break;
+    case nc::kItemCycleFeed:
+        if (entry.index >= 0 && index < m_path.lines.size()) {
+            const nc::PathLine& line = m_path.lines[index];
+            const float x = line.endX + offsets.offsetX;
+            const float y = line.endY + offsets.offsetY;
+            CutPoint(x, y, line.endZ);
+            if (line.endZ < m_blankTop) {
+                m_renderer->addChangedExtent(x, x, y, y);
+            }
+            if (line.endZ < m_blankBottom) {
+                m_renderer->requestFrame();
+            }
+            place = {true, line.endX, line.endY, line.endZ};
+        }
+        break;
+    case nc::kItemCwArc:
+    case nc::kItemCcwArc:
+        if (entry.index >= 0 && index < m_path.arcs.size()) {
+            const nc::PathArc& arc = m_path.arcs[index];
+            CutArcItem(arc, entry.kind == nc::kItemCwArc, offsets.offsetX, offsets.offsetY, offsets.corner);
+            place = {true, arc.endX, arc.endY, arc.endZ};
+        }
+        break;
+    default:
+        break;  // tool changes end a chunk before they come
+    }
+}
+
+void CCutKernel::CutStripe(unsigned first, unsigned end, const RowStripes& stripes)
+{
+    m_stripes = stripes;
+    const RecordOffsets offsets = recordOffsets();
+    ToolPlace place;
+    for (unsigned item = first; item < end; ++item) {
+        CutItem(m_path.items[item], offsets, place);
+    }
+}
+
 int CCutKernel::CutPath()
 {
-    const float offsetX = -m_cutMinX;
-    const float offsetY = -m_cutMinY;
-    const float corner = CornerOffset();
     StartBatchClock();
-    unsigned item = m_currentItem.load(std::memory_order_relaxed);
+    const unsigned item = m_currentItem.load(std::memory_order_relaxed);
     if (item >= m_path.items.size()) {
         return kCutEndOfPath;
     }
-    bool positionKnown = false;
-    float toolX = 0.0f, toolY = 0.0f, toolZ = 0.0f;
+    CStripeCrew crew(MakeStripeHelpers(item), m_stripeRows);
+    // Every row again once the run ends, however it ends (the gouge check stamps directly).
+    struct StripesBack {
+        RowStripes& stripes;
+        ~StripesBack() { stripes = RowStripes(); }
+    } stripesBack{m_stripes};
+    const int code = CutChunks(item, crew);
+    m_cellsVisited += crew.finish();
+    return code;
+}
+
+int CCutKernel::CutChunks(unsigned item, CStripeCrew& crew)
+{
+    const RecordOffsets offsets = recordOffsets();
+    const std::size_t count = m_path.items.size();
+    const std::size_t chunkItems =
+        std::clamp<std::size_t>(kChunkStampRows / static_cast<std::size_t>(std::max(m_last + 1, 1)), 1, kChunkItems);
+    ToolPlace place;
+    // The chunk before ended where its batch did (the batch may have changed since).
+    bool batchEnded = false;
+    // A run asked for a number of cutters keeps them all; one left to this machine fields
+    // fewer while the machine is busy.
+    CutterGovernor governor(crew.cutters());
+    const bool governed = m_cutters <= 0;
     for (;;) {
         if (!running()) {
             return kCutStopped;
         }
+        std::size_t end = std::min(count, item + chunkItems);
+        std::size_t batchEnd = 0;  // none
         if (m_pacing.load(std::memory_order_relaxed)) {
             const auto batch = static_cast<unsigned>(m_batchSize.load(std::memory_order_relaxed));
-            if (item % batch == 0) {
+            if (item % batch == 0 || batchEnded) {
                 PaceBatch();
-                if (positionKnown) {
-                    m_renderer->drawFrame(toolX, toolY, toolZ);
+                if (place.known) {
+                    m_renderer->drawFrame(place.x, place.y, place.z);
                 }
+            }
+            // A frame comes only at the start of a chunk.
+            batchEnd = (static_cast<std::size_t>(item) / batch + 1) * batch;
+            end = std::min(end, batchEnd);
+        }
+        // A tool change ends the chunk before it, and the run when the chunk would start there.
+        for (std::size_t i = item; i < end; ++i) {
+            if (m_path.items[i].kind == nc::kItemToolChange) {
+                end = i;
+                break;
             }
         }
-        const nc::PathItem& entry = m_path.items[item];
-        GridLock lock(*m_renderer);
-        // A record index beyond its array is passed over like an unknown item.
-        const auto index = static_cast<unsigned>(entry.index);
-        switch (entry.kind) {
-        case nc::kItemRapid:
-        case nc::kItemFeed:
-            if (entry.index >= 0 && index < m_path.lines.size()) {
-                const nc::PathLine& line = m_path.lines[index];
-                CutLineItem(line, offsetX, offsetY);
-                toolX = line.endX;
-                toolY = line.endY;
-                toolZ = line.endZ;
-                positionKnown = true;
-            }
-            break;
-        case nc::kItemCycleFeed:
-            if (entry.index >= 0 && index < m_path.lines.size()) {
-                const nc::PathLine& line = m_path.lines[index];
-                const float x = line.endX + offsetX;
-                const float y = line.endY + offsetY;
-                CutPoint(x, y, line.endZ);
-                if (line.endZ < m_blankTop) {
-                    m_renderer->addChangedExtent(x, x, y, y);
-                }
-                if (line.endZ < m_blankBottom) {
-                    m_renderer->requestFrame();
-                }
-                toolX = line.endX;
-                toolY = line.endY;
-                toolZ = line.endZ;
-                positionKnown = true;
-            }
-            break;
-        case nc::kItemCwArc:
-        case nc::kItemCcwArc:
-            if (entry.index >= 0 && index < m_path.arcs.size()) {
-                const nc::PathArc& arc = m_path.arcs[index];
-                CutArcItem(arc, entry.kind == nc::kItemCwArc, offsetX, offsetY, corner);
-                toolX = arc.endX;
-                toolY = arc.endY;
-                toolZ = arc.endZ;
-                positionKnown = true;
-            }
-            break;
-        case nc::kItemToolChange:
+        if (end == item) {
             return kCutToolChange;
-        default:
-            break;
         }
-        ++item;
+        batchEnded = end == batchEnd;
+        {
+            GridLock lock(*m_renderer);
+            const int active = governor.active();
+            m_stripes = crew.leadStripes(active);
+            crew.handOut(item, static_cast<unsigned>(end), active);
+            const auto started = std::chrono::steady_clock::now();
+            for (std::size_t i = item; i < end; ++i) {
+                CutItem(m_path.items[i], offsets, place);
+            }
+            const auto cut = std::chrono::steady_clock::now();
+            crew.waitForChunk();
+            if (governed) {
+                governor.chunkDone(cut - started, std::chrono::steady_clock::now() - cut);
+            }
+        }
+        item = static_cast<unsigned>(end);
         m_currentItem.store(item, std::memory_order_relaxed);
-        if (item >= m_path.items.size()) {
+        if (item >= count) {
             return kCutEndOfPath;
         }
     }

@@ -4,14 +4,16 @@
 #include "platform/progress.h"
 #include "simulate/unit_circle_table.h"
 #include "zmap/pacing_clock.h"
+#include "zmap/row_stripes.h"
 #include "zmap/stock_display.h"
 #include "zmap/sweep_frame.h"
 #include "zmap/tool_footprint.h"
 
 #include <atomic>
 #include <cmath>
-#include <utility>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace zmap {
@@ -39,8 +41,15 @@ struct KernelSetup {
     unsigned startItem = 0;
     ICutRenderer* renderer = nullptr;      // null: nothing is shown
     IPacingClock* clock = nullptr;         // null: the steady clock
-    const platform::IProgress* progress = nullptr;  // the owner's cut progress, its cancel polled per item
+    const platform::IProgress* progress = nullptr;  // the owner's cut progress, its cancel polled per chunk
+    // Cutters that share the grid rows of a run (kernels that can): 0 as many as pay on
+    // this machine, fewer while it is busy; n > 0 exactly n throughout. Rows go to them in
+    // blocks of stripeRows.
+    int cutters = 0;
+    int stripeRows = kStripeRows;
 };
+
+class CStripeCrew;
 
 // A cutting kernel lowers the height grid along the moves of one tool: at every position
 // it lays the tool's footprint and keeps in each covered cell the lower of the cell and
@@ -58,8 +67,12 @@ public:
     // Builds the tables and runs CutPath; kCutFailed when a table cannot be had.
     virtual int BeginCut() = 0;
     // Walks the items from the current one: kCutStopped, kCutToolChange (the current item
-    // is then the tool change) or kCutEndOfPath.
+    // is then the tool change) or kCutEndOfPath. The items go in chunks: the cancel is
+    // polled and the grid locked once per chunk.
     int CutPath();
+    // Cuts items [first, end) on the given rows, without a renderer: the work of a helper
+    // cutter of a run.
+    void CutStripe(unsigned first, unsigned end, const RowStripes& stripes);
 
     // From another thread while CutPath runs.
     void Halt() { m_runFlag.store(false, std::memory_order_relaxed); }
@@ -130,7 +143,7 @@ public:
     void BuildDiscRowWidths(std::vector<int>& widths, float radius) const;
     void BuildDiscHalfWidths(std::vector<float>& halfWidths, float radius) const;
 
-    // Cell updates made so far (for throughput figures).
+    // Cell updates made so far, a run's helpers' included (for throughput figures).
     std::uint64_t cellsVisited() const { return m_cellsVisited; }
 
     int columns() const { return m_columns; }
@@ -142,6 +155,10 @@ protected:
     // unless a kernel gathers them and lays them together when the arc ends.
     virtual void StampArcPoint(float x, float y, float z) { StampAtPoint(x, y, z); }
     virtual void FinishArcStamps() {}
+    // A helper cutter of a run: a kernel of this kind with this one's tables and move
+    // memory, over the same grid, with no renderer, clock or progress. Null: this kind cuts
+    // on one core.
+    virtual std::unique_ptr<CCutKernel> MakeStripeHelper() const { return nullptr; }
 
     bool running() const;
     // Lowers one cell when v is below it; cells off the grid are left alone.
@@ -157,24 +174,21 @@ protected:
     void lowerSpan(int row, int c0, int c1, float v);
     // Calls visit(gridRow, j, first, last) for each footprint row j of a stamp centred on
     // grid row `row` that lies on the grid and holds cells [first, last] of the given
-    // per-row column tables (-1: none).
+    // per-row column tables (-1: none), of this cutter's rows only.
     template <class Visit>
     void forEachStampRow(int row, const int* firsts, const int* lasts, Visit&& visit) const
     {
-        for (int j = 0; j <= m_last; ++j) {
-            const int g = row - m_half + j;
-            if (g < 0) {
-                continue;
+        const int top = row - m_half;
+        m_stripes.forEachRun(std::max(top, 0), std::min(top + m_last, m_rows - 1), [&](int runFirst, int runLast) {
+            for (int g = runFirst; g <= runLast; ++g) {
+                const int j = g - top;
+                const int first = firsts[j];
+                const int last = lasts[j];
+                if (first >= 0 && last >= 0) {
+                    visit(g, j, first, last);
+                }
             }
-            if (g >= m_rows) {
-                break;
-            }
-            const int first = firsts[j];
-            const int last = lasts[j];
-            if (first >= 0 && last >= 0) {
-                visit(g, j, first, last);
-            }
-        }
+        });
     }
     int CellOf(float v) const { return Round(v / m_cell); }
     // The opening every kernel's ramp along one axis shares: a ramp shorter than a cell
@@ -243,9 +257,16 @@ protected:
         stampEnd(axis.column(a1, b), axis.row(a1, b));
         const int left = b - m_half;
         const float* __restrict profile = m_offsets[m_half];
-        m_cellsVisited += walkAxis(sweepGrid(), axis, a0, a1, left, b + m_half, [&](float& cell, int, int k) {
+        const auto rule = [&](float& cell, int, int k) {
             const float v = z + profile[k - left];
             cell = v < cell ? v : cell;
+        };
+        // The grid rows are the walk along y, the cross along x: only this cutter's.
+        const int rowFirst = std::max(axis.alongY ? a0 : left, 0);
+        const int rowLast = std::min(axis.alongY ? a1 : b + m_half, m_rows - 1);
+        m_stripes.forEachRun(rowFirst, rowLast, [&](int runFirst, int runLast) {
+            m_cellsVisited += axis.alongY ? walkAxis(sweepGrid(), axis, runFirst, runLast, left, b + m_half, rule)
+                                          : walkAxis(sweepGrid(), axis, a0, a1, runFirst, runLast, rule);
         });
     }
 
@@ -284,8 +305,30 @@ protected:
     IPacingClock* m_clock = nullptr;
     const platform::IProgress* m_progress = nullptr;
     std::uint64_t m_cellsVisited = 0;
+    // The rows this cutter lays: every row, but during a run whose rows are shared.
+    RowStripes m_stripes;
+    int m_cutters = 0;
+    int m_stripeRows = kStripeRows;
 
 private:
+    // Where the tool stands after the items cut so far (for frames).
+    struct ToolPlace {
+        bool known = false;
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+    };
+    // What makes the run's records grid-local: the cut box's minimum taken away, and for
+    // arcs the footprint corner's offset.
+    struct RecordOffsets {
+        float offsetX;
+        float offsetY;
+        float corner;
+    };
+    RecordOffsets recordOffsets() const { return {-m_cutMinX, -m_cutMinY, CornerOffset()}; }
+    void CutItem(const nc::PathItem& entry, const RecordOffsets& offsets, ToolPlace& place);
+    // The chunked walk of CutPath, with the helpers (if any) cutting beside it.
+    int CutChunks(unsigned item, CStripeCrew& crew);
+    // The helpers of a run from `item` on; none when one cutter does.
+    std::vector<std::unique_ptr<CCutKernel>> MakeStripeHelpers(unsigned item) const;
     void CutLineItem(const nc::PathLine& line, float offsetX, float offsetY);
     void CutArcItem(const nc::PathArc& arc, bool clockwise, float offsetX, float offsetY, float cornerOffset);
     bool LayArcCcw(float x0, float y0, float z0, float x1, float y1, float z1, float cx, float cy, float r, float a0,

@@ -81,7 +81,30 @@ bool CFlatCutKernel::BuildTables()
 void CFlatCutKernel::Setup(const KernelSetup& setup)
 {
     CCutKernel::Setup(setup);
+    m_setup = setup;
     m_covered = UniformStamp{};  // perhaps another grid
+}
+
+std::unique_ptr<CCutKernel> CFlatCutKernel::MakeStripeHelper() const
+{
+    auto helper = std::make_unique<CFlatCutKernel>();
+    KernelSetup setup = m_setup;
+    setup.renderer = nullptr;
+    setup.clock = nullptr;
+    setup.progress = nullptr;
+    helper->Setup(setup);
+    if (!helper->BuildTables()) {
+        return nullptr;
+    }
+    // The move memory as it stands: the helper decides every stamp as this kernel would.
+    helper->m_lastStamp = m_lastStamp;
+    helper->m_moveSlope = m_moveSlope;
+    helper->m_covered = m_covered;
+    if (m_covered.firsts != nullptr && m_covered.firsts == m_discFirst.data()) {
+        helper->m_covered.firsts = helper->m_discFirst.data();
+        helper->m_covered.lasts = helper->m_discLast.data();
+    }
+    return helper;
 }
 
 int CFlatCutKernel::BeginCut()
@@ -325,36 +348,38 @@ void CFlatCutKernel::stampUniform(const UniformStamp& stamp)
     // forEachStampRow's rows, each one run less what the last stamp covered. Row j here is
     // row j + shift of the last stamp.
     const int h = m_half;
-    const int jFirst = std::max(0, h - stamp.row);
-    const int jLast = std::min(m_last, m_rows - 1 - stamp.row + h);
+    const int top = stamp.row - h;  // the grid row of stamp row 0
     const int base = stamp.col - h;
     const bool skip = m_covered.firsts != nullptr && stamp.z == m_covered.z;
     const std::int64_t shift = static_cast<std::int64_t>(stamp.row) - m_covered.row;
     const int coveredBase = m_covered.col - h;
     std::uint64_t visited = 0;
-    for (int j = jFirst; j <= jLast; ++j) {
-        const int first = stamp.firsts[j];
-        const int last = stamp.lasts[j];
-        if (j + kRowsAhead <= jLast && stamp.firsts[j + kRowsAhead] >= 0 && stamp.lasts[j + kRowsAhead] >= 0) {
-            prefetchRun(m_grid[stamp.row - h + j + kRowsAhead], base + stamp.firsts[j + kRowsAhead],
-                        base + stamp.lasts[j + kRowsAhead], m_columns);
-        }
-        if (first < 0 || last < 0) {
-            continue;
-        }
-        int k0 = 1;
-        int k1 = 0;
-        const std::int64_t jc = j + shift;
-        if (skip && jc >= 0 && jc <= m_last) {
-            const int coveredFirst = m_covered.firsts[jc];
-            const int coveredLast = m_covered.lasts[jc];
-            if (coveredFirst >= 0 && coveredLast >= 0) {
-                k0 = coveredBase + coveredFirst;
-                k1 = coveredBase + coveredLast;
+    m_stripes.forEachRun(std::max(top, 0), std::min(top + m_last, m_rows - 1), [&](int runFirst, int runLast) {
+        const int jLast = runLast - top;
+        for (int j = runFirst - top; j <= jLast; ++j) {
+            const int first = stamp.firsts[j];
+            const int last = stamp.lasts[j];
+            if (j + kRowsAhead <= jLast && stamp.firsts[j + kRowsAhead] >= 0 && stamp.lasts[j + kRowsAhead] >= 0) {
+                prefetchRun(m_grid[top + j + kRowsAhead], base + stamp.firsts[j + kRowsAhead],
+                            base + stamp.lasts[j + kRowsAhead], m_columns);
             }
+            if (first < 0 || last < 0) {
+                continue;
+            }
+            int k0 = 1;
+            int k1 = 0;
+            const std::int64_t jc = j + shift;
+            if (skip && jc >= 0 && jc <= m_last) {
+                const int coveredFirst = m_covered.firsts[jc];
+                const int coveredLast = m_covered.lasts[jc];
+                if (coveredFirst >= 0 && coveredLast >= 0) {
+                    k0 = coveredBase + coveredFirst;
+                    k1 = coveredBase + coveredLast;
+                }
+            }
+            visited += lowerExcept(m_grid[top + j], m_columns, base + first, base + last, k0, k1, stamp.z);
         }
-        visited += lowerExcept(m_grid[stamp.row - h + j], m_columns, base + first, base + last, k0, k1, stamp.z);
-    }
+    });
     m_cellsVisited += visited;
     m_covered = stamp;
 }
@@ -370,31 +395,33 @@ void CFlatCutKernel::cutUniformRows(int first, int last, float z, const UniformS
     };
     const auto laid = [](ColumnSpan p) { return static_cast<int>(p.first <= p.last); };
     std::uint64_t visited = 0;
-    for (int g = first; g <= last; ++g) {
-        // Empty runs are kNoRun, which neither minimum nor maximum takes.
-        const ColumnSpan a = stampRun(start, g);
-        const ColumnSpan b = stampRun(end, g);
-        const ColumnSpan c = extra(g);
-        if (g + kRowsAhead <= last) {
-            prefetchRun(m_grid[g + kRowsAhead], std::min(std::min(a.first, b.first), c.first),
-                        std::max(std::max(a.last, b.last), c.last), m_columns);
-        }
-        if (!oneRun) {
-            // Runs that touch one another: two of three, or the only two, make one run.
-            const int runs = laid(a) + laid(b) + laid(c);
-            const int touching = touch(a, b) + touch(a, c) + touch(b, c);
-            if (touching < runs - 1) {
-                lowerUnion(g, a, b, c, z);
-                continue;
+    m_stripes.forEachRun(first, last, [&](int runFirst, int runLast) {
+        for (int g = runFirst; g <= runLast; ++g) {
+            // Empty runs are kNoRun, which neither minimum nor maximum takes.
+            const ColumnSpan a = stampRun(start, g);
+            const ColumnSpan b = stampRun(end, g);
+            const ColumnSpan c = extra(g);
+            if (g + kRowsAhead <= runLast) {
+                prefetchRun(m_grid[g + kRowsAhead], std::min(std::min(a.first, b.first), c.first),
+                            std::max(std::max(a.last, b.last), c.last), m_columns);
+            }
+            if (!oneRun) {
+                // Runs that touch one another: two of three, or the only two, make one run.
+                const int runs = laid(a) + laid(b) + laid(c);
+                const int touching = touch(a, b) + touch(a, c) + touch(b, c);
+                if (touching < runs - 1) {
+                    lowerUnion(g, a, b, c, z);
+                    continue;
+                }
+            }
+            const int lo = std::min(std::min(a.first, b.first), c.first);
+            const int hi = std::max(std::max(a.last, b.last), c.last);
+            if (lo <= hi) {
+                const ColumnSpan covered = coveredColumns(g, z);
+                visited += lowerExcept(m_grid[g], m_columns, lo, hi, covered.first, covered.last, z);
             }
         }
-        const int lo = std::min(std::min(a.first, b.first), c.first);
-        const int hi = std::max(std::max(a.last, b.last), c.last);
-        if (lo <= hi) {
-            const ColumnSpan covered = coveredColumns(g, z);
-            visited += lowerExcept(m_grid[g], m_columns, lo, hi, covered.first, covered.last, z);
-        }
-    }
+    });
     m_cellsVisited += visited;
     m_covered = end;
 }
@@ -448,63 +475,70 @@ void CFlatCutKernel::FinishArcStamps()
     // two runs share may be lowered twice, which changes nothing.
     int* openFirst = m_arcFirst.data();
     int* openLast = m_arcLast.data();
-    std::fill(openFirst + rowFirst, openFirst + rowLast + 1, kNoRun.first);
-    std::fill(openLast + rowFirst, openLast + rowLast + 1, kNoRun.last);
+    m_stripes.forEachRun(rowFirst, rowLast, [&](int runFirst, int runLast) {
+        std::fill(openFirst + runFirst, openFirst + runLast + 1, kNoRun.first);
+        std::fill(openLast + runFirst, openLast + runLast + 1, kNoRun.last);
+    });
     for (const CellRef& stamp : m_arcStamps) {
-        const int jFirst = std::max(0, h - stamp.row);
-        const int jLast = std::min(m_last, m_rows - 1 - stamp.row + h);
+        const int top = stamp.row - h;  // the grid row of stamp row 0
         const int base = stamp.col - h;
-        // Rows shifted so that index j is grid row stamp.row - h + j.
-        int* __restrict rowFirsts = openFirst + (stamp.row - h);
-        int* __restrict rowLasts = openLast + (stamp.row - h);
+        // Rows shifted so that index j is grid row top + j.
+        int* __restrict rowFirsts = openFirst + top;
+        int* __restrict rowLasts = openLast + top;
         const int* __restrict firsts = m_firstColumns;
         const int* __restrict lasts = m_lastColumns;
-        // Mostly every row's run touches the open one: then each open run only widens,
-        // in a loop without branches. A gap sends the stamp through the row by row path.
-        int gap = 0;
-        for (int j = jFirst; j <= jLast; ++j) {
-            const int laid = static_cast<int>(firsts[j] >= 0) & static_cast<int>(lasts[j] >= 0);
-            const int open = static_cast<int>(rowFirsts[j] <= rowLasts[j]);
-            const int a = base + firsts[j];
-            const int b = base + lasts[j];
-            gap |= laid & open & (static_cast<int>(a > rowLasts[j] + 1) | static_cast<int>(b < rowFirsts[j] - 1));
-        }
-        if (gap == 0) {
+        m_stripes.forEachRun(std::max(top, 0), std::min(top + m_last, m_rows - 1), [&](int runFirst, int runLast) {
+            const int jFirst = runFirst - top;
+            const int jLast = runLast - top;
+            // Mostly every row's run touches the open one: then each open run only widens,
+            // in a loop without branches. A gap sends the rows through the row by row path.
+            int gap = 0;
             for (int j = jFirst; j <= jLast; ++j) {
-                // All ones where the stamp has cells in the row, else zero.
-                const int laid = -(static_cast<int>(firsts[j] >= 0) & static_cast<int>(lasts[j] >= 0));
-                const int widerFirst = std::min(base + firsts[j], rowFirsts[j]);
-                const int widerLast = std::max(base + lasts[j], rowLasts[j]);
-                rowFirsts[j] = (widerFirst & laid) | (rowFirsts[j] & ~laid);
-                rowLasts[j] = (widerLast & laid) | (rowLasts[j] & ~laid);
+                const int laid = static_cast<int>(firsts[j] >= 0) & static_cast<int>(lasts[j] >= 0);
+                const int open = static_cast<int>(rowFirsts[j] <= rowLasts[j]);
+                const int a = base + firsts[j];
+                const int b = base + lasts[j];
+                gap |= laid & open & (static_cast<int>(a > rowLasts[j] + 1) | static_cast<int>(b < rowFirsts[j] - 1));
             }
-            continue;
-        }
-        for (int j = jFirst; j <= jLast; ++j) {
-            const int first = m_firstColumns[j];
-            const int last = m_lastColumns[j];
-            if (first < 0 || last < 0) {
-                continue;
+            if (gap == 0) {
+                for (int j = jFirst; j <= jLast; ++j) {
+                    // All ones where the stamp has cells in the row, else zero.
+                    const int laid = -(static_cast<int>(firsts[j] >= 0) & static_cast<int>(lasts[j] >= 0));
+                    const int widerFirst = std::min(base + firsts[j], rowFirsts[j]);
+                    const int widerLast = std::max(base + lasts[j], rowLasts[j]);
+                    rowFirsts[j] = (widerFirst & laid) | (rowFirsts[j] & ~laid);
+                    rowLasts[j] = (widerLast & laid) | (rowLasts[j] & ~laid);
+                }
+                return;
             }
-            const ColumnSpan run{base + first, base + last};
-            if (rowFirsts[j] <= rowLasts[j] && (run.first > rowLasts[j] + 1 || run.last < rowFirsts[j] - 1)) {
-                lowerRowRun(stamp.row - h + j, {rowFirsts[j], rowLasts[j]});
-                rowFirsts[j] = run.first;
-                rowLasts[j] = run.last;
-                continue;
+            for (int j = jFirst; j <= jLast; ++j) {
+                const int first = firsts[j];
+                const int last = lasts[j];
+                if (first < 0 || last < 0) {
+                    continue;
+                }
+                const ColumnSpan run{base + first, base + last};
+                if (rowFirsts[j] <= rowLasts[j] && (run.first > rowLasts[j] + 1 || run.last < rowFirsts[j] - 1)) {
+                    lowerRowRun(top + j, {rowFirsts[j], rowLasts[j]});
+                    rowFirsts[j] = run.first;
+                    rowLasts[j] = run.last;
+                    continue;
+                }
+                rowFirsts[j] = std::min(rowFirsts[j], run.first);
+                rowLasts[j] = std::max(rowLasts[j], run.last);
             }
-            rowFirsts[j] = std::min(rowFirsts[j], run.first);
-            rowLasts[j] = std::max(rowLasts[j], run.last);
-        }
+        });
     }
-    for (int g = rowFirst; g <= rowLast; ++g) {
-        if (g + kRowsAhead <= rowLast) {
-            prefetchRun(m_grid[g + kRowsAhead], openFirst[g + kRowsAhead], openLast[g + kRowsAhead], m_columns);
+    m_stripes.forEachRun(rowFirst, rowLast, [&](int runFirst, int runLast) {
+        for (int g = runFirst; g <= runLast; ++g) {
+            if (g + kRowsAhead <= runLast) {
+                prefetchRun(m_grid[g + kRowsAhead], openFirst[g + kRowsAhead], openLast[g + kRowsAhead], m_columns);
+            }
+            if (openFirst[g] <= openLast[g]) {
+                lowerRowRun(g, {openFirst[g], openLast[g]});
+            }
         }
-        if (openFirst[g] <= openLast[g]) {
-            lowerRowRun(g, {openFirst[g], openLast[g]});
-        }
-    }
+    });
     m_cellsVisited += visited;
     m_covered = footprintAt(m_arcStamps.back().col, m_arcStamps.back().row, z);
     m_arcStamps.clear();
@@ -870,24 +904,26 @@ void CFlatCutKernel::RampBand(float x0, float y0, float z0, float x1, float y1, 
     ColumnSpan spans[3];
     const RampRow columnsRow{m_cell, band.x0, g.ux, g.uy, 0.0f, 0.0f};
     RampColumns xs(m_rampAlongX.data(), m_rampAcrossX.data(), columnsRow);
-    for (int gy = g.rowFirst; gy <= g.rowLast; ++gy) {
-        const float y = static_cast<float>(gy) * m_cell - band.y0;
-        int count = 1;
-        if (bandRows.oneSpanRows()) {
-            spans[0] = bandRows.at(gy);
-            count = spans[0].first <= spans[0].last ? 1 : 0;
-        } else {
-            count = sweepdetail::bandRowSpans(band, g, y, m_cell, m_columns, spans);
+    m_stripes.forEachRun(g.rowFirst, g.rowLast, [&](int runFirst, int runLast) {
+        for (int gy = runFirst; gy <= runLast; ++gy) {
+            const float y = static_cast<float>(gy) * m_cell - band.y0;
+            int count = 1;
+            if (bandRows.oneSpanRows()) {
+                spans[0] = bandRows.at(gy);
+                count = spans[0].first <= spans[0].last ? 1 : 0;
+            } else {
+                count = sweepdetail::bandRowSpans(band, g, y, m_cell, m_columns, spans);
+            }
+            if (count > 0 && gy + kRowsAhead <= runLast) {
+                prefetchRun(m_grid[gy + kRowsAhead], spans[0].first, spans[count - 1].last, m_columns);
+            }
+            const RampRow row{m_cell, band.x0, g.ux, g.uy, y * g.uy, y * g.ux};
+            for (int s = 0; s < count; ++s) {
+                visited += static_cast<std::uint64_t>(spans[s].last - spans[s].first + 1);
+                lowerRampRun(m_grid[gy], spans[s].first, spans[s].last, m_columns, rule, row, xs);
+            }
         }
-        if (count > 0 && gy + kRowsAhead <= g.rowLast) {
-            prefetchRun(m_grid[gy + kRowsAhead], spans[0].first, spans[count - 1].last, m_columns);
-        }
-        const RampRow row{m_cell, band.x0, g.ux, g.uy, y * g.uy, y * g.ux};
-        for (int s = 0; s < count; ++s) {
-            visited += static_cast<std::uint64_t>(spans[s].last - spans[s].first + 1);
-            lowerRampRun(m_grid[gy], spans[s].first, spans[s].last, m_columns, rule, row, xs);
-        }
-    }
+    });
     m_cellsVisited += visited;
 }
 

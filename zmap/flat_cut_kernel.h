@@ -14,6 +14,9 @@ namespace zmap {
 // row of a level move, a point or an arc once over the union of its stamps, band or prism,
 // and leaves out the cells that its last stamp of an equal height covered. That memory
 // holds while nothing raises a cell between its calls; Setup and BuildTables drop it.
+//
+// A run shares its grid rows among cores (row_stripes.h): each cutter walks only its own
+// rows of every move, with a move memory of its own, which speaks only of its own rows.
 class CFlatCutKernel : public CCutKernel {
 public:
     CFlatCutKernel() = default;
@@ -46,6 +49,7 @@ protected:
     // once, over the union of their runs.
     void StampArcPoint(float x, float y, float z) override;
     void FinishArcStamps() override;
+    std::unique_ptr<CCutKernel> MakeStripeHelper() const override;
 
 private:
     struct CellRef {
@@ -91,6 +95,8 @@ private:
     // Makes the move slope positive; false when a band could not be walked with it.
     bool SteadyDirection();
 
+    // What Setup was given, for the helpers of a run.
+    KernelSetup m_setup;
     std::vector<int> m_rowLimits;
     std::vector<int> m_discRowWidths;
     std::vector<float> m_discHalfWidths;

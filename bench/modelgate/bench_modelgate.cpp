@@ -13,7 +13,7 @@
 #include "modelgate/occt_reader.h"
 #include "modelgate/stl_writer.h"
 #include "modelgate/triangles_handle.h"
-#include "modelgate/usable_cores.h"
+#include "platform/usable_cores.h"
 #include "plate_model.h"
 #include "support/bench_support.h"
 
@@ -316,7 +316,7 @@ void BM_StepMesh(benchmark::State& state)
     state.counters["kernel_parallel_ms"] = 1000.0 * kernel / samples;
     state.counters["speedup"] = allCores > 0 ? oneCore / allCores : 0.0;
     state.counters["versus_kernel"] = allCores > 0 ? kernel / allCores : 0.0;
-    state.counters["cores"] = modelgate::usableCores();
+    state.counters["cores"] = platform::usableCores();
     state.counters["triangles"] = triangles;
     state.SetLabel(std::string(modelName(model)) + ", all cores");
 }

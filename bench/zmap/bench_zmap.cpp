@@ -1,9 +1,12 @@
 // The kernels at cutting pace: a long generated program (level lines, ramps, arcs, drill
-// points) through CutPath over a large grid, without a display, one row per tool.
+// points) through CutPath over a large grid, without a display, one row per tool. The flat
+// tool, whose runs share their rows among cores, has a row on every usable core and one held
+// to one core; times are wall clock, as the user waits.
 
 #include "support/bench_support.h"
 #include "support/silent_prompt.h"
 
+#include "platform/usable_cores.h"
 #include "tests/zmap/grid_hash.h"
 #include "tests/zmap/random_path.h"
 #include "zmap/ball_cut_kernel.h"
@@ -97,6 +100,7 @@ void BM_KernelCutPath(benchmark::State& state)
     Workload w;
     prepare(w, row.tool, columns, rows, benchsupport::size(100000, 2000));
     w.setup.analyticStamps = row.analyticStamps;
+    w.setup.cutters = static_cast<int>(state.range(3));
     std::uint64_t cells = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -121,16 +125,24 @@ void BM_KernelCutPath(benchmark::State& state)
         static_cast<double>(cells) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1)) /
         static_cast<double>(w.path.items.size());
     state.counters["peak_rss_MB"] = static_cast<double>(benchsupport::peakRssBytes()) / 1048576.0;
+    state.counters["usable_cores"] = static_cast<double>(platform::usableCores());
 }
 
 void kernelRowArgs(benchmark::internal::Benchmark* b)
 {
+    // cutters 0: as many as pay on this machine; 1: one core.
+    b->Args({0, 2000, 2000, 0});
     for (std::size_t i = 0; i < kernelRows().size(); ++i) {
-        b->Args({static_cast<std::int64_t>(i), 2000, 2000});
+        b->Args({static_cast<std::int64_t>(i), 2000, 2000, 1});
     }
-    b->Args({0, 6000, 4500});  // the flat tool on a large grid
+    b->Args({0, 6000, 4500, 0});  // the flat tool on a large grid
+    b->Args({0, 6000, 4500, 1});
 }
-BENCHMARK(BM_KernelCutPath)->Apply(kernelRowArgs)->ArgNames({"tool", "columns", "rows"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KernelCutPath)
+    ->Apply(kernelRowArgs)
+    ->ArgNames({"tool", "columns", "rows", "cutters"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 tools::ToolRecord flatMill(const char* diameter)
 {
@@ -192,7 +204,7 @@ void BM_CutThreePrograms(benchmark::State& state)
     state.counters["resample_ms"] = resampled / 1e6 / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["peak_rss_MB"] = static_cast<double>(benchsupport::peakRssBytes()) / 1048576.0;
 }
-BENCHMARK(BM_CutThreePrograms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutThreePrograms)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

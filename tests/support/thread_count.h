@@ -35,6 +35,25 @@ inline std::size_t threadCount()
     return count;
 }
 
+// Threads that carry the given name (at most 15 characters, as the system keeps them).
+inline std::size_t namedThreadCount(const std::string& name)
+{
+    std::size_t count = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') {
+                continue;
+            }
+            std::ifstream in(std::string("/proc/self/task/") + entry->d_name + "/comm");
+            std::string comm;
+            std::getline(in, comm);
+            count += comm == name;
+        }
+        closedir(dir);
+    }
+    return count;
+}
+
 // Threads besides the main one that carry no name of their own: the workers the
 // program's jobs start. Qt, GLib and the sanitizers name their threads, and start them
 // when they please, so counting only these keeps such counts exact.

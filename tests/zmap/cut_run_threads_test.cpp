@@ -11,6 +11,7 @@
 #include "tests/zmap/cut_fixture.h"
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
+#include "zmap/stripe_crew.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,12 @@ TEST(CutRunThreads, CancelStopsTheCutWithinAHundredMillisecondsOnItsOneWorker)
     while (rig.display.take().empty()) {
         std::this_thread::yield();  // the cut has started
     }
+    // The helpers that share its rows name themselves as they start: until then they count
+    // as unnamed workers too.
+    const auto named = std::chrono::steady_clock::now() + testsupport::kCancelBudget;
+    while (testsupport::unnamedWorkerCount() > workersBefore + 1 && std::chrono::steady_clock::now() < named) {
+        std::this_thread::yield();
+    }
     EXPECT_EQ(testsupport::unnamedWorkerCount(), workersBefore + 1);
     const auto cancelledAt = std::chrono::steady_clock::now();
     progress.RequestStop();
@@ -212,6 +219,8 @@ TEST(CutRunThreads, CancelStopsTheCutWithinAHundredMillisecondsOnItsOneWorker)
     EXPECT_LT(took, testsupport::kCancelBudget);
     EXPECT_LT(rig.model.GetCurrentItem(), rig.records.items.size());
     EXPECT_EQ(testsupport::unnamedWorkerCount(), workersBefore);
+    // The helpers that shared the worker's rows (named, so not counted above) are gone too.
+    EXPECT_EQ(testsupport::namedThreadCount(zmap::kStripeCutterName), 0u);
 }
 
 }  // namespace

@@ -307,13 +307,7 @@ TEST_P(KernelProperties, RandomPathAgainstABruteForceReference)
     const std::unique_ptr<GridRig> rig = tool.makeRig();
     const float radius = rig->footprint.toolRadius;
     const float cell = rig->cell;
-    zmaptest::PathMix mix;
-    mix.low = 5.0f;
-    mix.high = 55.0f;
-    mix.minArcRadius = 0.5f;
-    mix.maxArcRadius = 20.0f * radius;
-    zmaptest::ProgramRecords path;
-    zmaptest::generatePath(path, 10000, mix, 20261212);
+    const zmaptest::ProgramRecords path = zmaptest::propertyTestPath(radius);
 
     MoveChecker checker(path, *rig);
     rig->setup.path = {path.items, path.lines, path.arcs, {}};

@@ -107,4 +107,18 @@ inline void generatePath(ProgramRecords& out, std::size_t moves, const PathMix& 
     }
 }
 
+// The path of the kernels' property test for a tool of the given radius: 10000 moves in a
+// square of 5..55 with arcs of half a unit to twenty tool radii.
+inline ProgramRecords propertyTestPath(float toolRadius)
+{
+    PathMix mix;
+    mix.low = 5.0f;
+    mix.high = 55.0f;
+    mix.minArcRadius = 0.5f;
+    mix.maxArcRadius = 20.0f * toolRadius;
+    ProgramRecords path;
+    generatePath(path, 10000, mix, 20261212);
+    return path;
+}
+
 }  // namespace zmaptest

@@ -1,9 +1,9 @@
 #pragma once
 
-namespace modelgate {
+namespace platform {
 
 // The cores this process may run on: all of the machine's, or those it is confined to (a
 // container, taskset). At least 1.
 unsigned usableCores();
 
-}  // namespace modelgate
+}  // namespace platform

@@ -1,10 +1,10 @@
-#include "modelgate/usable_cores.h"
+#include "platform/usable_cores.h"
 
 #include <algorithm>
 #include <sched.h>
 #include <thread>
 
-namespace modelgate {
+namespace platform {
 
 unsigned usableCores()
 {
@@ -16,4 +16,4 @@ unsigned usableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-}  // namespace modelgate
+}  // namespace platform
