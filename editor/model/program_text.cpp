@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <tuple>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace editor {
@@ -21,6 +22,7 @@ constexpr std::size_t kTargetLines = 4096;
 constexpr std::size_t kMaxBytes = 2 * kTargetBytes;
 constexpr std::size_t kMaxLines = 2 * kTargetLines;
 constexpr std::size_t kSmallBytes = kTargetBytes / 4;
+constexpr std::size_t kSmallLines = kTargetLines / 4;
 
 }  // namespace
 
@@ -65,6 +67,24 @@ private:
 }  // namespace
 
 CProgramText::CProgramText(TextLimits limits) : m_limits(limits) {}
+
+CProgramText::Chunk CProgramText::Chunk::slice(std::size_t from, std::size_t to) const
+{
+    Chunk part;
+    part.owner = owner;
+    part.bytes = bytes;
+    part.ends = ends + from;
+    part.count = static_cast<std::uint32_t>(to - from);
+    part.start = offset(from);
+    for (std::uint32_t i = 0; i < part.count; ++i) {
+        const auto length = static_cast<std::uint32_t>(part.line(i).size());
+        if (i == 0 || length > part.longestLength) {
+            part.longest = i;
+            part.longestLength = length;
+        }
+    }
+    return part;
+}
 
 std::pair<std::size_t, std::size_t> CProgramText::locate(std::size_t index) const
 {
@@ -175,6 +195,8 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
         std::size_t lastChunk = 0;  // exclusive
         std::vector<std::string_view> lines;
         std::size_t removedBytes = 0;
+        std::optional<Chunk> headSlice;
+        std::optional<Chunk> tailSlice;
         if (!m_chunks.empty()) {
             const std::size_t begin = static_cast<std::size_t>(first);
             const std::size_t end = begin + static_cast<std::size_t>(count);
@@ -194,30 +216,38 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
             lastChunk = endChunk + 1;
             const Chunk& head = m_chunks[firstChunk];
             const Chunk& tail = m_chunks[endChunk];
-            lines.reserve(beginLocal + texts.size() + (tail.lineCount() - endLocal));
-            for (std::size_t i = 0; i < beginLocal; ++i) {
-                lines.push_back(head.line(i));
-            }
-            lines.insert(lines.end(), texts.begin(), texts.end());
-            for (std::size_t i = endLocal; i < tail.lineCount(); ++i) {
-                lines.push_back(tail.line(i));
-            }
             // The removed lines' bytes: the region's chunks less the kept head and tail.
             for (std::size_t c = firstChunk; c <= endChunk; ++c) {
                 removedBytes += m_chunks[c].byteSize();
             }
-            for (std::size_t i = 0; i < beginLocal; ++i) {
-                removedBytes -= head.line(i).size();
+            removedBytes -= (head.offset(beginLocal) - head.offset(0)) + (tail.offset(tail.lineCount()) - tail.offset(endLocal));
+            // A large edit (a paste, its undo) keeps the large pieces of the chunks it cuts
+            // where they are instead of copying them: it costs what it adds, not what it
+            // cuts. Small pieces and small edits are packed, so chunks do not fragment.
+            const bool large = addedBytes >= kSmallBytes || removedBytes >= kSmallBytes;
+            const auto worthSlicing = [&](const Chunk& chunk, std::size_t from, std::size_t to) {
+                return large && from < to && (chunk.offset(to) - chunk.offset(from) >= kSmallBytes || to - from >= kSmallLines);
+            };
+            if (worthSlicing(head, 0, beginLocal)) {
+                headSlice = head.slice(0, beginLocal);
             }
-            for (std::size_t i = endLocal; i < tail.lineCount(); ++i) {
-                removedBytes -= tail.line(i).size();
+            if (worthSlicing(tail, endLocal, tail.lineCount())) {
+                tailSlice = tail.slice(endLocal, tail.lineCount());
+            }
+            lines.reserve((headSlice ? 0 : beginLocal) + texts.size() + (tailSlice ? 0 : tail.lineCount() - endLocal));
+            for (std::size_t i = 0; !headSlice && i < beginLocal; ++i) {
+                lines.push_back(head.line(i));
+            }
+            lines.insert(lines.end(), texts.begin(), texts.end());
+            for (std::size_t i = endLocal; !tailSlice && i < tail.lineCount(); ++i) {
+                lines.push_back(tail.line(i));
             }
             // A region that became small takes its next neighbour along.
             std::size_t regionBytes = 0;
             for (std::string_view line : lines) {
                 regionBytes += line.size();
             }
-            if (regionBytes < kSmallBytes && lines.size() < kTargetLines / 4 && lastChunk < m_chunks.size()) {
+            if (!tailSlice && regionBytes < kSmallBytes && lines.size() < kSmallLines && lastChunk < m_chunks.size()) {
                 const Chunk& next = m_chunks[lastChunk];
                 for (std::size_t i = 0; i < next.lineCount(); ++i) {
                     lines.push_back(next.line(i));
@@ -228,7 +258,13 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
             lines.assign(texts.begin(), texts.end());
         }
         std::vector<Chunk> packed;
+        if (headSlice) {
+            packed.push_back(std::move(*headSlice));
+        }
         packInto(packed, lines);
+        if (tailSlice) {
+            packed.push_back(std::move(*tailSlice));
+        }
 
         // Nothing below allocates except the two reserves, which leave everything as it was
         // when they fail.
@@ -294,8 +330,8 @@ std::uint64_t CProgramText::Fingerprint() const
         batched = 0;
     };
     for (const Chunk& chunk : m_chunks) {
-        texts.add(std::string_view(chunk.bytes, chunk.byteSize()));
-        std::uint32_t start = 0;
+        texts.add(std::string_view(chunk.bytes + chunk.start, chunk.byteSize()));
+        std::uint32_t start = chunk.start;
         for (std::size_t i = 0; i < chunk.lineCount(); ++i) {
             batch[batched++] = chunk.ends[i] - start;
             start = chunk.ends[i];

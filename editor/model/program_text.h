@@ -115,22 +115,29 @@ public:
 private:
     // A run of lines: views of storage that owner keeps alive, shared by the chunks a
     // load made, or a chunk's own after an edit rebuilt it.
+    // A large edit keeps the large pieces of the chunks it cuts as slices of their
+    // storage: its lines' ends are offsets from bytes, the first line starts at start.
     struct Chunk {
         std::shared_ptr<const void> owner;
         const char* bytes = nullptr;
         const std::uint32_t* ends = nullptr;
         std::uint32_t count = 0;
+        std::uint32_t start = 0;
         std::uint32_t longest = 0;
         // The longest line's length, kept beside it so that measuring every chunk reads
         // the chunk list alone.
         std::uint32_t longestLength = 0;
         std::size_t lineCount() const { return count; }
-        std::size_t byteSize() const { return count == 0 ? 0 : ends[count - 1]; }
+        // Where line i starts (i == count: the end of the last line).
+        std::uint32_t offset(std::size_t i) const { return i == 0 ? start : ends[i - 1]; }
+        std::size_t byteSize() const { return count == 0 ? 0 : ends[count - 1] - start; }
         std::string_view line(std::size_t i) const
         {
-            const std::uint32_t start = i == 0 ? 0 : ends[i - 1];
-            return std::string_view(bytes + start, ends[i] - start);
+            const std::uint32_t from = offset(i);
+            return std::string_view(bytes + from, ends[i] - from);
         }
+        // Lines [from, to) of this chunk's storage.
+        Chunk slice(std::size_t from, std::size_t to) const;
     };
 
     // The chunk holding line index and the line's index in it.

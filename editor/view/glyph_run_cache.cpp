@@ -1,9 +1,15 @@
 #include "editor/view/glyph_run_cache.h"
 
+#include "editor/view/glyph_atlas.h"
+#include "editor/view/row_strip.h"
+
 #include "platform/gbk.h"
 
 #include <QPainter>
 #include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace editor {
 namespace {
@@ -18,7 +24,23 @@ QString decode(std::string_view bytes)
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+bool whole(qreal value) { return value == std::floor(value); }
+
 }  // namespace
+
+GlyphRunCache::GlyphRunCache(const QFont& font) : m_font(font) {}
+
+GlyphRunCache::~GlyphRunCache() = default;
+
+int GlyphRunCache::fontSlot(const QRawFont& font)
+{
+    const auto found = std::find(m_fonts.begin(), m_fonts.end(), font);
+    if (found != m_fonts.end()) {
+        return static_cast<int>(found - m_fonts.begin());
+    }
+    m_fonts.push_back(font);
+    return static_cast<int>(m_fonts.size()) - 1;
+}
 
 const GlyphRunCache::Shaped& GlyphRunCache::shaped(std::string_view bytes)
 {
@@ -35,7 +57,62 @@ const GlyphRunCache::Shaped& GlyphRunCache::shaped(std::string_view bytes)
     Shaped shape;
     shape.runs = layout.glyphRuns();
     shape.ascent = line.isValid() ? line.ascent() : 0;
+    shape.copyable = true;
+    for (const QGlyphRun& run : shape.runs) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        if (run.overline() || run.underline() || run.strikeOut() || glyphs.size() != positions.size()) {
+            shape.copyable = false;
+            break;
+        }
+        const int font = fontSlot(run.rawFont());
+        for (qsizetype i = 0; i < glyphs.size() && shape.copyable; ++i) {
+            // Where Draw puts the glyph, relative to the origin: Qt's positions are in
+            // fixed point, so a whole number of fractions, unless the font is odd.
+            const qreal fractions = positions[i].x() * kGlyphFractions;
+            const qreal y = positions[i].y() - shape.ascent;
+            shape.copyable = whole(fractions) && whole(y);
+            const auto x = static_cast<int>(std::floor(positions[i].x()));
+            shape.placed.push_back({font, glyphs[i], x, static_cast<int>(fractions) - x * kGlyphFractions, static_cast<int>(y)});
+        }
+    }
+    if (!shape.copyable) {
+        shape.placed.clear();
+    }
     return m_pieces.emplace(std::string(bytes), std::move(shape)).first->second;
+}
+
+void GlyphRunCache::NewPaint(QImage::Format format, QPainter::RenderHints hints)
+{
+    if (!m_atlas) {
+        m_atlas = std::make_unique<GlyphAtlas>();
+    }
+    m_atlas->NewPaint(format, hints);
+}
+
+quint32 GlyphRunCache::Pixel(const QColor& background) { return m_atlas->Pixel(background); }
+
+bool GlyphRunCache::Compose(RowStrip& strip, QPoint origin, std::string_view bytes, const QColor& colour,
+                            const QColor& background, int zoneLeft, int zoneRight)
+{
+    const Shaped& shape = shaped(bytes);
+    if (!shape.copyable) {
+        return false;
+    }
+    int pageFont = -1;
+    std::size_t page = 0;
+    for (const Placed& glyph : shape.placed) {
+        if (glyph.font != pageFont) {
+            pageFont = glyph.font;
+            page = m_atlas->Page(glyph.font, colour, background);
+        }
+        const GlyphCell* cell = m_atlas->Cell(page, m_fonts[static_cast<std::size_t>(glyph.font)], glyph.glyph, glyph.fraction);
+        if (cell == nullptr ||
+            !strip.Put(*cell, m_atlas->Pixels(*cell), origin + QPoint(glyph.x, glyph.y), zoneLeft, zoneRight)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void GlyphRunCache::Draw(QPainter& painter, QPoint origin, std::string_view bytes)

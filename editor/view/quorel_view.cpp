@@ -8,6 +8,7 @@
 #include "editor/view/editor_view_commands.h"
 #include "editor/view/gbk_text_metrics.h"
 #include "editor/view/glyph_run_cache.h"
+#include "editor/view/row_strip.h"
 #include "editor/dialogs/log_font_mapping.h"
 
 #include "platform/ui/message_box.h"

@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -36,6 +37,7 @@ class CFindDlg;
 class CReplaceDlg;
 class GbkTextMetrics;
 class GlyphRunCache;
+class RowStrip;
 
 class CQuorelView : public QAbstractScrollArea,
                     public quorel::IProgramEditorView,
@@ -206,6 +208,24 @@ private:
     ScreenKey CurrentScreenKey() const;
     // The looks of the rows the viewport shows now, into m_rowLooks.
     void CollectRowLooks();
+    // Draws the rows reaching into exposed, as DrawText does; with copyGlyphs (a paint of
+    // the viewport) they are put together from glyph blocks where that gives Qt's pixels.
+    void DrawRows(QPainter& painter, const QRect& target, const QRegion& exposed, bool copyGlyphs);
+    // The shown rows' pieces in drawing order: row(top, line) as each row starts, then
+    // number(origin, digits, colour) and piece(origin, bytes, colour), each of which
+    // returns false to stop (then false). lastShown: the last line whose row is on target.
+    template <class Row, class Number, class Piece>
+    bool VisitShownPieces(const QRect& target, const QRegion& exposed, int& lastShown, Row&& row, Number&& number,
+                          Piece&& piece);
+    // The shown rows put together from glyph blocks in painter's pixels; false when the
+    // device or a glyph does not allow it (then Qt must draw them all). selectionDone:
+    // the selection was inverted in them too.
+    bool ComposeRows(QPainter& painter, const QRect& target, const QRegion& exposed, int& lastShown, bool& selectionDone);
+    // The selection's ends in order; false when nothing is selected.
+    bool SelectionBounds(TextPosition& a, TextPosition& b) const;
+    // The selected pixels of line's text, from its left end: [first, second).
+    std::pair<int, int> SelectedSpan(int line, TextPosition a, TextPosition b) const;
+    void FillBackground(QPainter& painter, const QRect& target, const QRect& area);
     void TypeBytes(const QString& text);
     void AutoScrollForDrag(QPoint point);
 
@@ -229,6 +249,7 @@ private:
     // Shaped pieces of text and line numbers, made again with the fonts.
     std::unique_ptr<GlyphRunCache> m_textGlyphs;
     std::unique_ptr<GlyphRunCache> m_numberGlyphs;
+    std::unique_ptr<RowStrip> m_rowStrip;  // made at the first paint that copies glyphs
     QColor m_crBack;
     std::array<QColor, 29> m_crLetter;
     QColor m_crLineNumber;

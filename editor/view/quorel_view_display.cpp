@@ -5,6 +5,7 @@
 #include "editor/view/gbk_text_metrics.h"
 #include "editor/view/glyph_run_cache.h"
 #include "editor/view/quorel_view.h"
+#include "editor/view/row_strip.h"
 
 #include <QBackingStore>
 #include <QPaintEngine>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <string>
 
 namespace editor {
@@ -370,7 +372,7 @@ void CQuorelView::UpdateChangedRows()
 void CQuorelView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
-    DrawText(painter, viewport()->rect(), event->region());
+    DrawRows(painter, viewport()->rect(), event->region(), true);
     const QRect caret = hasFocus() ? CaretRect() : QRect();
     if (!caret.isNull()) {
         painter.fillRect(caret, Qt::black);
@@ -416,6 +418,13 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target) { DrawText(pa
 
 void CQuorelView::DrawText(QPainter& painter, const QRect& target, const QRegion& exposedRegion)
 {
+    DrawRows(painter, target, exposedRegion, false);
+}
+
+template <class Row, class Number, class Piece>
+bool CQuorelView::VisitShownPieces(const QRect& target, const QRegion& exposedRegion, int& lastShown, Row&& row,
+                                   Number&& number, Piece&& piece)
+{
     const QRect exposed = exposedRegion.boundingRect();
     const auto rowHidden = [&](int y) {
         return y + m_nLineHeight <= exposed.top() || y > exposed.bottom() ||
@@ -427,122 +436,239 @@ void CQuorelView::DrawText(QPainter& painter, const QRect& target, const QRegion
     const int first = scrollY / lineHeight;
     const int top = target.top() + first * lineHeight - scrollY;
     const int gutterRight = target.left() + m_nGutterWidth - scrollX;
-
-    if (m_bShowLineNumbers) {
-        painter.fillRect(QRect(target.left(), target.top(), std::max(0, gutterRight - target.left()), target.height())
-                             .intersected(exposed),
-                         m_crGutter);
-        painter.fillRect(QRect(gutterRight, target.top(), target.right() - gutterRight + 1, target.height()).intersected(exposed),
-                         m_crBack);
-    } else {
-        painter.fillRect(target.intersected(exposed), m_crBack);
-    }
-    if (!m_editor.HasText()) {
-        return;
-    }
     const int count = GetLineCount();
     const int ascent = m_textMetrics->Ascent();
     const bool split = !m_bSingleColor;
     // The text colour carries over from one drawing to the next, as a device context's does.
     QColor colour = Qt::black;
-    // The pen is set only when its colour changes: a pen change costs more than a short piece.
-    QColor penColour;
-    const auto usePen = [&painter, &penColour](const QColor& wanted) {
-        if (wanted != penColour) {
-            painter.setPen(wanted);
-            penColour = wanted;
-        }
-    };
-    int lastDrawn = first - 1;
+    lastShown = first - 1;
     for (int i = first; i < count; ++i) {
         const int y = top + (i - first) * lineHeight;
         if (y > target.bottom()) {
             break;
         }
-        lastDrawn = i;
+        lastShown = i;
         const std::string_view text = WithoutLineEnd(GetLines().Line(i));
         if (rowHidden(y)) {
             // Not drawn, but the colour a row ends in may carry to the next.
             if (!m_bShowLineNumbers && !m_bSingleColor) {
-                ForEachColouredPiece(text, [&](const ColouredPiece& piece) {
-                    colour = piece.colour >= 0 ? m_crLetter[static_cast<std::size_t>(piece.colour)] : colour;
+                ForEachColouredPiece(text, [&](const ColouredPiece& shown) {
+                    colour = shown.colour >= 0 ? m_crLetter[static_cast<std::size_t>(shown.colour)] : colour;
                     return true;
                 });
             }
             continue;
         }
+        row(y, i);
         if (m_bShowLineNumbers) {
             char digits[16];
-            const std::string_view number(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i + 1).ptr - digits));
-            const int width = m_numberMetrics->Width(number, false);
+            const std::string_view digitText(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i + 1).ptr - digits));
+            const int width = m_numberMetrics->Width(digitText, false);
             colour = m_crLineNumber;
-            usePen(colour);
-            m_numberGlyphs->Draw(painter,
-                                 QPoint(target.left() - scrollX + (m_nGutterWidth - width) / 2,
-                                        y + (lineHeight - m_numberMetrics->Height()) / 2 + m_numberMetrics->Ascent()),
-                                 number);
+            if (!number(QPoint(target.left() - scrollX + (m_nGutterWidth - width) / 2,
+                               y + (lineHeight - m_numberMetrics->Height()) / 2 + m_numberMetrics->Ascent()),
+                        digitText, colour)) {
+                return false;
+            }
         }
-        int x = gutterRight;
         if (m_bSingleColor) {
             colour = m_crSingle;
-            usePen(colour);
-            m_textGlyphs->Draw(painter, QPoint(x, y + ascent), text);
+            if (!piece(QPoint(gutterRight, y + ascent), text, colour)) {
+                return false;
+            }
             continue;
         }
-        ForEachColouredPiece(text, [&](const ColouredPiece& piece) {
-            if (piece.colour >= 0) {
-                colour = m_crLetter[static_cast<std::size_t>(piece.colour)];
+        int x = gutterRight;
+        bool drawn = true;
+        ForEachColouredPiece(text, [&](const ColouredPiece& shown) {
+            if (shown.colour >= 0) {
+                colour = m_crLetter[static_cast<std::size_t>(shown.colour)];
             }
             // Past the right edge nothing is seen, but the letters still set the colour
             // that the next line starts with.
             if (x <= target.right()) {
-                const int width = m_textMetrics->Width(piece.bytes, split);
+                const int width = m_textMetrics->Width(shown.bytes, split);
                 if (x + width >= target.left()) {
-                    usePen(colour);
-                    m_textGlyphs->Draw(painter, QPoint(x, y + ascent), piece.bytes);
+                    drawn = piece(QPoint(x, y + ascent), shown.bytes, colour);
                 }
                 x += width;
             }
-            return true;
+            return drawn;
         });
+        if (!drawn) {
+            return false;
+        }
     }
+    return true;
+}
 
-    // The selection, inverted.
-    TextPosition a = m_editor.SelStart();
-    TextPosition b = m_editor.SelEnd();
+bool CQuorelView::ComposeRows(QPainter& painter, const QRect& target, const QRegion& exposedRegion, int& lastShown,
+                              bool& selectionDone)
+{
+    QImage::Format format = QImage::Format_Invalid;
+    if (!m_editor.HasText() || !RowStrip::CanWrite(painter, format)) {
+        return false;
+    }
+    if (!m_rowStrip) {
+        m_rowStrip = std::make_unique<RowStrip>();
+    }
+    m_textGlyphs->NewPaint(format, painter.renderHints());
+    m_numberGlyphs->NewPaint(format, painter.renderHints());
+    const QRect exposed = exposedRegion.boundingRect().intersected(target);
+    const int gutterRight = target.left() + m_nGutterWidth - horizontalScrollBar()->value();
+    // The line numbers' glyphs are made over the gutter and must stay on it; the text's
+    // over the page's background, right of the gutter when there is one.
+    const int textLeft = m_bShowLineNumbers ? gutterRight : INT_MIN;
+    const quint32 gutter = m_textGlyphs->Pixel(m_crGutter);
+    const quint32 page = m_textGlyphs->Pixel(m_crBack);
+    RowStrip& strip = *m_rowStrip;
+    strip.Start(painter, exposedRegion, m_nLineHeight);
+    TextPosition a;
+    TextPosition b;
+    const bool selection = SelectionBounds(a, b);
+    selectionDone = strip.CanInvert();
+    const bool composed = VisitShownPieces(
+        target, exposedRegion, lastShown,
+        [&](int y, int line) {
+            strip.BeginRow(y);
+            if (selection && selectionDone) {
+                const auto [left, right] = SelectedSpan(line, a, b);
+                strip.InvertInRow(gutterRight + left, gutterRight + right);
+            }
+            if (m_bShowLineNumbers) {
+                strip.Fill(target.left(), gutterRight, gutter);
+                strip.Fill(gutterRight, target.right() + 1, page);
+            } else {
+                strip.Fill(target.left(), target.right() + 1, page);
+            }
+        },
+        [&](QPoint origin, std::string_view digits, const QColor& colour) {
+            // Left of the viewport nothing lands.
+            return m_numberGlyphs->Compose(strip, origin, digits, colour, m_crGutter, INT_MIN, gutterRight);
+        },
+        [&](QPoint origin, std::string_view bytes, const QColor& colour) {
+            return m_textGlyphs->Compose(strip, origin, bytes, colour, m_crBack, textLeft, INT_MAX);
+        });
+    if (!composed) {
+        return false;
+    }
+    // Below the last row only the background shows.
+    const QRect below = QRect(QPoint(target.left(), strip.Bottom()), target.bottomRight()).intersected(exposed);
+    if (!below.isEmpty()) {
+        FillBackground(painter, target, below);
+    }
+    return true;
+}
+
+void CQuorelView::FillBackground(QPainter& painter, const QRect& target, const QRect& area)
+{
+    const int gutterRight = target.left() + m_nGutterWidth - horizontalScrollBar()->value();
+    if (m_bShowLineNumbers) {
+        painter.fillRect(QRect(target.left(), target.top(), std::max(0, gutterRight - target.left()), target.height())
+                             .intersected(area),
+                         m_crGutter);
+        painter.fillRect(QRect(gutterRight, target.top(), target.right() - gutterRight + 1, target.height()).intersected(area),
+                         m_crBack);
+    } else {
+        painter.fillRect(target.intersected(area), m_crBack);
+    }
+}
+
+bool CQuorelView::SelectionBounds(TextPosition& a, TextPosition& b) const
+{
+    a = m_editor.SelStart();
+    b = m_editor.SelEnd();
     if (a.line == -1 || b.line == -1 || a == b || a.column < -1 || b.column < -1) {
-        return;
+        return false;
     }
     if (b.line < a.line) {
         std::swap(a, b);
     }
-    painter.save();
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    auto prefix = [&](int line, int column) {
+    return true;
+}
+
+std::pair<int, int> CQuorelView::SelectedSpan(int line, TextPosition a, TextPosition b) const
+{
+    if (line < a.line || line > b.line) {
+        return {0, 0};
+    }
+    const auto prefix = [&](int column) {
         const std::string_view text = GetLines().Line(line);
         return TextWidth(text.substr(0, static_cast<std::size_t>(std::clamp(column + 1, 0, static_cast<int>(text.size())))));
     };
+    int left = 0;
+    int right = 0;
+    if (a.line == b.line) {
+        left = prefix(a.column);
+        right = prefix(b.column);
+    } else if (line == a.line) {
+        left = prefix(a.column);
+        right = TextWidth(GetLines().Line(line));
+    } else if (line == b.line) {
+        right = prefix(b.column);
+    } else {
+        right = TextWidth(GetLines().Line(line));
+    }
+    return {std::min(left, right), std::max(left, right)};
+}
+
+void CQuorelView::DrawRows(QPainter& painter, const QRect& target, const QRegion& exposedRegion, bool copyGlyphs)
+{
+    const QRect exposed = exposedRegion.boundingRect();
+    const int lineHeight = m_nLineHeight;
+    const int first = verticalScrollBar()->value() / lineHeight;
+    const int top = target.top() + first * lineHeight - verticalScrollBar()->value();
+    const int gutterRight = target.left() + m_nGutterWidth - horizontalScrollBar()->value();
+    const auto rowHidden = [&](int y) {
+        return y + m_nLineHeight <= exposed.top() || y > exposed.bottom() ||
+               !exposedRegion.intersects(QRect(target.left(), y, target.width(), m_nLineHeight));
+    };
+    int lastDrawn = first - 1;
+    // Rows put together from glyph blocks where every glyph allows it (with the selection
+    // inverted in them where that is known to match Qt's), else drawn by Qt.
+    bool selectionDone = false;
+    const bool composed = copyGlyphs && ComposeRows(painter, target, exposedRegion, lastDrawn, selectionDone);
+    if (!composed) {
+        FillBackground(painter, target, exposed);
+        if (!m_editor.HasText()) {
+            return;
+        }
+        // The pen is set only when its colour changes: a pen change costs more than a short piece.
+        QColor penColour;
+        const auto usePen = [&painter, &penColour](const QColor& wanted) {
+            if (wanted != penColour) {
+                painter.setPen(wanted);
+                penColour = wanted;
+            }
+        };
+        VisitShownPieces(
+            target, exposedRegion, lastDrawn, [](int, int) {},
+            [&](QPoint origin, std::string_view digits, const QColor& colour) {
+                usePen(colour);
+                m_numberGlyphs->Draw(painter, origin, digits);
+                return true;
+            },
+            [&](QPoint origin, std::string_view bytes, const QColor& colour) {
+                usePen(colour);
+                m_textGlyphs->Draw(painter, origin, bytes);
+                return true;
+            });
+    }
+
+    // The selection, inverted.
+    TextPosition a;
+    TextPosition b;
+    if ((composed && selectionDone) || !SelectionBounds(a, b)) {
+        return;
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     for (int i = std::max(first, a.line); i <= std::min(lastDrawn, b.line); ++i) {
         const int y = top + (i - first) * lineHeight;
         if (rowHidden(y)) {
             continue;
         }
-        int left = 0;
-        int right = 0;
-        if (a.line == b.line) {
-            left = prefix(i, a.column);
-            right = prefix(i, b.column);
-        } else if (i == a.line) {
-            left = prefix(i, a.column);
-            right = TextWidth(GetLines().Line(i));
-        } else if (i == b.line) {
-            right = prefix(i, b.column);
-        } else {
-            right = TextWidth(GetLines().Line(i));
-        }
-        if (left > right) {
-            std::swap(left, right);
-        }
+        const auto [left, right] = SelectedSpan(i, a, b);
         if (right > left) {
             painter.fillRect(QRect(gutterRight + left, y, right - left, lineHeight), Qt::white);
         }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -135,6 +136,23 @@ TEST(LongestLineTest, RemeasuringFindsTheFirstOfTheLongestLines)
     EXPECT_EQ(text.LongestLine(), 1);
 }
 
+// However edits cut a text's storage (copied chunks, pieces of loaded or rebuilt ones left
+// in place), it saves and fingerprints as the same lines loaded afresh.
+void expectAsLoaded(const CProgramText& text, const Lines& lines)
+{
+    std::string saved;
+    for (const std::string& line : lines) {
+        saved += line + "\r\n";
+    }
+    CProgramText fresh;
+    ASSERT_EQ(editor::LoadProgramBytes(saved, fresh), editor::LoadStatus::Loaded);
+    EXPECT_EQ(text.Fingerprint(), fresh.Fingerprint());
+    const auto whole = [](const CProgramText& t) {
+        return t.IsEmpty() ? std::optional<std::string>() : t.ExtractText({0, -1}, {t.GetLineCount() - 1, t.LastColumn(t.GetLineCount() - 1)});
+    };
+    EXPECT_EQ(whole(text), whole(fresh));
+}
+
 // Random edits of a text large enough to span many chunks, each checked against a plain
 // vector of strings: line contents, count, joined size and the longest line.
 TEST(ChunkedStorageTest, RandomEditsMatchAPlainLineArray)
@@ -179,6 +197,9 @@ TEST(ChunkedStorageTest, RandomEditsMatchAPlainLineArray)
             reference[at + 1] = "B" + reference[at + 1];
         }
         ASSERT_EQ(text.GetLineCount(), static_cast<int>(reference.size()));
+        if (step % 25 == 0) {
+            expectAsLoaded(text, reference);
+        }
     }
     ASSERT_EQ(linesOf(text), reference);
     std::int64_t joined = 0;
@@ -196,6 +217,7 @@ TEST(ChunkedStorageTest, RandomEditsMatchAPlainLineArray)
     text.RemeasureAll();
     EXPECT_EQ(text.LongestLine(), longestLine);
     EXPECT_EQ(text.LongestLength(), longest);
+    expectAsLoaded(text, reference);
 }
 
 }  // namespace

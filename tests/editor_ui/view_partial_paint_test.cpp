@@ -1,12 +1,15 @@
 // After an edit the view paints only the rows that changed and moves the rows that only
 // moved. Whatever it spared, the screen must then show exactly what a paint of
 // everything would: these tests compare the window's pixels with a full drawing after
-// each step of an editing session, in colour mode with and without line numbers.
+// each step of an editing session, in colour mode with and without line numbers, in the
+// default face and in the program's own fonts. The paint puts rows together from glyph
+// blocks where it can; the full drawing is Qt's own.
 
 #include "editor/view/quorel_view.h"
 
 #include "test_editor_host.h"
 
+#include "platform/gbk.h"
 #include "platform/ui/message_box.h"
 #include "support/temp_dir.h"
 
@@ -23,6 +26,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -33,12 +37,19 @@ struct Step {
     std::function<void(CQuorelView&)> act;
 };
 
-class ViewPartialPaintTest : public ::testing::TestWithParam<bool> {
+// Line numbers shown; the program's fonts (else the default face).
+class ViewPartialPaintTest : public ::testing::TestWithParam<std::tuple<bool, bool>> {
 protected:
     void open()
     {
         host.settings.textFont.height = -16;
-        host.settings.showLineNumbers = GetParam();
+        if (std::get<1>(GetParam())) {
+            // As the program ships them.
+            host.settings.textFont.faceName = platform::toGbk(QStringLiteral("WenQuanYi Micro Hei Mono"));
+            host.settings.lineNumberFont.faceName = host.settings.textFont.faceName;
+            host.settings.lineNumberFont.height = -14;
+        }
+        host.settings.showLineNumbers = std::get<0>(GetParam());
         host.settings.editorBackground = settings::Colour::rgb(255, 255, 255);
         host.settings.lineNumberBackground = settings::Colour::rgb(200, 200, 200);
         host.settings.lineNumberColour = settings::Colour::rgb(0, 160, 0);
@@ -215,7 +226,10 @@ TEST_P(ViewPartialPaintTest, TheScreenAfterEachEditIsWhatAWholePaintShows)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LineNumbers, ViewPartialPaintTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Shown" : "Hidden"; });
+INSTANTIATE_TEST_SUITE_P(LineNumbers, ViewPartialPaintTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                             return std::string(std::get<0>(info.param) ? "Shown" : "Hidden") +
+                                    (std::get<1>(info.param) ? "ProgramFonts" : "DefaultFace");
+                         });
 
 }  // namespace
