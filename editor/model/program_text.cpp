@@ -118,13 +118,17 @@ bool CProgramText::IsValidPosition(TextPosition p) const
            p.column <= LastColumn(p.line);
 }
 
-void CProgramText::renumberFrom(std::size_t chunk)
+void CProgramText::renumberRegion(std::size_t from, std::size_t to, std::size_t shift)
 {
-    m_firstLine.resize(m_chunks.size());
-    std::size_t first = chunk == 0 ? 0 : m_firstLine[chunk - 1] + m_chunks[chunk - 1].lineCount();
-    for (std::size_t c = chunk; c < m_chunks.size(); ++c) {
+    std::size_t first = from == 0 ? 0 : m_firstLine[from - 1] + m_chunks[from - 1].lineCount();
+    for (std::size_t c = from; c < to; ++c) {
         m_firstLine[c] = first;
         first += m_chunks[c].lineCount();
+    }
+    // The chunks after the region keep their lines: their numbers move by what the edit
+    // added (unsigned, so a removal wraps around to the same sums).
+    for (std::size_t c = to; c < m_firstLine.size(); ++c) {
+        m_firstLine[c] += shift;
     }
 }
 
@@ -272,13 +276,23 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
         const std::size_t newSize = m_chunks.size() - removedChunks + packed.size();
         m_chunks.reserve(newSize);
         m_firstLine.reserve(newSize);
-        m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(firstChunk),
-                       m_chunks.begin() + static_cast<std::ptrdiff_t>(lastChunk));
-        m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(firstChunk),
-                        std::make_move_iterator(packed.begin()), std::make_move_iterator(packed.end()));
+        // The new chunks take the old ones' places; only the difference in number moves
+        // the chunks after them, once.
+        const std::size_t reused = std::min(removedChunks, packed.size());
+        const auto at = [](auto& v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+        std::move(packed.begin(), at(packed, reused), at(m_chunks, firstChunk));
+        if (packed.size() > removedChunks) {
+            m_chunks.insert(at(m_chunks, firstChunk + reused), std::make_move_iterator(at(packed, reused)),
+                            std::make_move_iterator(packed.end()));
+            m_firstLine.insert(at(m_firstLine, firstChunk + reused), packed.size() - removedChunks, 0);
+        } else {
+            m_chunks.erase(at(m_chunks, firstChunk + reused), at(m_chunks, lastChunk));
+            m_firstLine.erase(at(m_firstLine, firstChunk + reused), at(m_firstLine, lastChunk));
+        }
+        const std::size_t oldCount = m_lineCount;
         m_lineCount = static_cast<std::size_t>(newCount);
         m_textBytes = m_textBytes - removedBytes + addedBytes;
-        renumberFrom(firstChunk);
+        renumberRegion(firstChunk, firstChunk + packed.size(), m_lineCount - oldCount);
         if (m_lineCount == 0) {
             m_longestLine = 0;
         } else if (static_cast<std::size_t>(m_longestLine) >= m_lineCount) {

@@ -142,7 +142,9 @@ private:
 
     // The chunk holding line index and the line's index in it.
     std::pair<std::size_t, std::size_t> locate(std::size_t index) const;
-    void renumberFrom(std::size_t chunk);
+    // Numbers the chunks [from, to) that an edit put in, and moves the numbers of the
+    // chunks after them by shift lines.
+    void renumberRegion(std::size_t from, std::size_t to, std::size_t shift);
     static void packInto(std::vector<Chunk>& out, std::vector<std::string_view>& lines);
 
     TextLimits m_limits;
