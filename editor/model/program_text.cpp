@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <tuple>
 #include <new>
@@ -66,7 +67,13 @@ private:
 
 }  // namespace
 
-CProgramText::CProgramText(TextLimits limits) : m_limits(limits) {}
+CProgramText::CProgramText(TextLimits limits) : m_limits(limits) { renewVersion(); }
+
+void CProgramText::renewVersion()
+{
+    static std::atomic<std::uint64_t> last{0};
+    m_version = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 CProgramText::Chunk CProgramText::Chunk::slice(std::size_t from, std::size_t to) const
 {
@@ -293,6 +300,7 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
         m_lineCount = static_cast<std::size_t>(newCount);
         m_textBytes = m_textBytes - removedBytes + addedBytes;
         renumberRegion(firstChunk, firstChunk + packed.size(), m_lineCount - oldCount);
+        renewVersion();
         if (m_lineCount == 0) {
             m_longestLine = 0;
         } else if (static_cast<std::size_t>(m_longestLine) >= m_lineCount) {
@@ -323,6 +331,7 @@ TextError CProgramText::EraseLines(int first, int count) { return ReplaceLines(f
 
 void CProgramText::Clear()
 {
+    renewVersion();
     m_chunks.clear();
     m_firstLine.clear();
     m_lineCount = 0;

@@ -57,6 +57,10 @@ public:
     template <class Visitor>
     void ForEachLine(Visitor&& visit) const;
 
+    // A stamp of the text as it is: every change gives one that no text in the process
+    // had before, so whatever was worked out from the lines holds while it stays the same.
+    std::uint64_t Version() const { return m_version; }
+
     // A fingerprint of the lines and their texts: equal for equal texts however they
     // were edited; a change gives another value but for a chance of 2^-64.
     std::uint64_t Fingerprint() const;
@@ -147,7 +151,10 @@ private:
     void renumberRegion(std::size_t from, std::size_t to, std::size_t shift);
     static void packInto(std::vector<Chunk>& out, std::vector<std::string_view>& lines);
 
+    void renewVersion();
+
     TextLimits m_limits;
+    std::uint64_t m_version = 0;
     std::vector<Chunk> m_chunks;
     std::vector<std::size_t> m_firstLine;  // first line index of each chunk
     std::size_t m_lineCount = 0;
