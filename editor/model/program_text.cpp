@@ -283,6 +283,7 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
         const std::size_t newSize = m_chunks.size() - removedChunks + packed.size();
         m_chunks.reserve(newSize);
         m_firstLine.reserve(newSize);
+        m_longestLengths.reserve(newSize);
         // The new chunks take the old ones' places; only the difference in number moves
         // the chunks after them, once.
         const std::size_t reused = std::min(removedChunks, packed.size());
@@ -292,9 +293,14 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
             m_chunks.insert(at(m_chunks, firstChunk + reused), std::make_move_iterator(at(packed, reused)),
                             std::make_move_iterator(packed.end()));
             m_firstLine.insert(at(m_firstLine, firstChunk + reused), packed.size() - removedChunks, 0);
+            m_longestLengths.insert(at(m_longestLengths, firstChunk + reused), packed.size() - removedChunks, 0);
         } else {
             m_chunks.erase(at(m_chunks, firstChunk + reused), at(m_chunks, lastChunk));
             m_firstLine.erase(at(m_firstLine, firstChunk + reused), at(m_firstLine, lastChunk));
+            m_longestLengths.erase(at(m_longestLengths, firstChunk + reused), at(m_longestLengths, lastChunk));
+        }
+        for (std::size_t c = firstChunk; c < firstChunk + packed.size(); ++c) {
+            m_longestLengths[c] = m_chunks[c].longestLength;
         }
         const std::size_t oldCount = m_lineCount;
         m_lineCount = static_cast<std::size_t>(newCount);
@@ -334,6 +340,7 @@ void CProgramText::Clear()
     renewVersion();
     m_chunks.clear();
     m_firstLine.clear();
+    m_longestLengths.clear();
     m_lineCount = 0;
     m_textBytes = 0;
     m_longestLine = 0;
@@ -390,17 +397,12 @@ void CProgramText::RemeasureAll()
         return;
     }
     // Each chunk knows its first longest line; the first chunk with the longest wins.
-    std::size_t best = 0;
-    std::size_t bestChunk = 0;
-    bool found = false;
-    for (std::size_t c = 0; c < m_chunks.size(); ++c) {
-        const std::size_t length = m_chunks[c].longestLength;
-        if (!found || length > best) {
-            best = length;
-            bestChunk = c;
-            found = true;
-        }
+    std::uint32_t best = 0;
+    for (const std::uint32_t length : m_longestLengths) {
+        best = std::max(best, length);
     }
+    const auto bestChunk = static_cast<std::size_t>(std::find(m_longestLengths.begin(), m_longestLengths.end(), best) -
+                                                    m_longestLengths.begin());
     m_longestLine = static_cast<int>(m_firstLine[bestChunk] + m_chunks[bestChunk].longest);
     m_longestLen = static_cast<std::uint32_t>(best + 2);
 }
@@ -557,6 +559,7 @@ void CProgramText::AdoptLoaded(std::shared_ptr<const void> owner, std::vector<Lo
     Clear();
     m_chunks.reserve(chunks.size());
     m_firstLine.reserve(chunks.size());
+    m_longestLengths.reserve(chunks.size());
     for (const LoadedChunk& loaded : chunks) {
         if (loaded.count == 0) {
             continue;
@@ -569,6 +572,7 @@ void CProgramText::AdoptLoaded(std::shared_ptr<const void> owner, std::vector<Lo
         chunk.longest = loaded.longest;
         chunk.longestLength = static_cast<std::uint32_t>(chunk.line(chunk.longest).size());
         m_firstLine.push_back(m_lineCount);
+        m_longestLengths.push_back(chunk.longestLength);
         m_lineCount += chunk.count;
         m_textBytes += chunk.byteSize();
         m_chunks.push_back(std::move(chunk));

@@ -128,8 +128,7 @@ private:
         std::uint32_t count = 0;
         std::uint32_t start = 0;
         std::uint32_t longest = 0;
-        // The longest line's length, kept beside it so that measuring every chunk reads
-        // the chunk list alone.
+        // The longest line's length (also in m_longestLengths).
         std::uint32_t longestLength = 0;
         std::size_t lineCount() const { return count; }
         // Where line i starts (i == count: the end of the last line).
@@ -157,6 +156,9 @@ private:
     std::uint64_t m_version = 0;
     std::vector<Chunk> m_chunks;
     std::vector<std::size_t> m_firstLine;  // first line index of each chunk
+    // Each chunk's longest line length, side by side: measuring the whole text reads these
+    // few bytes per chunk rather than the chunks themselves.
+    std::vector<std::uint32_t> m_longestLengths;
     std::size_t m_lineCount = 0;
     std::size_t m_textBytes = 0;
     int m_longestLine = 0;
