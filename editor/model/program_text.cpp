@@ -277,13 +277,19 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
             packed.push_back(std::move(*tailSlice));
         }
 
-        // Nothing below allocates except the two reserves, which leave everything as it was
-        // when they fail.
+        // Nothing below allocates except the reserves, which leave everything as it was
+        // when they fail. They grow the arrays by half at a time: reserving the exact size
+        // would move every chunk (into fresh memory) at each edit that adds one.
         const std::size_t removedChunks = lastChunk - firstChunk;
         const std::size_t newSize = m_chunks.size() - removedChunks + packed.size();
-        m_chunks.reserve(newSize);
-        m_firstLine.reserve(newSize);
-        m_longestLengths.reserve(newSize);
+        const auto reserveFor = [newSize](auto& array) {
+            if (newSize > array.capacity()) {
+                array.reserve(std::max(newSize, array.capacity() + array.capacity() / 2));
+            }
+        };
+        reserveFor(m_chunks);
+        reserveFor(m_firstLine);
+        reserveFor(m_longestLengths);
         // The new chunks take the old ones' places; only the difference in number moves
         // the chunks after them, once.
         const std::size_t reused = std::min(removedChunks, packed.size());
