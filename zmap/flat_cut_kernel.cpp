@@ -473,8 +473,8 @@ void CFlatCutKernel::FinishArcStamps()
     // One open run per grid row. Each stamp's run joins its row's open run when they
     // overlap or touch; else the open run is lowered and the stamp's opens. A cell that
     // two runs share may be lowered twice, which changes nothing.
-    int* openFirst = m_arcFirst.data();
-    int* openLast = m_arcLast.data();
+    int* __restrict openFirst = m_arcFirst.data();
+    int* __restrict openLast = m_arcLast.data();
     m_stripes.forEachRun(rowFirst, rowLast, [&](int runFirst, int runLast) {
         std::fill(openFirst + runFirst, openFirst + runLast + 1, kNoRun.first);
         std::fill(openLast + runFirst, openLast + runLast + 1, kNoRun.last);
@@ -482,9 +482,6 @@ void CFlatCutKernel::FinishArcStamps()
     for (const CellRef& stamp : m_arcStamps) {
         const int top = stamp.row - h;  // the grid row of stamp row 0
         const int base = stamp.col - h;
-        // Rows shifted so that index j is grid row top + j.
-        int* __restrict rowFirsts = openFirst + top;
-        int* __restrict rowLasts = openLast + top;
         const int* __restrict firsts = m_firstColumns;
         const int* __restrict lasts = m_lastColumns;
         m_stripes.forEachRun(std::max(top, 0), std::min(top + m_last, m_rows - 1), [&](int runFirst, int runLast) {
@@ -495,19 +492,19 @@ void CFlatCutKernel::FinishArcStamps()
             int gap = 0;
             for (int j = jFirst; j <= jLast; ++j) {
                 const int laid = static_cast<int>(firsts[j] >= 0) & static_cast<int>(lasts[j] >= 0);
-                const int open = static_cast<int>(rowFirsts[j] <= rowLasts[j]);
+                const int open = static_cast<int>(openFirst[top + j] <= openLast[top + j]);
                 const int a = base + firsts[j];
                 const int b = base + lasts[j];
-                gap |= laid & open & (static_cast<int>(a > rowLasts[j] + 1) | static_cast<int>(b < rowFirsts[j] - 1));
+                gap |= laid & open & (static_cast<int>(a > openLast[top + j] + 1) | static_cast<int>(b < openFirst[top + j] - 1));
             }
             if (gap == 0) {
                 for (int j = jFirst; j <= jLast; ++j) {
                     // All ones where the stamp has cells in the row, else zero.
                     const int laid = -(static_cast<int>(firsts[j] >= 0) & static_cast<int>(lasts[j] >= 0));
-                    const int widerFirst = std::min(base + firsts[j], rowFirsts[j]);
-                    const int widerLast = std::max(base + lasts[j], rowLasts[j]);
-                    rowFirsts[j] = (widerFirst & laid) | (rowFirsts[j] & ~laid);
-                    rowLasts[j] = (widerLast & laid) | (rowLasts[j] & ~laid);
+                    const int widerFirst = std::min(base + firsts[j], openFirst[top + j]);
+                    const int widerLast = std::max(base + lasts[j], openLast[top + j]);
+                    openFirst[top + j] = (widerFirst & laid) | (openFirst[top + j] & ~laid);
+                    openLast[top + j] = (widerLast & laid) | (openLast[top + j] & ~laid);
                 }
                 return;
             }
@@ -518,14 +515,14 @@ void CFlatCutKernel::FinishArcStamps()
                     continue;
                 }
                 const ColumnSpan run{base + first, base + last};
-                if (rowFirsts[j] <= rowLasts[j] && (run.first > rowLasts[j] + 1 || run.last < rowFirsts[j] - 1)) {
-                    lowerRowRun(top + j, {rowFirsts[j], rowLasts[j]});
-                    rowFirsts[j] = run.first;
-                    rowLasts[j] = run.last;
+                if (openFirst[top + j] <= openLast[top + j] && (run.first > openLast[top + j] + 1 || run.last < openFirst[top + j] - 1)) {
+                    lowerRowRun(top + j, {openFirst[top + j], openLast[top + j]});
+                    openFirst[top + j] = run.first;
+                    openLast[top + j] = run.last;
                     continue;
                 }
-                rowFirsts[j] = std::min(rowFirsts[j], run.first);
-                rowLasts[j] = std::max(rowLasts[j], run.last);
+                openFirst[top + j] = std::min(openFirst[top + j], run.first);
+                openLast[top + j] = std::max(openLast[top + j], run.last);
             }
         });
     }
