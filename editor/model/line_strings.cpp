@@ -1,9 +1,10 @@
 #include "editor/model/line_strings.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace editor {
 namespace {
-
-bool isLineBreak(char c) { return c == '\0' || c == '\r' || c == '\n'; }
 
 std::optional<std::string> copyRange(std::string_view line, int start, int length, bool withCrLf)
 {
@@ -26,12 +27,30 @@ std::optional<std::string> copyRange(std::string_view line, int start, int lengt
 
 }  // namespace
 
+std::size_t FindLineBreak(std::string_view buffer, std::size_t from)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    const char* data = buffer.data();
+    std::size_t i = from;
+    while (i + 8 <= buffer.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if (hasZeroByte(word) | hasZeroByte(word ^ (kOnes * '\r')) | hasZeroByte(word ^ (kOnes * '\n'))) {
+            break;
+        }
+        i += 8;
+    }
+    while (i < buffer.size() && data[i] != '\r' && data[i] != '\n' && data[i] != '\0') {
+        ++i;
+    }
+    return i;
+}
+
 LineSpan NextLineSpan(std::string_view buffer, std::size_t position)
 {
-    std::size_t end = position;
-    while (end < buffer.size() && !isLineBreak(buffer[end])) {
-        ++end;
-    }
+    const std::size_t end = FindLineBreak(buffer, position);
     LineSpan span{buffer.substr(position, end - position), end};
     std::size_t next = end;
     if (next < buffer.size() && buffer[next] == '\r') {

@@ -1,6 +1,7 @@
 #include "editor/model/program_file.h"
 
 #include "editor/model/huge_buffer.h"
+#include "editor/model/line_strings.h"
 #include "platform/atomic_file.h"
 
 #include <algorithm>
@@ -18,28 +19,6 @@
 
 namespace editor {
 namespace {
-
-// The first NUL, CR or LF at or after from, or the size: eight bytes at a time.
-std::size_t findLineBreak(std::string_view block, std::size_t from)
-{
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-    const char* data = block.data();
-    std::size_t i = from;
-    while (i + 8 <= block.size()) {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        if (hasZeroByte(word) | hasZeroByte(word ^ (kOnes * '\r')) | hasZeroByte(word ^ (kOnes * '\n'))) {
-            break;
-        }
-        i += 8;
-    }
-    while (i < block.size() && data[i] != '\r' && data[i] != '\n' && data[i] != '\0') {
-        ++i;
-    }
-    return i;
-}
 
 // Chunk sizes of a loaded text (as the text model's own).
 constexpr std::size_t kChunkBytes = 64 * 1024;
@@ -76,7 +55,7 @@ LoadStatus buildText(std::shared_ptr<LoadArena> arena, std::size_t length, CProg
     std::uint32_t longestLen = 0;
 
     while (read < textEnd) {
-        const std::size_t end = findLineBreak(text.substr(0, textEnd), read);
+        const std::size_t end = FindLineBreak(text.substr(0, textEnd), read);
         if (end < textEnd && data[end] == '\0') {
             textEnd = end;
             if (read >= textEnd) {

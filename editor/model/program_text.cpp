@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <tuple>
 #include <new>
@@ -66,7 +67,13 @@ private:
 
 }  // namespace
 
-CProgramText::CProgramText(TextLimits limits) : m_limits(limits) {}
+CProgramText::CProgramText(TextLimits limits) : m_limits(limits) { renewVersion(); }
+
+void CProgramText::renewVersion()
+{
+    static std::atomic<std::uint64_t> last{0};
+    m_version = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 CProgramText::Chunk CProgramText::Chunk::slice(std::size_t from, std::size_t to) const
 {
@@ -118,13 +125,17 @@ bool CProgramText::IsValidPosition(TextPosition p) const
            p.column <= LastColumn(p.line);
 }
 
-void CProgramText::renumberFrom(std::size_t chunk)
+void CProgramText::renumberRegion(std::size_t from, std::size_t to, std::size_t shift)
 {
-    m_firstLine.resize(m_chunks.size());
-    std::size_t first = chunk == 0 ? 0 : m_firstLine[chunk - 1] + m_chunks[chunk - 1].lineCount();
-    for (std::size_t c = chunk; c < m_chunks.size(); ++c) {
+    std::size_t first = from == 0 ? 0 : m_firstLine[from - 1] + m_chunks[from - 1].lineCount();
+    for (std::size_t c = from; c < to; ++c) {
         m_firstLine[c] = first;
         first += m_chunks[c].lineCount();
+    }
+    // The chunks after the region keep their lines: their numbers move by what the edit
+    // added (unsigned, so a removal wraps around to the same sums).
+    for (std::size_t c = to; c < m_firstLine.size(); ++c) {
+        m_firstLine[c] += shift;
     }
 }
 
@@ -266,19 +277,42 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
             packed.push_back(std::move(*tailSlice));
         }
 
-        // Nothing below allocates except the two reserves, which leave everything as it was
-        // when they fail.
+        // Nothing below allocates except the reserves, which leave everything as it was
+        // when they fail. They grow the arrays by half at a time: reserving the exact size
+        // would move every chunk (into fresh memory) at each edit that adds one.
         const std::size_t removedChunks = lastChunk - firstChunk;
         const std::size_t newSize = m_chunks.size() - removedChunks + packed.size();
-        m_chunks.reserve(newSize);
-        m_firstLine.reserve(newSize);
-        m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(firstChunk),
-                       m_chunks.begin() + static_cast<std::ptrdiff_t>(lastChunk));
-        m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(firstChunk),
-                        std::make_move_iterator(packed.begin()), std::make_move_iterator(packed.end()));
+        const auto reserveFor = [newSize](auto& array) {
+            if (newSize > array.capacity()) {
+                array.reserve(std::max(newSize, array.capacity() + array.capacity() / 2));
+            }
+        };
+        reserveFor(m_chunks);
+        reserveFor(m_firstLine);
+        reserveFor(m_longestLengths);
+        // The new chunks take the old ones' places; only the difference in number moves
+        // the chunks after them, once.
+        const std::size_t reused = std::min(removedChunks, packed.size());
+        const auto at = [](auto& v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+        std::move(packed.begin(), at(packed, reused), at(m_chunks, firstChunk));
+        if (packed.size() > removedChunks) {
+            m_chunks.insert(at(m_chunks, firstChunk + reused), std::make_move_iterator(at(packed, reused)),
+                            std::make_move_iterator(packed.end()));
+            m_firstLine.insert(at(m_firstLine, firstChunk + reused), packed.size() - removedChunks, 0);
+            m_longestLengths.insert(at(m_longestLengths, firstChunk + reused), packed.size() - removedChunks, 0);
+        } else {
+            m_chunks.erase(at(m_chunks, firstChunk + reused), at(m_chunks, lastChunk));
+            m_firstLine.erase(at(m_firstLine, firstChunk + reused), at(m_firstLine, lastChunk));
+            m_longestLengths.erase(at(m_longestLengths, firstChunk + reused), at(m_longestLengths, lastChunk));
+        }
+        for (std::size_t c = firstChunk; c < firstChunk + packed.size(); ++c) {
+            m_longestLengths[c] = m_chunks[c].longestLength;
+        }
+        const std::size_t oldCount = m_lineCount;
         m_lineCount = static_cast<std::size_t>(newCount);
         m_textBytes = m_textBytes - removedBytes + addedBytes;
-        renumberFrom(firstChunk);
+        renumberRegion(firstChunk, firstChunk + packed.size(), m_lineCount - oldCount);
+        renewVersion();
         if (m_lineCount == 0) {
             m_longestLine = 0;
         } else if (static_cast<std::size_t>(m_longestLine) >= m_lineCount) {
@@ -309,8 +343,10 @@ TextError CProgramText::EraseLines(int first, int count) { return ReplaceLines(f
 
 void CProgramText::Clear()
 {
+    renewVersion();
     m_chunks.clear();
     m_firstLine.clear();
+    m_longestLengths.clear();
     m_lineCount = 0;
     m_textBytes = 0;
     m_longestLine = 0;
@@ -367,17 +403,12 @@ void CProgramText::RemeasureAll()
         return;
     }
     // Each chunk knows its first longest line; the first chunk with the longest wins.
-    std::size_t best = 0;
-    std::size_t bestChunk = 0;
-    bool found = false;
-    for (std::size_t c = 0; c < m_chunks.size(); ++c) {
-        const std::size_t length = m_chunks[c].longestLength;
-        if (!found || length > best) {
-            best = length;
-            bestChunk = c;
-            found = true;
-        }
+    std::uint32_t best = 0;
+    for (const std::uint32_t length : m_longestLengths) {
+        best = std::max(best, length);
     }
+    const auto bestChunk = static_cast<std::size_t>(std::find(m_longestLengths.begin(), m_longestLengths.end(), best) -
+                                                    m_longestLengths.begin());
     m_longestLine = static_cast<int>(m_firstLine[bestChunk] + m_chunks[bestChunk].longest);
     m_longestLen = static_cast<std::uint32_t>(best + 2);
 }
@@ -534,6 +565,7 @@ void CProgramText::AdoptLoaded(std::shared_ptr<const void> owner, std::vector<Lo
     Clear();
     m_chunks.reserve(chunks.size());
     m_firstLine.reserve(chunks.size());
+    m_longestLengths.reserve(chunks.size());
     for (const LoadedChunk& loaded : chunks) {
         if (loaded.count == 0) {
             continue;
@@ -546,6 +578,7 @@ void CProgramText::AdoptLoaded(std::shared_ptr<const void> owner, std::vector<Lo
         chunk.longest = loaded.longest;
         chunk.longestLength = static_cast<std::uint32_t>(chunk.line(chunk.longest).size());
         m_firstLine.push_back(m_lineCount);
+        m_longestLengths.push_back(chunk.longestLength);
         m_lineCount += chunk.count;
         m_textBytes += chunk.byteSize();
         m_chunks.push_back(std::move(chunk));

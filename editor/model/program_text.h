@@ -57,6 +57,10 @@ public:
     template <class Visitor>
     void ForEachLine(Visitor&& visit) const;
 
+    // A stamp of the text as it is: every change gives one that no text in the process
+    // had before, so whatever was worked out from the lines holds while it stays the same.
+    std::uint64_t Version() const { return m_version; }
+
     // A fingerprint of the lines and their texts: equal for equal texts however they
     // were edited; a change gives another value but for a chance of 2^-64.
     std::uint64_t Fingerprint() const;
@@ -124,8 +128,7 @@ private:
         std::uint32_t count = 0;
         std::uint32_t start = 0;
         std::uint32_t longest = 0;
-        // The longest line's length, kept beside it so that measuring every chunk reads
-        // the chunk list alone.
+        // The longest line's length (also in m_longestLengths).
         std::uint32_t longestLength = 0;
         std::size_t lineCount() const { return count; }
         // Where line i starts (i == count: the end of the last line).
@@ -142,12 +145,20 @@ private:
 
     // The chunk holding line index and the line's index in it.
     std::pair<std::size_t, std::size_t> locate(std::size_t index) const;
-    void renumberFrom(std::size_t chunk);
+    // Numbers the chunks [from, to) that an edit put in, and moves the numbers of the
+    // chunks after them by shift lines.
+    void renumberRegion(std::size_t from, std::size_t to, std::size_t shift);
     static void packInto(std::vector<Chunk>& out, std::vector<std::string_view>& lines);
 
+    void renewVersion();
+
     TextLimits m_limits;
+    std::uint64_t m_version = 0;
     std::vector<Chunk> m_chunks;
     std::vector<std::size_t> m_firstLine;  // first line index of each chunk
+    // Each chunk's longest line length, side by side: measuring the whole text reads these
+    // few bytes per chunk rather than the chunks themselves.
+    std::vector<std::uint32_t> m_longestLengths;
     std::size_t m_lineCount = 0;
     std::size_t m_textBytes = 0;
     int m_longestLine = 0;

@@ -99,8 +99,9 @@ public:
     // caret when the selection is collapsed. True when text was removed.
     bool DeleteCommand();
     // Inserts clipboard text at the anchor; the pasted text becomes the selection. A final
-    // line break of the text is not inserted. True when text was inserted.
-    bool Paste(std::string_view text, TextError* error = nullptr);
+    // line break of the text is not inserted. True when text was inserted. The undo
+    // record keeps the text itself (a paste's text is large, and this spares a copy).
+    bool Paste(std::string text, TextError* error = nullptr);
     void SelectAll();
 
     // Undo and redo.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <utility>
 
 namespace editor {
 namespace {
@@ -143,13 +145,16 @@ bool CTextEditor::DeleteCommand()
     return true;
 }
 
-bool CTextEditor::Paste(std::string_view text, TextError* error)
+bool CTextEditor::Paste(std::string text, TextError* error)
 {
     m_selStart = m_caret;
     m_selEnd.line = m_caret.line;
     TrimRedoTail();
     EndTypingRun();
-    text = text.substr(0, text.find('\0'));
+    if (const std::size_t end = text.find('\0'); end != std::string::npos) {
+        text.resize(end);
+        text.shrink_to_fit();
+    }
     if (text.empty()) {
         return false;
     }
@@ -178,7 +183,7 @@ bool CTextEditor::Paste(std::string_view text, TextError* error)
     m_caret = end;
     m_selEnd = end;
     m_bSelCollapsed = false;
-    PushRecord(undo_kind::kPaste, EditRangeRecord{anchor, end, std::string(text)});
+    PushRecord(undo_kind::kPaste, EditRangeRecord{anchor, end, std::move(text)});
     return true;
 }
 

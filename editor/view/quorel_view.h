@@ -25,6 +25,7 @@
 #include <QVariant>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -245,6 +246,21 @@ private:
     std::unique_ptr<GbkTextMetrics> m_numberMetrics;
     PaintedRows m_paintedRows;
     std::vector<RowLook> m_rowLooks;
+    // What m_rowLooks were collected from: a keystroke asks for them several times (its
+    // scroll, its update, its paint) and they are collected once.
+    struct RowLooksSource {
+        std::uint64_t textVersion = 0;
+        bool hasText = false;
+        int scrollY = 0;
+        int height = 0;
+        int lineHeight = 0;
+        TextPosition selStart;
+        TextPosition selEnd;
+        bool singleColour = false;
+        bool lineNumbers = false;
+        bool operator==(const RowLooksSource&) const = default;
+    };
+    std::optional<RowLooksSource> m_rowLooksSource;
     QRect m_paintedCaret;  // null: no caret on the screen
     // Shaped pieces of text and line numbers, made again with the fonts.
     std::unique_ptr<GlyphRunCache> m_textGlyphs;

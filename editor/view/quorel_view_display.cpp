@@ -264,6 +264,12 @@ void CQuorelView::CollectRowLooks()
     constexpr int kBlack = -2;
     constexpr int kNumberColour = -3;
     constexpr int kSingleColour = -4;
+    const RowLooksSource source{GetLines().Version(), m_editor.HasText(), verticalScrollBar()->value(), viewport()->height(),
+                                m_nLineHeight, m_editor.SelStart(), m_editor.SelEnd(), m_bSingleColor, m_bShowLineNumbers};
+    if (m_rowLooksSource == source) {
+        return;
+    }
+    m_rowLooksSource = source;
     const int first = verticalScrollBar()->value() / m_nLineHeight;
     const int top = first * m_nLineHeight - verticalScrollBar()->value();
     const int count = m_editor.HasText() ? GetLineCount() : 0;

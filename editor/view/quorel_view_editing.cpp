@@ -375,9 +375,8 @@ void CQuorelView::OnEditPaste()
     if (!CanEditPaste()) {
         return;
     }
-    const std::string text = platform::toGbk(QGuiApplication::clipboard()->text());
     TextError error = TextError::None;
-    if (!m_editor.Paste(text, &error)) {
+    if (!m_editor.Paste(platform::toGbk(QGuiApplication::clipboard()->text()), &error)) {
         if (error == TextError::TooLarge) {
             showError(msg::kFileTooLarge);
         } else if (error == TextError::OutOfMemory) {

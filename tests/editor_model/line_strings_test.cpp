@@ -73,4 +73,24 @@ TEST(TakeNextLineTest, EachLineEndEndsOneLine)
     EXPECT_EQ(lines, (std::vector<std::string>{"A\r\n", "\r\n", "B\r\n", "C\r\n"}));
 }
 
+TEST(FindLineBreakTest, FindsTheFirstBreakWhereverItLiesInAWord)
+{
+    // Bytes with the high bit set (GBK's), CR and LF among them, break no line.
+    const std::string filler = "\xb0\xa1\x8d\x8a\x80\xff" "G01X";
+    for (const char brk : {'\r', '\n', '\0'}) {
+        for (std::size_t at = 0; at < 24; ++at) {
+            std::string buffer;
+            for (std::size_t i = 0; i < 30; ++i) {
+                buffer += filler[i % filler.size()];
+            }
+            buffer[at] = brk;
+            for (std::size_t from = 0; from <= at; from += 3) {
+                EXPECT_EQ(editor::FindLineBreak(buffer, from), at) << int(brk) << " at " << at << " from " << from;
+            }
+            EXPECT_EQ(editor::FindLineBreak(buffer, at + 1), buffer.size());
+            EXPECT_EQ(editor::FindLineBreak(std::string_view(buffer).substr(0, at), 0), at);
+        }
+    }
+}
+
 }  // namespace

@@ -271,3 +271,81 @@ TEST(ProgramTextFingerprintTest, EqualTextsAgreeAndEveryChangeShows)
     }
     EXPECT_NE(editor::CProgramText().Fingerprint(), build({""}).Fingerprint());
 }
+
+namespace {
+
+// One edit of a table case: count lines from first give way to added lines of width bytes.
+struct Edit {
+    int first;
+    int count;
+    int added;
+    int width;
+};
+
+struct EditsRow {
+    const char* what;
+    std::vector<Edit> edits;
+};
+
+void PrintTo(const EditsRow& row, std::ostream* os) { *os << row.what; }
+
+class EditedAsLoadedTest : public ::testing::TestWithParam<EditsRow> {};
+
+// Edits that add chunks, remove them, or keep their number, at the start, inside and at
+// the end of a loaded text of many chunks: after each, every line is found by its number
+// and the text saves, fingerprints and measures as the same lines loaded afresh.
+TEST_P(EditedAsLoadedTest, EveryLineIsWhereAFreshLoadPutsIt)
+{
+    Lines reference;
+    for (int i = 0; i < 40000; ++i) {
+        reference.push_back("N" + std::to_string(i) + " G01 X" + std::to_string(i % 89) + std::string(i % 23, '5'));
+    }
+    std::string bytes;
+    for (const std::string& line : reference) {
+        bytes += line + "\r\n";
+    }
+    CProgramText text;
+    ASSERT_EQ(editor::LoadProgramBytes(bytes, text), editor::LoadStatus::Loaded);
+    int step = 0;
+    for (const Edit& edit : GetParam().edits) {
+        const int first = edit.first < 0 ? static_cast<int>(reference.size()) + 1 + edit.first : edit.first;
+        const int count = std::min(edit.count, static_cast<int>(reference.size()) - first);
+        Lines added;
+        for (int i = 0; i < edit.added; ++i) {
+            added.push_back("P" + std::to_string(step) + "_" + std::to_string(i) + std::string(static_cast<std::size_t>(edit.width), 'Y'));
+        }
+        const std::vector<std::string_view> views(added.begin(), added.end());
+        ASSERT_EQ(text.ReplaceLines(first, count, views), TextError::None) << "edit " << step;
+        reference.erase(reference.begin() + first, reference.begin() + first + count);
+        reference.insert(reference.begin() + first, added.begin(), added.end());
+        ASSERT_EQ(text.GetLineCount(), static_cast<int>(reference.size())) << "edit " << step;
+        for (std::size_t i = 0; i < reference.size(); ++i) {
+            ASSERT_EQ(text.Line(static_cast<int>(i)), reference[i]) << "edit " << step << " line " << i;
+        }
+        ++step;
+    }
+    expectAsLoaded(text, reference);
+    std::string saved;
+    for (const std::string& line : reference) {
+        saved += line + "\r\n";
+    }
+    CProgramText fresh;
+    ASSERT_EQ(editor::LoadProgramBytes(saved, fresh), editor::LoadStatus::Loaded);
+    text.RemeasureAll();
+    fresh.RemeasureAll();
+    EXPECT_EQ(text.LongestLine(), fresh.LongestLine());
+    EXPECT_EQ(text.LongestLength(), fresh.LongestLength());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditedAsLoadedTest,
+    ::testing::Values(EditsRow{"a 1000-line paste inside, three times", {{20000, 1, 1001, 20}, {20500, 1, 1001, 20}, {3, 1, 1001, 20}}},
+                      EditsRow{"a paste and its undo", {{17000, 1, 1000, 25}, {17000, 1000, 1, 25}}},
+                      EditsRow{"one line typed into, split and joined", {{12345, 1, 1, 30}, {12345, 1, 2, 10}, {12345, 2, 1, 10}}},
+                      EditsRow{"lines of many chunks erased", {{5000, 25000, 0, 0}, {100, 3000, 0, 0}}},
+                      EditsRow{"many chunks replaced by few", {{1000, 30000, 10, 300}}},
+                      EditsRow{"few lines replaced by many chunks", {{39000, 5, 20000, 40}}},
+                      EditsRow{"at the start and the end", {{0, 1, 3000, 8}, {-1, 0, 3000, 8}, {0, 9000, 2, 2}, {-4, 3, 0, 0}}},
+                      EditsRow{"everything erased, then written again", {{0, 40000, 0, 0}, {0, 0, 5000, 12}, {2500, 0, 1, 900}}}));
+
+}  // namespace

@@ -214,6 +214,19 @@ TEST_P(ViewPartialPaintTest, TheScreenAfterEachEditIsWhatAWholePaintShows)
              QGuiApplication::clipboard()->setText(QStringLiteral("G2 X5\r\n").repeated(25));
              v.OnEditPaste();
          }},
+        {"a selection dropped by a letter typed on another line", [this](CQuorelView& v) {
+             // The selection is shown by a paint of everything; the letter's update must
+             // then find the selected rows changed though their text is not.
+             const int top = v.verticalScrollBar()->value() / v.LineHeight();
+             v.Editor().SetSelStart({top + 2, 1});
+             v.Editor().SetSelEnd({top + 4, 2});
+             v.Editor().SetSelCollapsed(false);
+             v.Editor().SetCaret({top + 4, 2});
+             v.viewport()->update();
+             paintPending();
+             caretAt(top + 8, 1);
+             QTest::keyClicks(QApplication::focusWidget(), "Q");
+         }},
     };
     caretAt(42, 3);
     for (const Step& step : steps) {
