@@ -64,6 +64,17 @@ void* remapBlock(void* data, std::size_t mapped, std::size_t bytes, std::size_t&
 #endif
 }
 
+void* mapReadyBlock(std::size_t bytes, std::size_t& mapped)
+{
+    mapped = roundUp(bytes == 0 ? 1 : bytes, pageSize());
+    void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED) {
+        mapped = 0;
+        return nullptr;
+    }
+    return p;
+}
+
 void unmapBlock(void* data, std::size_t mapped) { ::munmap(data, mapped); }
 
 void releasePagesFrom(void* data, std::size_t mapped, std::size_t offset)

@@ -26,6 +26,10 @@ void* mapBlock(std::size_t bytes, BlockRounding rounding, std::size_t& mapped);
 // grow.
 void* remapBlock(void* data, std::size_t mapped, std::size_t bytes, std::size_t& newMapped);
 void unmapBlock(void* data, std::size_t mapped);
+// A block like mapBlock's (in system pages) whose pages are in memory already: writing it
+// later costs no page faults, which on a virtual machine cost microseconds each. For
+// memory made ready while the user waits for nothing, used while he waits.
+void* mapReadyBlock(std::size_t bytes, std::size_t& mapped);
 // Gives the pages of a mapping from offset on back to the system (their bytes become zero).
 void releasePagesFrom(void* data, std::size_t mapped, std::size_t offset);
 
