@@ -33,9 +33,6 @@ constexpr std::size_t kSpareLow = kMaxBytes + kMaxLines * sizeof(std::uint32_t) 
 constexpr std::size_t kSpareBytes = 4 * kSpareLow;
 // Edits that add at least a page of text build their chunks in the reserve.
 constexpr std::size_t kSpareFrom = 4096;
-// The region array of an edit keeps its room for this many lines (a few chunks' worth);
-// a larger edit's is given back after it.
-constexpr std::size_t kKeptRegionLines = 4 * kMaxLines;
 
 }  // namespace
 
@@ -292,19 +289,7 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
         // built completely before the old ones are touched.
         std::size_t firstChunk = 0;
         std::size_t lastChunk = 0;  // exclusive
-        // The region's lines, in an array kept from edit to edit: a fresh one would be
-        // fresh memory at each edit, slow to write the first time.
-        std::vector<std::string_view>& lines = m_regionLines;
-        const struct EmptyAfter {
-            std::vector<std::string_view>& lines;
-            ~EmptyAfter()
-            {
-                lines.clear();
-                if (lines.capacity() > kKeptRegionLines) {
-                    std::vector<std::string_view>().swap(lines);
-                }
-            }
-        } emptyAfter{lines};
+        std::vector<std::string_view> lines;
         std::size_t removedBytes = 0;
         std::optional<Chunk> headSlice;
         std::optional<Chunk> tailSlice;

@@ -197,7 +197,6 @@ private:
     int m_longestLine = 0;
     std::uint32_t m_longestLen = 0;
     Spare m_spare;
-    std::vector<std::string_view> m_regionLines;  // ReplaceLines' work array, empty between edits
 };
 
 template <class Visitor>
