@@ -31,6 +31,9 @@ constexpr std::size_t kSmallLines = kTargetLines / 4;
 // chunk an edit packs (its bytes and line ends) takes; a few such chunks fit in one.
 constexpr std::size_t kSpareLow = kMaxBytes + kMaxLines * sizeof(std::uint32_t) + alignof(std::uint32_t);
 constexpr std::size_t kSpareBytes = 4 * kSpareLow;
+// Reserves given back are kept for reuse, up to this many, rather than unmapped where the
+// user waits (an undo that drops a reserve's last chunk).
+constexpr std::size_t kKeptSpares = 2;
 // Edits that add at least a page of text build their chunks in the reserve.
 constexpr std::size_t kSpareFrom = 4096;
 
@@ -247,19 +250,14 @@ bool CProgramText::PrepareSpare()
     if (!SpareLow()) {
         return false;
     }
-    std::size_t mapped = 0;
-    void* block = platform::mapReadyBlock(kSpareBytes, mapped);
-    if (block == nullptr) {
+    // One shelf for every text: a reserve whose chunks are all gone serves the next.
+    static platform::ReadyBlocks blocks(kSpareBytes, kKeptSpares);
+    std::shared_ptr<char> block = blocks.take();
+    if (!block) {
         return false;
     }
-    try {
-        // On failure the shared pointer gives the block back itself.
-        m_spare.block = std::shared_ptr<char>(static_cast<char*>(block),
-                                              [mapped](char* p) { platform::unmapBlock(p, mapped); });
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    m_spare.size = mapped;
+    m_spare.block = std::move(block);
+    m_spare.size = blocks.size();
     m_spare.used = 0;
     return true;
 }

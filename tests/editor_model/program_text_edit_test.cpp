@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -446,24 +447,29 @@ TEST(SpareReserveTest, LargeEditsTakeTheReserveUntilItIsRenewed)
     EXPECT_EQ(linesOf(text), reference);
 }
 
-// A reserve is given back to the system once it is replaced and no chunk of it is left.
-TEST(SpareReserveTest, AReserveWhoseChunksAreGoneIsGivenBack)
+// A reserve whose chunks are all gone, once replaced, serves as the next reserve (of this
+// text or another) instead of new memory.
+TEST(SpareReserveTest, AReserveWhoseChunksAreGoneServesAgain)
 {
     CProgramText text = textOf(pastedLines(5000, "N"));
     ASSERT_TRUE(text.PrepareSpare());
+    const std::size_t reserveSize = text.SpareLeft();
     const Lines paste = pastedLines(1000, "P");
     ASSERT_EQ(insertLines(text, 2500, paste), TextError::None);
     const char* inReserve = text.Line(2500).data();
     while (!text.SpareLow()) {
         ASSERT_EQ(insertLines(text, 10, paste), TextError::None);
     }
-    ASSERT_TRUE(pageMapped(inReserve));
-    // Still used by the text after a renewal.
     ASSERT_TRUE(text.PrepareSpare());
-    EXPECT_TRUE(pageMapped(inReserve));
-
     ASSERT_EQ(text.EraseLines(0, text.GetLineCount()), TextError::None);
     ASSERT_EQ(insertLines(text, 0, pastedLines(100, "N")), TextError::None);
-    EXPECT_FALSE(pageMapped(inReserve));
+    EXPECT_TRUE(pageMapped(inReserve));
+
+    CProgramText other = textOf(pastedLines(10, "N"));
+    ASSERT_TRUE(other.PrepareSpare());
+    ASSERT_EQ(insertLines(other, 5, paste), TextError::None);
+    const auto distance = std::abs(other.Line(5).data() - inReserve);
+    EXPECT_LT(static_cast<std::size_t>(distance), reserveSize);
     EXPECT_EQ(linesOf(text), pastedLines(100, "N"));
+    EXPECT_EQ(other.Line(5), paste.front());
 }

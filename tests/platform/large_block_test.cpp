@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <sys/mman.h>
@@ -70,4 +71,30 @@ TEST(LargeBlock, AReadyBlockIsInMemoryBeforeItIsWritten)
     EXPECT_TRUE(std::all_of(bytes, bytes + readyBytes, [](char c) { return c == 0; }));
     platform::unmapBlock(ready, readyBytes);
     platform::unmapBlock(plain, plainBytes);
+}
+
+// Blocks given back are kept for the next takes, up to the number asked for; the rest are
+// unmapped.
+TEST(LargeBlock, ReadyBlocksGivenBackServeAgainUpToTheKeptNumber)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto mapped = [](const void* p) {
+        unsigned char resident = 0;
+        return ::mincore(const_cast<void*>(p), 1, &resident) == 0;
+    };
+    platform::ReadyBlocks blocks(3 * page + 1, 2);
+    EXPECT_EQ(blocks.size(), 4 * page);
+    std::vector<std::shared_ptr<char>> taken{blocks.take(), blocks.take(), blocks.take()};
+    std::vector<const char*> addresses;
+    for (const auto& block : taken) {
+        ASSERT_NE(block, nullptr);
+        addresses.push_back(block.get());
+    }
+    taken.clear();  // the first two kept, the third unmapped
+    EXPECT_TRUE(mapped(addresses[0]));
+    EXPECT_TRUE(mapped(addresses[1]));
+    EXPECT_FALSE(mapped(addresses[2]));
+    const std::shared_ptr<char> again = blocks.take();
+    EXPECT_EQ(again.get(), addresses[1]);
+    std::memset(again.get(), 'x', blocks.size());
 }
