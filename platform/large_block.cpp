@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -64,6 +67,17 @@ void* remapBlock(void* data, std::size_t mapped, std::size_t bytes, std::size_t&
 #endif
 }
 
+void* mapReadyBlock(std::size_t bytes, std::size_t& mapped)
+{
+    mapped = roundUp(bytes == 0 ? 1 : bytes, pageSize());
+    void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p == MAP_FAILED) {
+        mapped = 0;
+        return nullptr;
+    }
+    return p;
+}
+
 void unmapBlock(void* data, std::size_t mapped) { ::munmap(data, mapped); }
 
 void releasePagesFrom(void* data, std::size_t mapped, std::size_t offset)
@@ -71,6 +85,62 @@ void releasePagesFrom(void* data, std::size_t mapped, std::size_t offset)
     const std::size_t from = roundUp(offset, pageSize());
     if (data != nullptr && from < mapped) {
         ::madvise(static_cast<char*>(data) + from, mapped - from, MADV_DONTNEED);
+    }
+}
+
+struct ReadyBlocks::Shelf {
+    std::size_t mapped = 0;
+    std::size_t keep = 0;
+    std::mutex mutex;
+    std::vector<char*> kept;  // room for keep reserved, so giving back never allocates
+    ~Shelf()
+    {
+        for (char* block : kept) {
+            unmapBlock(block, mapped);
+        }
+    }
+};
+
+ReadyBlocks::ReadyBlocks(std::size_t bytes, std::size_t keep) : m_shelf(std::make_shared<Shelf>())
+{
+    m_shelf->mapped = roundUp(bytes == 0 ? 1 : bytes, pageSize());
+    m_shelf->keep = keep;
+    m_shelf->kept.reserve(keep);
+}
+
+std::size_t ReadyBlocks::size() const { return m_shelf->mapped; }
+
+std::shared_ptr<char> ReadyBlocks::take()
+{
+    char* block = nullptr;
+    {
+        const std::lock_guard lock(m_shelf->mutex);
+        if (!m_shelf->kept.empty()) {
+            block = m_shelf->kept.back();
+            m_shelf->kept.pop_back();
+        }
+    }
+    if (block == nullptr) {
+        std::size_t mapped = 0;
+        block = static_cast<char*>(mapReadyBlock(m_shelf->mapped, mapped));
+        if (block == nullptr) {
+            return nullptr;
+        }
+    }
+    const auto giveBack = [shelf = m_shelf](char* p) {
+        {
+            const std::lock_guard lock(shelf->mutex);
+            if (shelf->kept.size() < shelf->keep) {
+                shelf->kept.push_back(p);
+                return;
+            }
+        }
+        unmapBlock(p, shelf->mapped);
+    };
+    try {
+        return std::shared_ptr<char>(block, giveBack);
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // the shared pointer gave the block back itself
     }
 }
 

@@ -7,6 +7,7 @@
 // Standard library and POSIX only, so libmodelgate.so can carry it.
 
 #include <cstddef>
+#include <memory>
 
 namespace platform {
 
@@ -26,7 +27,27 @@ void* mapBlock(std::size_t bytes, BlockRounding rounding, std::size_t& mapped);
 // grow.
 void* remapBlock(void* data, std::size_t mapped, std::size_t bytes, std::size_t& newMapped);
 void unmapBlock(void* data, std::size_t mapped);
+// A block like mapBlock's (in system pages) whose pages are in memory already: writing it
+// later costs no page faults, which on a virtual machine cost microseconds each. For
+// memory made ready while the user waits for nothing, used while he waits.
+void* mapReadyBlock(std::size_t bytes, std::size_t& mapped);
 // Gives the pages of a mapping from offset on back to the system (their bytes become zero).
 void releasePagesFrom(void* data, std::size_t mapped, std::size_t offset);
+
+// Ready blocks (mapReadyBlock) of one size, handed out as shared storage. A block given
+// back (its last owner gone) is kept for the next take, up to keep of them, instead of
+// being unmapped: neither taking one nor giving it back then costs page faults or an
+// unmapping, which may happen where the user waits. Safe to use from any thread.
+class ReadyBlocks {
+public:
+    ReadyBlocks(std::size_t bytes, std::size_t keep);
+    // A ready block of size() bytes; nullptr when the system has none.
+    std::shared_ptr<char> take();
+    std::size_t size() const;
+
+private:
+    struct Shelf;
+    std::shared_ptr<Shelf> m_shelf;
+};
 
 }  // namespace platform

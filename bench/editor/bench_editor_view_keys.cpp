@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -116,20 +117,31 @@ void placeCaret(editor::CQuorelView& view, editor::TextPosition at)
     paintPendingUpdates(view);
 }
 
-// Sends one key and lets the update it asked for be painted; the time it all took.
-double pressKey(LoadedView& loaded, Qt::Key key, Qt::KeyboardModifiers mods, const QString& text, bool& painted)
+long minorFaults()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Sends one key and lets the update it asked for be painted; the time it all took and the
+// page faults it met (first writes to fresh memory, slow on virtual machines).
+double pressKey(LoadedView& loaded, Qt::Key key, Qt::KeyboardModifiers mods, const QString& text, bool& painted,
+                long& faults)
 {
     const long before = loaded.counter.paints;
+    const long faultsBefore = minorFaults();
     const Clock::time_point start = Clock::now();
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QCoreApplication::sendEvent(loaded.view.get(), &press);
     paintPendingUpdates(*loaded.view);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    faults = minorFaults() - faultsBefore;
     painted = loaded.counter.paints > before;
     return seconds;
 }
 
-void reportPercentiles(benchmark::State& state, std::vector<double>& samples, const LoadedView& loaded)
+void reportPercentiles(benchmark::State& state, std::vector<double>& samples, const LoadedView& loaded, long faults)
 {
     if (samples.empty()) {
         return;
@@ -141,6 +153,7 @@ void reportPercentiles(benchmark::State& state, std::vector<double>& samples, co
     state.counters["p50_ms"] = at(0.5) * 1e3;
     state.counters["p90_ms"] = at(0.9) * 1e3;
     state.counters["lines"] = loaded.view->GetLineCount();
+    state.counters["faults"] = static_cast<double>(faults) / static_cast<double>(samples.size());
 }
 
 // One case: prepare (untimed) puts the caret where the key acts, then the key is timed.
@@ -157,10 +170,15 @@ void runKeyCase(benchmark::State& state, Qt::Key key, Qt::KeyboardModifiers mods
     std::vector<double> samples;
     samples.reserve(state.max_iterations);
     long index = 0;
+    long faults = 0;
     for (auto _ : state) {
         prepare(*loaded.view, line, index++);
+        // The event loop runs what the last paint left for idle time before the next key.
+        QCoreApplication::sendPostedEvents();
         bool painted = false;
-        const double seconds = pressKey(loaded, key, mods, text, painted);
+        long keyFaults = 0;
+        const double seconds = pressKey(loaded, key, mods, text, painted, keyFaults);
+        faults += keyFaults;
         if (!painted) {
             state.SkipWithError(loaded.view->windowHandle()->isExposed() ? "the key was not followed by a paint"
                                                                          : "the view's window is not exposed");
@@ -169,7 +187,7 @@ void runKeyCase(benchmark::State& state, Qt::Key key, Qt::KeyboardModifiers mods
         state.SetIterationTime(seconds);
         samples.push_back(seconds);
     }
-    reportPercentiles(state, samples, loaded);
+    reportPercentiles(state, samples, loaded, faults);
 }
 
 void BM_ViewEnter(benchmark::State& state)

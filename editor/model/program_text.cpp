@@ -2,11 +2,13 @@
 
 #include "editor/model/line_strings.h"
 #include "editor/model/text_fingerprint.h"
+#include "platform/large_block.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 #include <new>
 #include <optional>
@@ -24,6 +26,16 @@ constexpr std::size_t kMaxBytes = 2 * kTargetBytes;
 constexpr std::size_t kMaxLines = 2 * kTargetLines;
 constexpr std::size_t kSmallBytes = kTargetBytes / 4;
 constexpr std::size_t kSmallLines = kTargetLines / 4;
+
+// The reserve edits build their chunks in: renewed when less is left than the largest
+// chunk an edit packs (its bytes and line ends) takes; a few such chunks fit in one.
+constexpr std::size_t kSpareLow = kMaxBytes + kMaxLines * sizeof(std::uint32_t) + alignof(std::uint32_t);
+constexpr std::size_t kSpareBytes = 4 * kSpareLow;
+// Reserves given back are kept for reuse, up to this many, rather than unmapped where the
+// user waits (an undo that drops a reserve's last chunk).
+constexpr std::size_t kKeptSpares = 2;
+// Edits that add at least a page of text build their chunks in the reserve.
+constexpr std::size_t kSpareFrom = 4096;
 
 }  // namespace
 
@@ -139,7 +151,7 @@ void CProgramText::renumberRegion(std::size_t from, std::size_t to, std::size_t 
     }
 }
 
-void CProgramText::packInto(std::vector<Chunk>& out, std::vector<std::string_view>& lines)
+void CProgramText::packInto(std::vector<Chunk>& out, std::vector<std::string_view>& lines, bool fromSpare)
 {
     std::size_t total = 0;
     for (std::string_view line : lines) {
@@ -151,32 +163,103 @@ void CProgramText::packInto(std::vector<Chunk>& out, std::vector<std::string_vie
     }
     const std::size_t bytesPerPart = total / parts + 1;
     const std::size_t linesPerPart = lines.size() / parts + 1;
-    std::shared_ptr<OwnedChunk> current;
-    auto finish = [&] {
-        current->flush();
-        Chunk chunk;
-        chunk.bytes = current->bytes.data();
-        chunk.ends = current->ends.data();
-        chunk.count = static_cast<std::uint32_t>(current->ends.size());
-        chunk.longest = current->longest;
-        chunk.longestLength = static_cast<std::uint32_t>(chunk.line(chunk.longest).size());
-        chunk.owner = std::move(current);
-        out.push_back(std::move(chunk));
-    };
-    for (std::string_view line : lines) {
-        if (current && (current->size() + line.size() > bytesPerPart || current->ends.size() >= linesPerPart)) {
-            finish();
+    std::size_t begin = 0;
+    while (begin < lines.size()) {
+        // A part takes lines while they fit its share (at least one line).
+        std::size_t end = begin;
+        std::size_t bytes = 0;
+        while (end < lines.size() &&
+               (end == begin || (bytes + lines[end].size() <= bytesPerPart && end - begin < linesPerPart))) {
+            bytes += lines[end].size();
+            ++end;
         }
-        if (!current) {
-            current = std::make_shared<OwnedChunk>();
-            current->bytes.reserve(std::min(total, bytesPerPart + line.size()));
-            current->ends.reserve(std::min(lines.size(), linesPerPart));
+        const std::span<const std::string_view> part(lines.data() + begin, end - begin);
+        if (std::optional<Chunk> carved = fromSpare ? carveSpare(part, bytes) : std::nullopt) {
+            out.push_back(std::move(*carved));
+        } else {
+            auto owned = std::make_shared<OwnedChunk>();
+            owned->bytes.reserve(bytes);
+            owned->ends.reserve(part.size());
+            for (std::string_view line : part) {
+                owned->append(line);
+            }
+            owned->flush();
+            Chunk chunk;
+            chunk.bytes = owned->bytes.data();
+            chunk.ends = owned->ends.data();
+            chunk.count = static_cast<std::uint32_t>(owned->ends.size());
+            chunk.longest = owned->longest;
+            chunk.longestLength = static_cast<std::uint32_t>(chunk.line(chunk.longest).size());
+            chunk.owner = std::move(owned);
+            out.push_back(std::move(chunk));
         }
-        current->append(line);
+        begin = end;
     }
-    if (current) {
-        finish();
+}
+
+std::optional<CProgramText::Chunk> CProgramText::carveSpare(std::span<const std::string_view> lines, std::size_t bytes)
+{
+    const std::size_t align = alignof(std::uint32_t);
+    const std::size_t endsAt = (m_spare.used + bytes + align - 1) / align * align;
+    const std::size_t need = endsAt + lines.size() * sizeof(std::uint32_t);
+    if (!m_spare.block || need > m_spare.size) {
+        return std::nullopt;
     }
+    char* text = m_spare.block.get() + m_spare.used;
+    auto* ends = reinterpret_cast<std::uint32_t*>(m_spare.block.get() + endsAt);
+    Chunk chunk;
+    std::uint32_t at = 0;
+    // Lines next to each other in memory (those of a chunk being repacked) go as one copy.
+    const char* runStart = nullptr;
+    std::size_t runSize = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (i == 0 || line.size() > chunk.longestLength) {
+            chunk.longest = static_cast<std::uint32_t>(i);
+            chunk.longestLength = static_cast<std::uint32_t>(line.size());
+        }
+        if (!line.empty()) {
+            if (runSize > 0 && runStart + runSize == line.data()) {
+                runSize += line.size();
+            } else {
+                if (runSize > 0) {
+                    std::memcpy(text + at - runSize, runStart, runSize);
+                }
+                runStart = line.data();
+                runSize = line.size();
+            }
+        }
+        at += static_cast<std::uint32_t>(line.size());
+        ends[i] = at;
+    }
+    if (runSize > 0) {
+        std::memcpy(text + at - runSize, runStart, runSize);
+    }
+    chunk.owner = m_spare.block;
+    chunk.bytes = text;
+    chunk.ends = ends;
+    chunk.count = static_cast<std::uint32_t>(lines.size());
+    m_spare.used = need;
+    return chunk;
+}
+
+bool CProgramText::SpareLow() const { return SpareLeft() < kSpareLow; }
+
+bool CProgramText::PrepareSpare()
+{
+    if (!SpareLow()) {
+        return false;
+    }
+    // One shelf for every text: a reserve whose chunks are all gone serves the next.
+    static platform::ReadyBlocks blocks(kSpareBytes, kKeptSpares);
+    std::shared_ptr<char> block = blocks.take();
+    if (!block) {
+        return false;
+    }
+    m_spare.block = std::move(block);
+    m_spare.size = blocks.size();
+    m_spare.used = 0;
+    return true;
 }
 
 TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::string_view> texts)
@@ -208,6 +291,7 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
         std::size_t removedBytes = 0;
         std::optional<Chunk> headSlice;
         std::optional<Chunk> tailSlice;
+        bool large = addedBytes >= kSmallBytes;
         if (!m_chunks.empty()) {
             const std::size_t begin = static_cast<std::size_t>(first);
             const std::size_t end = begin + static_cast<std::size_t>(count);
@@ -235,7 +319,7 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
             // A large edit (a paste, its undo) keeps the large pieces of the chunks it cuts
             // where they are instead of copying them: it costs what it adds, not what it
             // cuts. Small pieces and small edits are packed, so chunks do not fragment.
-            const bool large = addedBytes >= kSmallBytes || removedBytes >= kSmallBytes;
+            large = large || removedBytes >= kSmallBytes;
             const auto worthSlicing = [&](const Chunk& chunk, std::size_t from, std::size_t to) {
                 return large && from < to && (chunk.offset(to) - chunk.offset(from) >= kSmallBytes || to - from >= kSmallLines);
             };
@@ -272,7 +356,10 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
         if (headSlice) {
             packed.push_back(std::move(*headSlice));
         }
-        packInto(packed, lines);
+        // Only an edit that adds text needs fresh memory: one that changes a line or takes
+        // lines away builds chunks in place of those it drops, in memory the allocator has
+        // had written before.
+        packInto(packed, lines, addedBytes >= kSpareFrom);
         if (tailSlice) {
             packed.push_back(std::move(*tailSlice));
         }

@@ -116,6 +116,18 @@ public:
     };
     void AdoptLoaded(std::shared_ptr<const void> owner, std::vector<LoadedChunk> chunks);
 
+    // Edits that add much text (a paste, the undo of a removal) build their chunks in a
+    // reserve of memory made ready beforehand, so the first writes to fresh pages (microseconds each on a virtual
+    // machine) are not paid while the user waits; an edit that does not fit takes fresh
+    // memory as before.
+    // True when the reserve is missing or too small for the largest chunk an edit packs.
+    bool SpareLow() const;
+    // Makes a new reserve when it is low (the chunks already in the old one keep it
+    // alive); for idle time, after the screen is painted. True when it made one.
+    bool PrepareSpare();
+    // Bytes left in the reserve (0 without one).
+    std::size_t SpareLeft() const { return m_spare.block ? m_spare.size - m_spare.used : 0; }
+
 private:
     // A run of lines: views of storage that owner keeps alive, shared by the chunks a
     // load made, or a chunk's own after an edit rebuilt it.
@@ -148,7 +160,28 @@ private:
     // Numbers the chunks [from, to) that an edit put in, and moves the numbers of the
     // chunks after them by shift lines.
     void renumberRegion(std::size_t from, std::size_t to, std::size_t shift);
-    static void packInto(std::vector<Chunk>& out, std::vector<std::string_view>& lines);
+    // Packs the lines into chunks, in the reserve when fromSpare and they fit.
+    void packInto(std::vector<Chunk>& out, std::vector<std::string_view>& lines, bool fromSpare);
+    // The lines copied into the reserve as one chunk, or nothing when they do not fit.
+    std::optional<Chunk> carveSpare(std::span<const std::string_view> lines, std::size_t bytes);
+
+    // The reserve: a ready block that the chunks carved from it share, and how much of it
+    // they took. A copy of the text starts without one: two texts must not carve one block.
+    struct Spare {
+        std::shared_ptr<char> block;
+        std::size_t size = 0;
+        std::size_t used = 0;
+        Spare() = default;
+        Spare(const Spare&) {}
+        Spare& operator=(const Spare&)
+        {
+            *this = Spare();
+            return *this;
+        }
+        Spare(Spare&&) noexcept = default;
+        Spare& operator=(Spare&&) noexcept = default;
+        ~Spare() = default;
+    };
 
     void renewVersion();
 
@@ -163,6 +196,7 @@ private:
     std::size_t m_textBytes = 0;
     int m_longestLine = 0;
     std::uint32_t m_longestLen = 0;
+    Spare m_spare;
 };
 
 template <class Visitor>

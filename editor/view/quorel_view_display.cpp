@@ -384,6 +384,15 @@ void CQuorelView::paintEvent(QPaintEvent* event)
         painter.fillRect(caret, Qt::black);
     }
     m_bPainted = true;
+    // The memory the next edit writes is made ready now the screen is painted, not
+    // while the user waits for that edit.
+    if (!m_bSparePosted && Editor().Text().SpareLow()) {
+        m_bSparePosted = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_bSparePosted = false;
+            Editor().Text().PrepareSpare();
+        }, Qt::QueuedConnection);
+    }
 
     // What the screen shows now, unless this paint went elsewhere (a grab of the view):
     // rows painted whole take their looks, rows painted in part become unknown unless

@@ -6,11 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <span>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
 
 namespace {
 
@@ -197,6 +203,10 @@ TEST(ChunkedStorageTest, RandomEditsMatchAPlainLineArray)
             reference[at + 1] = "B" + reference[at + 1];
         }
         ASSERT_EQ(text.GetLineCount(), static_cast<int>(reference.size()));
+        // Now and then a ready reserve, so edits also cut and repack chunks built in one.
+        if (step % 3 == 0) {
+            text.PrepareSpare();
+        }
         if (step % 25 == 0) {
             expectAsLoaded(text, reference);
         }
@@ -349,3 +359,117 @@ INSTANTIATE_TEST_SUITE_P(
                       EditsRow{"everything erased, then written again", {{0, 40000, 0, 0}, {0, 0, 5000, 12}, {2500, 0, 1, 900}}}));
 
 }  // namespace
+
+namespace {
+
+// A paste's worth of lines (about 20 KB, a large edit).
+Lines pastedLines(int count, const std::string& tag)
+{
+    Lines lines;
+    for (int i = 0; i < count; ++i) {
+        lines.push_back(tag + " X" + std::to_string(i) + ".5 Y-" + std::to_string(i * 7 % 991));
+    }
+    return lines;
+}
+
+TextError insertLines(CProgramText& text, int at, const Lines& lines)
+{
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    return text.InsertLines(at, views);
+}
+
+// Whether the page holding address is mapped in the process.
+bool pageMapped(const void* address)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    void* start = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(address) / page * page);
+    return ::mincore(start, page, &resident) == 0;
+}
+
+}  // namespace
+
+// Large edits build their chunks in the ready reserve until it runs low; a renewed reserve
+// is only made then; a small edit takes memory of its own, an edit larger than the reserve
+// takes it where the reserve ends. Every text stays what a plain line array says.
+TEST(SpareReserveTest, LargeEditsTakeTheReserveUntilItIsRenewed)
+{
+    Lines reference = pastedLines(20000, "N");
+    CProgramText text = textOf(reference);
+    EXPECT_EQ(text.SpareLeft(), 0U);
+    EXPECT_TRUE(text.SpareLow());
+    ASSERT_TRUE(text.PrepareSpare());
+    EXPECT_FALSE(text.PrepareSpare());  // not low: kept
+    const std::size_t full = text.SpareLeft();
+    ASSERT_GT(full, 0U);
+
+    const Lines paste = pastedLines(1000, "P");
+    ASSERT_EQ(insertLines(text, 500, paste), TextError::None);
+    reference.insert(reference.begin() + 500, paste.begin(), paste.end());
+    const std::size_t afterPaste = text.SpareLeft();
+    EXPECT_LT(afterPaste, full);
+
+    ASSERT_EQ(text.SetLine(10, "G01 X1"), TextError::None);
+    reference[10] = "G01 X1";
+    EXPECT_EQ(text.SpareLeft(), afterPaste);
+
+    const Lines huge = pastedLines(static_cast<int>(full / 8), "H");  // more bytes than the reserve holds
+    ASSERT_EQ(insertLines(text, 7000, huge), TextError::None);
+    reference.insert(reference.begin() + 7000, huge.begin(), huge.end());
+    ASSERT_EQ(linesOf(text), reference);
+
+    // Pastes until the reserve runs low; the renewed one is full again.
+    text.PrepareSpare();
+    int pastes = 0;
+    while (!text.SpareLow()) {
+        ASSERT_EQ(insertLines(text, 3, paste), TextError::None);
+        reference.insert(reference.begin() + 3, paste.begin(), paste.end());
+        ASSERT_LT(++pastes, 1000);
+    }
+    EXPECT_GT(pastes, 1);
+    ASSERT_TRUE(text.PrepareSpare());
+    EXPECT_EQ(text.SpareLeft(), full);
+    ASSERT_EQ(insertLines(text, 12345, paste), TextError::None);
+    reference.insert(reference.begin() + 12345, paste.begin(), paste.end());
+    ASSERT_EQ(linesOf(text), reference);
+    expectAsLoaded(text, reference);
+
+    // A copy carves nothing from the original's reserve: both stay right when edited.
+    CProgramText copy = text;
+    EXPECT_EQ(copy.SpareLeft(), 0U);
+    ASSERT_TRUE(copy.PrepareSpare());
+    ASSERT_EQ(insertLines(copy, 0, paste), TextError::None);
+    ASSERT_EQ(insertLines(text, 1, paste), TextError::None);
+    Lines copyReference = reference;
+    copyReference.insert(copyReference.begin(), paste.begin(), paste.end());
+    reference.insert(reference.begin() + 1, paste.begin(), paste.end());
+    EXPECT_EQ(linesOf(copy), copyReference);
+    EXPECT_EQ(linesOf(text), reference);
+}
+
+// A reserve whose chunks are all gone, once replaced, serves as the next reserve (of this
+// text or another) instead of new memory.
+TEST(SpareReserveTest, AReserveWhoseChunksAreGoneServesAgain)
+{
+    CProgramText text = textOf(pastedLines(5000, "N"));
+    ASSERT_TRUE(text.PrepareSpare());
+    const std::size_t reserveSize = text.SpareLeft();
+    const Lines paste = pastedLines(1000, "P");
+    ASSERT_EQ(insertLines(text, 2500, paste), TextError::None);
+    const char* inReserve = text.Line(2500).data();
+    while (!text.SpareLow()) {
+        ASSERT_EQ(insertLines(text, 10, paste), TextError::None);
+    }
+    ASSERT_TRUE(text.PrepareSpare());
+    ASSERT_EQ(text.EraseLines(0, text.GetLineCount()), TextError::None);
+    ASSERT_EQ(insertLines(text, 0, pastedLines(100, "N")), TextError::None);
+    EXPECT_TRUE(pageMapped(inReserve));
+
+    CProgramText other = textOf(pastedLines(10, "N"));
+    ASSERT_TRUE(other.PrepareSpare());
+    ASSERT_EQ(insertLines(other, 5, paste), TextError::None);
+    const auto distance = std::abs(other.Line(5).data() - inReserve);
+    EXPECT_LT(static_cast<std::size_t>(distance), reserveSize);
+    EXPECT_EQ(linesOf(text), pastedLines(100, "N"));
+    EXPECT_EQ(other.Line(5), paste.front());
+}

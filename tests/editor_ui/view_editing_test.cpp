@@ -77,6 +77,53 @@ TEST_F(ViewEditingTest, SelectAllCutAndPasteGoThroughTheClipboardAsUnicode)
     EXPECT_EQ(view.GetLines().Line(2), "M30(\xD6\xF7\xD6\xE1)");
 }
 
+// Pastes write into memory the view had made ready after its last paint: each paint that
+// leaves the reserve low has a new one made once the event loop is idle, and the text, its
+// undo and redo come out as ever.
+TEST_F(ViewEditingTest, PastesTakeTheReserveEachPaintLeavesReady)
+{
+    const std::string program = "%\r\nM30\r\n";
+    open(program);
+    const auto paintAndIdle = [this] {
+        view.viewport()->repaint();
+        QApplication::processEvents();
+    };
+    paintAndIdle();
+    const editor::CProgramText& text = view.Editor().Text();
+    const std::size_t full = text.SpareLeft();
+    ASSERT_GT(full, 0U);
+    QString block;
+    for (int i = 0; i < 400; ++i) {
+        block += QStringLiteral("G1 X%1.25 Y-%2 F800\r\n").arg(i).arg(i * 3);
+    }
+    QApplication::clipboard()->setText(block);
+    bool renewed = false;
+    int perPaste = 0;
+    for (int paste = 1; paste <= 60; ++paste) {
+        const std::size_t before = text.SpareLeft();
+        const int linesBefore = view.GetLineCount();
+        key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_LT(text.SpareLeft(), before);
+        paintAndIdle();
+        EXPECT_FALSE(text.SpareLow());
+        renewed = renewed || text.SpareLeft() == full;
+        perPaste = paste == 1 ? view.GetLineCount() - linesBefore : perPaste;
+        ASSERT_EQ(view.GetLineCount() - linesBefore, perPaste);
+    }
+    EXPECT_GE(perPaste, 399);
+    EXPECT_TRUE(renewed);
+    const std::string pasted = saved();
+    EXPECT_EQ(pasted.substr(0, 19), "G1 X0.25 Y-0 F800\r\n");
+    while (view.CanEditUndo()) {
+        key(Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_EQ(saved(), program);
+    while (view.CanEditRedo()) {
+        key(Qt::Key_R, Qt::ControlModifier);
+    }
+    EXPECT_EQ(saved(), pasted);
+}
+
 TEST_F(ViewEditingTest, ComposedChineseIsStoredAsGbkAndErasedWhole)
 {
     open("()\r\n");

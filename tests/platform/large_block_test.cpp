@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 TEST(LargeBlock, GrowsInPlaceOrMovesWithItsBytesAndGivesPagesBack)
 {
@@ -41,4 +47,54 @@ TEST(LargeBlock, BigBlocksTakeWholeHugePagesOnlyWhenAskedTo)
     EXPECT_EQ(huge, platform::kHugePagesFrom + platform::kHugePageSize);
     platform::unmapBlock(a, pages);
     platform::unmapBlock(b, huge);
+}
+
+// A ready block is in memory, zero-filled, before it is written; a plain one is not.
+TEST(LargeBlock, AReadyBlockIsInMemoryBeforeItIsWritten)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto residentPages = [page](void* block, std::size_t bytes) {
+        std::vector<unsigned char> resident(bytes / page);
+        EXPECT_EQ(::mincore(block, bytes, resident.data()), 0);
+        return std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; });
+    };
+    std::size_t readyBytes = 0;
+    std::size_t plainBytes = 0;
+    void* ready = platform::mapReadyBlock(64 * page + 1, readyBytes);
+    void* plain = platform::mapBlock(64 * page, platform::BlockRounding::Pages, plainBytes);
+    ASSERT_NE(ready, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(readyBytes, 65 * page);
+    EXPECT_EQ(residentPages(ready, readyBytes), 65);
+    EXPECT_EQ(residentPages(plain, plainBytes), 0);
+    const auto* bytes = static_cast<const char*>(ready);
+    EXPECT_TRUE(std::all_of(bytes, bytes + readyBytes, [](char c) { return c == 0; }));
+    platform::unmapBlock(ready, readyBytes);
+    platform::unmapBlock(plain, plainBytes);
+}
+
+// Blocks given back are kept for the next takes, up to the number asked for; the rest are
+// unmapped.
+TEST(LargeBlock, ReadyBlocksGivenBackServeAgainUpToTheKeptNumber)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto mapped = [](const void* p) {
+        unsigned char resident = 0;
+        return ::mincore(const_cast<void*>(p), 1, &resident) == 0;
+    };
+    platform::ReadyBlocks blocks(3 * page + 1, 2);
+    EXPECT_EQ(blocks.size(), 4 * page);
+    std::vector<std::shared_ptr<char>> taken{blocks.take(), blocks.take(), blocks.take()};
+    std::vector<const char*> addresses;
+    for (const auto& block : taken) {
+        ASSERT_NE(block, nullptr);
+        addresses.push_back(block.get());
+    }
+    taken.clear();  // the first two kept, the third unmapped
+    EXPECT_TRUE(mapped(addresses[0]));
+    EXPECT_TRUE(mapped(addresses[1]));
+    EXPECT_FALSE(mapped(addresses[2]));
+    const std::shared_ptr<char> again = blocks.take();
+    EXPECT_EQ(again.get(), addresses[1]);
+    std::memset(again.get(), 'x', blocks.size());
 }
