@@ -36,6 +36,9 @@ constexpr std::size_t kSpareBytes = 4 * kSpareLow;
 constexpr std::size_t kKeptSpares = 2;
 // Edits that add at least a page of text build their chunks in the reserve.
 constexpr std::size_t kSpareFrom = 4096;
+// Line views kept between edits, at most (a megabyte); the array of a larger edit is
+// given back after it.
+constexpr std::size_t kKeptViews = 64 * 1024;
 
 }  // namespace
 
@@ -78,6 +81,15 @@ private:
 };
 
 }  // namespace
+
+CProgramText::ViewScratch::Hold::~Hold()
+{
+    if (m_views.capacity() > kKeptViews) {
+        std::vector<std::string_view>().swap(m_views);
+    } else {
+        m_views.clear();
+    }
+}
 
 CProgramText::CProgramText(TextLimits limits) : m_limits(limits) { renewVersion(); }
 
@@ -287,7 +299,8 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
         // built completely before the old ones are touched.
         std::size_t firstChunk = 0;
         std::size_t lastChunk = 0;  // exclusive
-        std::vector<std::string_view> lines;
+        const ViewScratch::Hold region = m_regionLines.hold();
+        std::vector<std::string_view>& lines = region.views();
         std::size_t removedBytes = 0;
         std::optional<Chunk> headSlice;
         std::optional<Chunk> tailSlice;
@@ -329,7 +342,12 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
             if (worthSlicing(tail, endLocal, tail.lineCount())) {
                 tailSlice = tail.slice(endLocal, tail.lineCount());
             }
-            lines.reserve((headSlice ? 0 : beginLocal) + texts.size() + (tailSlice ? 0 : tail.lineCount() - endLocal));
+            // Grown by half at a time, so the kept array settles at the size edits need.
+            const std::size_t lineViews =
+                (headSlice ? 0 : beginLocal) + texts.size() + (tailSlice ? 0 : tail.lineCount() - endLocal);
+            if (lineViews > lines.capacity()) {
+                lines.reserve(std::max(lineViews, lines.capacity() + lines.capacity() / 2));
+            }
             for (std::size_t i = 0; !headSlice && i < beginLocal; ++i) {
                 lines.push_back(head.line(i));
             }
@@ -603,7 +621,8 @@ std::optional<TextPosition> CProgramText::InsertText(TextPosition at, std::strin
         return fail(TextError::InvalidPosition);
     }
     try {
-        std::vector<std::string_view> pieces;
+        const ViewScratch::Hold held = m_insertPieces.hold();
+        std::vector<std::string_view>& pieces = held.views();
         for (std::size_t p = 0; p < text.size(); ++p) {
             const LineSpan span = NextLineSpan(text, p);
             pieces.push_back(span.text);
