@@ -183,10 +183,9 @@ private:
         ~Spare() = default;
     };
 
-    // Views of the lines an edit lines up, kept from one edit to the next: a paste writes
-    // them in memory written before instead of fresh pages (page faults, microseconds each
-    // on a virtual machine, on every other paste). Empty between edits; a copy of the text
-    // starts with its own.
+    // Views of the lines an edit lines up, kept from one edit to the next: an edit does
+    // not allocate the array again (nor first-touch its pages, microseconds each on a
+    // virtual machine). Empty between edits; a copy of the text starts with its own.
     class ViewScratch {
     public:
         ViewScratch() = default;
