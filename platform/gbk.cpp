@@ -1,6 +1,7 @@
 #include "platform/gbk.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -92,15 +93,36 @@ QString fromGbk(std::string_view gbk)
 
 std::string toGbk(const QString& text)
 {
-    // GBK holds ASCII as it is; pasted program text is mostly nothing else.
-    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii) {
-        std::string bytes(static_cast<std::size_t>(text.size()), '\0');
-        std::transform(text.cbegin(), text.cend(), bytes.begin(), [](QChar c) { return static_cast<char>(c.unicode()); });
-        return bytes;
+    std::string bytes;
+    toGbk(text, bytes);
+    return bytes;
+}
+
+void toGbk(const QString& text, std::string& out)
+{
+    // GBK holds ASCII as it is; pasted program text is mostly nothing else. One pass
+    // narrows the text a block at a time, noting whether any unit was beyond ASCII, and
+    // writes each byte of the result once.
+    constexpr qsizetype kBlock = 1024;
+    constexpr char16_t kBeyondAscii = 0xff80;
+    out.clear();
+    out.reserve(static_cast<std::size_t>(text.size()));
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    char16_t seen = 0;
+    std::array<char, kBlock> block{};
+    for (qsizetype from = 0; from < text.size(); from += kBlock) {
+        const qsizetype count = std::min(kBlock, text.size() - from);
+        for (qsizetype i = 0; i < count; ++i) {
+            seen |= units[from + i];
+            block[static_cast<std::size_t>(i)] = static_cast<char>(units[from + i]);
+        }
+        out.append(block.data(), static_cast<std::size_t>(count));
+    }
+    if ((seen & kBeyondAscii) == 0) {
+        return;
     }
     const QByteArray utf8 = text.toUtf8();
-    return utf8ToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    out = utf8ToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 }  // namespace platform

@@ -19,5 +19,8 @@ std::string utf8ToGbk(std::string_view utf8);
 
 QString fromGbk(std::string_view gbk);
 std::string toGbk(const QString& text);
+// The same bytes written into out, in place of what it held (in its memory when there is
+// room).
+void toGbk(const QString& text, std::string& out);
 
 }  // namespace platform

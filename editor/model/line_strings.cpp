@@ -1,7 +1,12 @@
 #include "editor/model/line_strings.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace editor {
 namespace {
@@ -34,6 +39,22 @@ std::size_t FindLineBreak(std::string_view buffer, std::size_t from)
     auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
     const char* data = buffer.data();
     std::size_t i = from;
+#if defined(__SSE2__)
+    // Sixteen bytes a step where the processor compares them at once (every x86-64 does).
+    constexpr std::size_t kWide = sizeof(__m128i);
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    while (i + kWide <= buffer.size()) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i breaks =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)), _mm_cmpeq_epi8(bytes, nul));
+        if (const auto hits = static_cast<unsigned>(_mm_movemask_epi8(breaks)); hits != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(hits));
+        }
+        i += kWide;
+    }
+#endif
     while (i + 8 <= buffer.size()) {
         std::uint64_t word;
         std::memcpy(&word, data + i, 8);

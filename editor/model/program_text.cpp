@@ -34,8 +34,13 @@ constexpr std::size_t kSpareBytes = 4 * kSpareLow;
 // Reserves given back are kept for reuse, up to this many, rather than unmapped where the
 // user waits (an undo that drops a reserve's last chunk).
 constexpr std::size_t kKeptSpares = 2;
-// Edits that add at least a page of text build their chunks in the reserve.
-constexpr std::size_t kSpareFrom = 4096;
+// Edits that add or remove at least a page of text are large: those that add build their
+// chunks in the reserve, and both keep the large pieces of the chunks they cut in place
+// (a paste of a thousand short lines is one; a keystroke is not).
+constexpr std::size_t kLargeEditBytes = 4096;
+// Line views kept between edits, at most (a megabyte); the array of a larger edit is
+// given back after it.
+constexpr std::size_t kKeptViews = 64 * 1024;
 
 }  // namespace
 
@@ -78,6 +83,15 @@ private:
 };
 
 }  // namespace
+
+CProgramText::ViewScratch::Hold::~Hold()
+{
+    if (m_views.capacity() > kKeptViews) {
+        std::vector<std::string_view>().swap(m_views);
+    } else {
+        m_views.clear();
+    }
+}
 
 CProgramText::CProgramText(TextLimits limits) : m_limits(limits) { renewVersion(); }
 
@@ -287,11 +301,12 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
         // built completely before the old ones are touched.
         std::size_t firstChunk = 0;
         std::size_t lastChunk = 0;  // exclusive
-        std::vector<std::string_view> lines;
+        const ViewScratch::Hold region = m_regionLines.hold();
+        std::vector<std::string_view>& lines = region.views();
         std::size_t removedBytes = 0;
         std::optional<Chunk> headSlice;
         std::optional<Chunk> tailSlice;
-        bool large = addedBytes >= kSmallBytes;
+        bool large = addedBytes >= kLargeEditBytes;
         if (!m_chunks.empty()) {
             const std::size_t begin = static_cast<std::size_t>(first);
             const std::size_t end = begin + static_cast<std::size_t>(count);
@@ -319,7 +334,7 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
             // A large edit (a paste, its undo) keeps the large pieces of the chunks it cuts
             // where they are instead of copying them: it costs what it adds, not what it
             // cuts. Small pieces and small edits are packed, so chunks do not fragment.
-            large = large || removedBytes >= kSmallBytes;
+            large = large || removedBytes >= kLargeEditBytes;
             const auto worthSlicing = [&](const Chunk& chunk, std::size_t from, std::size_t to) {
                 return large && from < to && (chunk.offset(to) - chunk.offset(from) >= kSmallBytes || to - from >= kSmallLines);
             };
@@ -329,7 +344,12 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
             if (worthSlicing(tail, endLocal, tail.lineCount())) {
                 tailSlice = tail.slice(endLocal, tail.lineCount());
             }
-            lines.reserve((headSlice ? 0 : beginLocal) + texts.size() + (tailSlice ? 0 : tail.lineCount() - endLocal));
+            // Grown by half at a time, so the kept array settles at the size edits need.
+            const std::size_t lineViews =
+                (headSlice ? 0 : beginLocal) + texts.size() + (tailSlice ? 0 : tail.lineCount() - endLocal);
+            if (lineViews > lines.capacity()) {
+                lines.reserve(std::max(lineViews, lines.capacity() + lines.capacity() / 2));
+            }
             for (std::size_t i = 0; !headSlice && i < beginLocal; ++i) {
                 lines.push_back(head.line(i));
             }
@@ -359,7 +379,7 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
         // Only an edit that adds text needs fresh memory: one that changes a line or takes
         // lines away builds chunks in place of those it drops, in memory the allocator has
         // had written before.
-        packInto(packed, lines, addedBytes >= kSpareFrom);
+        packInto(packed, lines, addedBytes >= kLargeEditBytes);
         if (tailSlice) {
             packed.push_back(std::move(*tailSlice));
         }
@@ -603,7 +623,8 @@ std::optional<TextPosition> CProgramText::InsertText(TextPosition at, std::strin
         return fail(TextError::InvalidPosition);
     }
     try {
-        std::vector<std::string_view> pieces;
+        const ViewScratch::Hold held = m_insertPieces.hold();
+        std::vector<std::string_view>& pieces = held.views();
         for (std::size_t p = 0; p < text.size(); ++p) {
             const LineSpan span = NextLineSpan(text, p);
             pieces.push_back(span.text);

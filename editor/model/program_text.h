@@ -183,6 +183,35 @@ private:
         ~Spare() = default;
     };
 
+    // Views of the lines an edit lines up, kept from one edit to the next: an edit does
+    // not allocate the array again (nor first-touch its pages, microseconds each on a
+    // virtual machine). Empty between edits; a copy of the text starts with its own.
+    class ViewScratch {
+    public:
+        ViewScratch() = default;
+        ViewScratch(const ViewScratch&) {}
+        ViewScratch& operator=(const ViewScratch&) { return *this; }
+        ViewScratch(ViewScratch&&) noexcept {}
+        ViewScratch& operator=(ViewScratch&&) noexcept { return *this; }
+        ~ViewScratch() = default;
+        // The empty array to line views up in, until the scope of the returned hold ends.
+        class Hold {
+        public:
+            explicit Hold(std::vector<std::string_view>& views) : m_views(views) {}
+            Hold(const Hold&) = delete;
+            Hold& operator=(const Hold&) = delete;
+            ~Hold();
+            std::vector<std::string_view>& views() const { return m_views; }
+
+        private:
+            std::vector<std::string_view>& m_views;
+        };
+        Hold hold() { return Hold(m_views); }
+
+    private:
+        std::vector<std::string_view> m_views;
+    };
+
     void renewVersion();
 
     TextLimits m_limits;
@@ -197,6 +226,8 @@ private:
     int m_longestLine = 0;
     std::uint32_t m_longestLen = 0;
     Spare m_spare;
+    ViewScratch m_regionLines;   // the lines an edit repacks
+    ViewScratch m_insertPieces;  // the lines of an inserted text
 };
 
 template <class Visitor>

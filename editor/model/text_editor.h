@@ -102,6 +102,14 @@ public:
     // line break of the text is not inserted. True when text was inserted. The undo
     // record keeps the text itself (a paste's text is large, and this spares a copy).
     bool Paste(std::string text, TextError* error = nullptr);
+    // An empty string with room for a paste of bytes, to convert the clipboard into: the
+    // one made ready after the last paste of about that size (its memory written in idle
+    // time, so the paste meets no fresh pages), else a new one.
+    std::string TakePasteBuffer(std::size_t bytes);
+    // Whether memory the next edit writes is to be made ready, and making it ready: the
+    // text's reserve (see CProgramText::PrepareSpare) and the paste buffer. For idle time.
+    bool ReadyMemoryLow() const;
+    void PrepareReadyMemory();
     void SelectAll();
 
     // Undo and redo.
@@ -173,6 +181,10 @@ private:
     std::vector<UndoRecord> m_undo;
     int m_undoPos = -1;
     NcFunctionRerun m_rerunNcFunction;
+
+    // The paste buffer made ready, and the size of the last paste it is made for.
+    std::string m_readyPaste;
+    std::size_t m_lastPasteBytes = 0;
 };
 
 }  // namespace editor

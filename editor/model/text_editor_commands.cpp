@@ -23,6 +23,13 @@ std::string_view withoutFinalLineBreak(std::string_view text)
     return text;
 }
 
+// Pastes from this size on get a buffer made ready (a page: smaller ones meet at most one
+// fresh page). The ready buffer holds an eighth more than the last paste; a paste takes it
+// only when it fills at least half of it, since its undo record keeps the whole buffer.
+constexpr std::size_t kReadyPasteFrom = 4096;
+constexpr std::size_t kReadyPasteSlack = 8;
+constexpr std::size_t kReadyPasteFill = 2;
+
 }  // namespace
 
 void CTextEditor::PushRecord(int kind, decltype(UndoRecord::data) data)
@@ -145,6 +152,39 @@ bool CTextEditor::DeleteCommand()
     return true;
 }
 
+std::string CTextEditor::TakePasteBuffer(std::size_t bytes)
+{
+    std::string buffer;
+    if (bytes <= m_readyPaste.capacity() && bytes >= m_readyPaste.capacity() / kReadyPasteFill) {
+        buffer = std::move(m_readyPaste);
+        m_readyPaste = std::string();
+    }
+    buffer.clear();
+    buffer.reserve(bytes);
+    return buffer;
+}
+
+bool CTextEditor::ReadyMemoryLow() const
+{
+    return m_text.SpareLow() || (m_lastPasteBytes >= kReadyPasteFrom && m_readyPaste.capacity() < m_lastPasteBytes);
+}
+
+void CTextEditor::PrepareReadyMemory()
+{
+    m_text.PrepareSpare();
+    if (m_lastPasteBytes >= kReadyPasteFrom && m_readyPaste.capacity() < m_lastPasteBytes) {
+        try {
+            std::string ready;
+            // Written once whole, so every page of it is in memory.
+            ready.resize(m_lastPasteBytes + m_lastPasteBytes / kReadyPasteSlack);
+            ready.clear();
+            m_readyPaste = std::move(ready);
+        } catch (const std::bad_alloc&) {
+            // Without it the next paste takes fresh memory, as it would have.
+        }
+    }
+}
+
 bool CTextEditor::Paste(std::string text, TextError* error)
 {
     m_selStart = m_caret;
@@ -183,6 +223,7 @@ bool CTextEditor::Paste(std::string text, TextError* error)
     m_caret = end;
     m_selEnd = end;
     m_bSelCollapsed = false;
+    m_lastPasteBytes = text.size();
     PushRecord(undo_kind::kPaste, EditRangeRecord{anchor, end, std::move(text)});
     return true;
 }

@@ -236,7 +236,7 @@ private:
     CTextEditor& m_editor;
 
     bool m_bPainted = false;
-    bool m_bSparePosted = false;  // a PrepareSpare waits in the event queue
+    bool m_bSparePosted = false;  // a PrepareReadyMemory waits in the event queue
     int m_nLineHeight = 16;
     int m_nGutterWidth = 0;
     int m_nLongestWidth = 0;

@@ -386,11 +386,11 @@ void CQuorelView::paintEvent(QPaintEvent* event)
     m_bPainted = true;
     // The memory the next edit writes is made ready now the screen is painted, not
     // while the user waits for that edit.
-    if (!m_bSparePosted && Editor().Text().SpareLow()) {
+    if (!m_bSparePosted && Editor().ReadyMemoryLow()) {
         m_bSparePosted = true;
         QMetaObject::invokeMethod(this, [this] {
             m_bSparePosted = false;
-            Editor().Text().PrepareSpare();
+            Editor().PrepareReadyMemory();
         }, Qt::QueuedConnection);
     }
 

@@ -376,7 +376,10 @@ void CQuorelView::OnEditPaste()
         return;
     }
     TextError error = TextError::None;
-    if (!m_editor.Paste(platform::toGbk(QGuiApplication::clipboard()->text()), &error)) {
+    const QString clip = QGuiApplication::clipboard()->text();
+    std::string bytes = m_editor.TakePasteBuffer(static_cast<std::size_t>(clip.size()));
+    platform::toGbk(clip, bytes);
+    if (!m_editor.Paste(std::move(bytes), &error)) {
         if (error == TextError::TooLarge) {
             showError(msg::kFileTooLarge);
         } else if (error == TextError::OutOfMemory) {

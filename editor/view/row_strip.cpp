@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <cwchar>
 
 namespace editor {
 namespace {
@@ -31,6 +33,47 @@ quint32 xorMask(QImage::Format format)
         mask = flipped;
     }
     return mask;
+}
+
+// Pixels [from, to) of a line set to pixel. The C library's wide fill is the 32-bit fill
+// written for long runs (string stores where the processor has them): about twice as fast
+// over a screen's rows as a plain loop, and a paint fills every row it shows.
+void fillPixels(quint32* from, quint32* to, quint32 pixel)
+{
+    static_assert(sizeof(wchar_t) == sizeof(quint32));
+    if (to > from) {
+        std::wmemset(reinterpret_cast<wchar_t*>(from), static_cast<wchar_t>(pixel), static_cast<std::size_t>(to - from));
+    }
+}
+
+// A glyph's line of pixels, a few of them, each flipped by flip (0: as they are): moved
+// four at a time, the last four ending at the run's end (overlapping those before), in
+// place rather than by a call. Flipping as they are moved, not after, never reads back
+// pixels just written across two stores (a stall on every line).
+inline void moveFour(quint32* to, const quint32* from, quint32 flip)
+{
+    constexpr int kStep = 4;
+    quint32 four[kStep];
+    std::memcpy(four, from, sizeof four);
+    for (quint32& pixel : four) {
+        pixel ^= flip;
+    }
+    std::memcpy(to, four, sizeof four);
+}
+
+inline void copyShortRun(quint32* to, const quint32* from, int count, quint32 flip)
+{
+    constexpr int kStep = 4;
+    if (count < kStep) {
+        for (int x = 0; x < count; ++x) {
+            to[x] = from[x] ^ flip;
+        }
+        return;
+    }
+    for (int x = 0; x + kStep < count; x += kStep) {
+        moveFour(to + x, from + x, flip);
+    }
+    moveFour(to + count - kStep, from + count - kStep, flip);
 }
 
 }  // namespace
@@ -114,9 +157,9 @@ void RowStrip::Fill(int left, int right, quint32 pixel)
         const int flipTo = std::clamp(m_invertRight, flipFrom, to);
         for (int y = clip.top(); y <= clip.bottom(); ++y) {
             quint32* pixels = line(y);
-            std::fill(pixels + from, pixels + flipFrom, pixel);
-            std::fill(pixels + flipFrom, pixels + flipTo, inverted);
-            std::fill(pixels + flipTo, pixels + to, pixel);
+            fillPixels(pixels + from, pixels + flipFrom, pixel);
+            fillPixels(pixels + flipFrom, pixels + flipTo, inverted);
+            fillPixels(pixels + flipTo, pixels + to, pixel);
         }
     }
 }
@@ -143,19 +186,21 @@ bool RowStrip::Put(const GlyphCell& cell, const quint32* pixels, QPoint pen, int
         if (fromX >= toX || fromY >= toY) {
             continue;
         }
-        // A glyph's line is a few pixels: copied in place rather than by a call.
         const int width = toX - fromX;
         const int flipFrom = std::clamp(m_invertLeft - fromX, 0, width);
         const int flipTo = std::clamp(m_invertRight - fromX, flipFrom, width);
         const quint32* from = pixels + static_cast<std::ptrdiff_t>(fromY - top) * cell.width + (fromX - left);
+        const bool flipNone = flipFrom == flipTo;
+        const bool flipAll = flipFrom == 0 && flipTo == width;
         for (int y = fromY; y < toY; ++y, from += cell.width) {
-            quint32* __restrict to = line(y) + fromX;
-            const quint32* __restrict source = from;
-            for (int x = 0; x < width; ++x) {
-                to[x] = source[x];
+            quint32* to = line(y) + fromX;
+            if (flipNone || flipAll) {
+                copyShortRun(to, from, width, flipAll ? m_xorMask : 0);
+                continue;
             }
-            for (int x = flipFrom; x < flipTo; ++x) {
-                to[x] ^= m_xorMask;
+            // A glyph the selection's edge cuts.
+            for (int x = 0; x < width; ++x) {
+                to[x] = from[x] ^ (x >= flipFrom && x < flipTo ? m_xorMask : 0);
             }
         }
     }

@@ -76,11 +76,13 @@ TEST(TakeNextLineTest, EachLineEndEndsOneLine)
 TEST(FindLineBreakTest, FindsTheFirstBreakWhereverItLiesInAWord)
 {
     // Bytes with the high bit set (GBK's), CR and LF among them, break no line.
+    // Breaks in the first and second sixteen bytes and in the last few, which are looked
+    // at one by one.
     const std::string filler = "\xb0\xa1\x8d\x8a\x80\xff" "G01X";
     for (const char brk : {'\r', '\n', '\0'}) {
-        for (std::size_t at = 0; at < 24; ++at) {
+        for (std::size_t at = 0; at < 44; ++at) {
             std::string buffer;
-            for (std::size_t i = 0; i < 30; ++i) {
+            for (std::size_t i = 0; i < 46; ++i) {
                 buffer += filler[i % filler.size()];
             }
             buffer[at] = brk;

@@ -447,6 +447,31 @@ TEST(SpareReserveTest, LargeEditsTakeTheReserveUntilItIsRenewed)
     EXPECT_EQ(linesOf(text), reference);
 }
 
+// A paste of many short lines (a few kilobytes, well under a chunk) costs what it adds:
+// the pieces of the chunk it lands in stay where they are instead of being copied with it,
+// and so does the lines' undo.
+TEST(SpareReserveTest, APasteOfShortLinesTakesFromTheReserveOnlyWhatItAdds)
+{
+    Lines reference = pastedLines(20000, "N");
+    CProgramText text = textOf(reference);
+    Lines paste;
+    std::size_t pastedBytes = 0;
+    for (int i = 0; i < 1000; ++i) {
+        paste.push_back("X" + std::to_string(i % 100) + "Y1");
+        pastedBytes += paste.back().size();
+    }
+    ASSERT_GE(pastedBytes, 4096U);
+    ASSERT_TRUE(text.PrepareSpare());
+    const std::size_t before = text.SpareLeft();
+    ASSERT_EQ(insertLines(text, 2000, paste), TextError::None);
+    EXPECT_LE(before - text.SpareLeft(), pastedBytes + paste.size() * sizeof(std::uint32_t) + alignof(std::uint32_t));
+    reference.insert(reference.begin() + 2000, paste.begin(), paste.end());
+    EXPECT_EQ(linesOf(text), reference);
+    ASSERT_EQ(text.EraseLines(2000, 1000), TextError::None);
+    EXPECT_EQ(linesOf(text), pastedLines(20000, "N"));
+    expectAsLoaded(text, pastedLines(20000, "N"));
+}
+
 // A reserve whose chunks are all gone, once replaced, serves as the next reserve (of this
 // text or another) instead of new memory.
 TEST(SpareReserveTest, AReserveWhoseChunksAreGoneServesAgain)

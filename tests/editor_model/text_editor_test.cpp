@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -309,6 +314,75 @@ TEST(PasteTest, PastedLinesAreSelectedAndAFinalLineBreakIsNotInserted)
     // Redo inserts exactly what the paste inserted.
     ASSERT_TRUE(editor.Redo());
     EXPECT_EQ(linesOf(editor), (Lines{"G0X1", "Y2", "Z3"}));
+}
+
+// Whether every page of bytes [data, data + size) is in memory.
+bool pagesResident(const char* data, std::size_t size)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(data) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(data) + size;
+    std::vector<unsigned char> resident((end - first + page - 1) / page);
+    if (::mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0) {
+        return false;
+    }
+    return std::all_of(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; });
+}
+
+// After a large paste, idle time makes a buffer ready for the next one: a paste of about
+// that size takes it (its memory already in place), one much smaller or larger does not
+// (the undo record keeps whatever buffer the paste's bytes are in).
+TEST(PasteTest, APasteOfAboutTheLastOnesSizeTakesTheBufferMadeReady)
+{
+    constexpr std::size_t kLast = 8000;
+    constexpr std::size_t kReady = kLast + kLast / 8;
+    CTextEditor editor = editorWith("G0");
+    editor.PrepareReadyMemory();
+    EXPECT_FALSE(editor.ReadyMemoryLow());
+    // A small paste leaves nothing to make ready.
+    click(editor, {0, 1});
+    ASSERT_TRUE(editor.Paste("X1\r\nY2\r\n"));
+    EXPECT_FALSE(editor.ReadyMemoryLow());
+    EXPECT_EQ(editor.TakePasteBuffer(kLast).capacity(), kLast);
+
+    std::string block;
+    while (block.size() < kLast) {
+        block += "G1 X12.5 Y-3\r\n";
+    }
+    block.resize(kLast - 2);
+    block += "\r\n";
+    click(editor, {0, 1});
+    ASSERT_TRUE(editor.Paste(block));
+    EXPECT_TRUE(editor.ReadyMemoryLow());
+    struct Case {
+        std::size_t bytes;
+        bool takesReady;
+    };
+    for (const Case& c : {Case{kLast, true}, Case{kReady, true}, Case{kReady / 2, true}, Case{kReady / 2 - 1, false},
+                          Case{kReady + 1, false}, Case{100, false}}) {
+        editor.PrepareReadyMemory();
+        EXPECT_FALSE(editor.ReadyMemoryLow()) << c.bytes;
+        std::string buffer = editor.TakePasteBuffer(c.bytes);
+        EXPECT_TRUE(buffer.empty());
+        EXPECT_GE(buffer.capacity(), c.bytes);
+        // Once taken, the next paste's buffer waits for the next idle time.
+        EXPECT_EQ(editor.ReadyMemoryLow(), c.takesReady) << c.bytes;
+        if (c.takesReady) {
+            EXPECT_EQ(buffer.capacity(), kReady) << c.bytes;
+            EXPECT_TRUE(pagesResident(buffer.data(), c.bytes)) << c.bytes;
+        }
+    }
+    // The text pasted into a ready buffer is the text pasted.
+    editor.PrepareReadyMemory();
+    std::string again = editor.TakePasteBuffer(block.size());
+    again.append(block);
+    click(editor, {0, 1});
+    const Lines before = linesOf(editor);
+    ASSERT_TRUE(editor.Paste(std::move(again)));
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(linesOf(editor), before);
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_EQ(linesOf(editor)[0].substr(0, 14), "G0G1 X12.5 Y-3");
 }
 
 TEST(ReplaceAllUndoTest, UndoPutsBackExactlyTheReplacedOccurrences)

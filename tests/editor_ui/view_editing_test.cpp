@@ -106,6 +106,8 @@ TEST_F(ViewEditingTest, PastesTakeTheReserveEachPaintLeavesReady)
         EXPECT_LT(text.SpareLeft(), before);
         paintAndIdle();
         EXPECT_FALSE(text.SpareLow());
+        // The next paste's buffer is ready too.
+        EXPECT_FALSE(view.Editor().ReadyMemoryLow());
         renewed = renewed || text.SpareLeft() == full;
         perPaste = paste == 1 ? view.GetLineCount() - linesBefore : perPaste;
         ASSERT_EQ(view.GetLineCount() - linesBefore, perPaste);

@@ -15,11 +15,25 @@ TEST(Gbk, TextToGbkIsWhatTheConverterGivesForAsciiAndMixedText)
 {
     // Plain ASCII takes a shorter way than text with other characters; both must agree
     // with the converter, control bytes and the last ASCII character included.
+    // Long texts are narrowed a block at a time: a character beyond ASCII in a later
+    // block, or at a block's last place, still counts.
+    const QString longAscii = QStringLiteral("G1 X1.5 Y2\r\n").repeated(300);
     for (const QString& text : {QStringLiteral("G01 X1.5\r\nM30\t\x01\x7f"), QStringLiteral("X1\r\n(刀具) \x7f"),
-                                QStringLiteral("\u00e9"), QString()}) {
+                                QStringLiteral("\u00e9"), QString(), longAscii, longAscii + QStringLiteral("(刀)"),
+                                QString(1023, QLatin1Char('X')) + QStringLiteral("\u0100") + longAscii}) {
         const QByteArray utf8 = text.toUtf8();
-        EXPECT_EQ(platform::toGbk(text), platform::utf8ToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))))
-            << text.toStdString();
+        const std::string expected = platform::utf8ToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        EXPECT_EQ(platform::toGbk(text), expected) << text.left(40).toStdString();
+        // Written into a string that held other bytes: they are replaced, in its memory
+        // when it has room.
+        std::string into = "previous bytes";
+        into.reserve(8192);
+        const char* memory = into.data();
+        platform::toGbk(text, into);
+        EXPECT_EQ(into, expected) << text.left(40).toStdString();
+        if (text == longAscii) {
+            EXPECT_EQ(into.data(), memory);
+        }
     }
 }
 
