@@ -161,6 +161,8 @@ private:
     void RedoReplaceAll(const ReplaceAllRecord& record);
     void AfterReplaceAllRewrite();
     void CollapseOnCaret();
+    // Whether the last paste wants a buffer made ready that is not there.
+    bool PasteBufferLow() const;
 
 private:
     CProgramText m_text;

@@ -24,9 +24,12 @@ std::string_view withoutFinalLineBreak(std::string_view text)
 }
 
 // Pastes from this size on get a buffer made ready (a page: smaller ones meet at most one
-// fresh page). The ready buffer holds an eighth more than the last paste; a paste takes it
-// only when it fills at least half of it, since its undo record keeps the whole buffer.
+// fresh page), up to a megabyte (a larger one would keep that much memory aside and take
+// idle time to write; its fresh pages are little beside the rest of such a paste). The
+// ready buffer holds an eighth more than the last paste; a paste takes it only when it
+// fills at least half of it, since its undo record keeps the whole buffer.
 constexpr std::size_t kReadyPasteFrom = 4096;
+constexpr std::size_t kReadyPasteMost = std::size_t{1} << 20;
 constexpr std::size_t kReadyPasteSlack = 8;
 constexpr std::size_t kReadyPasteFill = 2;
 
@@ -164,15 +167,18 @@ std::string CTextEditor::TakePasteBuffer(std::size_t bytes)
     return buffer;
 }
 
-bool CTextEditor::ReadyMemoryLow() const
+bool CTextEditor::PasteBufferLow() const
 {
-    return m_text.SpareLow() || (m_lastPasteBytes >= kReadyPasteFrom && m_readyPaste.capacity() < m_lastPasteBytes);
+    return m_lastPasteBytes >= kReadyPasteFrom && m_lastPasteBytes <= kReadyPasteMost &&
+           m_readyPaste.capacity() < m_lastPasteBytes;
 }
+
+bool CTextEditor::ReadyMemoryLow() const { return m_text.SpareLow() || PasteBufferLow(); }
 
 void CTextEditor::PrepareReadyMemory()
 {
     m_text.PrepareSpare();
-    if (m_lastPasteBytes >= kReadyPasteFrom && m_readyPaste.capacity() < m_lastPasteBytes) {
+    if (PasteBufferLow()) {
         try {
             std::string ready;
             // Written once whole, so every page of it is in memory.

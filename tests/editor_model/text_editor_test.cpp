@@ -375,6 +375,7 @@ TEST(PasteTest, APasteOfAboutTheLastOnesSizeTakesTheBufferMadeReady)
     // The text pasted into a ready buffer is the text pasted.
     editor.PrepareReadyMemory();
     std::string again = editor.TakePasteBuffer(block.size());
+    EXPECT_EQ(again.capacity(), kReady);
     again.append(block);
     click(editor, {0, 1});
     const Lines before = linesOf(editor);
@@ -383,6 +384,18 @@ TEST(PasteTest, APasteOfAboutTheLastOnesSizeTakesTheBufferMadeReady)
     EXPECT_EQ(linesOf(editor), before);
     ASSERT_TRUE(editor.Redo());
     EXPECT_EQ(linesOf(editor)[0].substr(0, 14), "G0G1 X12.5 Y-3");
+
+    // After a paste of more than a megabyte nothing is made ready: its buffer would keep
+    // that much memory aside.
+    std::string huge;
+    while (huge.size() <= (std::size_t{1} << 20)) {
+        huge += block;
+    }
+    click(editor, {0, 1});
+    ASSERT_TRUE(editor.Paste(huge));
+    editor.PrepareReadyMemory();
+    EXPECT_FALSE(editor.ReadyMemoryLow());
+    EXPECT_EQ(editor.TakePasteBuffer(huge.size()).capacity(), huge.size());
 }
 
 TEST(ReplaceAllUndoTest, UndoPutsBackExactlyTheReplacedOccurrences)
