@@ -36,9 +36,16 @@ public:
 #endif
     }
 
-    // False where a row of the band may hold more than one span: walk it with
-    // bandRowSpans.
-    bool oneSpanRows() const { return m_fourAtOnce || !m_band.endDiscs; }
+    // The band's spans in grid row gy, whose centre lies y from the band's origin: their
+    // number (0 to 3), the spans in spans.
+    int spansAt(int gy, float y, ColumnSpan (&spans)[3])
+    {
+        if (oneSpanRows()) {
+            spans[0] = at(gy);
+            return spans[0].first <= spans[0].last ? 1 : 0;
+        }
+        return sweepdetail::bandRowSpans(m_band, m_g, y, m_cell, m_columns, spans);
+    }
 
     // The band's one span in grid row gy (kNoRun when none).
     ColumnSpan at(int gy)
@@ -50,6 +57,10 @@ public:
     }
 
 private:
+    // False where a row of the band may hold more than one span: walk it with
+    // bandRowSpans.
+    bool oneSpanRows() const { return m_fourAtOnce || !m_band.endDiscs; }
+
     void fill(int gy)
     {
         m_first = gy;

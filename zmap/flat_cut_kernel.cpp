@@ -904,13 +904,7 @@ void CFlatCutKernel::RampBand(float x0, float y0, float z0, float x1, float y1, 
     m_stripes.forEachRun(g.rowFirst, g.rowLast, [&](int runFirst, int runLast) {
         for (int gy = runFirst; gy <= runLast; ++gy) {
             const float y = static_cast<float>(gy) * m_cell - band.y0;
-            int count = 1;
-            if (bandRows.oneSpanRows()) {
-                spans[0] = bandRows.at(gy);
-                count = spans[0].first <= spans[0].last ? 1 : 0;
-            } else {
-                count = sweepdetail::bandRowSpans(band, g, y, m_cell, m_columns, spans);
-            }
+            const int count = bandRows.spansAt(gy, y, spans);
             if (count > 0 && gy + kRowsAhead <= runLast) {
                 prefetchRun(m_grid[gy + kRowsAhead], spans[0].first, spans[count - 1].last, m_columns);
             }

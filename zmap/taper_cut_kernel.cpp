@@ -143,13 +143,7 @@ std::uint64_t walkBandFours(const SweepGrid& grid, float cell, const SweepBand& 
     BandRows rows(band, g, cell, grid.columns);
     for (int gy = g.rowFirst; gy <= g.rowLast; ++gy) {
         const float y = static_cast<float>(gy) * cell - band.y0;
-        int count = 0;
-        if (rows.oneSpanRows()) {
-            spans[0] = rows.at(gy);
-            count = spans[0].first <= spans[0].last ? 1 : 0;
-        } else {
-            count = sweepdetail::bandRowSpans(band, g, y, cell, grid.columns, spans);
-        }
+        const int count = rows.spansAt(gy, y, spans);
         float* __restrict cells = grid.rows[gy];
         const float alongY = y * g.uy;
         const float acrossY = y * g.ux;
