@@ -49,10 +49,10 @@ CStripeCrew::CStripeCrew(std::vector<std::unique_ptr<CCutKernel>> helpers, int s
         for (std::size_t i = 0; i < m_helpers.size(); ++i) {
             CCutKernel* kernel = m_helpers[i].get();
             const int index = static_cast<int>(i) + 1;  // the lead is cutter 0
-            m_threads.emplace_back([this, kernel, index] {
-                ::pthread_setname_np(::pthread_self(), kStripeCutterName);
-                serve(*kernel, index);
-            });
+            m_threads.emplace_back([this, kernel, index] { serve(*kernel, index); });
+            // Named here rather than by the helper itself, so every helper carries its name
+            // once the crew exists, however late the system first runs it.
+            ::pthread_setname_np(m_threads.back().native_handle(), kStripeCutterName);
         }
     } catch (const std::system_error&) {
         stop();

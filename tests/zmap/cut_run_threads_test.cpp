@@ -5,6 +5,7 @@
 
 #include "zmap/cutting_model.h"
 
+#include "platform/usable_cores.h"
 #include "tests/support/recording_prompt.h"
 #include "tests/support/thread_count.h"
 #include "tests/support/time_budget.h"
@@ -24,6 +25,9 @@
 #include <thread>
 
 namespace {
+
+// Time for a worker to start on a machine running other tests too.
+constexpr std::chrono::milliseconds kRunStartBudget = 10 * testsupport::kCancelBudget;
 
 // A display that queues the cut's events for the thread that consumes them, as the view
 // hands them to its UI thread.
@@ -182,6 +186,8 @@ TEST(CutRunThreads, CancelStopsTheCutWithinAHundredMillisecondsOnItsOneWorker)
 {
     ThreadedCut rig;
     rig.settings.refreshInterval = 1000;  // no pacing: the worker cuts flat out
+    // One tool all along: a tool change would end the run's helpers and start new ones.
+    rig.records = zmaptest::ProgramRecords();
     for (int i = 0; i < 50; ++i) {
         zmaptest::PathMix mix;
         mix.low = 8.0f;
@@ -201,21 +207,27 @@ TEST(CutRunThreads, CancelStopsTheCutWithinAHundredMillisecondsOnItsOneWorker)
         rig.model.Cut(progress);
         endedAt = std::chrono::steady_clock::now().time_since_epoch().count();
     });
-    while (rig.display.take().empty()) {
-        std::this_thread::yield();  // the cut has started
+    const auto within = [](std::chrono::milliseconds budget, const auto& holds) {
+        for (const auto end = std::chrono::steady_clock::now() + budget; !holds();) {
+            if (std::chrono::steady_clock::now() >= end) {
+                return false;
+            }
+            std::this_thread::yield();
+        }
+        return true;
+    };
+    // On several cores helpers share the rows from the run's start. The thread that starts
+    // them names them at once, so only the worker itself stays without a name.
+    if (platform::usableCores() > 1) {
+        EXPECT_TRUE(within(kRunStartBudget, [] { return testsupport::namedThreadCount(zmap::kStripeCutterName) > 0; }));
     }
-    // The helpers that share its rows name themselves as they start: until then they count
-    // as unnamed workers too.
-    const auto named = std::chrono::steady_clock::now() + testsupport::kCancelBudget;
-    while (testsupport::unnamedWorkerCount() > workersBefore + 1 && std::chrono::steady_clock::now() < named) {
-        std::this_thread::yield();
-    }
-    EXPECT_EQ(testsupport::unnamedWorkerCount(), workersBefore + 1);
+    EXPECT_TRUE(
+        within(testsupport::kCancelBudget, [&] { return testsupport::unnamedWorkerCount() == workersBefore + 1; }));
     const auto cancelledAt = std::chrono::steady_clock::now();
     progress.RequestStop();
     worker.join();
-    const auto took = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(endedAt.load())) -
-                      cancelledAt;
+    const auto took =
+        std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(endedAt.load())) - cancelledAt;
     EXPECT_LT(took, testsupport::kCancelBudget);
     EXPECT_LT(rig.model.GetCurrentItem(), rig.records.items.size());
     EXPECT_EQ(testsupport::unnamedWorkerCount(), workersBefore);
