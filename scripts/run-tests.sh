@@ -14,10 +14,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=1"
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp"
 
-# Pick a free display number and start one Xvfb for every GL test.
+# Pick a free display number and start one Xvfb for every GL test. Without -noreset the
+# server resets whenever its last client leaves, and a test connecting meanwhile is refused.
 display=99
 while [[ -e /tmp/.X${display}-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$runtime"' EXIT
 for _ in $(seq 1 100); do
