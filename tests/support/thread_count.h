@@ -5,9 +5,11 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -23,35 +25,31 @@ inline constexpr std::size_t kSanitizerThreads = 0;
 inline constexpr std::size_t kSanitizerThreads = 0;
 #endif
 
-inline std::size_t threadCount()
+// The name of each of the process's threads, as the system keeps it (at most 15
+// characters).
+inline std::vector<std::string> threadNames()
 {
-    std::size_t count = 0;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (const dirent* entry = readdir(dir)) {
-            count += entry->d_name[0] != '.';
-        }
-        closedir(dir);
-    }
-    return count;
-}
-
-// Threads that carry the given name (at most 15 characters, as the system keeps them).
-inline std::size_t namedThreadCount(const std::string& name)
-{
-    std::size_t count = 0;
+    std::vector<std::string> names;
     if (DIR* dir = opendir("/proc/self/task")) {
         while (const dirent* entry = readdir(dir)) {
             if (entry->d_name[0] == '.') {
                 continue;
             }
             std::ifstream in(std::string("/proc/self/task/") + entry->d_name + "/comm");
-            std::string comm;
-            std::getline(in, comm);
-            count += comm == name;
+            std::getline(in, names.emplace_back());
         }
         closedir(dir);
     }
-    return count;
+    return names;
+}
+
+inline std::size_t threadCount() { return threadNames().size(); }
+
+// Threads that carry the given name.
+inline std::size_t namedThreadCount(const std::string& name)
+{
+    const std::vector<std::string> names = threadNames();
+    return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
 }
 
 // Threads besides the main one that carry no name of their own: the workers the
@@ -59,22 +57,10 @@ inline std::size_t namedThreadCount(const std::string& name)
 // when they please, so counting only these keeps such counts exact.
 inline std::size_t unnamedWorkerCount()
 {
-    const auto nameOf = [](const std::string& path) {
-        std::ifstream in(path);
-        std::string name;
-        std::getline(in, name);
-        return name;
-    };
-    const std::string mainName = nameOf("/proc/self/comm");
-    std::size_t count = 0;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (const dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] != '.' && nameOf(std::string("/proc/self/task/") + entry->d_name + "/comm") == mainName) {
-                ++count;
-            }
-        }
-        closedir(dir);
-    }
+    std::ifstream in("/proc/self/comm");
+    std::string mainName;
+    std::getline(in, mainName);
+    const std::size_t count = namedThreadCount(mainName);
     // ThreadSanitizer's own background thread carries the program's name too; it starts
     // with the first thread the program makes.
     const std::size_t notWorkers = 1 + kSanitizerThreads;
