@@ -222,6 +222,10 @@ private:
     // device or a glyph does not allow it (then Qt must draw them all). selectionDone:
     // the selection was inverted in them too.
     bool ComposeRows(QPainter& painter, const QRect& target, const QRegion& exposed, int& lastShown, bool& selectionDone);
+    // Where the text starts across the viewport (the gutter's right, scrolled).
+    int TextLeft() const;
+    // Whether the row with its top at y lies outside exposed (a part of target).
+    bool RowHidden(const QRect& target, const QRegion& exposed, int y) const;
     // The selection's ends in order; false when nothing is selected.
     bool SelectionBounds(TextPosition& a, TextPosition& b) const;
     // The selected pixels of line's text, from its left end: [first, second).

@@ -200,7 +200,7 @@ void CQuorelView::scrollContentsBy(int dx, int dy)
             QWidget* port = viewport();
             // Every row's line number moves with its line; the text beside it moves only
             // in the band.
-            const int textLeft = std::clamp(m_nGutterWidth - horizontalScrollBar()->value(), 0, port->width());
+            const int textLeft = std::clamp(TextLeft(), 0, port->width());
             if (textLeft > 0) {
                 port->scroll(0, dy, QRect(0, 0, textLeft, port->height()));
             }
@@ -209,7 +209,7 @@ void CQuorelView::scrollContentsBy(int dx, int dy)
                 const int first = std::min(band.from, band.from + rows);
                 const int last = std::max(band.to, band.to + rows);
                 const int right = band.textWidth < 0 ? port->width()
-                                                     : m_nGutterWidth - horizontalScrollBar()->value() + band.textWidth + 2 * m_nLineHeight;
+                                                     : TextLeft() + band.textWidth + 2 * m_nLineHeight;
                 const QRect area = QRect(textLeft, top + first * m_nLineHeight, std::clamp(right - textLeft, 0, port->width() - textLeft),
                                          (last - first) * m_nLineHeight)
                                        .intersected(port->rect());
@@ -340,10 +340,10 @@ void CQuorelView::UpdateChangedRows()
         // as far right as any row there has text, before or after (and a margin for glyphs
         // that reach past their advance, and the caret): beyond that all is background.
         const int fromRow = std::min(plan.shiftTo, plan.shiftTo - plan.shift);
-        const int textLeft = std::max(0, m_nGutterWidth - horizontalScrollBar()->value());
+        const int textLeft = std::max(0, TextLeft());
         const int areaTop = std::max(0, top + fromRow * lineHeight);
         const int right = plan.movedWidth < 0 ? port->width()
-                                              : m_nGutterWidth - horizontalScrollBar()->value() + plan.movedWidth + 2 * lineHeight;
+                                              : TextLeft() + plan.movedWidth + 2 * lineHeight;
         const QRect area(textLeft, areaTop, std::clamp(right - textLeft, 0, port->width() - textLeft), port->height() - areaTop);
         port->scroll(0, plan.shift * lineHeight, area);
         if (!m_paintedCaret.isNull() && area.intersects(m_paintedCaret)) {
@@ -363,8 +363,8 @@ void CQuorelView::UpdateChangedRows()
     // A row known as painted keeps its line number (the row is the same line's place), so
     // only the text beside it is drawn again.
     const int right =
-        widest == port->width() ? widest : std::clamp(m_nGutterWidth - horizontalScrollBar()->value() + 2 * lineHeight + widest, 0, port->width());
-    const int left = widest == port->width() ? 0 : std::clamp(m_nGutterWidth - horizontalScrollBar()->value(), 0, right);
+        widest == port->width() ? widest : std::clamp(TextLeft() + 2 * lineHeight + widest, 0, port->width());
+    const int left = widest == port->width() ? 0 : std::clamp(TextLeft(), 0, right);
     for (const PaintedRows::Plan::Row& row : plan.repaint) {
         port->update(QRect(left, top + row.row * lineHeight, right - left, lineHeight));
     }
@@ -412,14 +412,14 @@ void CQuorelView::paintEvent(QPaintEvent* event)
     const auto rowRect = [&](int row) { return QRect(0, top + row * m_nLineHeight, width, m_nLineHeight); };
     // A row is whole when painted as far right as its text reached before and reaches now
     // (beyond that it was and is background), or all across when what it showed is not known.
-    const int textRight = m_nGutterWidth - horizontalScrollBar()->value() + 2 * m_nLineHeight;
+    const int textRight = TextLeft() + 2 * m_nLineHeight;
     m_paintedRows.Painted(
         CurrentScreenKey(), GetLineCount(), m_rowLooks,
         [&](int row, const RowLook* before) {
             QRect rect = rowRect(row).intersected(viewport()->rect());
             if (before != nullptr) {
                 // The line number was right already: the row's place did not change.
-                rect.setLeft(std::max(rect.left(), m_nGutterWidth - horizontalScrollBar()->value()));
+                rect.setLeft(std::max(rect.left(), TextLeft()));
                 const int reach = textRight + std::max(TextWidth(before->text), TextWidth(m_rowLooks[static_cast<std::size_t>(row)].text));
                 rect.setRight(std::min(rect.right(), reach - 1));
             }
@@ -440,17 +440,12 @@ template <class Row, class Number, class Piece>
 bool CQuorelView::VisitShownPieces(const QRect& target, const QRegion& exposedRegion, int& lastShown, Row&& row,
                                    Number&& number, Piece&& piece)
 {
-    const QRect exposed = exposedRegion.boundingRect();
-    const auto rowHidden = [&](int y) {
-        return y + m_nLineHeight <= exposed.top() || y > exposed.bottom() ||
-               !exposedRegion.intersects(QRect(target.left(), y, target.width(), m_nLineHeight));
-    };
     const int scrollY = verticalScrollBar()->value();
     const int scrollX = horizontalScrollBar()->value();
     const int lineHeight = m_nLineHeight;
     const int first = scrollY / lineHeight;
     const int top = target.top() + first * lineHeight - scrollY;
-    const int gutterRight = target.left() + m_nGutterWidth - scrollX;
+    const int gutterRight = target.left() + TextLeft();
     const int count = GetLineCount();
     const int ascent = m_textMetrics->Ascent();
     const bool split = !m_bSingleColor;
@@ -464,7 +459,7 @@ bool CQuorelView::VisitShownPieces(const QRect& target, const QRegion& exposedRe
         }
         lastShown = i;
         const std::string_view text = WithoutLineEnd(GetLines().Line(i));
-        if (rowHidden(y)) {
+        if (RowHidden(target, exposedRegion, y)) {
             // Not drawn, but the colour a row ends in may carry to the next.
             if (!m_bShowLineNumbers && !m_bSingleColor) {
                 ForEachColouredPiece(text, [&](const ColouredPiece& shown) {
@@ -530,7 +525,7 @@ bool CQuorelView::ComposeRows(QPainter& painter, const QRect& target, const QReg
     m_textGlyphs->NewPaint(format, painter.renderHints());
     m_numberGlyphs->NewPaint(format, painter.renderHints());
     const QRect exposed = exposedRegion.boundingRect().intersected(target);
-    const int gutterRight = target.left() + m_nGutterWidth - horizontalScrollBar()->value();
+    const int gutterRight = target.left() + TextLeft();
     // The line numbers' glyphs are made over the gutter and must stay on it; the text's
     // over the page's background, right of the gutter when there is one.
     const int textLeft = m_bShowLineNumbers ? gutterRight : INT_MIN;
@@ -577,7 +572,7 @@ bool CQuorelView::ComposeRows(QPainter& painter, const QRect& target, const QReg
 
 void CQuorelView::FillBackground(QPainter& painter, const QRect& target, const QRect& area)
 {
-    const int gutterRight = target.left() + m_nGutterWidth - horizontalScrollBar()->value();
+    const int gutterRight = target.left() + TextLeft();
     if (m_bShowLineNumbers) {
         painter.fillRect(QRect(target.left(), target.top(), std::max(0, gutterRight - target.left()), target.height())
                              .intersected(area),
@@ -587,6 +582,15 @@ void CQuorelView::FillBackground(QPainter& painter, const QRect& target, const Q
     } else {
         painter.fillRect(target.intersected(area), m_crBack);
     }
+}
+
+int CQuorelView::TextLeft() const { return m_nGutterWidth - horizontalScrollBar()->value(); }
+
+bool CQuorelView::RowHidden(const QRect& target, const QRegion& exposed, int y) const
+{
+    const QRect bounds = exposed.boundingRect();
+    return y + m_nLineHeight <= bounds.top() || y > bounds.bottom() ||
+           !exposed.intersects(QRect(target.left(), y, target.width(), m_nLineHeight));
 }
 
 bool CQuorelView::SelectionBounds(TextPosition& a, TextPosition& b) const
@@ -633,11 +637,7 @@ void CQuorelView::DrawRows(QPainter& painter, const QRect& target, const QRegion
     const int lineHeight = m_nLineHeight;
     const int first = verticalScrollBar()->value() / lineHeight;
     const int top = target.top() + first * lineHeight - verticalScrollBar()->value();
-    const int gutterRight = target.left() + m_nGutterWidth - horizontalScrollBar()->value();
-    const auto rowHidden = [&](int y) {
-        return y + m_nLineHeight <= exposed.top() || y > exposed.bottom() ||
-               !exposedRegion.intersects(QRect(target.left(), y, target.width(), m_nLineHeight));
-    };
+    const int gutterRight = target.left() + TextLeft();
     int lastDrawn = first - 1;
     // Rows put together from glyph blocks where every glyph allows it (with the selection
     // inverted in them where that is known to match Qt's), else drawn by Qt.
@@ -680,7 +680,7 @@ void CQuorelView::DrawRows(QPainter& painter, const QRect& target, const QRegion
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     for (int i = std::max(first, a.line); i <= std::min(lastDrawn, b.line); ++i) {
         const int y = top + (i - first) * lineHeight;
-        if (rowHidden(y)) {
+        if (RowHidden(target, exposedRegion, y)) {
             continue;
         }
         const auto [left, right] = SelectedSpan(i, a, b);

@@ -308,7 +308,7 @@ void CQuorelView::mouseMoveEvent(QMouseEvent* event)
     }
     const QRect client = viewport()->rect();
     QPoint point = event->position().toPoint();
-    point.setX(std::min(std::max(point.x(), m_nGutterWidth - horizontalScrollBar()->value()), client.right()));
+    point.setX(std::min(std::max(point.x(), TextLeft()), client.right()));
     point.setY(std::clamp(point.y(), client.top(), client.bottom()));
     PlaceCaretAtPoint(point);
     AutoScrollForDrag(point);
