@@ -109,11 +109,12 @@ CProgramText::Chunk CProgramText::Chunk::slice(std::size_t from, std::size_t to)
     part.ends = ends + from;
     part.count = static_cast<std::uint32_t>(to - from);
     part.start = offset(from);
+    std::size_t longestLength = 0;
     for (std::uint32_t i = 0; i < part.count; ++i) {
-        const auto length = static_cast<std::uint32_t>(part.line(i).size());
-        if (i == 0 || length > part.longestLength) {
+        const std::size_t length = part.line(i).size();
+        if (i == 0 || length > longestLength) {
             part.longest = i;
-            part.longestLength = length;
+            longestLength = length;
         }
     }
     return part;
@@ -203,7 +204,6 @@ void CProgramText::packInto(std::vector<Chunk>& out, std::vector<std::string_vie
             chunk.ends = owned->ends.data();
             chunk.count = static_cast<std::uint32_t>(owned->ends.size());
             chunk.longest = owned->longest;
-            chunk.longestLength = static_cast<std::uint32_t>(chunk.line(chunk.longest).size());
             chunk.owner = std::move(owned);
             out.push_back(std::move(chunk));
         }
@@ -222,15 +222,16 @@ std::optional<CProgramText::Chunk> CProgramText::carveSpare(std::span<const std:
     char* text = m_spare.block.get() + m_spare.used;
     auto* ends = reinterpret_cast<std::uint32_t*>(m_spare.block.get() + endsAt);
     Chunk chunk;
+    std::size_t longestLength = 0;
     std::uint32_t at = 0;
     // Lines next to each other in memory (those of a chunk being repacked) go as one copy.
     const char* runStart = nullptr;
     std::size_t runSize = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        if (i == 0 || line.size() > chunk.longestLength) {
+        if (i == 0 || line.size() > longestLength) {
             chunk.longest = static_cast<std::uint32_t>(i);
-            chunk.longestLength = static_cast<std::uint32_t>(line.size());
+            longestLength = line.size();
         }
         if (!line.empty()) {
             if (runSize > 0 && runStart + runSize == line.data()) {
@@ -413,7 +414,7 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
             m_longestLengths.erase(at(m_longestLengths, firstChunk + reused), at(m_longestLengths, lastChunk));
         }
         for (std::size_t c = firstChunk; c < firstChunk + packed.size(); ++c) {
-            m_longestLengths[c] = m_chunks[c].longestLength;
+            m_longestLengths[c] = m_chunks[c].longestLength();
         }
         const std::size_t oldCount = m_lineCount;
         m_lineCount = static_cast<std::size_t>(newCount);
@@ -684,9 +685,8 @@ void CProgramText::AdoptLoaded(std::shared_ptr<const void> owner, std::vector<Lo
         chunk.ends = loaded.ends;
         chunk.count = loaded.count;
         chunk.longest = loaded.longest;
-        chunk.longestLength = static_cast<std::uint32_t>(chunk.line(chunk.longest).size());
         m_firstLine.push_back(m_lineCount);
-        m_longestLengths.push_back(chunk.longestLength);
+        m_longestLengths.push_back(chunk.longestLength());
         m_lineCount += chunk.count;
         m_textBytes += chunk.byteSize();
         m_chunks.push_back(std::move(chunk));

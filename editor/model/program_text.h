@@ -117,9 +117,9 @@ public:
     void AdoptLoaded(std::shared_ptr<const void> owner, std::vector<LoadedChunk> chunks);
 
     // Edits that add much text (a paste, the undo of a removal) build their chunks in a
-    // reserve of memory made ready beforehand, so the first writes to fresh pages (microseconds each on a virtual
-    // machine) are not paid while the user waits; an edit that does not fit takes fresh
-    // memory as before.
+    // reserve of memory made ready beforehand, so the first writes to fresh pages
+    // (microseconds each on a virtual machine) are not paid while the user waits; an edit
+    // that does not fit takes fresh memory as before.
     // True when the reserve is missing or too small for the largest chunk an edit packs.
     bool SpareLow() const;
     // Makes a new reserve when it is low (the chunks already in the old one keep it
@@ -139,9 +139,7 @@ private:
         const std::uint32_t* ends = nullptr;
         std::uint32_t count = 0;
         std::uint32_t start = 0;
-        std::uint32_t longest = 0;
-        // The longest line's length (also in m_longestLengths).
-        std::uint32_t longestLength = 0;
+        std::uint32_t longest = 0;  // the first of its longest lines
         std::size_t lineCount() const { return count; }
         // Where line i starts (i == count: the end of the last line).
         std::uint32_t offset(std::size_t i) const { return i == 0 ? start : ends[i - 1]; }
@@ -151,6 +149,8 @@ private:
             const std::uint32_t from = offset(i);
             return std::string_view(bytes + from, ends[i] - from);
         }
+        // The length of its longest line (a chunk holds one line at least).
+        std::uint32_t longestLength() const { return static_cast<std::uint32_t>(line(longest).size()); }
         // Lines [from, to) of this chunk's storage.
         Chunk slice(std::size_t from, std::size_t to) const;
     };
