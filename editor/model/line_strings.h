@@ -13,7 +13,7 @@
 namespace editor {
 
 // The first NUL, CR or LF in buffer at or after from, or buffer's size: the one place a
-// program's text is cut into lines, so a load and a paste split alike, eight bytes a step.
+// program's text is cut into lines, so a load and a paste split alike, many bytes a step.
 std::size_t FindLineBreak(std::string_view buffer, std::size_t from);
 
 // Where TakeNextLine found the next line of a buffer: its text (without line end) and

@@ -1,10 +1,10 @@
 #pragma once
 
 // Glyphs as Qt draws them on a widget, in one colour over one background and at one
-// fraction of a pixel across, kept as small blocks of pixels. Every pixel a glyph's drawing can touch lies in its block, so a row
-// whose glyphs' blocks do not overlap can be put together by copying blocks: each pixel
-// is then what blending that one glyph over the background gives, as Qt's own drawing
-// would give it.
+// fraction of a pixel across, kept as small blocks of pixels. Every pixel a glyph's
+// drawing can touch lies in its block, so a row whose glyphs' blocks do not overlap can be
+// put together by copying blocks: each pixel is then what blending that one glyph over
+// the background gives, as Qt's own drawing would give it.
 
 #include <QColor>
 #include <QHashFunctions>
