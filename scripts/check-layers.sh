@@ -22,6 +22,7 @@ rules=(
   "editor/model: editor/text platform nc"
   "editor/transform: editor/model editor/text nc numtext settings platform"
   "tools/ui: tools controls platform settings numtext"
+  "tools/gl: tools simulate platform"
   "tools: platform settings simulate numtext"
   "modelgate: platform"
   "zmap: platform settings simulate nc tools modelgate"
