@@ -8,6 +8,8 @@ namespace tools {
 
 namespace {
 
+// Outlines a wireframe shows around a turn: every 125th point of the table.
+constexpr std::size_t kWireframeOutlines = 8;
 constexpr std::size_t kTableStepsPerOutline = (simulate::kUnitCirclePoints - 1) / kWireframeOutlines;
 static_assert(kTableStepsPerOutline * kWireframeOutlines == simulate::kUnitCirclePoints - 1);
 static_assert(kTableStepsPerSegment * kSegmentsPerTurn == simulate::kUnitCirclePoints - 1);

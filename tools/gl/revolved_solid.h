@@ -3,15 +3,13 @@
 // What the tool solids have in common: an outline revolved about z and drawn into the
 // current GL context, lit with outward normals (shaded) or as lines in the current colour
 // (wireframe). Holding and setting an outline needs no context; draw issues immediate-mode
-// geometry and nothing else, so the caller may compile it into a display list.
+// geometry, and puts back the little state it changes (shading model, lighting), so the
+// caller may compile it into a display list.
 
 #include "simulate/unit_circle_table.h"
 #include "tools/gl/solid_outline.h"
 
 namespace tools {
-
-// Wireframe outlines drawn around a turn (every 125th point of the table).
-inline constexpr std::size_t kWireframeOutlines = 8;
 
 class RevolvedSolid {
 public:
@@ -23,7 +21,6 @@ public:
     void set(Outline outline, bool shaded);
     // Sizes refused: nothing is drawn.
     void clear();
-    const Outline& outline() const { return m_outline; }
 
     void draw() const;
 
