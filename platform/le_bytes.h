@@ -29,6 +29,15 @@ inline void putF32(std::span<std::uint8_t> block, std::size_t offset, float v)
 {
     putU32(block, offset, std::bit_cast<std::uint32_t>(v));
 }
+inline void putU64(std::span<std::uint8_t> block, std::size_t offset, std::uint64_t v)
+{
+    putU32(block, offset, static_cast<std::uint32_t>(v));
+    putU32(block, offset + 4, static_cast<std::uint32_t>(v >> 32));
+}
+inline void putF64(std::span<std::uint8_t> block, std::size_t offset, double v)
+{
+    putU64(block, offset, std::bit_cast<std::uint64_t>(v));
+}
 inline std::uint32_t getU32(std::span<const std::uint8_t> block, std::size_t offset)
 {
     std::uint32_t v = 0;
@@ -44,6 +53,15 @@ inline std::int32_t getI32(std::span<const std::uint8_t> block, std::size_t offs
 inline float getF32(std::span<const std::uint8_t> block, std::size_t offset)
 {
     return std::bit_cast<float>(getU32(block, offset));
+}
+inline std::uint64_t getU64(std::span<const std::uint8_t> block, std::size_t offset)
+{
+    return static_cast<std::uint64_t>(getU32(block, offset)) |
+           static_cast<std::uint64_t>(getU32(block, offset + 4)) << 32;
+}
+inline double getF64(std::span<const std::uint8_t> block, std::size_t offset)
+{
+    return std::bit_cast<double>(getU64(block, offset));
 }
 
 // A zero-terminated text field of fixed size: at most size - 1 bytes, zero-padded.

@@ -45,7 +45,7 @@ constexpr KeyRow<S> kKeys[] = {
      .intDefault = 0},
     {.section = kUnitSectionKey, .key = "PartTolerance", .rule = Rule::Tolerance, .member = &S::partTolerance,
      .textDefault = "0.05", .inchTextDefault = "0.002", .buffer = 20},
-    {.section = kUnitSectionKey, .key = "OverCutSetting", .rule = Rule::Block, .member = &S::overCut},
+    {.section = kUnitSectionKey, .key = kOverCutKey, .rule = Rule::Block, .member = &S::overCut},
     {.section = kMachine, .key = kControllerKey, .rule = Rule::Text, .member = &S::controllerPath, .buffer = 260,
      .written = false},
 };
@@ -65,6 +65,16 @@ SimulatorSettings loadSimulatorSettings(const std::filesystem::path& configFolde
     return values;
 }
 
+std::optional<OverCutBlock> loadFactoryOverCut(const std::filesystem::path& configFolder, bool metric)
+{
+    const platform::IniFile ini = readSettingsFile(configFolder / kSimulatorSettingsFile);
+    OverCutBlock block{};
+    if (!ini.readStruct(overCutFactorySection(metric), kOverCutKey, block)) {
+        return std::nullopt;
+    }
+    return block;
+}
+
 std::error_code writeSimulatorSettings(const std::filesystem::path& configFolder, const SimulatorSettings& values,
                                        bool metric, bool toolChanged)
 {
@@ -79,7 +89,7 @@ std::error_code writeSimulatorSettings(const std::filesystem::path& configFolder
                 continue;
             }
             // The tool goes between the tolerance and the gouge-check block.
-            if (row.key == "OverCutSetting" && toolChanged && values.currentTool) {
+            if (row.key == kOverCutKey && toolChanged && values.currentTool) {
                 writeStoredTool(ini, unitSection(metric), kSimulatorToolKey, *values.currentTool);
             }
             writeKey(ini, row, values, ctx);

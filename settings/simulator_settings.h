@@ -19,6 +19,11 @@ namespace settings {
 inline constexpr std::string_view kSimulatorSettingsFile = "Simulator.ini";
 // The key of the current tool's parameter block (the files spell it so).
 inline constexpr std::string_view kSimulatorToolKey = "Paramerter";
+// The gouge-check block's key, in the unit section and in the factory sections.
+inline constexpr std::string_view kOverCutKey = "OverCutSetting";
+
+// The factory copies of the gouge-check block (the metric one is spelled so in the files).
+constexpr std::string_view overCutFactorySection(bool metric) { return metric ? "DefaultMetic" : "DefaultEnglish"; }
 
 struct SimulatorSettings {
     Colour rapidColour;         // colG0
@@ -49,6 +54,11 @@ struct SimulatorSettings {
 std::span<const KeyRow<SimulatorSettings>> simulatorSettingsKeys();
 
 SimulatorSettings loadSimulatorSettings(const std::filesystem::path& configFolder, bool metric);
+
+// The factory gouge-check block of the unit, as "恢复默认" reads it: nothing when the file,
+// the section or the key is missing, or the value is a block of another size or checksum.
+// Nothing is ever written to the factory sections.
+std::optional<OverCutBlock> loadFactoryOverCut(const std::filesystem::path& configFolder, bool metric);
 
 // What the simulation settings command writes: section Setting, then the unit section's
 // PartTolerance, the current tool only when toolChanged (and one is held), OverCutSetting.
