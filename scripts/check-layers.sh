@@ -26,6 +26,7 @@ rules=(
   "tools: platform settings simulate numtext"
   "modelgate: platform"
   "zmap: platform settings simulate nc tools modelgate"
+  "gouge/ui: gouge controls settings platform numtext"
   "gouge: platform settings simulate nc tools zmap"
   "transfer/ui: transfer platform settings docview"
   "transfer: platform settings"
