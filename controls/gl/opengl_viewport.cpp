@@ -37,11 +37,7 @@ COpenGLViewport::COpenGLViewport()
 
 COpenGLViewport::~COpenGLViewport()
 {
-    {
-        std::lock_guard frameLock(m_frameMutex);
-        m_framesDrawn = m_framesRequested;  // nobody waits for a frame that never comes
-    }
-    m_frameDrawnSignal.notify_all();
+    WakeFrameWaiters();  // nobody waits for a frame that never comes
     QObject::disconnect(m_frameSwapped);
     if (!m_owner || m_owner->context() == nullptr || !OnOwnerThread()) {
         return;
@@ -67,7 +63,15 @@ bool COpenGLViewport::OnOwnerThread() const
 
 bool COpenGLViewport::Initial(QOpenGLWidget* owner, bool deferRedraws)
 {
+    ViewportOptions options;
+    options.deferRedraws = deferRedraws;
+    return Initial(owner, options);
+}
+
+bool COpenGLViewport::Initial(QOpenGLWidget* owner, const ViewportOptions& options)
+{
     std::lock_guard lock(m_lock);
+    m_view.setProjectionRule(options.projectionRule);
     m_legendList = -1;
     m_glyphBase = -1;
     m_owner = owner;
@@ -84,7 +88,10 @@ bool COpenGLViewport::Initial(QOpenGLWidget* owner, bool deferRedraws)
     glDepthFunc(GL_LEQUAL);
     const GLfloat ambient[4] = {0.8f, 0.8f, 0.8f, 0.0f};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, options.twoSidedLighting ? GL_TRUE : GL_FALSE);
+    if (options.colourBlend) {
+        glBlendFunc(GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR);
+    }
     const GLfloat diffuse[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
 
@@ -103,7 +110,7 @@ bool COpenGLViewport::Initial(QOpenGLWidget* owner, bool deferRedraws)
     glEnable(GL_NORMALIZE);
     glShadeModel(GL_FLAT);
 
-    m_deferRedraws = deferRedraws;
+    m_deferRedraws = options.deferRedraws;
     m_pixelBuffers = initialiseGlewAndFindPixelBuffers();
 
     QObject::disconnect(m_frameSwapped);
@@ -169,6 +176,21 @@ bool COpenGLViewport::WaitForFrame(std::uint64_t ticket, std::chrono::millisecon
 {
     std::unique_lock frameLock(m_frameMutex);
     return m_frameDrawnSignal.wait_for(frameLock, timeout, [&] { return m_framesDrawn >= ticket; });
+}
+
+void COpenGLViewport::WakeFrameWaiters()
+{
+    {
+        std::lock_guard frameLock(m_frameMutex);
+        m_framesDrawn = std::max(m_framesDrawn, m_framesRequested);
+    }
+    m_frameDrawnSignal.notify_all();
+}
+
+void COpenGLViewport::SetFixedDepth(double depth)
+{
+    std::lock_guard lock(m_lock);
+    m_view.setFixedDepth(depth);
 }
 
 void COpenGLViewport::FrameDrawn()

@@ -32,6 +32,17 @@ class QRubberBand;
 
 namespace controls {
 
+// What an owner asks of its context beyond the common state.
+struct ViewportOptions {
+    // View changes mark a redraw pending instead of asking for a frame.
+    bool deferRedraws = false;
+    // Back faces lit as front faces (open surfaces seen from behind).
+    bool twoSidedLighting = false;
+    // The blend function source colour / one minus source colour, for owners that blend.
+    bool colourBlend = false;
+    ProjectionRule projectionRule = ProjectionRule::SceneDepth;
+};
+
 class COpenGLViewport {
 public:
     COpenGLViewport();
@@ -43,6 +54,7 @@ public:
     // the view and the GL state the drawings rely on. False when the owner has no valid
     // context; the owner then reports "初始化错误!".
     bool Initial(QOpenGLWidget* owner, bool deferRedraws);
+    bool Initial(QOpenGLWidget* owner, const ViewportOptions& options);
     bool HasPixelBufferObject() const { return m_pixelBuffers; }
 
     // Takes the lock. On the owner's thread it also makes the context current (unless it
@@ -77,6 +89,11 @@ public:
     void Invalidate() { RequestFrame(); }
     std::uint64_t RequestFrame();
     bool WaitForFrame(std::uint64_t ticket, std::chrono::milliseconds timeout);
+    // Any thread: lets every waiter go as if its frame was drawn (an owner that stops its
+    // worker, which may be waiting for a frame that will not come, before the join).
+    void WakeFrameWaiters();
+    // Any thread: the owner's depth for the FixedDepth rule (0: none yet).
+    void SetFixedDepth(double depth);
 
     void ViewIso();
     void ViewTop();

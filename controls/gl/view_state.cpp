@@ -52,6 +52,14 @@ bool isSetValue(float v)
     return std::fabs(v) < FLT_MAX;
 }
 
+int evenSize(int size, bool larger)
+{
+    if (size % 2 == 0) {
+        return size;
+    }
+    return larger ? size + 1 : size - 1;
+}
+
 }  // namespace
 
 void ViewState::initialise(int clientWidth, int clientHeight)
@@ -60,16 +68,33 @@ void ViewState::initialise(int clientWidth, int clientHeight)
     m_zoom = 1.0f;
     m_clientWidth = clientWidth;
     m_clientHeight = clientHeight;
-    m_width = clientWidth - (clientWidth % 2 != 0 ? 1 : 0);
-    m_height = clientHeight - (clientHeight % 2 != 0 ? 1 : 0);
+    m_width = evenSize(clientWidth, false);
+    m_height = evenSize(clientHeight, false);
     m_box = {-FLT_MAX, -FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};
     m_centre = {0.0f, 0.0f, 0.0f};
     m_extent = 0.0;
-    m_depth = kMinDepth;
+    m_depth = m_rule == ProjectionRule::FixedDepth ? fixedDepth() : kMinDepth;
     m_viewKind = kFreeView;
     m_rotationX = 0.0;
     m_rotationY = 0.0;
     m_initialised = true;
+}
+
+void ViewState::setProjectionRule(ProjectionRule rule)
+{
+    m_rule = rule;
+    setDepthFromScene();
+}
+
+void ViewState::setFixedDepth(double depth)
+{
+    m_fixedDepth = depth;
+    setDepthFromScene();
+}
+
+double ViewState::fixedDepth() const
+{
+    return m_fixedDepth > 0.0 ? m_fixedDepth : kDepthWithoutScene;
 }
 
 void ViewState::setSceneBox(float x1, float x2, float y1, float y2, float z1, float z2)
@@ -80,7 +105,9 @@ void ViewState::setSceneBox(float x1, float x2, float y1, float y2, float z1, fl
     for (float v : m_box) {
         m_extent = std::max(m_extent, static_cast<double>(std::fabs(v)));
     }
-    m_depth = std::fabs(m_modelView[14]) + std::max(2.0 * m_zoom * m_extent, kMinDepth);
+    if (m_rule == ProjectionRule::SceneDepth) {
+        m_depth = std::fabs(m_modelView[14]) + std::max(2.0 * m_zoom * m_extent, kMinDepth);
+    }
 }
 
 bool ViewState::hasSceneBox() const
@@ -90,7 +117,9 @@ bool ViewState::hasSceneBox() const
 
 void ViewState::setDepthFromScene()
 {
-    if (m_extent != 0.0) {
+    if (m_rule == ProjectionRule::FixedDepth) {
+        m_depth = fixedDepth();
+    } else if (m_extent != 0.0) {
         m_depth = std::max(2.0 * m_zoom * m_extent, kMinDepth) + std::fabs(m_modelView[14]);
     } else {
         m_depth = kMinDepth;
@@ -104,8 +133,9 @@ void ViewState::resize(int clientWidth, int clientHeight)
     }
     m_clientWidth = clientWidth;
     m_clientHeight = clientHeight;
-    m_width = clientWidth + (clientWidth % 2 != 0 ? 1 : 0);
-    m_height = clientHeight + (clientHeight % 2 != 0 ? 1 : 0);
+    const bool larger = m_rule == ProjectionRule::SceneDepth;
+    m_width = evenSize(clientWidth, larger);
+    m_height = evenSize(clientHeight, larger);
     setDepthFromScene();
 }
 
@@ -119,7 +149,8 @@ void ViewState::updateProjection()
 
 void ViewState::extendDepth()
 {
-    if (!m_initialised || m_width <= 0 || m_height <= 0 || m_zoom <= 0.0f || m_zoom > kMaxZoom || m_extent == 0.0) {
+    if (!m_initialised || m_width <= 0 || m_height <= 0 || m_zoom <= 0.0f || m_zoom > kMaxZoom || m_extent == 0.0 ||
+        m_rule == ProjectionRule::FixedDepth) {
         return;
     }
     const double depth = std::fabs(m_modelView[14]) + 2.0 * m_zoom * m_extent;
@@ -130,6 +161,9 @@ void ViewState::extendDepth()
 
 ViewSize ViewState::viewSize() const
 {
+    if (m_rule == ProjectionRule::FixedDepth) {
+        return {m_width, m_height, m_depth};
+    }
     const double depth = 2.0 * m_zoom * m_extent;
     return {m_width, m_height, depth < kMinDepth ? kMinDepth : depth};
 }

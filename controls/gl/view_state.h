@@ -26,6 +26,14 @@ inline constexpr float kMinZoom = 0.002f;
 inline constexpr float kMaxZoom = 1000.0f;
 inline constexpr double kMinDepth = 1000.0;
 
+// How the client size and the scene give the projection. SceneDepth: odd sizes made one
+// larger, the depth twice the zoomed scene (at least kMinDepth). FixedDepth (the tool-path
+// view): odd sizes made one smaller, the depth the owner sets, kDepthWithoutScene while it
+// has set none.
+enum class ProjectionRule { SceneDepth, FixedDepth };
+
+inline constexpr double kDepthWithoutScene = 10000.0;
+
 struct ViewSize {
     int width = 0;
     int height = 0;
@@ -39,22 +47,32 @@ public:
     void initialise(int clientWidth, int clientHeight);
     bool initialised() const { return m_initialised; }
 
+    // Kept across initialise; the projection follows it from the next resize.
+    void setProjectionRule(ProjectionRule rule);
+    ProjectionRule projectionRule() const { return m_rule; }
+    // FixedDepth: the projection runs from -depth to depth; 0 gives kDepthWithoutScene.
+    void setFixedDepth(double depth);
+
     // The box from the two values of each axis (in either order of size).
     void setSceneBox(float x1, float x2, float y1, float y2, float z1, float z2);
     bool hasSceneBox() const;
     const std::array<float, 3>& sceneCentre() const { return m_centre; }
     double sceneExtent() const { return m_extent; }
 
-    // The client size changed: the projection size becomes it, odd sizes made one larger.
+    // The client size changed: the projection size becomes it, odd sizes made even by the
+    // rule. A size of 0 leaves the projection as it was.
     void resize(int clientWidth, int clientHeight);
     // Recomputes the projection depth after a zoom.
     void updateProjection();
     // Deepens the projection when rotating or panning brought the scene closer to its ends.
     void extendDepth();
 
-    // Projection size and the depth a renderer should use (twice the zoomed scene, at
-    // least 1000).
+    // Projection size and the depth a renderer should use (by the rule: twice the zoomed
+    // scene, at least 1000, or the fixed depth).
     ViewSize viewSize() const;
+    // Where pixel images are drawn back: the lower left corner in centred coordinates.
+    int rasterOriginX() const { return -(m_width / 2); }
+    int rasterOriginY() const { return -(m_height / 2); }
     int clientWidth() const { return m_clientWidth; }
     int clientHeight() const { return m_clientHeight; }
     double projectionDepth() const { return m_depth; }
@@ -93,6 +111,7 @@ public:
 
 private:
     void setDepthFromScene();
+    double fixedDepth() const;
     static float clampZoom(float zoom);
 
     simulate::Matrix4 m_modelView = simulate::identityMatrix();
@@ -107,6 +126,8 @@ private:
     int m_clientWidth = 0;
     int m_clientHeight = 0;
     int m_viewKind = kFreeView;
+    ProjectionRule m_rule = ProjectionRule::SceneDepth;
+    double m_fixedDepth = 0.0;
     double m_rotationX = 0.0;
     double m_rotationY = 0.0;
     bool m_initialised = false;

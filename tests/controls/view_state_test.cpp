@@ -28,6 +28,52 @@ TEST(ViewState, OddSizesShrinkAtStartAndGrowOnResize)
     EXPECT_EQ(view.viewSize().height, 602);
 }
 
+// The two projection rules side by side: what a resize to an odd size, a zero height, a
+// scene and a zoom do to the projection.
+TEST(ViewState, EachProjectionRuleSizesAndDeepensItsOwnWay)
+{
+    struct Case {
+        const char* name;
+        controls::ProjectionRule rule;
+        int width, height;    // after resize(801, 601)
+        double depthNoScene;  // before any scene box
+        bool sceneDeepens;    // a scene reaching 400, zoomed, sizes the depth
+    };
+    const Case cases[] = {
+        {"scene depth", controls::ProjectionRule::SceneDepth, 802, 602, 1000.0, true},
+        {"fixed depth", controls::ProjectionRule::FixedDepth, 800, 600, 10000.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewState view;
+        view.setProjectionRule(c.rule);
+        view.initialise(640, 480);
+        view.resize(801, 601);
+        EXPECT_EQ(view.viewSize().width, c.width);
+        EXPECT_EQ(view.viewSize().height, c.height);
+        EXPECT_EQ(view.rasterOriginX(), -c.width / 2);
+        EXPECT_EQ(view.rasterOriginY(), -c.height / 2);
+        EXPECT_EQ(view.viewSize().depth, c.depthNoScene);
+        const simulate::Matrix4 before = view.projection();
+        view.resize(500, 0);
+        EXPECT_EQ(view.projection(), before) << "a height of 0 leaves the projection";
+        ASSERT_TRUE(view.zoomToWindow(-200, -150, 200, 150));
+        view.setSceneBox(-100, 400, -50, 50, 0, 20);
+        view.updateProjection();
+        const double sceneDepth = 2.0 * view.zoom() * 400.0;
+        EXPECT_GT(sceneDepth, 1000.0);
+        EXPECT_FLOAT_EQ(view.viewSize().depth, c.sceneDeepens ? sceneDepth : c.depthNoScene);
+    }
+    // The owner's depth, once set, stands for the 10000 of no path.
+    ViewState fixed;
+    fixed.setProjectionRule(controls::ProjectionRule::FixedDepth);
+    fixed.initialise(800, 600);
+    fixed.setFixedDepth(2500.0);
+    EXPECT_EQ(fixed.projectionDepth(), 2500.0);
+    fixed.setFixedDepth(0.0);
+    EXPECT_EQ(fixed.projectionDepth(), controls::kDepthWithoutScene);
+}
+
 TEST(ViewState, ResizeBeforeInitialisationDoesNothing)
 {
     ViewState view;

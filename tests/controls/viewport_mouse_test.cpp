@@ -144,4 +144,25 @@ TEST(ViewportMouse, WorkerWaitsForTheFrameItAskedFor)
     EXPECT_GT(paints.load(), before);
 }
 
+TEST(ViewportMouse, WakeLetsAWorkerWaitingForAFrameGoWithoutOne)
+{
+    ViewportWindow window(200, 100);
+    auto& viewport = window.viewport();
+    QApplication::processEvents();
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> released{false};
+    std::thread worker([&] {
+        const std::uint64_t ticket = viewport.RequestFrame();
+        waiting = true;
+        released = viewport.WaitForFrame(ticket, std::chrono::seconds(60));
+    });
+    while (!waiting) {
+        std::this_thread::yield();
+    }
+    // No events are handled here, so no frame can be drawn: only the wake ends the wait.
+    viewport.WakeFrameWaiters();
+    worker.join();
+    EXPECT_TRUE(released);
+}
+
 }  // namespace

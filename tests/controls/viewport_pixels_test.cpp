@@ -226,4 +226,45 @@ TEST(ViewportPixels, TextSkipsCharactersWithoutGlyphs)
     EXPECT_EQ(drawAt("1A. 5~"), plain);
 }
 
+// The state an owner asks for beyond the common one, both ways.
+TEST(ViewportPixels, OptionsSetTwoSidedLightingAndTheBlendFunction)
+{
+    class OptionsWindow : public QOpenGLWidget {
+    public:
+        explicit OptionsWindow(controls::ViewportOptions options) : m_options(options)
+        {
+            resize(64, 64);
+            show();
+            (void)QTest::qWaitForWindowExposed(this);
+        }
+        GLint twoSided = -1;
+        GLint blendSource = -1;
+        GLint blendDestination = -1;
+
+    protected:
+        void initializeGL() override
+        {
+            ASSERT_TRUE(m_viewport.Initial(this, m_options));
+            glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSided);
+            glGetIntegerv(GL_BLEND_SRC, &blendSource);
+            glGetIntegerv(GL_BLEND_DST, &blendDestination);
+        }
+
+    private:
+        controls::ViewportOptions m_options;
+        COpenGLViewport m_viewport;
+    };
+    controls::ViewportOptions toolpath;
+    toolpath.twoSidedLighting = true;
+    toolpath.colourBlend = true;
+    OptionsWindow with(toolpath);
+    EXPECT_EQ(with.twoSided, GL_TRUE);
+    EXPECT_EQ(with.blendSource, GL_SRC_COLOR);
+    EXPECT_EQ(with.blendDestination, GL_ONE_MINUS_SRC_COLOR);
+    OptionsWindow without{controls::ViewportOptions{}};
+    EXPECT_EQ(without.twoSided, GL_FALSE);
+    EXPECT_EQ(without.blendSource, GL_ONE) << "the context's own blend function stays";
+    EXPECT_EQ(without.blendDestination, GL_ZERO);
+}
+
 }  // namespace
