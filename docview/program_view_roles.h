@@ -1,7 +1,25 @@
 #pragma once
 
-// The few things the application and the main frame ask of the views of a document. The
-// editor and the tool-path view implement these; FindActiveViewOfClass finds them.
+// The few things the application, the main frame and the views of one document ask of
+// each other. The editor and the tool-path view implement these; FindActiveViewOfClass
+// finds them.
+
+namespace editor {
+
+// What the editor asks of the tool-path simulation of its child frame: while the
+// simulation holds its editing lock or is in its program-line locate mode, the text
+// cannot change; a click locates the program line in the path.
+class ISimulationLink {
+public:
+    virtual ~ISimulationLink() = default;
+    virtual bool HoldsEditingLock() const = 0;
+    virtual void ClearEditingLock() = 0;
+    virtual bool InLocateMode() const = 0;
+    // The path's move of the program line; false when the line has none.
+    virtual bool LocateProgramLine(int line) = 0;
+};
+
+}  // namespace editor
 
 namespace quorel {
 

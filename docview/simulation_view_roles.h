@@ -7,8 +7,9 @@
 
 namespace quorel {
 
-// Active: the simulation's column is open (started and not yet ended). Loaded: a program
-// has been read into it, so its moves can be run.
+// Active: a program was put into the view (its load started) and not cleared since.
+// Loaded: its commands are enabled (after a good load, and again by a press in the view
+// once a click in the editor took them away).
 class IToolpathFrameView : public IToolpathRunControl {
 public:
     virtual bool IsSimulationActive() const = 0;

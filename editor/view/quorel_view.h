@@ -10,7 +10,6 @@
 #include "editor/print/view_printing.h"
 #include "editor/view/editor_host.h"
 #include "editor/view/painted_rows.h"
-#include "editor/view/simulation_link.h"
 
 #include "docview/command_set.h"
 #include "docview/document_view.h"
