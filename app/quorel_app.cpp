@@ -16,6 +16,8 @@
 #include "platform/app_paths.h"
 #include "platform/gbk.h"
 #include "platform/ui/message_box.h"
+#include "tools/dimension_text.h"
+#include "tools/param_block.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +32,20 @@ namespace {
 void showError(const char* text)
 {
     platform::ui::showMessage(QString::fromUtf8(text), QMessageBox::Critical);
+}
+
+// The tool the file stores, or the tool a fresh installation starts with: "TOOL" of
+// kind 0 with empty texts, no shank and no holder.
+tools::ToolRecord simulationTool(const std::optional<settings::StoredToolKeys>& stored)
+{
+    tools::ToolRecord tool;
+    if (!stored) {
+        tool.name = "TOOL";
+        return tool;
+    }
+    tools::applyDimensionFields(tools::splitDimensionText(stored->dimension), tool);
+    tools::applyParamBlock(stored->parameters, tool);
+    return tool;
 }
 
 }  // namespace
@@ -70,6 +86,7 @@ void CQuorelApp::LoadEditorSettings() { m_editor = settings::loadEditorSettings(
 void CQuorelApp::LoadSimulatorSettings()
 {
     m_simulator = settings::loadSimulatorSettings(ConfigFolder(), m_general.metric);
+    m_simulationTool = simulationTool(m_simulator.currentTool);
     auto startup = nc::OpenStartupInterpreter(m_simulator.controllerPath, m_appFolder);
     m_interpreter = std::move(startup.interpreter);
     if (!startup.refusal.empty()) {

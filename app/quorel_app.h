@@ -20,6 +20,8 @@
 #include "settings/path_settings.h"
 #include "settings/simulator_settings.h"
 
+#include "tools/tool_record.h"
+
 #include <QApplication>
 #include <QString>
 #include <QStringList>
@@ -106,6 +108,9 @@ public:
     settings::PathSettings& Paths() override { return m_paths; }
     settings::CuttingSettings& Cutting() override { return m_cutting; }
     nc::CNcInterpreter* Interpreter() const override { return m_interpreter.get(); }
+    // The tool-path simulation's current tool (simulator numbering), made from
+    // Simulator.ini at start-up; "TOOL" of kind 0 when the file holds none.
+    const tools::ToolRecord& CurrentSimulationTool() const { return m_simulationTool; }
 
     // Loaders, in start-up order.
     void LoadGeneralSettings();
@@ -151,6 +156,7 @@ private:
     settings::PathSettings m_paths;
     settings::CuttingSettings m_cutting;
     std::unique_ptr<nc::CNcInterpreter> m_interpreter;
+    tools::ToolRecord m_simulationTool;
 
     QString m_pendingOpenPath;
     RecentFileList m_recentFiles;

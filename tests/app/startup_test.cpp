@@ -4,6 +4,9 @@
 #include "app/toolbar_table.h"
 
 #include "nc/controller_startup.h"
+#include "platform/ini_file.h"
+#include "tools/dimension_text.h"
+#include "tools/param_block.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -121,6 +124,36 @@ TEST_F(AppTest, LoadsEverySettingsFileIntoTheHubWithTheUnitOfQuorelIni)
     EXPECT_EQ(app().Simulator().partTolerance, "0.003");
     EXPECT_EQ(app().Paths().openPath, "/srv/nc");
     EXPECT_FALSE(frame().MessageAfterTransfer());
+}
+
+// The tool-path simulation's current tool: the stored one, else the tool of a fresh
+// installation.
+TEST_F(AppTest, CurrentSimulationToolComesFromSimulatorIniOrIsTheFallback)
+{
+    ASSERT_TRUE(start());
+    const tools::ToolRecord& fallback = app().CurrentSimulationTool();
+    EXPECT_EQ(fallback.name, "TOOL");
+    EXPECT_EQ(fallback.kind, tools::kind::None);
+    EXPECT_EQ(fallback.toolDims[tools::dim::Length], "");
+    EXPECT_EQ(fallback.shankDefined, 0);
+    EXPECT_EQ(fallback.holderDefined, 0);
+    app().ExitInstance();
+
+    tools::ToolRecord ball;
+    ball.name = "BALL8";
+    ball.number = "2";
+    ball.kind = tools::kind::Ball;
+    ball.toolDims = {"8.", "", "", "60."};
+    ball.display = 1;
+    ball.colour = tools::rgb(200, 30, 30);
+    ball.holderDefined = 1;
+    ball.holderColour = tools::rgb(90, 90, 90);
+    ball.holderDims = {"40.", "30.", "10.", "50."};
+    writeConfig("Simulator.ini", "[MetricCutting]\r\nDimension=" + tools::dimensionText(ball) +
+                                     "\r\nParamerter=" + platform::encodeStruct(tools::encodeParamBlock(ball)) +
+                                     "\r\n");
+    ASSERT_TRUE(start());
+    EXPECT_EQ(app().CurrentSimulationTool(), ball);
 }
 
 TEST_F(AppTest, StartsWithTheGenericInterpreterWhenNoControllerLoads)
