@@ -39,7 +39,9 @@ rules=(
   "editor/view: editor/model editor/text editor/transform editor/dialogs editor/print docview controls platform settings simulate nc numtext"
   # The NC functions run on the editor view; the view does not know them.
   "editor/ncfunctions: editor/view editor/model editor/text editor/transform editor/dialogs docview controls platform settings nc numtext"
-  "toolpath: docview controls editor/model nc simulate settings platform tools modelgate numtext"
+  # The view; the engine below it includes nothing of Qt's GUI.
+  "toolpath/ui: toolpath docview controls editor/model nc simulate settings platform tools modelgate numtext"
+  "toolpath: editor/model nc simulate settings platform tools modelgate numtext"
   "cutting: docview controls zmap nc simulate settings platform tools modelgate numtext"
   # The fuzz targets read files with the engines only.
   "fuzz: platform numtext settings simulate nc editor tools modelgate transfer"

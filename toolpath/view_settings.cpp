@@ -1,0 +1,71 @@
+#include "toolpath/view_settings.h"
+
+#include "toolpath/gouge_check_block.h"
+
+#include "platform/number_scan.h"
+
+#include <algorithm>
+
+namespace toolpath {
+namespace {
+
+constexpr float kByteScale = 255.0f;
+
+float channel(std::uint8_t value) { return static_cast<float>(value) / kByteScale; }
+
+float toolLengthOf(const tools::ToolRecord& tool)
+{
+    const double length = platform::leadingNumber(tool.toolDims[tools::dim::Length]);
+    if (!(length > 0.0) || length >= kToolLengthLimit) {
+        return kFallbackToolLength;
+    }
+    return static_cast<float>(length);
+}
+
+}  // namespace
+
+ColourF toColourF(const settings::Colour& colour)
+{
+    return {channel(colour.red), channel(colour.green), channel(colour.blue)};
+}
+
+ColourF4 toLight(tools::Colour colour)
+{
+    return {channel(static_cast<std::uint8_t>(colour & 0xFF)), channel(static_cast<std::uint8_t>((colour >> 8) & 0xFF)),
+            channel(static_cast<std::uint8_t>((colour >> 16) & 0xFF)), 0.0f};
+}
+
+ViewSettings copyViewSettings(const settings::SimulatorSettings& hub, const tools::ToolRecord& currentTool)
+{
+    ViewSettings view;
+    view.rapid = toColourF(hub.rapidColour);
+    view.feed = toColourF(hub.feedColour);
+    view.clockwise = toColourF(hub.clockwiseColour);
+    view.counterClockwise = toColourF(hub.counterClockwiseColour);
+    view.other = toColourF(hub.otherColour);
+    view.preSelection = toColourF(hub.preSelectionColour);
+    view.background = toColourF(hub.background);
+    view.partColour = hub.partColour.ref();
+    view.partLight = toLight(view.partColour);
+    view.showAxes = hub.displayCoordinate;
+    view.shortcutMenu = hub.shortcutMenu;
+    view.previewSelection = hub.previewSelection;
+    view.progressDialog = hub.displayProgress;
+    view.pickingBoxSize = std::clamp(hub.pickingBoxSize, 0, kMaxPickingBoxSize);
+    view.lineWidthPixels = std::clamp(hub.lineWidth + 1, 1, kMaxLineWidthPixels);
+    view.decimalComma = hub.decimalComma;
+
+    view.tool = currentTool;
+    const bool knownKind = currentTool.kind >= tools::kind::None && currentTool.kind <= tools::kind::Chamfer;
+    view.drawingToolKind = knownKind ? currentTool.kind : tools::kind::None;
+    view.toolLength = toolLengthOf(currentTool);
+    view.shankShown = currentTool.shankDefined != 0;
+    view.holderShown = currentTool.holderDefined != 0;
+    view.toolColour = currentTool.colour;
+    view.toolLight = toLight(currentTool.colour);
+
+    view.gougeCheck = clampGougeCheckBlock(hub.overCut);
+    return view;
+}
+
+}  // namespace toolpath
