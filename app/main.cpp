@@ -8,7 +8,9 @@
 
 #include "app/command_line.h"
 #include "app/doc/quorel_doc.h"
+#include "app/find_view.h"
 #include "app/frame/program_doc_template.h"
+#include "app/frame/toolpath_view_install.h"
 #include "app/main_frame.h"
 #include "app/running_transfers.h"
 #include "modelgate/out_of_memory.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/translations.h"
 #include "tools/ui/tool_list_dlg.h"
+#include "toolpath/ui/simu_view.h"
 
 int main(int argc, char** argv)
 {
@@ -28,12 +31,16 @@ int main(int argc, char** argv)
     quorel::CQuorelApp app(argc, argv);
     platform::ui::installChineseTranslations(app);
     quorel::InstallProgramDocTemplate(app, [&app](quorel::CProgramDocTemplate& documents) {
-        // The simulation columns' views; stand-ins until the tool-path and cutting views exist.
-        documents.CommandGroups().views.toolpath = &quorel::makeToolpathPlaceholder;
+        // The simulation columns' views; a stand-in until the cutting view exists.
+        quorel::InstallToolpathView(documents, app);
         documents.CommandGroups().views.cutting = &quorel::makeCuttingPlaceholder;
         documents.SetToolListDialog([&app](quorel::CQuorelDoc& document) {
-            // No tool-path view exists yet, so there is no current tool to offer.
-            tools::ui::ToolPageServices services{[] { return std::optional<tools::ToolRecord>(); },
+            // The current tool on offer is the active document's tool-path view's.
+            const auto currentTool = []() -> std::optional<tools::ToolRecord> {
+                const auto* view = quorel::FindActiveViewOfClass<toolpath::SimuView>();
+                return view != nullptr ? std::optional(view->GetCurrentTool()) : std::nullopt;
+            };
+            tools::ui::ToolPageServices services{currentTool,
                                                  [&app] { return app.General().metric; },
                                                  [&app] { return app.AppFolder(); }};
             tools::ui::CToolListDlg dialog(document.ToolList(), std::move(services),

@@ -33,6 +33,26 @@ bool isStandIn(const Role* view)
     return (toolpath != nullptr && toolpath->IsStandIn()) || (cutting != nullptr && cutting->IsStandIn());
 }
 
+// Every press and focus-in of the program passes here; only those inside one of the
+// frame's columns change its active view.
+class ColumnActivation : public QObject {
+public:
+    explicit ColumnActivation(CChildFrame& frame) : m_frame(frame) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn) &&
+            watched->isWidgetType()) {
+            m_frame.ActivateColumnOf(static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+
+private:
+    CChildFrame& m_frame;
+};
+
 }  // namespace
 
 CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* parent,
@@ -71,6 +91,7 @@ CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* p
     setWindowTitle(DisplayName());
     connect(&document, &CQuorelDoc::titleChanged, this, [this] { setWindowTitle(DisplayName()); });
     addChildFrameCommands(m_commands, *this);
+    m_columnActivation = std::make_unique<ColumnActivation>(*this);
     if (commandGroups != nullptr) {
         commandGroups->document.applyTo(document.DocumentCommands(), document);
         commandGroups->frame.applyTo(m_commands, *this);
@@ -79,15 +100,33 @@ CChildFrame::CChildFrame(CQuorelDoc& document, CMainFrame* mainFrame, QWidget* p
 
 DocumentView* CChildFrame::ActiveView() const
 {
-    const QWidget* focus = QApplication::focusWidget();
-    for (int column = 0; focus != nullptr && column < m_splitter->count(); ++column) {
-        QWidget* view = m_splitter->widget(column);
-        if (auto* documentView = dynamic_cast<DocumentView*>(view);
-            documentView != nullptr && !view->isHidden() && (view == focus || view->isAncestorOf(focus))) {
-            return documentView;
+    if (m_activeView != nullptr && !m_activeView->isHidden()) {
+        if (auto* view = dynamic_cast<DocumentView*>(m_activeView.data())) {
+            return view;
         }
     }
     return m_editor;
+}
+
+void CChildFrame::ActivateColumnOf(QWidget* widget)
+{
+    for (int column = 0; widget != nullptr && column < m_splitter->count(); ++column) {
+        QWidget* view = m_splitter->widget(column);
+        if (view != widget && !view->isAncestorOf(widget)) {
+            continue;
+        }
+        if (dynamic_cast<DocumentView*>(view) == nullptr || view == m_activeView) {
+            return;
+        }
+        DocumentView* old = ActiveView();
+        m_activeView = view;
+        DocumentView* now = ActiveView();
+        if (old != now) {
+            old->OnActivateView(false);
+            now->OnActivateView(true);
+        }
+        return;
+    }
 }
 
 CommandRoute CChildFrame::Route()

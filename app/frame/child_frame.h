@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 namespace editor {
@@ -60,8 +61,13 @@ public:
     // The frame became the active one.
     void OnChildActivate();
 
-    // The column view that has the focus, else the editor view.
+    // The view last activated by a press or the focus inside its column, while its column
+    // is shown; else the editor view. Toolbars, their widgets, panels and dialogs taking
+    // the focus leave it as it is.
     DocumentView* ActiveView() const;
+    // Makes the view of the column that holds the widget the active view (nothing when
+    // no column holds it); the old and new views are told.
+    void ActivateColumnOf(QWidget* widget);
     // The frame's part of the command route: its active view, its document, itself; every
     // command found there passes OnCommand first.
     CommandRoute Route();
@@ -90,6 +96,9 @@ private:
     editor::CQuorelView* m_editor = nullptr;
     IToolpathFrameView* m_toolpath = nullptr;
     ICuttingFrameView* m_cutting = nullptr;
+    QPointer<QWidget> m_activeView;
+    // Watches presses and focus; gone before the columns are.
+    std::unique_ptr<QObject> m_columnActivation;
 };
 
 }  // namespace quorel

@@ -1,7 +1,12 @@
 #include "program_fixture.h"
 
+#include "app/frame/toolpath_view_install.h"
 #include "docview/command_ids.h"
+#include "toolpath/ui/simu_view.h"
 
+#include <QTest>
+
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -108,28 +113,54 @@ bool isMdiTabGroupCommand(int id) { return id >= cmd::MdiTabNewGroupVertical && 
 
 TEST_F(CommandRouteTest, EveryMenuCommandHasAHolderOrWaitsForItsIssue)
 {
-    open("a.nc");
-    std::set<int> unbound;
-    int counted = 0;
-    for (const auto& [id, action] : table().actions()) {
-        if (isMdiTabGroupCommand(id)) {
-            continue;
+    // The program's simulation views with their command groups, as main.cpp installs them.
+    quorel::InstallToolpathView(*documents, app());
+    CChildFrame* frame = open("a.nc");
+    const auto unboundNow = [this](const char* where) {
+        std::set<int> unbound;
+        int counted = 0;
+        for (const auto& [id, action] : table().actions()) {
+            if (isMdiTabGroupCommand(id)) {
+                continue;
+            }
+            ++counted;
+            if (!table().isBound(id)) {
+                unbound.insert(id);
+            }
         }
-        ++counted;
-        if (!table().isBound(id)) {
-            unbound.insert(id);
+        std::string printed;
+        for (const int id : unbound) {
+            printed += std::to_string(id) + ",\n";
         }
+        std::cout << unbound.size() << " of " << counted << " commands without a handler (" << where << "):\n"
+                  << printed;
+        return unbound;
+    };
+    const std::set<int> withEditor = unboundNow("the editor active");
+
+    // Again with the tool-path view the active view: its commands come first, and the
+    // editor view's own commands are not on the route meanwhile.
+    QApplication::setActiveWindow(app().MainFrame());
+    ASSERT_TRUE(run(cmd::StartSimulation));
+    auto* view = dynamic_cast<toolpath::SimuView*>(frame->ToolpathView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+    ASSERT_EQ(frame->ActiveView(), view);
+    ASSERT_TRUE(view->HasContext());
+    const std::set<int> withView = unboundNow("the tool-path view active");
+    const std::vector<int> editorCommands = frame->EditorView()->ViewCommands().ids();
+
+    for (const int id : withEditor) {
+        EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0 || withView.count(id) == 0) << id << " lost its handler";
     }
-    std::string printed;
-    for (const int id : unbound) {
-        printed += std::to_string(id) + ",\n";
-    }
-    std::cout << unbound.size() << " of " << counted << " commands without a handler:\n" << printed;
-    for (const int id : unbound) {
-        EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0) << id << " lost its handler";
+    for (const int id : withView) {
+        const bool editorOnly = std::find(editorCommands.begin(), editorCommands.end(), id) != editorCommands.end();
+        EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0 || editorOnly) << id << " lost its handler (view active)";
     }
     for (const int id : kWaitingForTheirIssue) {
-        EXPECT_TRUE(unbound.count(id) != 0) << id << " has a handler now: take it off the waiting list";
+        EXPECT_TRUE(withEditor.count(id) != 0 && withView.count(id) != 0)
+            << id << " has a handler now: take it off the waiting list";
     }
 }
 

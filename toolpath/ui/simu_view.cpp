@@ -1,0 +1,322 @@
+#include "toolpath/ui/simu_view.h"
+
+#include "toolpath/ui/shortcut_menu.h"
+
+#include "platform/ui/message_box.h"
+#include "platform/ui/queued_call.h"
+#include "settings/general_settings.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QPointer>
+
+#include <GL/gl.h>
+
+namespace toolpath {
+
+SimuView::SimuView(SimuViewServices services, QWidget* parent) : QOpenGLWidget(parent), m_services(std::move(services))
+{
+    // A click gives the view the focus (the shortcut keys of its commands); the press also
+    // makes it the frame's active view.
+    setFocusPolicy(Qt::ClickFocus);
+    // The right button's release shows the view's own menu; no context-menu event goes on
+    // to the frame.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    m_services.commandGroups.applyTo(m_commands, *this);
+    GuardCommands();
+}
+
+SimuView::~SimuView()
+{
+    StopWorker();
+    // The context outlives this part of the object (the base class frees it).
+    if (context() != nullptr) {
+        disconnect(context(), nullptr, this, nullptr);
+    }
+    ReleaseGl();
+}
+
+void SimuView::GuardCommands()
+{
+    for (const int id : m_commands.ids()) {
+        quorel::CommandHandler handler = *m_commands.find(id);
+        quorel::CommandHandler guarded;
+        guarded.run = [this, run = handler.run] {
+            if (m_hasContext) {
+                run();
+            }
+        };
+        guarded.enabled = [this, enabled = handler.enabled] { return m_hasContext && (!enabled || enabled()); };
+        guarded.checked = handler.checked;
+        m_commands.add(id, std::move(guarded));
+    }
+}
+
+void SimuView::ReleaseGl()
+{
+    if (context() == nullptr) {
+        return;
+    }
+    makeCurrent();
+    m_trace.Release();
+    doneCurrent();
+}
+
+void SimuView::StopWorker()
+{
+    m_worker.Stop([this] { m_viewport.WakeFrameWaiters(); });
+}
+
+bool SimuView::StartWorker(std::function<void()> work, std::function<void()> ended)
+{
+    if (!m_hasContext) {
+        return false;
+    }
+    return m_worker.Start(std::move(work), [view = QPointer<SimuView>(this), ended = std::move(ended)] {
+        if (view == nullptr) {
+            return;
+        }
+        if (ended) {
+            ended();
+        }
+        // A resize during the run left the trace to be drawn for the new size.
+        if (view->m_traceDirty) {
+            view->m_viewport.RequestFrame();
+        }
+    });
+}
+
+void SimuView::InvalidateTrace()
+{
+    m_traceDirty = true;
+    m_viewport.RequestFrame();
+}
+
+void SimuView::initializeGL()
+{
+    controls::ViewportOptions options;
+    options.twoSidedLighting = true;
+    options.colourBlend = true;
+    options.projectionRule = controls::ProjectionRule::FixedDepth;
+    m_hasContext = m_viewport.Initial(this, options);
+    ReadAdapter();
+    m_traceDirty = true;
+    if (!m_adviceGiven) {
+        m_adviceGiven = true;
+        ShowAdvice(adapterAdvice(m_adapter, m_services.app.General().checkCompatible));
+    }
+    // The framebuffer object belongs to this context: free it before the context goes.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &SimuView::ReleaseGl, Qt::UniqueConnection);
+}
+
+void SimuView::ReadAdapter()
+{
+    m_adapter = AdapterFacts{};
+    m_adapter.validContext = m_hasContext;
+    if (!m_hasContext) {
+        return;
+    }
+    const QSurfaceFormat format = context()->format();
+    m_adapter.redBits = format.redBufferSize();
+    m_adapter.greenBits = format.greenBufferSize();
+    m_adapter.blueBits = format.blueBufferSize();
+    m_adapter.alphaBits = format.alphaBufferSize();
+    m_adapter.samples = format.samples();
+    if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+        m_adapter.renderer = renderer;
+    }
+}
+
+void SimuView::ShowAdvice(const std::vector<std::string_view>& messages)
+{
+    // Shown after the context set-up has returned: a message box runs its own event loop.
+    for (const std::string_view message : messages) {
+        const QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+        platform::ui::queueCall(this, [text] { platform::ui::showMessage(text, QMessageBox::Information); });
+    }
+}
+
+void SimuView::resizeGL(int width, int height)
+{
+    // A run stops at its next step; the trace is drawn again for the new size after it.
+    m_worker.SetKeepRunning(false);
+    m_viewport.Resize(width, height);
+    m_traceDirty = true;
+}
+
+void SimuView::paintGL()
+{
+    if (!m_hasContext) {
+        return;
+    }
+    m_viewport.BeginGL();
+    const QSize pixels = size() * devicePixelRatioF();
+    if (m_trace.Prepare(pixels)) {
+        m_traceDirty = true;
+    }
+    if (m_traceDirty && m_trace.IsValid()) {
+        m_trace.BeginDraw();
+        DrawTrace();
+        m_trace.EndDraw(defaultFramebufferObject());
+        m_traceDirty = false;
+    }
+    if (m_trace.IsValid()) {
+        m_trace.CopyTo(defaultFramebufferObject());
+    } else {
+        DrawTrace();  // no buffer to keep it in: drawn straight into the frame
+    }
+    // What moves over the trace (the moving part, the tool, marks) is drawn here.
+    m_viewport.EndGL();
+}
+
+void SimuView::DrawTrace()
+{
+    const ColourF& background = m_settings.background;
+    glClearColor(background[0], background[1], background[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (m_settings.showAxes) {
+        m_viewport.DrawAxes(false);
+    }
+}
+
+void SimuView::showEvent(QShowEvent* event)
+{
+    QOpenGLWidget::showEvent(event);
+    if (!m_initialUpdateDone) {
+        m_initialUpdateDone = true;
+        OnInitialUpdate();
+    }
+}
+
+void SimuView::OnInitialUpdate()
+{
+    const tools::ToolRecord tool = m_services.currentTool ? m_services.currentTool() : tools::ToolRecord();
+    m_settings = copyViewSettings(m_services.app.Simulator(), tool);
+    m_pickPath = m_pickProgram = false;
+    m_programLoaded = m_commandsEnabled = false;
+    m_worker.SetKeepRunning(true);
+    ResetMouseModes();
+    if (m_services.linkEditor) {
+        m_services.linkEditor(this);
+    }
+    InvalidateTrace();
+}
+
+void SimuView::PostLoad()
+{
+    platform::ui::queueCall(this, [view = QPointer<SimuView>(this)] {
+        if (view != nullptr) {
+            view->OnLoadForSimulation();
+        }
+    });
+}
+
+void SimuView::OnLoadForSimulation()
+{
+    StopWorker();
+    // The load has started: the view now holds its program. The interpretation and the
+    // drawing of its path come with the program loading.
+    m_programLoaded = true;
+    m_pickPath = m_pickProgram = false;
+    InvalidateTrace();
+}
+
+void SimuView::ClearProgram()
+{
+    StopWorker();
+    m_programLoaded = false;
+    m_commandsEnabled = false;
+    m_pickPath = m_pickProgram = false;
+    ResetMouseModes();
+    InvalidateTrace();
+}
+
+void SimuView::ResetMouseModes()
+{
+    m_viewport.ResetMouseState();
+    m_rightDrag = false;
+}
+
+void SimuView::OnActivateView(bool active)
+{
+    // Another view of the frame became the active one: a run stops, unless a check runs.
+    if (!active && !m_checking.load()) {
+        m_worker.SetKeepRunning(false);
+    }
+}
+
+void SimuView::StopAndHidePanels()
+{
+    // The panels come with the simulation panel; until then this stops the run.
+    m_worker.SetKeepRunning(false);
+}
+
+void SimuView::CloseMeasureWindows(int /*keep*/) {}
+
+void SimuView::SetPartColor(const QColor& colour) { m_partColour = colour; }
+
+void SimuView::ShowPart(bool show) { m_showPart = show; }
+
+void SimuView::UpdatePart() { InvalidateTrace(); }
+
+bool SimuView::LocateProgramLine(int /*line*/) { return false; }
+
+void SimuView::focusOutEvent(QFocusEvent* event)
+{
+    QOpenGLWidget::focusOutEvent(event);
+    ResetMouseModes();
+}
+
+void SimuView::mousePressEvent(QMouseEvent* event)
+{
+    const Qt::MouseButton button = event->button();
+    if (button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton) {
+        m_commandsEnabled = true;
+    }
+    if (button == Qt::RightButton) {
+        m_rightPoint = m_previousRightPoint = event->position().toPoint();
+    }
+    QOpenGLWidget::mousePressEvent(event);
+}
+
+void SimuView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        OnRButtonUp(event);
+        return;
+    }
+    QOpenGLWidget::mouseReleaseEvent(event);
+}
+
+void SimuView::OnRButtonUp(QMouseEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier) && m_settings.shortcutMenu) {
+        ShowShortcutMenu(event->globalPosition().toPoint());
+    }
+    if (m_rightDrag) {
+        m_rightDrag = false;
+        event->accept();
+        return;
+    }
+    if (m_settings.shortcutMenu) {
+        QOpenGLWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SimuView::ShowShortcutMenu(const QPoint& globalPosition)
+{
+    const auto enabled = [this](int id) { return m_services.commandEnabled && m_services.commandEnabled(id); };
+    const auto execute = [this](int id) {
+        if (m_services.executeCommand) {
+            m_services.executeCommand(id);
+        }
+    };
+    m_shortcutMenu = MakeShortcutMenu(enabled, execute, this);
+    m_shortcutMenu->popup(globalPosition);
+}
+
+}  // namespace toolpath

@@ -1,0 +1,154 @@
+#pragma once
+
+// The tool-path simulation view: the middle column of every program window. It keeps the
+// display state (settings copied at its first show, flags, the drawn trace) and draws only
+// in paintGL on the UI thread; commands and loads change state and ask for a frame. Its
+// one worker at a time (a run, a check) is owned here and joined before anything it
+// reads is freed.
+//
+// paintGL redraws the trace (path, part, axes) into its framebuffer object when marked
+// dirty, copies it into the view, then draws what moves over it (the moving part, the
+// tool, marks): one drawer per layer, each owning its GL objects.
+
+#include "toolpath/adapter_advice.h"
+#include "toolpath/ui/simu_view_services.h"
+#include "toolpath/ui/trace_buffer.h"
+#include "toolpath/ui/view_worker.h"
+#include "toolpath/view_settings.h"
+
+#include "controls/gl/opengl_viewport.h"
+#include "docview/document_view.h"
+#include "docview/part_view_roles.h"
+#include "docview/program_view_roles.h"
+#include "docview/simulation_view_roles.h"
+
+#include <QColor>
+#include <QOpenGLWidget>
+#include <QPoint>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QMenu;
+
+namespace toolpath {
+
+class SimuView : public QOpenGLWidget,
+                 public quorel::DocumentView,
+                 public quorel::IToolpathFrameView,
+                 public quorel::IToolpathPartView,
+                 public editor::ISimulationLink {
+    Q_OBJECT
+public:
+    explicit SimuView(SimuViewServices services, QWidget* parent = nullptr);
+    ~SimuView() override;
+
+    // DocumentView. Without a valid context every command is disabled and does nothing.
+    quorel::CommandSet& ViewCommands() override { return m_commands; }
+    void OnActivateView(bool active) override;
+
+    // IToolpathRunControl
+    void SetRunFlag(bool keepRunning) override { m_worker.SetKeepRunning(keepRunning); }
+    bool IsRunning() const override { return m_worker.IsRunning(); }
+    void StopAndHidePanels() override;
+    void CloseMeasureWindows(int keep) override;
+
+    // IToolpathFrameView: active is the program-loaded flag, loaded the commands-enabled
+    // flag.
+    bool IsSimulationActive() const override { return m_programLoaded; }
+    bool IsSimulationLoaded() const override { return m_commandsEnabled; }
+    bool CanGoForward() const override { return false; }
+    bool CanGoBack() const override { return false; }
+    bool IsChecking() const override { return m_checking.load(); }
+    bool IsPickPath() const override { return m_pickPath; }
+    bool IsPickProgram() const override { return m_pickProgram; }
+    void PostLoad() override;
+    void ClearProgram() override;
+    void ResetMouseModes() override;
+
+    // IToolpathPartView
+    void SetPartColor(const QColor& colour) override;
+    void ShowPart(bool show) override;
+    void UpdatePart() override;
+    bool IsPartShown() const { return m_showPart; }
+
+    // editor::ISimulationLink: the editing lock is the commands-enabled flag; the locate
+    // mode is the pick-program mode.
+    bool HoldsEditingLock() const override { return m_commandsEnabled; }
+    void ClearEditingLock() override { m_commandsEnabled = false; }
+    bool InLocateMode() const override { return m_pickProgram; }
+    bool LocateProgramLine(int line) override;
+
+    // A valid context was made; without one the view refuses its commands.
+    bool HasContext() const { return m_hasContext; }
+    const ViewSettings& Settings() const { return m_settings; }
+    const tools::ToolRecord& GetCurrentTool() const { return m_settings.tool; }
+    const AdapterFacts& Adapter() const { return m_adapter; }
+    controls::COpenGLViewport& Viewport() { return m_viewport; }
+    const controls::COpenGLViewport& Viewport() const { return m_viewport; }
+    // The shortcut menu last shown (menu 131), or null.
+    QMenu* ShortcutMenu() const { return m_shortcutMenu.get(); }
+
+    // The mouse view changes mark a drag with the right button (a drag zoom): its release
+    // then skips the default handling.
+    void MarkRightDrag() { m_rightDrag = true; }
+
+    // Runs work on the view's worker (see ViewWorker); it polls KeepRunning and may ask
+    // for frames and wait for them. ended runs on the UI thread after the join. False
+    // while a worker runs or without a context.
+    bool StartWorker(std::function<void()> work, std::function<void()> ended = {});
+    bool KeepRunning() const { return m_worker.KeepRunning(); }
+    // Asks for a frame with the trace redrawn.
+    void InvalidateTrace();
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void showEvent(QShowEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void OnInitialUpdate();
+    void OnLoadForSimulation();
+    // Stops the worker, waking it from a wait for a frame, and joins it.
+    void StopWorker();
+    void ReadAdapter();
+    void ShowAdvice(const std::vector<std::string_view>& messages);
+    void DrawTrace();
+    void ReleaseGl();
+    void OnRButtonUp(QMouseEvent* event);
+    void ShowShortcutMenu(const QPoint& globalPosition);
+    // The commands of the groups, refused without a context.
+    void GuardCommands();
+
+    SimuViewServices m_services;
+    quorel::CommandSet m_commands;
+    ViewSettings m_settings;
+    AdapterFacts m_adapter;
+    controls::COpenGLViewport m_viewport;
+    TraceBuffer m_trace;
+    std::unique_ptr<QMenu> m_shortcutMenu;
+
+    bool m_hasContext = false;
+    bool m_adviceGiven = false;
+    bool m_initialUpdateDone = false;
+    bool m_traceDirty = true;
+    bool m_programLoaded = false;
+    bool m_commandsEnabled = false;
+    bool m_pickPath = false;
+    bool m_pickProgram = false;
+    bool m_showPart = false;
+    QColor m_partColour;
+    QPoint m_rightPoint;
+    QPoint m_previousRightPoint;
+    bool m_rightDrag = false;
+    std::atomic<bool> m_checking{false};
+    // Last: joined before the members above are destroyed.
+    ViewWorker m_worker{*this};
+};
+
+}  // namespace toolpath

@@ -1,0 +1,14 @@
+#include "toolpath/ui/simu_view_commands.h"
+
+#include "toolpath/ui/simu_view.h"
+
+namespace toolpath {
+
+quorel::CommandGroups<SimuView> SimuViewCommandGroups()
+{
+    quorel::CommandGroups<SimuView> groups;
+    // Each group of the view's commands is added here as it is built.
+    return groups;
+}
+
+}  // namespace toolpath

@@ -1,0 +1,45 @@
+#pragma once
+
+// What the tool-path view needs of the program around it, handed in by its maker so this
+// folder includes nothing of the application shell or the editor view.
+
+#include "docview/command_set.h"
+#include "docview/frame_services.h"
+#include "docview/program_view_roles.h"
+#include "tools/tool_record.h"
+
+#include <QString>
+
+#include <functional>
+
+class QLTriangles;
+
+namespace editor {
+class CProgramText;
+}
+
+namespace toolpath {
+
+class SimuView;
+
+struct SimuViewServices {
+    quorel::IAppServices& app;
+    quorel::IFrameServices& frame;
+    // The document's program, which a load interprets.
+    const editor::CProgramText& program;
+    // The document's part container (lives as long as the document).
+    QLTriangles* part = nullptr;
+    std::function<void(const QString& title)> setTitle;
+    // The shortcut menu's commands go through the program's command route.
+    std::function<bool(int id)> commandEnabled;
+    std::function<void(int id)> executeCommand;
+    // The application's current simulation tool, copied at the view's first show.
+    std::function<tools::ToolRecord()> currentTool;
+    // Tells the document's editor view about this view (at its first show: the editor is
+    // not yet among the document's views when the maker runs).
+    std::function<void(editor::ISimulationLink* link)> linkEditor;
+    // The view's command set is filled by these when it is made.
+    const quorel::CommandGroups<SimuView>& commandGroups;
+};
+
+}  // namespace toolpath
