@@ -1,7 +1,5 @@
 #include "toolpath/view_settings.h"
 
-#include "toolpath/gouge_check_block.h"
-
 #include "platform/number_scan.h"
 
 #include <algorithm>
@@ -64,7 +62,7 @@ ViewSettings copyViewSettings(const settings::SimulatorSettings& hub, const tool
     view.toolColour = currentTool.colour;
     view.toolLight = toLight(currentTool.colour);
 
-    view.gougeCheck = clampGougeCheckBlock(hub.overCut);
+    view.gougeCheck = gouge::normalizedWorkingCopy(gouge::decodeOverCutSetting(hub.overCut));
     return view;
 }
 

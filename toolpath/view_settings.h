@@ -5,7 +5,7 @@
 // tool with the values drawn from it, and the gouge-check block. Later changes of
 // Simulator.ini reach a view only after a restart (the colours dialog excepted).
 
-#include "settings/key_table.h"
+#include "gouge/overcut_setting.h"
 #include "settings/simulator_settings.h"
 #include "tools/tool_record.h"
 
@@ -50,7 +50,7 @@ struct ViewSettings {
     tools::Colour toolColour = 0;
     ColourF4 toolLight{};
 
-    settings::OverCutBlock gougeCheck{};  // clamped (clampGougeCheckBlock)
+    gouge::OverCutSetting gougeCheck;  // the check's working copy of OverCutSetting
 };
 
 ViewSettings copyViewSettings(const settings::SimulatorSettings& hub, const tools::ToolRecord& currentTool);

@@ -1,13 +1,9 @@
 // What the tool-path view copies from the settings hub, with the hub holding values
 // beyond what the loader lets through (the view clamps again on copy).
-#include "toolpath/gouge_check_block.h"
 #include "toolpath/view_settings.h"
-
-#include "platform/le_bytes.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <functional>
 
 namespace {
@@ -81,60 +77,19 @@ TEST(ViewSettingsCopy, ValuesBeyondTheLoadersClampsAreBroughtIntoRange)
     }
 }
 
-double f64At(const settings::OverCutBlock& block, std::size_t offset)
+TEST(ViewSettingsCopy, TheGougeCheckBlockIsTheChecksWorkingCopy)
 {
-    const std::uint64_t low = platform::le::getU32(block, offset);
-    const std::uint64_t high = platform::le::getU32(block, offset + 4);
-    return std::bit_cast<double>(low | (high << 32));
-}
-
-settings::OverCutBlock blockWith(std::int32_t mode, std::int32_t count, float step, std::int32_t flag, double distance,
-                                 double tolerance)
-{
-    settings::OverCutBlock block{};
-    platform::le::putI32(block, 0, mode);
-    platform::le::putI32(block, 4, count);
-    platform::le::putF32(block, 8, step);
-    for (std::size_t offset = 12; offset < 48; offset += 4) {
-        platform::le::putI32(block, offset, flag);
-    }
-    const auto putF64 = [&](std::size_t offset, double value) {
-        const auto bits = std::bit_cast<std::uint64_t>(value);
-        platform::le::putU32(block, offset, static_cast<std::uint32_t>(bits));
-        platform::le::putU32(block, offset + 4, static_cast<std::uint32_t>(bits >> 32));
-    };
-    putF64(48, distance);
-    putF64(56, tolerance);
-    return block;
-}
-
-TEST(ViewSettingsCopy, TheGougeCheckBlockIsClampedFieldByField)
-{
-    struct Case {
-        settings::OverCutBlock stored;
-        std::int32_t mode, count;
-        float step;
-        std::int32_t flag;
-        double distance, tolerance;
-    };
-    const Case cases[] = {
-        {blockWith(5, 0, 0.0f, 3, -1.0, 0.0), 2, 1, 0.25f, 1, 0.0, 0.005},
-        {blockWith(-4, 7, -2.0f, -1, 10000.5, 1.0), 0, 7, 0.25f, 0, 9999.9, 0.9999},
-        {blockWith(1, 3, 0.5f, 1, 10000.0, 0.02), 1, 3, 0.5f, 1, 10000.0, 0.02},
-    };
-    for (const Case& c : cases) {
-        settings::SimulatorSettings hub;
-        hub.overCut = c.stored;
-        const settings::OverCutBlock block = copyViewSettings(hub, {}).gougeCheck;
-        EXPECT_EQ(platform::le::getI32(block, 0), c.mode);
-        EXPECT_EQ(platform::le::getI32(block, 4), c.count);
-        EXPECT_EQ(platform::le::getF32(block, 8), c.step);
-        for (std::size_t offset = 12; offset < 48; offset += 4) {
-            EXPECT_EQ(platform::le::getI32(block, offset), c.flag) << offset;
-        }
-        EXPECT_EQ(f64At(block, 48), c.distance);
-        EXPECT_EQ(f64At(block, 56), c.tolerance);
-    }
+    gouge::OverCutSetting stored;
+    stored.nStartLine = 0;
+    stored.dSafetyDistance = 10000.5;
+    stored.dTolerance = 0.0;
+    settings::SimulatorSettings hub;
+    hub.overCut = gouge::encodeOverCutSetting(stored);
+    const gouge::OverCutSetting copied = copyViewSettings(hub, {}).gougeCheck;
+    EXPECT_EQ(copied, gouge::normalizedWorkingCopy(stored));
+    EXPECT_EQ(copied.nStartLine, 1u);
+    EXPECT_EQ(copied.dSafetyDistance, gouge::kSafetyDistanceClamp);
+    EXPECT_EQ(copied.dTolerance, gouge::kWorkingTolerance);
 }
 
 }  // namespace
