@@ -13,6 +13,7 @@
 #include "toolpath/adapter_advice.h"
 #include "toolpath/ui/simu_view.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
@@ -186,6 +187,36 @@ TEST_F(ToolpathViewTest, AViewCommandRunsOnTheActiveViewOnlyUntilAClickInItsEdit
     EXPECT_EQ(b->ActiveView(), viewB);
     EXPECT_EQ(probes[viewB].runs, 2);
     EXPECT_EQ(probes[viewA].runs, 0);
+}
+
+TEST_F(ToolpathViewTest, ActivatingTheEditorAsksARunOfTheViewToStop)
+{
+    startWithView();
+    quorel::CChildFrame* frame = open("e.nc");
+    SimuView* view = startSimulation(frame);
+    ASSERT_NE(view, nullptr);
+    press(view);
+    ASSERT_EQ(frame->ActiveView(), view);
+    std::atomic<bool> stopped{false};
+    ASSERT_TRUE(view->StartWorker([view, &stopped] {
+        while (view->KeepRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        stopped = true;
+    }));
+    // A toolbar widget taking the focus leaves the view active and the run going.
+    app().MainFrame()->DisplayLayerCombo()->setFocus();
+    settle();
+    EXPECT_EQ(frame->ActiveView(), view);
+    EXPECT_FALSE(stopped);
+    press(frame->EditorView()->viewport());
+    QElapsedTimer timer;
+    timer.start();
+    while (view->IsRunning() && timer.elapsed() < 20000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(view->IsRunning());
 }
 
 TEST_F(ToolpathViewTest, TheRightButtonShowsMenu131UnlessControlIsHeldOrTheMenuIsOff)
