@@ -5,6 +5,7 @@
 #include "docview/command_ids.h"
 #include "app/exit_layout.h"
 #include "app/find_view.h"
+#include "app/program_icon.h"
 #include "app/menus/menus.h"
 #include "app/quorel_app.h"
 #include "app/dialogs/toolbar_settings_dlg.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/message_box.h"
 #include "settings/editor_settings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -88,6 +90,10 @@ void reportWriteFailure(const std::filesystem::path& file, const std::error_code
 CMainFrame::CMainFrame(CQuorelApp& app) : m_app(app)
 {
     setWindowTitle(QStringLiteral("Quorel"));
+    // Windows without an icon of their own take the application's: the program windows,
+    // whose maximised corner button would otherwise show the toolkit's logo, and dialogs.
+    QApplication::setWindowIcon(programIcon());
+    setWindowIcon(QApplication::windowIcon());
     m_commands = new CommandTable(this);
     m_mdiArea = new QMdiArea(this);
     // The active child frame's holders come before the frame's and the application's.
@@ -115,10 +121,8 @@ CMainFrame::CMainFrame(CQuorelApp& app) : m_app(app)
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
         if (child != nullptr) {
             connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateCaption, Qt::UniqueConnection);
-        } else {
-            // No program is active: no caret to show.
-            m_panes[1]->clear();
         }
+        ShowActiveCaret();
         UpdateCaption();
     });
     connect(&m_commandStateTimer, &QTimer::timeout, m_commands, &CommandTable::updateStates);
@@ -218,6 +222,7 @@ void CMainFrame::createToolbars()
                 if (action->icon().isNull()) {
                     action->setIcon(loadToolbarIcon(m_app.AppFolder(), id));
                 }
+                action->setIconText(toolbarButtonText(action->text()));
                 action->setToolTip(tipText(action->text()));
                 action->setStatusTip(action->toolTip());
                 bar->addAction(action);
@@ -461,16 +466,25 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
 }
 
-void CMainFrame::resizeEvent(QResizeEvent* event)
+bool CMainFrame::ShowActiveCaret()
 {
-    QMainWindow::resizeEvent(event);
+    // The pane shows no program's caret but the active one's: a program without an editor,
+    // or without lines, leaves it empty.
     m_panes[1]->clear();
     auto* editor = findQuietly<IProgramEditorView>(ActiveDocument());
     if (editor == nullptr) {
-        return;
+        return false;
     }
     editor->ShowCaretPosition();
-    setPaneWidths(kPaneFractionsAfterResize);
+    return true;
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (ShowActiveCaret()) {
+        setPaneWidths(kPaneFractionsAfterResize);
+    }
 }
 
 bool CMainFrame::event(QEvent* event)

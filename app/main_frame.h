@@ -111,6 +111,9 @@ public slots:
     void OnShowCommMonitor();
     // The caption: "Quorel - <active program>", or "Quorel" with none.
     void UpdateCaption();
+    // The caret pane shows the active program's caret (empty without one); false when no
+    // active program has an editor.
+    bool ShowActiveCaret();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

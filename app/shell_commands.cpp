@@ -4,6 +4,7 @@
 #include "app/dialogs/about_dlg.h"
 #include "app/dialogs/environment_info_dlg.h"
 #include "app/dialogs/general_settings_dlg.h"
+#include "app/dialogs/help_browser_dlg.h"
 #include "app/dialogs/initial_folders_dlg.h"
 #include "app/main_frame.h"
 #include "app/quorel_app.h"
@@ -18,7 +19,7 @@ namespace quorel {
 
 namespace {
 
-constexpr const char* kHelpFile = "Help/Quorel.chm";
+constexpr const char* kHelpFile = "Help/Quorel.html";
 
 void showRestartOrFailure(CQuorelApp& app, const std::filesystem::path& file, std::error_code ec)
 {
@@ -43,15 +44,34 @@ void onAppAbout(CQuorelApp& app)
     dialog.exec();
 }
 
+// Without a desktop program for the pages, the program shows them itself: one window,
+// brought forward when it is already open.
+void showHelpInProgram(CQuorelApp& app, const QString& file)
+{
+    QWidget* owner = app.MainFrame();
+    CHelpBrowserDlg* help = owner != nullptr ? owner->findChild<CHelpBrowserDlg*>() : nullptr;
+    if (help == nullptr) {
+        help = new CHelpBrowserDlg(file, owner);
+        help->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    help->show();
+    help->raise();
+    help->activateWindow();
+}
+
 void onHelp(CQuorelApp& app)
 {
     app.SetCurrentDirToAppFolder();
     const std::filesystem::path file = app.AppFolder() / kHelpFile;
     const QString name = QString::fromStdString(file.string());
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || !launch(app, QUrl::fromLocalFile(name))) {
+    if (!std::filesystem::is_regular_file(file, ec)) {
         platform::ui::showMessage(QStringLiteral("无法打开帮助文件 %1").arg(name), QMessageBox::Warning,
                                   QMessageBox::Ok, QMessageBox::NoButton, app.MainFrame());
+        return;
+    }
+    if (!launch(app, QUrl::fromLocalFile(name))) {
+        showHelpInProgram(app, name);
     }
 }
 

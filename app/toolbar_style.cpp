@@ -26,4 +26,26 @@ bool hasTextLabels(const QToolBar* toolbar)
     return toolbar != nullptr && toolbar->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
 }
 
+QString toolbarButtonText(const QString& menuText)
+{
+    QString text = menuText.left(menuText.indexOf(QLatin1Char('\t')));
+    QString label;
+    label.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // "&&" stands for one '&'; a single '&' marks the mnemonic.
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+                label += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        label += text[i];
+    }
+    if (label.endsWith(QStringLiteral("..."))) {
+        label.chop(3);
+    }
+    return label.trimmed();
+}
+
 }  // namespace quorel

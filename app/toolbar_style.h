@@ -4,6 +4,7 @@
 // icons per toolbar. The frame applies the saved choices at start-up and the toolbar
 // dialog changes them.
 
+#include <QString>
 #include <QToolBar>
 
 #include <span>
@@ -15,5 +16,10 @@ inline constexpr int kLargeToolbarIconSize = 44;
 void applyLargeIcons(std::span<QToolBar* const> toolbars, bool large);
 void applyTextLabels(QToolBar* toolbar, bool withText);
 bool hasTextLabels(const QToolBar* toolbar);
+
+// A toolbar button's label from its menu text: the text before the accelerator's tab,
+// without the mnemonic's '&' (a button must not take the menu's Alt key) and without
+// trailing dots, as Qt labels a button from a plain menu text.
+QString toolbarButtonText(const QString& menuText);
 
 }  // namespace quorel

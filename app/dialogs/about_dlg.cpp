@@ -1,7 +1,7 @@
 #include "app/dialogs/about_dlg.h"
 
 #include "app/quorel_app.h"
-#include "controls/widgets/resource_icon.h"
+#include "app/program_icon.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -13,7 +13,6 @@ namespace quorel {
 
 namespace {
 
-constexpr int kProgramIcon = 128;
 constexpr int kIconSide = 32;
 constexpr const char* kMakerLine = "Quorel 开发组 · NC 编辑、模拟与传输工作台";
 constexpr const char* kWebAddress = "https://quorel.example.org/";
@@ -24,8 +23,10 @@ constexpr const char* kMailLine = "技术支持：support@quorel.example.org";
 CAboutDlg::CAboutDlg(UrlLauncher launcher, QWidget* parent) : QDialog(parent), m_launcher(std::move(launcher))
 {
     setWindowTitle(QStringLiteral("About Quorel"));
+    setWindowIcon(programIcon());
     auto* icon = new QLabel(this);
-    icon->setPixmap(controls::ResourceIcon(kProgramIcon).pixmap(kIconSide, kIconSide));
+    icon->setObjectName(QStringLiteral("programIcon"));
+    icon->setPixmap(windowIcon().pixmap(kIconSide, kIconSide));
     m_version = new QLabel(QStringLiteral("Quorel Version 1.0"), this);
     m_version->setText(CQuorelApp::kRegistryKey);
     const QString address = QString::fromUtf8(kWebAddress);

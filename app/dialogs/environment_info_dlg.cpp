@@ -38,6 +38,13 @@ int unitsToPixelsY(const QWidget& widget, int units)
     return units * widget.fontMetrics().height() / kUnitsPerFontHeight;
 }
 
+// The height the page's sections need at the given width, margins included.
+int contentHeight(const QWidget& page, int width)
+{
+    const QLayout* layout = page.layout();
+    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+}
+
 QString fact(const std::string& text) { return QString::fromStdString(text); }
 
 QString kilobytesText(std::uint64_t kb) { return QString::number(kb) + QStringLiteral(" KB"); }
@@ -223,9 +230,11 @@ CEnvironmentInfoDlg::CEnvironmentInfoDlg(const std::filesystem::path& root, QWid
 {
     setWindowTitle(QStringLiteral("环境信息"));
     m_page = new CSystemInfoDlg(root);
-    m_page->setFixedSize(unitsToPixelsX(*this, kPageWidthUnits), unitsToPixelsY(*this, kPageHeightUnits));
     m_scroller = new CSystemInfoScroller(this);
     m_scroller->setWidget(m_page);
+    // The page is as tall as its sections, so the wheel stops at the last one, not on blank.
+    const int pageWidth = unitsToPixelsX(*this, kPageWidthUnits);
+    m_page->setFixedSize(pageWidth, contentHeight(*m_page, pageWidth));
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setFixedSize(unitsToPixelsX(*this, kHostWidthUnits) + m_scroller->verticalScrollBar()->sizeHint().width(),
                              unitsToPixelsY(*this, kHostHeightUnits));

@@ -61,7 +61,6 @@ private:
 class CEnvironmentInfoDlg : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kPageHeightUnits = 1056;
     static constexpr int kHostHeightUnits = 237;
 
     explicit CEnvironmentInfoDlg(const std::filesystem::path& root = "/", QWidget* parent = nullptr);

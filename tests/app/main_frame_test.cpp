@@ -2,6 +2,7 @@
 
 #include "docview/command_ids.h"
 #include "app/dialogs/toolbar_settings_dlg.h"
+#include "app/program_icon.h"
 #include "app/status_progress.h"
 #include "app/toolbar_style.h"
 #include "controls/widgets/slider_button.h"
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <climits>
 #include <thread>
@@ -264,6 +266,79 @@ TEST_F(AppTest, SavedLargeIconsAndTextLabelsApplyAtStartUp)
         EXPECT_EQ(frame().Toolbar(i)->iconSize(), QSize(quorel::kLargeToolbarIconSize, quorel::kLargeToolbarIconSize));
         EXPECT_EQ(frame().Toolbar(i)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     }
+}
+
+TEST(ToolbarButtonText, IsTheMenuTextBeforeItsShortcutWithoutTheMnemonic)
+{
+    const struct {
+        QString menu;
+        QString button;
+    } cases[] = {
+        {QStringLiteral("剪切(&T)\tCtrl+X"), QStringLiteral("剪切(T)")},
+        {QStringLiteral("模拟操作面板\tCtrl+L"), QStringLiteral("模拟操作面板")},
+        {QStringLiteral("另存为(&A)..."), QStringLiteral("另存为(A)")},
+        {QStringLiteral("A && B"), QStringLiteral("A & B")},
+        {QStringLiteral("刷新(&R)"), QStringLiteral("刷新(R)")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(quorel::toolbarButtonText(c.menu), c.button) << c.menu.toStdString();
+    }
+}
+
+TEST_F(AppTest, ToolbarButtonsWithTextShowNoShortcutText)
+{
+    writeConfig("Quorel.ini", "[Setting]\r\nDisTextToolbar=1\r\n");
+    ASSERT_TRUE(start());
+    const auto buttonOf = [this](int id) -> QToolButton* {
+        for (int i = 0; i < quorel::kToolbarCount; ++i) {
+            if (auto* button = qobject_cast<QToolButton*>(frame().Toolbar(i)->widgetForAction(frame().Commands().action(id)))) {
+                return button;
+            }
+        }
+        return nullptr;
+    };
+    const struct {
+        int id;
+        QString text;
+    } cases[] = {
+        {cmd::EditCut, QStringLiteral("剪切(T)")},
+        {cmd::EditUndo, QStringLiteral("撤消(U)")},
+        {cmd::RunForward, QStringLiteral("向前模拟(K)")},
+        {cmd::FileOpen, QStringLiteral("打开(O)")},
+    };
+    for (const auto& c : cases) {
+        QToolButton* button = buttonOf(c.id);
+        ASSERT_NE(button, nullptr) << c.id;
+        EXPECT_EQ(button->text(), c.text) << c.id;
+    }
+    int buttons = 0;
+    for (int i = 0; i < quorel::kToolbarCount; ++i) {
+        for (QToolButton* button : frame().Toolbar(i)->findChildren<QToolButton*>()) {
+            ++buttons;
+            EXPECT_FALSE(button->text().contains(QLatin1Char('\t')) || button->text().contains(QStringLiteral("Ctrl+")) ||
+                         button->text().contains(QLatin1Char('&')))
+                << button->text().toStdString();
+        }
+    }
+    EXPECT_GT(buttons, 50);
+}
+
+TEST_F(AppTest, TheProgramsWindowsCarryQuorelsOwnIcon)
+{
+    ASSERT_TRUE(start());
+    const QImage own = quorel::programIcon().pixmap(32).toImage();
+    ASSERT_FALSE(own.isNull());
+    EXPECT_EQ(frame().windowIcon().pixmap(32).toImage(), own);
+    // A program window takes the application's icon: its maximised corner button shows it.
+    appFolder.write("a.nc", "G0\r\n");
+    app().OpenDocumentByName(QString::fromStdString((appFolder / "a.nc").string()));
+    QMdiSubWindow* child = frame().MdiArea()->currentSubWindow();
+    ASSERT_NE(child, nullptr);
+    child->showMaximized();
+    EXPECT_EQ(child->windowIcon().pixmap(32).toImage(), own);
+    // Not the toolkit's picture: the drawing's own blue tile fills the middle of the left edge.
+    const QColor edge = own.pixelColor(2, 16);
+    EXPECT_GT(edge.blue(), edge.red() + 60) << edge.name().toStdString();
 }
 
 }  // namespace

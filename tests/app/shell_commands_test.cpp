@@ -4,10 +4,15 @@
 #include "app_fixture.h"
 
 #include "app/dialogs/general_settings_dlg.h"
+#include "app/dialogs/help_browser_dlg.h"
 #include "app/dialogs/initial_folders_dlg.h"
 #include "platform/file_io.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTextBrowser>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -117,7 +122,7 @@ TEST_F(ShellCommandTest, HelpOpensTheApplicationsHelpFileFromAnyCurrentFolder)
     });
     testsupport::TempDir elsewhere;
     ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);
-    const std::filesystem::path help = appFolder.write("Help/Quorel.chm", "chm");
+    const std::filesystem::path help = appFolder.write("Help/Quorel.html", "<html><body>help</body></html>");
     messages.clear();
     ASSERT_TRUE(run(cmd::Help));
     ASSERT_EQ(launched.size(), 1U);
@@ -130,6 +135,77 @@ TEST_F(ShellCommandTest, HelpOpensTheApplicationsHelpFileFromAnyCurrentFolder)
     ASSERT_EQ(messages.size(), 1U);
     EXPECT_TRUE(messages[0].text.contains(QString::fromStdString(help.string())));
     app().SetUrlLauncher({});
+}
+
+TEST_F(ShellCommandTest, HelpWithoutADesktopBrowserShowsThePagesInTheProgram)
+{
+    ASSERT_TRUE(start());
+    int asked = 0;
+    app().SetUrlLauncher([&asked](const QUrl&) {
+        ++asked;
+        return false;
+    });
+    appFolder.write("Help/Quorel.html",
+                    "<html><head><meta charset=\"utf-8\"></head><body><h1>文件</h1><p>打开程序</p></body></html>");
+    messages.clear();
+    ASSERT_TRUE(run(cmd::Help));
+    ASSERT_TRUE(run(cmd::Help));
+    EXPECT_EQ(asked, 2) << "the desktop is asked first each time";
+    EXPECT_TRUE(messages.empty());
+    const auto shown = frame().findChildren<quorel::CHelpBrowserDlg*>();
+    ASSERT_EQ(shown.size(), 1) << "one help window, brought forward again";
+    EXPECT_TRUE(shown[0]->isVisible());
+    EXPECT_FALSE(shown[0]->isModal()) << "the help stays open beside the program";
+    EXPECT_TRUE(shown[0]->Browser()->toPlainText().contains(QStringLiteral("打开程序")))
+        << shown[0]->Browser()->toPlainText().toStdString();
+    shown[0]->close();
+    app().SetUrlLauncher({});
+}
+
+// A menu text as the help names it: no mnemonic, no shortcut, no dots.
+QString helpName(QString text)
+{
+    text = text.section(QLatin1Char('\t'), 0, 0);
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)"));
+    text.remove(mnemonic);
+    text.remove(QStringLiteral("..."));
+    text.remove(QLatin1Char('&'));
+    return text.trimmed();
+}
+
+void collectMenuNames(const QMenu* menu, QStringList& names)
+{
+    names << helpName(menu->title());
+    for (const QAction* item : menu->actions()) {
+        if (item->menu() != nullptr) {
+            collectMenuNames(item->menu(), names);
+        } else if (const int id = quorel::commandIdOf(item);
+                   id != 0 && (id < cmd::FileMruFirst || id > cmd::FileMruLast)) {
+            names << helpName(item->text());
+        }
+    }
+}
+
+TEST_F(ShellCommandTest, TheShippedHelpDescribesEveryMenuItemAndIsCopiedBesideTheProgram)
+{
+    ASSERT_TRUE(start());
+    std::string page;
+    ASSERT_FALSE(platform::readFile(std::filesystem::path(QUOREL_SOURCE_DIR) / "Help/Quorel.html", page));
+    const QString text = QString::fromUtf8(page);
+    QStringList names;
+    for (const QAction* top : frame().menuBar()->actions()) {
+        if (top->menu() != nullptr) {
+            collectMenuNames(top->menu(), names);
+        }
+    }
+    ASSERT_GT(names.size(), 100);
+    for (const QString& name : names) {
+        EXPECT_TRUE(text.contains(name)) << "the help does not name " << name.toStdString();
+    }
+    const auto besideProgram = std::filesystem::path(QUOREL_EXECUTABLE).parent_path() / "Help/Quorel.html";
+    std::string copied;
+    EXPECT_FALSE(platform::readFile(besideProgram, copied)) << besideProgram;
+    EXPECT_EQ(copied, page);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/dialogs/environment_info_dlg.h"
 #include "app/dialogs/general_settings_dlg.h"
 #include "app/dialogs/initial_folders_dlg.h"
+#include "app/program_icon.h"
 #include "app/toolbar_style.h"
 #include "controls/widgets/number_edits.h"
 
@@ -12,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -276,6 +279,21 @@ TEST_F(EnvironmentDialogTest, OneWheelMessageMovesOneStepAndStopsAtTheEnds)
     EXPECT_EQ(bar->value(), 0);
 }
 
+TEST_F(EnvironmentDialogTest, TheWheelStopsWithTheLastSectionAtTheBottom)
+{
+    for (int i = 0; i < 40; ++i) {
+        wheel(-120);
+    }
+    const auto sections = dialog->Page()->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(sections.isEmpty());
+    QWidget* viewport = dialog->Scroller()->viewport();
+    const QGroupBox* last = sections.back();
+    const int lastBottom = last->mapTo(viewport, QPoint(0, last->height())).y();
+    const int margin = dialog->Page()->layout()->contentsMargins().bottom();
+    EXPECT_LE(lastBottom, viewport->height()) << "the last section shows whole";
+    EXPECT_GE(lastBottom, viewport->height() - margin) << "and nothing but the margin lies below it";
+}
+
 TEST_F(EnvironmentDialogTest, EnterDoesNotCloseIt)
 {
     dialog->Page()->Drives()->setFocus();
@@ -290,6 +308,16 @@ TEST(AboutDialog, ShowsTheRegistryKeyAsVersion)
     quorel::CAboutDlg dialog({});
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("About Quorel"));
     EXPECT_EQ(dialog.VersionText()->text(), QStringLiteral("Quorel 1.0.1412"));
+}
+
+TEST(AboutDialog, ShowsQuorelsOwnIconInItsCaptionAndBesideTheText)
+{
+    quorel::CAboutDlg dialog({});
+    const QImage own = quorel::programIcon().pixmap(32).toImage();
+    EXPECT_EQ(dialog.windowIcon().pixmap(32).toImage(), own);
+    const auto* picture = dialog.findChild<QLabel*>(QStringLiteral("programIcon"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixmap().toImage(), own);
 }
 
 }  // namespace
