@@ -101,6 +101,18 @@ QString CQuorelDoc::DefaultFileName() const
     return m_services.general != nullptr ? platform::fromGbk(m_services.general->defaultFileName) : QString();
 }
 
+QString CQuorelDoc::DisplayName() const
+{
+    if (!m_title.isEmpty()) {
+        return m_title;
+    }
+    if (!m_programPath.isEmpty()) {
+        return QFileInfo(m_programPath).fileName();
+    }
+    const QString name = DefaultFileName();
+    return name.isEmpty() ? QStringLiteral("NC") : name;
+}
+
 void CQuorelDoc::SetDocumentTitle(const QString& title)
 {
     m_title = title;
@@ -236,8 +248,11 @@ bool CQuorelDoc::OnFileSaveAs()
 bool CQuorelDoc::OnCloseDocument()
 {
     if (m_services.general != nullptr && m_services.general->confirmWhenCloseDoc) {
-        const auto answer = platform::ui::showMessage(QString::fromUtf8(docmsg::kConfirmClose), QMessageBox::Question,
-                                                      QMessageBox::Yes | QMessageBox::No);
+        // The question names the program, as the save question does: during 关闭所有 the
+        // user answers one window after another.
+        const QString name = m_programPath.isEmpty() ? DisplayName() : m_programPath;
+        const auto answer = platform::ui::showMessage(QString::fromUtf8(docmsg::kConfirmClose) + QStringLiteral("\n") + name,
+                                                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes) {
             return false;
         }

@@ -59,6 +59,9 @@ public:
     CommandSet& DocumentCommands() { return m_commands; }
 
     const QString& Title() const { return m_title; }
+    // The program's name for the caption and the window list: the title, else the file's
+    // name, else the default name of a new program.
+    QString DisplayName() const;
     const editor::CProgramText& ProgramText() const { return m_program.Text(); }
 
     // IQuorelDocument

@@ -324,17 +324,7 @@ std::optional<bool> CChildFrame::CommandChecked(int id) const
     return m_cutting != nullptr ? CuttingCommandChecked(*m_cutting, id) : std::nullopt;
 }
 
-QString CChildFrame::DisplayName() const
-{
-    if (!m_document.Title().isEmpty()) {
-        return m_document.Title();
-    }
-    if (!m_document.ProgramPath().isEmpty()) {
-        return QFileInfo(m_document.ProgramPath()).fileName();
-    }
-    const QString name = m_document.DefaultFileName();
-    return name.isEmpty() ? QStringLiteral("NC") : name;
-}
+QString CChildFrame::DisplayName() const { return m_document.DisplayName(); }
 
 void CChildFrame::closeEvent(QCloseEvent* event)
 {

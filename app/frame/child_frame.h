@@ -43,8 +43,7 @@ public:
     ~CChildFrame() override;
 
     CQuorelDoc& Document() const { return m_document; }
-    // The program's name for the caption and the window list: the title, else the file's
-    // name, else the default name of a new program.
+    // The program's name for the caption and the window list (the document's).
     QString DisplayName() const;
     CHideSplitterWnd& Splitter() const { return *m_splitter; }
     editor::CQuorelView* EditorView() const { return m_editor; }

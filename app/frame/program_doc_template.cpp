@@ -187,6 +187,10 @@ bool CProgramDocTemplate::CloseAllDocuments()
         if (m_documents.count(frame) == 0) {
             continue;
         }
+        // The window asked about is the one on screen.
+        if (CMainFrame* mainFrame = m_app.MainFrame()) {
+            mainFrame->MdiArea()->setActiveSubWindow(frame);
+        }
         if (!m_documents.at(frame)->OnCloseDocument()) {
             return false;
         }

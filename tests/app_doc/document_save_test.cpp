@@ -116,16 +116,43 @@ struct CloseQuestionTest : ProgramTest {};
 TEST_F(CloseQuestionTest, ClosingAsksWhenTheSettingSaysSo)
 {
     ASSERT_TRUE(start("ConfirmWhenCloseDoc=1\r\n"));
-    app().OpenDocumentByName(file("a.nc", "G0\r\n"));
+    const QString program = file("a.nc", "G0\r\n");
+    app().OpenDocumentByName(program);
     QMdiSubWindow* frame = app().MainFrame()->MdiArea()->currentSubWindow();
     ASSERT_NE(frame, nullptr);
     answer = QMessageBox::No;
     frame->close();
-    EXPECT_EQ(messages, QStringList{"你确定要关闭文件吗?"});
+    EXPECT_EQ(messages, QStringList{"你确定要关闭文件吗?\n" + program});
     EXPECT_EQ(documents->Documents().size(), 1u);
     answer = QMessageBox::Yes;
     frame->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(documents->Documents().empty());
+}
+
+TEST_F(CloseQuestionTest, CloseAllShowsEachProgramAndNamesItBeforeAsking)
+{
+    ASSERT_TRUE(start("ConfirmWhenCloseDoc=1\r\n"));
+    const QString first = file("first.nc", "G0\r\n");
+    const QString second = file("second.nc", "G1\r\n");
+    app().OpenDocumentByName(first);
+    app().OpenDocumentByName(second);
+    documents->OpenDocumentFile(QString());  // a new program: named by its default name
+    // The window on screen is the one asked about last.
+    app().MainFrame()->MdiArea()->setActiveSubWindow(documents->FrameOf(documents->Documents().back()));
+    // Each question with the program whose window was active when it was asked.
+    QStringList asked;
+    platform::ui::ScopedMessageInterceptor watching([&](const platform::ui::MessageRequest& request) {
+        auto* active = qobject_cast<quorel::CChildFrame*>(app().MainFrame()->MdiArea()->activeSubWindow());
+        asked << request.text.section(QLatin1Char('\n'), 1) + " | " + (active ? active->DisplayName() : "none");
+        return int(QMessageBox::Yes);
+    });
+    app().MainFrame()->OnCloseAllDocuments();
+    // The window shows the whole path (the factory setting), the question names it too.
+    QStringList expected{"NewDoc | NewDoc", first + " | " + first, second + " | " + second};
+    asked.sort();
+    expected.sort();
+    EXPECT_EQ(asked, expected) << asked.join("; ").toStdString();
     EXPECT_TRUE(documents->Documents().empty());
 }
 

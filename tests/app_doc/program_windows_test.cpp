@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QtTest/QTest>
 
 namespace doctest {
 namespace {
@@ -185,6 +186,45 @@ TEST_F(ProgramWindowsTest, WindowMenuCaptionCtrlF4AndCaretPaneFollowThePrograms)
     EXPECT_EQ(openCount(), 0u);
     EXPECT_EQ(app().MainFrame()->windowTitle(), QStringLiteral("Quorel"));
     EXPECT_TRUE(app().MainFrame()->Pane(1)->text().isEmpty());
+}
+
+TEST_F(ProgramWindowsTest, TheCaretPaneShowsTheActiveProgramsCaret)
+{
+    const QLabel* pane = app().MainFrame()->Pane(1);
+    std::string lines;
+    for (int i = 0; i < 30; ++i) {
+        lines += "G1 X" + std::to_string(i) + "\r\n";
+    }
+    quorel::CQuorelDoc* longer = open(file("long.nc", lines));
+    ASSERT_NE(longer, nullptr);
+    for (int i = 0; i < 19; ++i) {
+        QTest::keyClick(longer->EditorView(), Qt::Key_Down);
+    }
+    const QString longerCaret = longer->EditorView()->CaretStatusText();
+    ASSERT_TRUE(longerCaret.contains(QStringLiteral("第 20 of"))) << longerCaret.toStdString();
+    EXPECT_EQ(pane->text(), longerCaret);
+
+    quorel::CQuorelDoc* shorter = open(file("short.nc", "G0X0\r\nG1X1\r\nG1X2\r\n"));
+    EXPECT_EQ(pane->text(), shorter->EditorView()->CaretStatusText());
+    EXPECT_TRUE(pane->text().contains(QStringLiteral("第 1 of"))) << pane->text().toStdString();
+
+    // Back through the window menu: the first program's caret again.
+    QMenu* menu = windowMenu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    for (QAction* item : menu->actions()) {
+        if (item->isCheckable() && item->text().endsWith(QStringLiteral("long.nc"))) {
+            item->trigger();
+        }
+    }
+    ASSERT_EQ(activeDocument(), longer);
+    EXPECT_EQ(pane->text(), longerCaret);
+
+    // An empty program has no caret to show: none of the last one's stays.
+    quorel::CQuorelDoc* empty = open(file("empty.nc", ""));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(pane->text(), empty->EditorView()->CaretStatusText());
+    EXPECT_FALSE(pane->text().contains(QStringLiteral("第 20"))) << pane->text().toStdString();
 }
 
 }  // namespace
