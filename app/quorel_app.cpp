@@ -10,6 +10,7 @@
 #include "app/find_view.h"
 #include "app/main_frame.h"
 #include "docview/program_view_roles.h"
+#include "controls/widgets/file_dialogs.h"
 #include "controls/widgets/resource_icon.h"
 
 #include "nc/controller_startup.h"
@@ -22,7 +23,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -262,7 +262,7 @@ void CQuorelApp::OnFileOpen()
     const QString stored = platform::fromGbk(m_paths.openPath);
     const QString folder = QFileInfo(stored).isDir() ? stored : QString::fromStdString(platform::documentsFolder().string());
     const QString path = m_chooseFile ? m_chooseFile(folder, filter)
-                                      : QFileDialog::getOpenFileName(m_mainFrame.get(), QString(), folder, filter);
+                                      : controls::chooseOpenFile(m_mainFrame.get(), QString(), folder, filter);
     if (path.isNull()) {
         return;
     }

@@ -249,6 +249,15 @@ TEST_F(ToolListDlgTest, AFailedExportKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(testsupport::readBytes(folder / "old.lst"), before);
 }
 
+TEST_F(ToolListDlgTest, TheCloseButtonSaysCloseInTheProgramsLanguageAndCloses)
+{
+    auto dialog = open();
+    EXPECT_EQ(dialog->CloseButton()->text(), QStringLiteral("关闭"));
+    QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
 TEST_F(ToolListDlgTest, EnterDoesNotCloseAndEscapeDoes)
 {
     auto dialog = open();

@@ -1,5 +1,6 @@
 #include "tools/ui/tool_list_dlg.h"
 
+#include "controls/widgets/file_dialogs.h"
 #include "controls/widgets/icon_button.h"
 #include "controls/widgets/report_lists.h"
 #include "controls/widgets/resource_icon.h"
@@ -10,7 +11,6 @@
 #include "tools/tool_data.h"
 #include "tools/ui/tool_holder_dlg.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -122,7 +122,7 @@ CToolListDlg::CToolListDlg(std::vector<ToolRecord>& tools, ToolPageServices serv
     m_export = iconButton(kExportIcon, "从列表导出到文件", "导出", this);
     m_import->SetFlat(false);
     m_export->SetFlat(false);
-    m_close = plain("Cancel");
+    m_close = plain("关闭");
     m_close->setIcon(controls::ResourceIcon(kCloseIcon));
     m_close->setToolTip(QStringLiteral("关闭"));
 
@@ -380,15 +380,12 @@ ToolListFiles toolListFileDialogs(std::function<bool(const QString& path)> valid
 {
     ToolListFiles files;
     files.chooseImport = [](const QString& folder) {
-        return QFileDialog::getOpenFileName(nullptr, QStringLiteral("导入刀具列表"), folder, QString::fromUtf8(kFilter));
+        return controls::chooseOpenFile(nullptr, QStringLiteral("导入刀具列表"), folder, QString::fromUtf8(kFilter));
     };
     files.chooseExport = [](const QString& folder) {
-        QFileDialog dialog(nullptr, QStringLiteral("导出刀具列表"), folder, QString::fromUtf8(kFilter));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("lst"));
-        // The overwrite question is the dialog's own (on by default).
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                      : QString();
+        // The overwrite question is the dialog's own.
+        return controls::chooseSaveFile(nullptr, QStringLiteral("导出刀具列表"), folder, QString::fromUtf8(kFilter),
+                                        QStringLiteral("lst"));
     };
     files.validFileName = std::move(validFileName);
     return files;

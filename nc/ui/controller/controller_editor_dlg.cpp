@@ -1,5 +1,6 @@
 #include "nc/ui/controller/controller_editor_dlg.h"
 
+#include "controls/widgets/file_dialogs.h"
 #include "controls/widgets/flat_tab_ctrl.h"
 #include "nc/ui/controller/address_page.h"
 #include "nc/ui/controller/canned_cycle_page.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/message_box.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -190,7 +190,7 @@ void CControllerEditorDlg::BuildFileText()
         const QString title = QStringLiteral("保存机床及控制系统文件");
         const QString filter = QStringLiteral("ctl 文件(*.ctl)");
         const QString chosen = m_chooseSavePath ? m_chooseSavePath(folder, title, filter)
-                                                : QFileDialog::getSaveFileName(this, title, folder, filter);
+                                                : controls::chooseSaveFile(this, title, folder, filter);
         if (chosen.isEmpty()) {
             return;
         }

@@ -1,5 +1,6 @@
 #include "nc/ui/controller/controller_setup_dlg.h"
 
+#include "controls/widgets/file_dialogs.h"
 #include "controls/widgets/icon_button.h"
 #include "controls/widgets/number_edits.h"
 #include "nc/controller_startup.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/message_box.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -219,7 +219,7 @@ void CControllerSetupDlg::OnImport()
     const QString title = QStringLiteral("导入机床及控制系统");
     const QString filter = QString::fromUtf8(kFilter);
     const QString chosen = m_chooseOpen ? m_chooseOpen(controllerFolder(), title, filter)
-                                        : QFileDialog::getOpenFileName(this, title, controllerFolder(), filter);
+                                        : controls::chooseOpenFile(this, title, controllerFolder(), filter);
     if (chosen.isEmpty()) {
         return;
     }
@@ -280,7 +280,7 @@ void CControllerSetupDlg::OnSaveAs()
     const QString title = QStringLiteral("保存机床及控制系统文件");
     const QString filter = QString::fromUtf8(kFilter);
     QString chosen = m_chooseSave ? m_chooseSave(controllerFolder(), title, filter)
-                                  : QFileDialog::getSaveFileName(this, title, controllerFolder(), filter);
+                                  : controls::chooseSaveFile(this, title, controllerFolder(), filter);
     if (chosen.isEmpty()) {
         return;
     }

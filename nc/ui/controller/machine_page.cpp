@@ -1,5 +1,6 @@
 #include "nc/ui/controller/machine_page.h"
 
+#include "controls/widgets/file_dialogs.h"
 #include "controls/widgets/number_edits.h"
 #include "nc/ctl_format.h"
 #include "platform/app_paths.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/message_box.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -209,7 +209,7 @@ void CMachinePage::onBrowse()
     if (m_chooseFile) {
         chosen = m_chooseFile(controllerFolder(), proposed, title, filter);
     } else {
-        chosen = QFileDialog::getOpenFileName(this, title, proposed.isEmpty() ? controllerFolder() : proposed, filter);
+        chosen = controls::chooseOpenFile(this, title, proposed.isEmpty() ? controllerFolder() : proposed, filter);
     }
     platform::SetCurrentDirToAppFolder();
     if (chosen.isEmpty()) {
