@@ -216,6 +216,25 @@ void CSystemInfoDlg::showPrinter(int index)
     Field(1217)->setText(dpi > 0 ? QStringLiteral("%1 dpi").arg(dpi) : QString());
 }
 
+void CSystemInfoDlg::FitHeightToSections()
+{
+    const int height = contentHeight(*this, width());
+    if (height != this->height() || minimumHeight() != maximumHeight()) {
+        setFixedHeight(height);
+    }
+}
+
+bool CSystemInfoDlg::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The sections grow when the style and fonts come (at the first show) or a text
+    // changes; the page follows them.
+    if (event->type() == QEvent::LayoutRequest) {
+        FitHeightToSections();
+    }
+    return handled;
+}
+
 void CSystemInfoDlg::keyPressEvent(QKeyEvent* event)
 {
     // Enter neither closes the host nor reaches a control.
@@ -232,9 +251,8 @@ CEnvironmentInfoDlg::CEnvironmentInfoDlg(const std::filesystem::path& root, QWid
     m_page = new CSystemInfoDlg(root);
     m_scroller = new CSystemInfoScroller(this);
     m_scroller->setWidget(m_page);
-    // The page is as tall as its sections, so the wheel stops at the last one, not on blank.
-    const int pageWidth = unitsToPixelsX(*this, kPageWidthUnits);
-    m_page->setFixedSize(pageWidth, contentHeight(*m_page, pageWidth));
+    m_page->setFixedWidth(unitsToPixelsX(*this, kPageWidthUnits));
+    m_page->FitHeightToSections();
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setFixedSize(unitsToPixelsX(*this, kHostWidthUnits) + m_scroller->verticalScrollBar()->sizeHint().width(),
                              unitsToPixelsY(*this, kHostHeightUnits));

@@ -43,8 +43,12 @@ public:
     QLabel* Field(int id) const;
     QComboBox* Drives() const { return m_drives; }
     QComboBox* Printers() const { return m_printers; }
+    // The page is as tall as its sections, so the wheel stops at the last one, not on
+    // blank space.
+    void FitHeightToSections();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -26,8 +26,10 @@ void fitFileColumns(QFileDialog& dialog)
         return;
     }
     QHeaderView* header = view->header();
-    // A stretched last column would give the date only what the name leaves over.
+    // The name takes what the others leave, so the date shows without scrolling; a
+    // stretched last column would give the date only what the name leaves over.
     header->setStretchLastSection(false);
+    header->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     for (int column = kNameColumn + 1; column < header->count(); ++column) {
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }

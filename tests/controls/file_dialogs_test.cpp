@@ -77,12 +77,16 @@ TEST_F(FileDialogsTest, DetailColumnsAreAsWideAsWhatTheyShow)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setViewMode(QFileDialog::Detail);
     controls::fitFileColumns(dialog);
-    dialog.resize(560, 380);
+    dialog.resize(760, 420);
     dialog.show();
     QTreeView* view = detailView(dialog);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(loaded(view, 2));
     expectWholeColumns(view);
+    QHeaderView* header = view->header();
+    const int last = header->count() - 1;
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), view->viewport()->width())
+        << "the date shows without scrolling";
 }
 
 TEST_F(FileDialogsTest, OpenAndSaveDialogsFitTheirColumnsAndGiveTheChosenFile)
