@@ -1,5 +1,6 @@
 // The kernels at cutting pace: a long generated program (level lines, ramps, arcs, drill
-// points) through CutPath over a large grid, without a display, one row per tool. The flat
+// points) through CutPath over a large grid, without a display, one row per tool, and the
+// same tools on a program made mostly of arcs and on one without arcs. The flat
 // tool, whose runs share their rows among cores, has a row on every usable core and one held
 // to one core; times are wall clock, as the user waits.
 
@@ -35,11 +36,24 @@ struct Workload {
 
 // A tool at 0.25 over columns x rows cells; the path keeps a tool's width off the grid's
 // edges.
-void prepare(Workload& w, const zmap::ToolShape& tool, int columns, int rows, std::size_t moves)
+// The program of a row: the mix below, mostly arcs, or no arcs.
+enum Program : int { kMixedProgram = 0, kArcProgram = 1, kLineProgram = 2 };
+
+void prepare(Workload& w, const zmap::ToolShape& tool, int columns, int rows, std::size_t moves, int program)
 {
     float cell = 0.25f;
     zmap::buildToolFootprint(tool, cell, w.footprint);
     zmaptest::PathMix mix;  // 60% level lines, 20% ramps, 15% arcs r 2..20, 5% points
+    if (program == kArcProgram) {
+        // 80% arcs, as a contouring program of fillets and pockets has
+        mix.level = 0.10f;
+        mix.ramp = 0.05f;
+        mix.arc = 0.80f;
+    } else if (program == kLineProgram) {
+        // the arcs' share to the level lines: what the kernels' line moves alone cut
+        mix.level = 0.75f;
+        mix.arc = 0.0f;
+    }
     mix.low = 10.0f;
     mix.high = static_cast<float>(std::min(columns, rows)) * cell - 10.0f;
     zmaptest::generatePath(w.path, moves, mix, 7);
@@ -98,7 +112,7 @@ void BM_KernelCutPath(benchmark::State& state)
     const int columns = tiny ? 400 : static_cast<int>(state.range(1));
     const int rows = tiny ? 400 : static_cast<int>(state.range(2));
     Workload w;
-    prepare(w, row.tool, columns, rows, benchsupport::size(100000, 2000));
+    prepare(w, row.tool, columns, rows, benchsupport::size(100000, 2000), static_cast<int>(state.range(4)));
     w.setup.analyticStamps = row.analyticStamps;
     w.setup.cutters = static_cast<int>(state.range(3));
     std::uint64_t cells = 0;
@@ -130,17 +144,22 @@ void BM_KernelCutPath(benchmark::State& state)
 
 void kernelRowArgs(benchmark::internal::Benchmark* b)
 {
-    // cutters 0: as many as pay on this machine; 1: one core.
-    b->Args({0, 2000, 2000, 0});
+    // cutters 0: as many as pay on this machine; 1: one core. program: see Program.
+    b->Args({0, 2000, 2000, 0, kMixedProgram});
     for (std::size_t i = 0; i < kernelRows().size(); ++i) {
-        b->Args({static_cast<std::int64_t>(i), 2000, 2000, 1});
+        b->Args({static_cast<std::int64_t>(i), 2000, 2000, 1, kMixedProgram});
     }
-    b->Args({0, 6000, 4500, 0});  // the flat tool on a large grid
-    b->Args({0, 6000, 4500, 1});
+    b->Args({0, 6000, 4500, 0, kMixedProgram});  // the flat tool on a large grid
+    b->Args({0, 6000, 4500, 1, kMixedProgram});
+    for (const int program : {kArcProgram, kLineProgram}) {
+        for (std::size_t i = 0; i < kernelRows().size(); ++i) {
+            b->Args({static_cast<std::int64_t>(i), 2000, 2000, 1, program});
+        }
+    }
 }
 BENCHMARK(BM_KernelCutPath)
     ->Apply(kernelRowArgs)
-    ->ArgNames({"tool", "columns", "rows", "cutters"})
+    ->ArgNames({"tool", "columns", "rows", "cutters", "program"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
