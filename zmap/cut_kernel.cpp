@@ -186,166 +186,6 @@ void CCutKernel::StampAtPoint(float x, float y, float z)
     StampAtCell(cornerCol + m_half, cornerRow + m_half, z);
 }
 
-int CCutKernel::ArcStepEntries(float sweep, float r, float pi)
-{
-    const float entries = (sweep / (sweep * r)) * 500.0f / pi;
-    if (!(entries < 40.0f)) {
-        return 40;
-    }
-    auto g = static_cast<int>(entries);
-    if (static_cast<float>(g) < entries) {
-        ++g;
-    }
-    return std::clamp(g, 4, 40);
-}
-
-void CCutKernel::StampEntry(int entry, float cx, float cy, float r, float z)
-{
-    const auto& point = (*m_unitCircle)[static_cast<std::size_t>(std::clamp(entry, 0, 1000))];
-    StampArcPoint(cx + r * point.x, cy + r * point.y, z);
-}
-
-bool CCutKernel::CutArcCcw(float x0, float y0, float z0, float x1, float y1, float z1, float cx, float cy, float,
-                           float radius, float a0, float a1)
-{
-    const bool done = LayArcCcw(x0, y0, z0, x1, y1, z1, cx, cy, radius, a0, a1);
-    FinishArcStamps();
-    return done;
-}
-
-bool CCutKernel::CutArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float,
-                          float radius, float ae, float as)
-{
-    const bool done = LayArcCw(xe, ye, ze, xs, ys, zs, cx, cy, radius, ae, as);
-    FinishArcStamps();
-    return done;
-}
-
-bool CCutKernel::LayArcCcw(float x0, float y0, float z0, float x1, float y1, float z1, float cx, float cy, float radius,
-                           float a0, float a1)
-{
-    if (x0 == x1 && y0 == y1 && z0 == z1 && radius >= 0.0f) {
-        return true;
-    }
-    const float r = AbsFloat(radius);
-    if (!(r > 0.005f)) {
-        return true;
-    }
-    // Equal angles with the end on the start in the plane: a full turn (see PathArc).
-    const bool fullTurn = a0 == a1 && x0 == x1 && y0 == y1;
-    const float sweep = fullTurn ? 2.0f * m_pi : a0 <= a1 ? a1 - a0 : a1 - a0 + 2.0f * m_pi;
-    if (!(sweep * r > 0.005f)) {
-        return true;
-    }
-    const int g = ArcStepEntries(sweep, r, m_pi);
-    const float step = static_cast<float>(g) * m_pi * 0.002f;
-    const int m = 1000 / g;
-    // Angles outside 0..2 pi would walk past the table; keep the steps within it.
-    const int i = std::clamp(static_cast<int>(a0 / step), 0, m);
-    const int j = std::clamp(static_cast<int>(a1 / step), 0, m);
-    if (i == j && sweep < m_pi) {
-        StampArcPoint(x1, y1, z1);
-        return true;
-    }
-    const int k0 = std::min((i + 1) * g, 1000);
-    StampEntry(k0, cx, cy, r, z0);
-    if (a0 > a1 || fullTurn) {
-        if (k0 < 1000) {
-            for (int k = i + 2; k <= m; ++k) {
-                StampEntry(k * g, cx, cy, r, z0);
-            }
-            if (m * g != 1000) {
-                StampEntry(1000, cx, cy, r, z0);
-            }
-        }
-        for (int k = 1; k <= j; ++k) {
-            StampEntry(k * g, cx, cy, r, z0);
-        }
-    } else {
-        for (int k = i + 2; k <= j; ++k) {
-            StampEntry(k * g, cx, cy, r, z0);
-        }
-    }
-    StampArcPoint(x1, y1, z1);
-    return true;
-}
-
-bool CCutKernel::LayArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float radius,
-                          float ae, float as)
-{
-    if (xe == xs && ye == ys && ze == zs && radius >= 0.0f) {
-        return true;
-    }
-    const float r = AbsFloat(radius);
-    if (!(r > 0.005f)) {
-        return true;
-    }
-    const bool fullTurn = ae == as && xe == xs && ye == ys;
-    const float sweep = fullTurn ? 2.0f * m_pi : ae <= as ? as - ae : as - ae + 2.0f * m_pi;
-    if (!(sweep * r > 0.005f)) {
-        return true;
-    }
-    const int g = ArcStepEntries(sweep, r, m_pi);
-    const float step = static_cast<float>(g) * m_pi * 0.002f;
-    const int m = 1000 / g;
-    const int i = std::clamp(static_cast<int>(ae / step), 0, m);
-    const int j = std::clamp(static_cast<int>(as / step), 0, m);
-    if (i == j && sweep < m_pi) {
-        StampArcPoint(xe, ye, ze);
-        return true;
-    }
-    StampEntry(j * g, cx, cy, r, zs);
-    if (ae > as || fullTurn) {
-        for (int k = j - 1; k >= 0; --k) {
-            StampEntry(k * g, cx, cy, r, ze);
-        }
-        if ((i + 1) * g < 1000) {
-            if (m * g != 1000) {
-                StampEntry(m * g, cx, cy, r, ze);
-            }
-            for (int k = m - 1; k >= i + 1; --k) {
-                StampEntry(k * g, cx, cy, r, ze);
-            }
-        }
-    } else {
-        for (int k = j - 1; k >= i + 1; --k) {
-            StampEntry(k * g, cx, cy, r, ze);
-        }
-    }
-    StampArcPoint(xe, ye, ze);
-    return true;
-}
-
-void CCutKernel::GrowArcBox(float* xa, float* xb, float* ya, float* yb, float cx, float cy, float radius)
-{
-    const float r = AbsFloat(radius);
-    const float xa0 = *xa, xb0 = *xb, ya0 = *ya, yb0 = *yb;
-    if ((ya0 > cy) != (yb0 > cy)) {
-        if (ya0 > cy) {
-            *xa = std::max(xa0, xb0);
-            *xb = cx - r;
-        } else {
-            *xb = std::min(xa0, xb0);
-            *xa = cx + r;
-        }
-    } else if (radius < 0.0f) {
-        *xa = cx - radius;
-        *xb = cx + radius;
-    }
-    if ((xa0 > cx) != (xb0 > cx)) {
-        if (xa0 > cx) {
-            *yb = std::min(ya0, yb0);
-            *ya = cy + r;
-        } else {
-            *ya = std::max(ya0, yb0);
-            *yb = cy - r;
-        }
-    } else if (radius < 0.0f) {
-        *ya = cy - radius;
-        *yb = cy + radius;
-    }
-}
-
 void CCutKernel::BuildDiscRowWidths(std::vector<int>& widths) const
 {
     BuildDiscRowWidths(widths, m_toolRadius);
@@ -392,48 +232,30 @@ void CCutKernel::CutLineItem(const nc::PathLine& line, float offsetX, float offs
     if (z0 < m_blankTop || z1 < m_blankTop) {
         m_renderer->addChangedExtent(x0, x1, y0, y1);
     }
-    if (z0 == z1) {
-        if (AbsFloat(y0 - y1) <= 0.001f) {
-            CutLevelAlongX(x0, y0, z0, x1, y1);
-        } else if (AbsFloat(x0 - x1) <= 0.001f) {
-            CutLevelAlongY(x0, y0, z0, x1, y1);
-        } else {
-            CutLevel(x0, y0, z0, x1, y1);
-        }
-        if (z0 < m_blankBottom) {
-            m_renderer->requestFrame();
-        }
-        return;
-    }
-    if (AbsFloat(y0 - y1) <= 0.001f) {
-        CutRampAlongX(x0, y0, z0, x1, y1, z1);
-    } else if (AbsFloat(x0 - x1) <= 0.001f) {
-        CutRampAlongY(x0, y0, z0, x1, y1, z1);
-    } else {
-        CutRamp(x0, y0, z0, x1, y1, z1);
-    }
+    CutSegment(x0, y0, z0, x1, y1, z1);
     if (z0 < m_blankBottom || z1 < m_blankBottom) {
         m_renderer->requestFrame();
     }
 }
 
-void CCutKernel::CutArcItem(const nc::PathArc& arc, bool clockwise, float offsetX, float offsetY, float cornerOffset)
+void CCutKernel::CutArcItem(const nc::PathArc& arc, bool clockwise, float offsetX, float offsetY)
 {
-    const float ax = offsetX - cornerOffset;
-    const float ay = offsetY - cornerOffset;
-    if (clockwise) {
-        CutArcCw(arc.endX + ax, arc.endY + ay, arc.endZ, arc.startX + ax, arc.startY + ay, arc.startZ,
-                 arc.centreX + ax, arc.centreY + ay, arc.centreZ, arc.radius, arc.endAngle, arc.startAngle);
-    } else {
-        CutArcCcw(arc.startX + ax, arc.startY + ay, arc.startZ, arc.endX + ax, arc.endY + ay, arc.endZ,
-                  arc.centreX + ax, arc.centreY + ay, arc.centreZ, arc.radius, arc.startAngle, arc.endAngle);
-    }
+    CutArc(arc, clockwise, offsetX, offsetY);
     float xa = clockwise ? arc.endX : arc.startX;
     float xb = clockwise ? arc.startX : arc.endX;
     float ya = clockwise ? arc.endY : arc.startY;
     float yb = clockwise ? arc.startY : arc.endY;
-    GrowArcBox(&xa, &xb, &ya, &yb, arc.centreX, arc.centreY, arc.radius);
-    const float testZ = clockwise ? arc.endZ : arc.startZ;
+    if (arc.plane == nc::kPlaneZX || arc.plane == nc::kPlaneYZ) {
+        // Seen from above the arc lies between the x (or y) its circle reaches.
+        const bool alongX = arc.plane == nc::kPlaneZX;
+        const float c = alongX ? arc.centreX : arc.centreY;
+        const float r = AbsFloat(arc.radius);
+        (alongX ? xa : ya) = c - r;
+        (alongX ? xb : yb) = c + r;
+    } else {
+        GrowArcBox(&xa, &xb, &ya, &yb, arc.centreX, arc.centreY, arc.radius);
+    }
+    const float testZ = std::min(arc.startZ, arc.endZ);
     if (testZ < m_blankTop) {
         m_renderer->addChangedExtent(xa + offsetX, xb + offsetX, ya + offsetY, yb + offsetY);
         if (testZ < m_blankBottom) {
@@ -488,7 +310,7 @@ void CCutKernel::CutItem(const nc::PathItem& entry, const RecordOffsets& offsets
     case nc::kItemCcwArc:
         if (entry.index >= 0 && index < m_path.arcs.size()) {
             const nc::PathArc& arc = m_path.arcs[index];
-            CutArcItem(arc, entry.kind == nc::kItemCwArc, offsets.offsetX, offsets.offsetY, offsets.corner);
+            CutArcItem(arc, entry.kind == nc::kItemCwArc, offsets.offsetX, offsets.offsetY);
             place = {true, arc.endX, arc.endY, arc.endZ};
         }
         break;

@@ -2,7 +2,9 @@
 
 #include "nc/path_records.h"
 #include "platform/progress.h"
+#include "simulate/arc_vertices.h"
 #include "simulate/unit_circle_table.h"
+#include "zmap/arc_band.h"
 #include "zmap/pacing_clock.h"
 #include "zmap/row_stripes.h"
 #include "zmap/stock_display.h"
@@ -105,17 +107,27 @@ public:
     // Grid-local distance from the tool axis to the footprint's corner.
     virtual float CornerOffset() const { return static_cast<float>(m_half) * m_cell; }
 
-    // Arcs: x, y and the centre are positions of the footprint's corner (grid-local minus
-    // the corner offset); angles in radians counter-clockwise from +x, 0 to 2 pi. The
-    // clockwise form takes the end point and end angle first.
+    // Arcs in the XY plane: x, y and the centre are positions of the footprint's corner
+    // (grid-local minus the corner offset); angles in radians counter-clockwise from +x, 0
+    // to 2 pi. The clockwise form takes the end point and end angle first. The tool is
+    // swept along the arc: an arc of one height lays the tool at both ends and the band
+    // between them along the circle; a helix is cut as straight ramps between its points.
     bool CutArcCcw(float x0, float y0, float z0, float x1, float y1, float z1, float cx, float cy, float f, float r,
                    float a0, float a1);
     bool CutArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float f, float r,
                   float ae, float as);
+    // An arc record of any plane, its x and y moved by the offsets (grid-local, at the tool
+    // axis). An XY arc is cut as above; a ZX or YZ arc, a straight path seen from above
+    // whose height follows the circle, as the straight moves between its points.
+    void CutArc(const nc::PathArc& arc, bool clockwise, float offsetX, float offsetY);
+    // A straight move between two tool positions by the routine its direction and heights
+    // call for (level or ramp, along a grid axis or not).
+    void CutSegment(float x0, float y0, float z0, float x1, float y1, float z1);
     // Widens the box of an arc whose counter-clockwise walk goes from (xa, ya) to (xb, yb).
     static void GrowArcBox(float* xa, float* xb, float* ya, float* yb, float cx, float cy, float r);
-    // Table entries per arc step for an arc of radius r: about one length unit, 4..40.
-    static int ArcStepEntries(float sweep, float r, float pi);
+    // Table entries per straight step of an arc of radius r that a cell of this size
+    // follows: the step stands off the circle by a quarter cell at most, 4..40 entries.
+    static int ArcStepEntries(float r, float cell);
 
     void StampAtCell(int col, int row, float z);
     void StampAtPoint(float x, float y, float z);
@@ -151,10 +163,14 @@ public:
     float cellSize() const { return m_cell; }
 
 protected:
-    // The stamps of one arc, at positions of the footprint's corner: StampAtPoint each,
-    // unless a kernel gathers them and lays them together when the arc ends.
-    virtual void StampArcPoint(float x, float y, float z) { StampAtPoint(x, y, z); }
-    virtual void FinishArcStamps() {}
+    // An arc in the XY plane at one height, at tool-axis positions from (x0, y0) to
+    // (x1, y1). A kernel lays the tool at the start (unless the last move ended there at
+    // this height) and at the end, and the band between them, with its own reach.
+    struct LevelArc {
+        float x0, y0, x1, y1, z;
+        ArcBand band;  // halfWidth left to the kernel
+    };
+    virtual void CutLevelArc(const LevelArc& arc) = 0;
     // A helper cutter of a run: a kernel of this kind with this one's tables and move
     // memory, over the same grid, with no renderer, clock or progress. Null: this kind cuts
     // on one core.
@@ -316,26 +332,28 @@ private:
         bool known = false;
         float x = 0.0f, y = 0.0f, z = 0.0f;
     };
-    // What makes the run's records grid-local: the cut box's minimum taken away, and for
-    // arcs the footprint corner's offset.
+    // What makes the run's records grid-local: the cut box's minimum taken away.
     struct RecordOffsets {
         float offsetX;
         float offsetY;
-        float corner;
     };
-    RecordOffsets recordOffsets() const { return {-m_cutMinX, -m_cutMinY, CornerOffset()}; }
+    RecordOffsets recordOffsets() const { return {-m_cutMinX, -m_cutMinY}; }
     void CutItem(const nc::PathItem& entry, const RecordOffsets& offsets, ToolPlace& place);
     // The chunked walk of CutPath, with the helpers (if any) cutting beside it.
     int CutChunks(unsigned item, CStripeCrew& crew);
     // The helpers of a run from `item` on; none when one cutter does.
     std::vector<std::unique_ptr<CCutKernel>> MakeStripeHelpers(unsigned item) const;
     void CutLineItem(const nc::PathLine& line, float offsetX, float offsetY);
-    void CutArcItem(const nc::PathArc& arc, bool clockwise, float offsetX, float offsetY, float cornerOffset);
-    bool LayArcCcw(float x0, float y0, float z0, float x1, float y1, float z1, float cx, float cy, float r, float a0,
-                   float a1);
-    bool LayArcCw(float xe, float ye, float ze, float xs, float ys, float zs, float cx, float cy, float r, float ae,
-                  float as);
-    void StampEntry(int entry, float cx, float cy, float r, float z);
+    void CutArcItem(const nc::PathArc& arc, bool clockwise, float offsetX, float offsetY);
+    // An XY arc at tool-axis positions, walked counter-clockwise from (xa, ya, za) at
+    // angle aa to (xb, yb, zb) at ab; the tool travels that way, or back when reversed.
+    void LayArc(simulate::Point3f a, simulate::Point3f b, float cx, float cy, float radius, float aa, float ab,
+                bool reversed);
+    // The straight moves between the points of an arc (counter-clockwise from its start),
+    // in travel order.
+    void CutArcSteps(const simulate::ArcSpan& span, bool reversed);
+    // The points of an arc's straight steps; kept for the next arc.
+    std::vector<simulate::Point3f> m_arcPoints;
 };
 
 }  // namespace zmap

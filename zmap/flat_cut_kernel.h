@@ -11,7 +11,8 @@ namespace zmap {
 // cell it covers down to its own height.
 //
 // Lowering a cell twice to the same height changes nothing, so the kernel lays each grid
-// row of a level move, a point or an arc once over the union of its stamps, band or prism,
+// row of a level move, a point or an arc once over the union of its stamps, band or prism
+// (an arc's band a piece at a time),
 // and leaves out the cells that its last stamp of an equal height covered. That memory
 // holds while nothing raises a cell between its calls; Setup and BuildTables drop it.
 //
@@ -45,10 +46,7 @@ public:
     const std::vector<float>& discHalfWidths() const { return m_discHalfWidths; }
 
 protected:
-    // An arc's stamps all lie at one height: they are gathered and each grid row laid
-    // once, over the union of their runs.
-    void StampArcPoint(float x, float y, float z) override;
-    void FinishArcStamps() override;
+    void CutLevelArc(const LevelArc& arc) override;
     std::unique_ptr<CCutKernel> MakeStripeHelper() const override;
 
 private:
@@ -114,12 +112,6 @@ private:
     // The last stamp of one height whose every cell now stands at or below that height
     // (laid, or left out because it already did): the next move mostly starts there.
     UniformStamp m_covered;
-    // The footprint centres of the arc stamps not laid yet, all at m_arcZ.
-    std::vector<CellRef> m_arcStamps;
-    float m_arcZ = 0.0f;
-    // Per grid row, the first and last column of the run the gathered arc stamps lay there.
-    std::vector<int> m_arcFirst;
-    std::vector<int> m_arcLast;
     // Per grid column, the parts of a ramp cell's along and across that its row does not
     // change (RampBand's scratch).
     std::vector<float> m_rampAlongX;

@@ -291,6 +291,25 @@ void CRoundCutKernel::LevelSweep(float x0, float y0, float z, float x1, float y1
     });
 }
 
+void CRoundCutKernel::CutLevelArc(const LevelArc& arc)
+{
+    const float z = arc.z;
+    if (!m_lastStamp.isPoint(arc.x0, arc.y0, z)) {
+        StampTool(arc.x0, arc.y0, z, CellOf(arc.x0), CellOf(arc.y0));
+    }
+    m_lastStamp.recordPoint(arc.x1, arc.y1, z);
+    StampTool(arc.x1, arc.y1, z, CellOf(arc.x1), CellOf(arc.y1));
+    // Across the arc the tool stands as across a level band.
+    ArcBand band = arc.band;
+    band.halfWidth = m_toolRadius;
+    const float* __restrict profile = m_centreProfile;
+    m_cellsVisited += walkArcBand(sweepGrid(), m_cell, band, [&](float& cell, float across) {
+        const ProfileColumn c = ColumnAt(across);
+        const float v = z + profile[c.j] + (profile[c.j2] - profile[c.j]) * c.f;
+        cell = v < cell ? v : cell;
+    });
+}
+
 void CRoundCutKernel::RampSweep(float x0, float y0, float z0, float x1, float y1, float z1, bool xMajor)
 {
     const float length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));

@@ -38,6 +38,8 @@ public:
     static constexpr float kNoSlope = 2147483648.0f;
 
 protected:
+    void CutLevelArc(const LevelArc& arc) override;
+
     // torus: a flat bottom of radius R - rc rounded by a corner of radius rc (else a
     // sphere of radius R); lead: added to the ramp band's extension in cells before it is
     // truncated.

@@ -782,6 +782,35 @@ void CTaperCutKernel::LevelBand(float x0, float y0, float z, float x1, float y1,
 #endif
 }
 
+void CTaperCutKernel::CutLevelArc(const LevelArc& arc)
+{
+    const float z = arc.z;
+    const int c0 = CellOf(arc.x0);
+    const int r0 = CellOf(arc.y0);
+    const int c1 = CellOf(arc.x1);
+    const int r1 = CellOf(arc.y1);
+    if (!m_lastStamp.isCell(c0, r0, z)) {
+        StampEnd(z, c0, r0);
+    }
+    m_lastStamp.recordCell(c1, r1, z);
+    StampEnd(z, c1, r1);
+    ArcBand band = arc.band;
+    band.halfWidth = m_topRadius;
+    LevelArcBand(band, z);
+}
+
+void CTaperCutKernel::LevelArcBand(const ArcBand& band, float z)
+{
+    const float* profile = m_centreProfile;
+    const float flatLow = m_flatAcrossLow;
+    const float flatHigh = m_flatAcrossHigh;
+    const auto shape = rules();
+    m_cellsVisited += walkArcBand(sweepGrid(), m_cell, band, [&](float& cell, float across) {
+        const float v = across >= flatLow && across <= flatHigh ? z + 0.0f : z + shape.readAcross(profile, across);
+        cell = v < cell ? v : cell;
+    });
+}
+
 void CTaperCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, float z1)
 {
     const auto stampLowerEnd = [&](int col, int row, float z) {

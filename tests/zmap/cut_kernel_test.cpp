@@ -21,12 +21,20 @@ TEST(CutKernelHelpers, RoundToCellRoundsHalvesAwayFromZero)
     EXPECT_EQ(CCutKernel::RoundToCell(-0.4f, 0), 0);
 }
 
-TEST(CutKernelHelpers, ArcStepIsAboutOneLengthUnit)
+TEST(CutKernelHelpers, ArcStepStandsOffTheCircleByAQuarterCellAtMost)
 {
-    const float pi = std::acos(-1.0f);
-    for (const auto& [radius, entries] : {std::pair{10.0f, 16}, std::pair{5.0f, 32}, std::pair{2.0f, 40},
-                                          std::pair{0.5f, 40}, std::pair{40.0f, 4}, std::pair{400.0f, 4}}) {
-        EXPECT_EQ(CCutKernel::ArcStepEntries(1.0f, radius, pi), entries) << "r " << radius;
+    // Entries of a thousandth of a turn; a step of g entries stands off r (1 - cos(g pi / 1000)).
+    const auto standOff = [](float radius, int entries) {
+        return radius * (1.0 - std::cos(entries * std::acos(-1.0) / 1000.0));
+    };
+    for (const auto& [radius, cell] : {std::pair{10.0f, 0.25f}, std::pair{0.5f, 0.005f}, std::pair{2.0f, 0.005f},
+                                       std::pair{50.0f, 0.1f}, std::pair{400.0f, 0.25f}, std::pair{1.0f, 0.5f}}) {
+        const int entries = CCutKernel::ArcStepEntries(radius, cell);
+        ASSERT_GE(entries, 4) << "r " << radius;
+        ASSERT_LE(entries, 40) << "r " << radius;
+        // The longest step that stands off no more (the finest the table has when none does).
+        EXPECT_TRUE(entries == 4 || standOff(radius, entries) <= cell / 4.0) << "r " << radius;
+        EXPECT_TRUE(entries == 40 || standOff(radius, entries + 1) > cell / 4.0) << "r " << radius;
     }
 }
 
@@ -184,7 +192,7 @@ TEST_F(FlatKernel, DiscTablesFollowTheTool)
 }
 
 // Arcs are given by the footprint's corner: the tool axis minus R in x and y.
-TEST_F(FlatKernel, ArcWithinOneStepLaysOnlyItsEndButOneJustShortOfAFullTurnGoesAllRound)
+TEST_F(FlatKernel, ShortArcCutsOnlyAtItsEndsButOneJustShortOfAFullTurnGoesAllRound)
 {
     const float r = 10.0f;
     const auto cellAtAngle = [&](float angle) {
@@ -200,7 +208,7 @@ TEST_F(FlatKernel, ArcWithinOneStepLaysOnlyItsEndButOneJustShortOfAFullTurnGoesA
     cutArc(1.0f, 1.0f, -1.0f);  // no sweep: nothing
     EXPECT_EQ(rig.at(cellAtAngle(1.0f).first, cellAtAngle(1.0f).second), 0.0f);
 
-    cutArc(1.0f, 1.001f, -1.0f);  // same step, short: the end only
+    cutArc(1.0f, 1.001f, -1.0f);  // short: the tool at its ends, nothing across the circle
     EXPECT_EQ(rig.at(cellAtAngle(1.001f).first, cellAtAngle(1.001f).second), -1.0f);
     EXPECT_EQ(rig.at(oppositeColumn, oppositeRow), 0.0f);
 
@@ -314,6 +322,7 @@ public:
         log(axis.alongY ? "rampY" : "rampX", {x0, y0, z0, x1, y1, z1});
     }
     void CutPoint(float x, float y, float z) override { log("point", {x, y, z}); }
+    void CutLevelArc(const LevelArc& arc) override { log("arc", {arc.x0, arc.y0, arc.z, arc.x1, arc.y1}); }
 
     std::vector<std::pair<std::string, std::vector<float>>> calls;
 
@@ -369,14 +378,11 @@ TEST(CutPathDispatch, ClockwiseArcIsCutAsTheCounterClockwiseArcBack)
     clockwise.setup.path = {std::span(program.items).first(1), {}, std::span(program.arcs).first(1), {}};
     clockwise.kernel.Setup(clockwise.setup);
     ASSERT_EQ(clockwise.kernel.BeginCut(), zmap::kCutEndOfPath);
-    // Neither walk lays its own start (the move before ended there): lay both ends on both.
+    // Both walks lay the tool at both ends and the band between them.
     const float corner = clockwise.footprint.toolRadius;
-    clockwise.kernel.StampAtPoint(20 - corner, 25 - corner, -1);
-
     FlatRig counter(4.0f, 0.25f, 201, 201);
     counter.kernel.CutArcCcw(25 - corner, 20 - corner, -1, 20 - corner, 25 - corner, -1, 20 - corner, 20 - corner, 0, 5,
                              0.0f, 1.5707964f);
-    counter.kernel.StampAtPoint(25 - corner, 20 - corner, -1);
     for (int row = 0; row < 201; ++row) {
         for (int column = 0; column < 201; ++column) {
             ASSERT_EQ(clockwise.at(column, row), counter.at(column, row)) << column << "," << row;

@@ -2,7 +2,8 @@
 // cell sizes, paths that leave the grid, heights of negative zero and tools whose centre
 // row stops a cell short of the footprint's ends. The kernel leaves out cells that an
 // earlier stamp of the same height lowered and joins the runs of a row; none of that may
-// change a single bit of what it cuts.
+// change a single bit of what it cuts. (The grids are those since arcs are swept along
+// their circle.)
 
 #include "tests/zmap/grid_hash.h"
 #include "tests/zmap/kernel_rig.h"
@@ -40,15 +41,15 @@ void PrintTo(const GridCase& c, std::ostream* out)
 const GridCase kGridCases[] = {
     {"D2_5NegativeZeroOffGrid", 2.5f, 0.1f, 127, 113, true, false, -0.0f, -1.0f, 0.0f, 0.01f, 1, 0xeb82aa5f52aac1eaull},
     {"D10BelowZeroFill", 10.0f, 0.1f, 148, 152, false, false, 0.0f, -10.0f, -1.0f, 0.01f, 4, 0xaa1852d2d4e368ceull},
-    {"D6_35ShortLines", 6.35f, 0.2f, 140, 110, false, true, 0.0f, -10.0f, 0.0f, 0.01f, 10, 0xdfd647adcaaa3c76ull},
+    {"D6_35ShortLines", 6.35f, 0.2f, 140, 110, false, true, 0.0f, -10.0f, 0.0f, 0.01f, 10, 0x2030b96c19a36c51ull},
     {"D2_5ShortLinesOffGridNoRampOffset", 2.5f, 0.25f, 125, 115, true, true, 0.0f, -10.0f, 0.0f, 0.0f, 15,
-     0x07a8bfc03069e3bbull},
-    {"D0_3CoarseCells", 0.3f, 0.3f, 159, 151, true, false, 0.0f, -10.0f, 0.0f, 0.0f, 27, 0x487e99b17ef46a38ull},
-    {"D6_35FineCellsOffGrid", 6.35f, 0.07f, 135, 145, true, true, 0.0f, -10.0f, 0.0f, 0.0f, 45, 0x2bb0c381a4a62e01ull},
+     0xe1c7e667bd310c07ull},
+    {"D0_3CoarseCells", 0.3f, 0.3f, 159, 151, true, false, 0.0f, -10.0f, 0.0f, 0.0f, 27, 0x02261fbda08ca212ull},
+    {"D6_35FineCellsOffGrid", 6.35f, 0.07f, 135, 145, true, true, 0.0f, -10.0f, 0.0f, 0.0f, 45, 0xb8ad7b52e93768a7ull},
     // Centre row one cell short at both ends: the axis prisms do not lower the ends.
-    {"D1_65CentreRowShort", 1.65f, 0.3f, 154, 126, false, false, 0.0f, -10.0f, 0.0f, 0.01f, 62, 0x5a8b940293cb2d0cull},
+    {"D1_65CentreRowShort", 1.65f, 0.3f, 154, 126, false, false, 0.0f, -10.0f, 0.0f, 0.01f, 62, 0xcc286c32593a6d45ull},
     {"D1_62CentreRowShortOffGrid", 1.62f, 0.1f, 125, 105, true, true, 0.0f, -10.0f, 0.0f, 0.01f, 65,
-     0x1c1ee722b7a505a0ull},
+     0x4c7af964d8be5c59ull},
 };
 
 class FlatKernelGrids : public testing::TestWithParam<GridCase> {};

@@ -4,6 +4,7 @@
 #include "tests/zmap/grid_hash.h"
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
+#include "tests/zmap/reference_cut.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,19 @@
 
 namespace {
 
+using zmaptest::ballProfile;
+using zmaptest::bullNoseProfile;
+using zmaptest::chamferProfile;
+using zmaptest::flatProfile;
 using zmaptest::GridRig;
+using zmaptest::kUnreached;
+using zmaptest::Profile;
+using zmaptest::reachOf;
+using zmaptest::Sample;
+using zmaptest::stampReference;
+using zmaptest::taperProfile;
 
 constexpr float kTwoPi = 6.28318530718f;
-
-// A point of a move with the tool tip's height there.
-struct Sample {
-    float x, y, z;
-};
 
 // Positions along item i no farther apart than step.
 std::vector<Sample> samplesOf(const zmaptest::ProgramRecords& path, std::size_t i, float step)
@@ -107,56 +113,6 @@ float distanceTo(const zmaptest::ProgramRecords& path, std::size_t i, float x, f
     return std::hypot(x - l.startX - t * ex, y - l.startY - t * ey);
 }
 
-constexpr float kUnreached = std::numeric_limits<float>::infinity();
-
-// The height of a tool's cutting surface above its tip at distance d from its axis;
-// kUnreached beyond the tool.
-using Profile = std::function<float(float d)>;
-
-// Arcs are laid as whole stamps about a length unit apart: between two of them the cut
-// can stand up to the profile's height at half a step above the swept surface.
-float arcScallop(const zmaptest::ProgramRecords& path, std::size_t i, const Profile& profile)
-{
-    const nc::PathItem& item = path.items[i];
-    if (item.kind != nc::kItemCwArc && item.kind != nc::kItemCcwArc) {
-        return 0.0f;
-    }
-    const nc::PathArc& a = path.arcs[static_cast<std::size_t>(item.index)];
-    const float pi = std::acos(-1.0f);
-    const int entries = zmap::CCutKernel::ArcStepEntries(1.0f, a.radius, pi);
-    const float halfStep = a.radius * static_cast<float>(entries) * pi * 0.001f;
-    const float height = profile(halfStep);
-    return height == kUnreached ? 0.0f : height;
-}
-
-// Lowers every cell the profile reaches around the sample to the tool surface there,
-// read at distance grow(d) (plus lift).
-void stampReference(std::vector<float>& grid, int columns, int rows, float cell, const Sample& s, float reach,
-                    const Profile& profile, const std::function<float(float)>& grow, float lift)
-{
-    const int c0 = std::max(0, static_cast<int>(std::floor((s.x - reach) / cell)));
-    const int c1 = std::min(columns - 1, static_cast<int>(std::ceil((s.x + reach) / cell)));
-    const int r0 = std::max(0, static_cast<int>(std::floor((s.y - reach) / cell)));
-    const int r1 = std::min(rows - 1, static_cast<int>(std::ceil((s.y + reach) / cell)));
-    for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) {
-            const float dx = static_cast<float>(c) * cell - s.x;
-            const float dy = static_cast<float>(r) * cell - s.y;
-            const float height = profile(grow(std::sqrt(dx * dx + dy * dy)));
-            if (height != kUnreached) {
-                float& v = grid[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)];
-                v = std::min(v, s.z + lift + height);
-            }
-        }
-    }
-}
-
-// How far the tool reaches from its axis: the top radius of a taper, else the radius.
-float reachOf(const zmap::ToolFootprint& footprint)
-{
-    return std::max(footprint.toolRadius, footprint.topRadius);
-}
-
 // Checks each move as soon as the kernel has cut it: it raised no cell and changed none
 // farther than R + cell from it.
 class MoveChecker final : public zmap::ICutRenderer {
@@ -227,53 +183,6 @@ void PrintTo(const ToolCase& c, std::ostream* out)
     *out << c.name;
 }
 
-Profile flatProfile(float radius)
-{
-    return [radius](float d) { return d <= radius ? 0.0f : kUnreached; };
-}
-
-Profile ballProfile(float radius)
-{
-    return [radius](float d) { return d <= radius ? radius - std::sqrt(radius * radius - d * d) : kUnreached; };
-}
-
-std::function<Profile(float)> bullNoseProfile(float cornerRadius)
-{
-    return [cornerRadius](float radius) -> Profile {
-        const float flat = radius - cornerRadius;
-        return [radius, cornerRadius, flat](float d) {
-            if (d <= flat) {
-                return 0.0f;
-            }
-            const float r = d - flat;
-            return d <= radius ? cornerRadius - std::sqrt(cornerRadius * cornerRadius - r * r) : kUnreached;
-        };
-    };
-}
-
-// P(d): 0 up to r, then (d - r) / t up to R.
-std::function<Profile(float)> taperProfile(float top, float angle)
-{
-    return [top, angle](float radius) -> Profile {
-        const float t = std::tan(angle * std::acos(-1.0f) / 180.0f);
-        return [radius, top, t](float d) {
-            if (d <= radius) {
-                return 0.0f;
-            }
-            return d <= top ? (d - radius) / t : kUnreached;
-        };
-    };
-}
-
-// P(d) = d / t up to R.
-std::function<Profile(float)> chamferProfile(float angle)
-{
-    return [angle](float radius) -> Profile {
-        const float t = std::tan(angle * std::acos(-1.0f) / 180.0f);
-        return [radius, t](float d) { return d <= radius ? d / t : kUnreached; };
-    };
-}
-
 template <class Rig>
 std::function<std::unique_ptr<GridRig>()> rigOf(zmap::ToolShape tool, bool analyticStamps)
 {
@@ -281,9 +190,9 @@ std::function<std::unique_ptr<GridRig>()> rigOf(zmap::ToolShape tool, bool analy
 }
 
 const ToolCase kToolCases[] = {
-    // The flat grid is the one the kernel cut before its walks moved to the sweep frame.
+    // The flat grid as the kernel cuts it since arcs are swept along their circle.
     {"FlatD4", [] { return std::make_unique<zmaptest::FlatRig>(4.0f, 0.25f, 241, 241); }, flatProfile,
-     0xdc1376daaf058c83ull},
+     0x7a26c4455ca9e72full},
     {"BallD4Analytic", rigOf<zmaptest::BallRig>(zmaptest::ballTool(4.0f), true), ballProfile, 0},
     {"BallD4Profile", rigOf<zmaptest::BallRig>(zmaptest::ballTool(4.0f), false), ballProfile, 0},
     {"BullNoseD4Rc05", rigOf<zmaptest::BullNoseRig>(zmaptest::bullNoseTool(4.0f, 0.5f), false), bullNoseProfile(0.5f),
@@ -342,11 +251,10 @@ TEST_P(KernelProperties, RandomPathAgainstABruteForceReference)
     std::vector<float> outer(inner);
     for (std::size_t i = 0; i < path.items.size(); ++i) {
         const float slope = slopeOf(path, i);
-        // An arc lays no stamp at its start: it stands on the end stamp of the move before,
-        // which a ramp lays as high as its own cells.
+        // An arc lays no stamp at its start when the move before ended there at its height:
+        // it stands on that end stamp, which a ramp lays as high as its own cells.
         const float rampSlope = isArc(path, i) && i > 0 ? slopeOf(path, i - 1) : slope;
-        const float lift = (rampSlope > 0.0f ? kModelTolerance + std::min(rampSlope, 1e3f) * cell : 0.0f) +
-                           arcScallop(path, i, profile);
+        const float lift = rampSlope > 0.0f ? kModelTolerance + std::min(rampSlope, 1e3f) * cell : 0.0f;
         for (const Sample& s : samplesOf(path, i, cell / 2.0f)) {
             stampReference(inner, columns, rows, cell, s, reach, profile, shrunk, lift);
             stampReference(outer, columns, rows, cell, s, reach + cell, profile, grown, 0.0f);
