@@ -12,9 +12,14 @@
 
 #include "zmap/sweep_frame.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zmap {
 
@@ -82,7 +87,8 @@ inline int splitArcBand(const ArcBand& band, std::array<ArcPiece, 3>& pieces)
 class ArcBandRows {
 public:
     ArcBandRows(const ArcBand& band, const ArcPiece& piece, float cell, int columns, int rows)
-        : m_band(band), m_piece(piece), m_cell(cell), m_columns(columns)
+        : m_cx(band.cx), m_cy(band.cy), m_cell(cell), m_inverseCell(1.0f / cell), m_columns(columns),
+          m_right(piece.right)
     {
         const float outer = band.radius + band.halfWidth;
         const float inner = std::max(band.radius - band.halfWidth, 0.0f);
@@ -94,6 +100,10 @@ public:
         const float yLo = std::min(inner * sLo, outer * sLo);
         const float yHi = std::max(inner * sHi, outer * sHi);
         sweepdetail::indexRange({yLo, yHi}, band.cy, cell, rows, m_rowFirst, m_rowLast);
+        // Counter-clockwise of the start direction: sx dy - sy dx >= 0; clockwise of the
+        // end direction: ey dx - ex dy >= 0. Each bounds dx by a multiple of dy.
+        m_start = boundOf(-piece.sy, piece.sx);
+        m_end = boundOf(piece.ey, -piece.ex);
     }
 
     int rowFirst() const { return m_rowFirst; }
@@ -102,8 +112,7 @@ public:
     // The run of grid row gy (first > last when none), clipped to the grid.
     ColumnSpan at(int gy) const
     {
-        using sweepdetail::Interval;
-        const float dy = static_cast<float>(gy) * m_cell - m_band.cy;
+        const float dy = static_cast<float>(gy) * m_cell - m_cy;
         const float outer2 = m_outer2 - dy * dy;
         if (!(outer2 >= 0.0f)) {
             return {1, 0};
@@ -111,36 +120,68 @@ public:
         const float xo = std::sqrt(outer2);
         const float inner2 = m_inner2 - dy * dy;
         const float xi = inner2 > 0.0f ? std::sqrt(inner2) : 0.0f;
-        Interval span = m_piece.right ? Interval{xi, xo} : Interval{-xo, -xi};
-        // Counter-clockwise of the start direction and clockwise of the end direction.
-        span = sweepdetail::intersect(
-            span, sweepdetail::solveLinear(-m_piece.sy, m_piece.sx * dy, 0.0f, sweepdetail::kInfinity));
-        span = sweepdetail::intersect(
-            span, sweepdetail::solveLinear(m_piece.ey, -m_piece.ex * dy, 0.0f, sweepdetail::kInfinity));
-        if (span.empty()) {
+        float lo = m_right ? xi : -xo;
+        float hi = m_right ? xo : -xi;
+        if (!m_start.apply(dy, lo, hi) || !m_end.apply(dy, lo, hi) || !(lo <= hi)) {
             return {1, 0};
         }
-        ColumnSpan run{1, 0};
-        sweepdetail::indexRange(span, m_band.cx, m_cell, m_columns, run.first, run.last);
-        return run;
+        const float limit = static_cast<float>(m_columns) + 1.0f;
+        const float first = std::clamp(std::ceil((m_cx + lo) * m_inverseCell), -1.0f, limit);
+        const float last = std::clamp(std::floor((m_cx + hi) * m_inverseCell), -1.0f, limit);
+        return {std::max(static_cast<int>(first), 0), std::min(static_cast<int>(last), m_columns - 1)};
     }
 
 private:
-    ArcBand m_band;
-    ArcPiece m_piece;
+    // a dx + b dy >= 0 as a bound on dx.
+    struct Bound {
+        int kind;  // 1: dx >= k dy, -1: dx <= k dy, 0: holds where b dy >= 0
+        float k;
+        float b;
+        bool apply(float dy, float& lo, float& hi) const
+        {
+            if (kind > 0) {
+                lo = std::max(lo, k * dy);
+            } else if (kind < 0) {
+                hi = std::min(hi, k * dy);
+            } else {
+                return b * dy >= 0.0f;
+            }
+            return true;
+        }
+    };
+    static Bound boundOf(float a, float b)
+    {
+        if (a > 1e-9f) {
+            return {1, -b / a, b};
+        }
+        if (a < -1e-9f) {
+            return {-1, -b / a, b};
+        }
+        return {0, 0.0f, b};
+    }
+
+    float m_cx;
+    float m_cy;
     float m_cell;
+    float m_inverseCell;
     int m_columns;
+    bool m_right;
     float m_outer2 = 0.0f;
     float m_inner2 = 0.0f;
+    Bound m_start{};
+    Bound m_end{};
     int m_rowFirst = 0;
     int m_rowLast = -1;
 };
 
-// Visits the cells of the band that lie on the grid, calling rule(height, across) with
-// across >= 0 the cell's distance from the arc, and returns the number visited (a cell
-// on a split direction may be visited by both its pieces).
-template <class Rule>
-std::uint64_t walkArcBand(const SweepGrid& grid, float cell, const ArcBand& band, Rule&& rule)
+// Visits the cells of the band that lie on the grid and lowers each to
+// height(across), across >= 0 being the cell's distance from the arc; returns the number
+// visited (a cell on a split direction may be visited by both its pieces). With SSE2 the
+// heights come four at a time from heightFour(across) (__m128 in, __m128 out), which must
+// give what height gives. No height is below floor: cells at or below it are passed over.
+template <class Height, class HeightFour>
+std::uint64_t walkArcBand(const SweepGrid& grid, float cell, const ArcBand& band, float floor, Height&& height,
+                          [[maybe_unused]] HeightFour&& heightFour)
 {
     std::array<ArcPiece, 3> pieces;
     const int count = splitArcBand(band, pieces);
@@ -155,9 +196,33 @@ std::uint64_t walkArcBand(const SweepGrid& grid, float cell, const ArcBand& band
             const float dy = static_cast<float>(gy) * cell - band.cy;
             const float dy2 = dy * dy;
             float* __restrict cells = grid.rows[gy];
-            for (int c = run.first; c <= run.last; ++c) {
+            int c = run.first;
+#if defined(__SSE2__)
+            const __m128 cellV = _mm_set1_ps(cell);
+            const __m128 cxV = _mm_set1_ps(band.cx);
+            const __m128 dy2V = _mm_set1_ps(dy2);
+            const __m128 radiusV = _mm_set1_ps(band.radius);
+            const __m128 signMask = _mm_set1_ps(-0.0f);
+            const __m128 floorV = _mm_set1_ps(floor);
+            for (; c + 3 <= run.last; c += 4) {
+                const __m128 old = _mm_loadu_ps(cells + c);
+                if (_mm_movemask_ps(_mm_cmple_ps(old, floorV)) == 0xF) {
+                    continue;
+                }
+                const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(c), _mm_setr_epi32(0, 1, 2, 3));
+                const __m128 dx = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(lanes), cellV), cxV);
+                const __m128 rho = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), dy2V));
+                const __m128 across = _mm_andnot_ps(signMask, _mm_sub_ps(rho, radiusV));
+                _mm_storeu_ps(cells + c, _mm_min_ps(heightFour(across), old));
+            }
+#endif
+            for (; c <= run.last; ++c) {
+                if (cells[c] <= floor) {
+                    continue;
+                }
                 const float dx = static_cast<float>(c) * cell - band.cx;
-                rule(cells[c], std::fabs(std::sqrt(dx * dx + dy2) - band.radius));
+                const float v = height(std::fabs(std::sqrt(dx * dx + dy2) - band.radius));
+                cells[c] = v < cells[c] ? v : cells[c];
             }
             visited += static_cast<std::uint64_t>(run.last - run.first + 1);
         }

@@ -59,13 +59,4 @@ void CChamferCutKernel::LevelBand(float x0, float y0, float z, float x1, float y
     WalkLevelBand(x0, y0, x1, y1, xMajor, p0, p1, [=](float across) { return z + m * AbsFloat(across); });
 }
 
-void CChamferCutKernel::LevelArcBand(const ArcBand& band, float z)
-{
-    const float m = m_flankSlope;
-    m_cellsVisited += walkArcBand(sweepGrid(), m_cell, band, [=](float& cell, float across) {
-        const float v = z + m * across;
-        cell = v < cell ? v : cell;
-    });
-}
-
 }  // namespace zmap

@@ -31,7 +31,6 @@ protected:
     void ShallowAxisRamp(SweepAxis axis, const Ramp& ramp) override;
     void ShallowBand(const Ramp& ramp, bool xMajor, bool positive, int p0, int p1) override;
     void LevelBand(float x0, float y0, float z, float x1, float y1, bool xMajor, int p0, int p1) override;
-    void LevelArcBand(const ArcBand& band, float z) override;
 };
 
 }  // namespace zmap

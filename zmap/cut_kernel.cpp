@@ -77,6 +77,14 @@ void CCutKernel::Setup(const KernelSetup& setup)
     m_offsets = footprint.rows.data();
     m_last = footprint.n;
     m_half = footprint.h;
+    m_rowLowOffsets.assign(static_cast<std::size_t>(std::max(m_last, 0)) + 1, 0.0f);
+    for (int j = 0; j <= m_last && !footprint.rows.empty(); ++j) {
+        const int first = std::max(footprint.rowStarts[static_cast<std::size_t>(j)], 0);
+        const int last = std::min(footprint.rowEnds[static_cast<std::size_t>(j)], m_last);
+        if (first <= last) {
+            m_rowLowOffsets[static_cast<std::size_t>(j)] = *std::min_element(m_offsets[j] + first, m_offsets[j] + last + 1);
+        }
+    }
     m_path = setup.path;
     m_blankMaxX = setup.blankMaxX;
     m_blankMinX = setup.blankMinX;
@@ -164,12 +172,19 @@ void CCutKernel::StampAtCell(int col, int row, float z)
 {
     const int h = m_half;
     forEachFootprintRow(row, [&](int g, int j, int first, int last) {
-        const int k0 = std::max(first, h - col);
-        const int k1 = std::min(last, m_columns - 1 - col + h);
+        int k0 = std::max(first, h - col);
+        int k1 = std::min(last, m_columns - 1 - col + h);
         float* __restrict cells = m_grid[g];
         const float* __restrict offsets = m_offsets[j];
         const int base = col - h;
         m_cellsVisited += static_cast<std::uint64_t>(std::max(k1 - k0 + 1, 0));
+        // z plus an offset is no lower than z plus the row's lowest offset.
+        const float floor = z + m_rowLowOffsets[static_cast<std::size_t>(j)];
+        k0 += base;
+        k1 += base;
+        trimToCellsAbove(cells, floor, k0, k1);
+        k0 -= base;
+        k1 -= base;
         for (int k = k0; k <= k1; ++k) {
             const float v = z + offsets[k];
             float& cell = cells[base + k];

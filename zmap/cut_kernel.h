@@ -186,6 +186,22 @@ protected:
         }
     }
     SweepGrid sweepGrid() const { return {m_grid, m_columns, m_rows}; }
+    // Narrows columns [c0, c1] of a grid row to those from the first to the last cell that
+    // stands above floor: a stamp none of whose heights there lies below floor leaves the
+    // cells at or below it as they are (most of a stamp falls where the moves before cut).
+    static void trimToCellsAbove(const float* cells, float floor, int& c0, int& c1)
+    {
+        while (c0 <= c1 && cells[c0] <= floor) {
+            ++c0;
+        }
+        while (c1 >= c0 && cells[c1] <= floor) {
+            --c1;
+        }
+    }
+    // A floor a little below v, the lowest height a rule reaches in exact arithmetic: its
+    // roundings, a few in values up to `scale`, take it no lower.
+    static float floorBelow(float v, float scale) { return v - (AbsFloat(v) + AbsFloat(scale)) * kRoundingShare; }
+    static constexpr float kRoundingShare = 1.0f / 65536.0f;
     // Lowers columns [c0, c1] of a grid row to v (clipped to the grid).
     void lowerSpan(int row, int c0, int c1, float v);
     // Calls visit(gridRow, j, first, last) for each footprint row j of a stamp centred on
@@ -299,6 +315,8 @@ protected:
     std::atomic<bool> m_pacing{false};
     std::atomic<unsigned> m_currentItem{0};
     std::atomic<int> m_batchSize{1000};
+    // Per footprint row, its lowest offset over its tool columns.
+    std::vector<float> m_rowLowOffsets;
     const int* m_firstColumns = nullptr;
     const int* m_lastColumns = nullptr;
     float m_profileRadius = 0.0f;

@@ -3,7 +3,6 @@
 #include "zmap/band_rows.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +15,14 @@
 
 namespace zmap {
 
+namespace {
+
+// Arc stamps gathered before they are laid: the memory is taken once with the kernel's
+// tables; a longer arc lays them in several goes.
+constexpr std::size_t kArcStampsAtOnce = 1024;
+
+}  // namespace
+
 bool CFlatCutKernel::BuildTables()
 {
     try {
@@ -26,6 +33,10 @@ bool CFlatCutKernel::BuildTables()
         BuildDiscHalfWidths(m_discHalfWidths);
         m_discFirst.assign(static_cast<std::size_t>(m_last) + 1, -1);
         m_discLast.assign(static_cast<std::size_t>(m_last) + 1, -1);
+        m_arcStamps.clear();
+        m_arcStamps.reserve(kArcStampsAtOnce);
+        m_arcFirst.assign(static_cast<std::size_t>(std::max(m_rows, 0)), kNoRun.first);
+        m_arcLast.assign(static_cast<std::size_t>(std::max(m_rows, 0)), kNoRun.last);
         m_rampAlongX.assign(static_cast<std::size_t>(std::max(m_columns, 0)), 0.0f);
         m_rampAcrossX.assign(static_cast<std::size_t>(std::max(m_columns, 0)), 0.0f);
     } catch (const std::bad_alloc&) {
@@ -423,48 +434,145 @@ void CFlatCutKernel::CutPoint(float x, float y, float z)
 void CFlatCutKernel::CutLevelArc(const LevelArc& arc)
 {
     const float z = arc.z;
-    const CellRef start{CellOf(arc.x0), CellOf(arc.y0)};
-    const CellRef end{CellOf(arc.x1), CellOf(arc.y1)};
-    // The discs at both ends (at the start only when the arc does not continue the last
-    // move) and the band between them, all at z: per piece of the band one pass over each
-    // row's joined runs, the start disc with the first piece and the end disc with the last.
-    const bool startStamp = !m_lastStamp.isCell(start.col, start.row, z);
-    m_lastStamp.recordCell(end.col, end.row, z);
-    ArcBand band = arc.band;
-    band.halfWidth = m_toolRadius;
-    std::array<ArcPiece, 3> pieces;
-    const int count = splitArcBand(band, pieces);
-    const UniformStamp first = startStamp ? discAt(start.col, start.row, z) : UniformStamp{};
-    const UniformStamp last = discAt(end.col, end.row, z);
-    for (int p = 0; p < std::max(count, 1); ++p) {
-        const UniformStamp a = p == 0 ? first : UniformStamp{};
-        const UniformStamp b = p == std::max(count, 1) - 1 ? last : UniformStamp{};
-        int rowFirst = m_rows;
-        int rowLast = -1;
-        for (const UniformStamp& stamp : {a, b}) {
-            if (stamp.firsts != nullptr) {
-                rowFirst = std::min(rowFirst, stamp.row - m_half);
-                rowLast = std::max(rowLast, stamp.row + m_half);
+    const ArcBand& band = arc.band;
+    // Whole stamps along the circle, close enough that the discs of two neighbours leave
+    // no gap deeper than half a cell at the tool's rim: the band they sweep together, laid
+    // a row at a time over the union of their runs.
+    const float rim = m_toolRadius - 0.5f * m_cell;
+    const float gap = 2.0f * std::sqrt(std::max(m_toolRadius * m_toolRadius - rim * rim, 0.0f));
+    const float spacing = std::max(gap, 0.25f * m_cell);
+    const double length = static_cast<double>(band.radius) * band.sweep;
+    const int steps = static_cast<int>(std::clamp(std::ceil(length / spacing), 1.0, static_cast<double>(kMostArcSteps)));
+    // The points turn by a fixed rotation from the start (in double, so that thousands of
+    // turns stay on the circle).
+    const double turn = static_cast<double>(band.sweep) / steps;
+    const double c = std::cos(turn);
+    const double s = std::sin(turn);
+    double ux = std::cos(static_cast<double>(band.startAngle));
+    double uy = std::sin(static_cast<double>(band.startAngle));
+    const double reach = static_cast<double>(band.radius) + m_toolRadius;
+    const bool onGrid = band.cx + reach >= 0.0 && band.cy + reach >= 0.0 &&
+                        band.cx - reach <= static_cast<double>(m_columns) * m_cell &&
+                        band.cy - reach <= static_cast<double>(m_rows) * m_cell;
+    StampArcPoint(arc.x0, arc.y0, z);
+    for (int k = 1; k < steps && onGrid; ++k) {
+        const double x = ux * c - uy * s;
+        uy = ux * s + uy * c;
+        ux = x;
+        StampArcPoint(band.cx + static_cast<float>(band.radius * ux), band.cy + static_cast<float>(band.radius * uy), z);
+    }
+    StampArcPoint(arc.x1, arc.y1, z);
+    FinishArcStamps();
+    m_lastStamp.recordCell(CellOf(arc.x1), CellOf(arc.y1), z);
+}
+
+void CFlatCutKernel::StampArcPoint(float x, float y, float z)
+{
+    if (!m_flatFootprint) {
+        StampAtCell(CellOf(x), CellOf(y), z);
+        return;
+    }
+    // StampAtCell lays z plus each offset, all of them +0 here. Only stamps of the same
+    // height, bit for bit, are laid together.
+    const float height = z + 0.0f;
+    if (!m_arcStamps.empty() &&
+        (std::bit_cast<std::uint32_t>(height) != std::bit_cast<std::uint32_t>(m_arcZ) ||
+         m_arcStamps.size() == m_arcStamps.capacity())) {
+        FinishArcStamps();
+    }
+    m_arcZ = height;
+    m_arcStamps.push_back({CellOf(x), CellOf(y)});
+}
+
+void CFlatCutKernel::FinishArcStamps()
+{
+    if (m_arcStamps.empty()) {
+        return;
+    }
+    const int h = m_half;
+    int rowFirst = m_rows;
+    int rowLast = -1;
+    for (const CellRef& stamp : m_arcStamps) {
+        rowFirst = std::min(rowFirst, stamp.row - h);
+        rowLast = std::max(rowLast, stamp.row + h);
+    }
+    rowFirst = std::max(rowFirst, 0);
+    rowLast = std::min(rowLast, m_rows - 1);
+    const float z = m_arcZ;
+    std::uint64_t visited = 0;
+    const auto lowerRowRun = [&](int g, ColumnSpan run) {
+        const ColumnSpan covered = coveredColumns(g, z);
+        visited += lowerExcept(m_grid[g], m_columns, run.first, run.last, covered.first, covered.last, z);
+    };
+    // One open run per grid row. Each stamp's run joins its row's open run when they
+    // overlap or touch; else the open run is lowered and the stamp's opens. A cell that
+    // two runs share may be lowered twice, which changes nothing.
+    int* __restrict openFirst = m_arcFirst.data();
+    int* __restrict openLast = m_arcLast.data();
+    m_stripes.forEachRun(rowFirst, rowLast, [&](int runFirst, int runLast) {
+        std::fill(openFirst + runFirst, openFirst + runLast + 1, kNoRun.first);
+        std::fill(openLast + runFirst, openLast + runLast + 1, kNoRun.last);
+    });
+    for (const CellRef& stamp : m_arcStamps) {
+        const int top = stamp.row - h;  // the grid row of stamp row 0
+        const int base = stamp.col - h;
+        const int* __restrict firsts = m_firstColumns;
+        const int* __restrict lasts = m_lastColumns;
+        m_stripes.forEachRun(std::max(top, 0), std::min(top + m_last, m_rows - 1), [&](int runFirst, int runLast) {
+            const int jFirst = runFirst - top;
+            const int jLast = runLast - top;
+            // Mostly every row's run touches the open one: then each open run only widens,
+            // in a loop without branches. A gap sends the rows through the row by row path.
+            int gap = 0;
+            for (int j = jFirst; j <= jLast; ++j) {
+                const int laid = static_cast<int>(firsts[j] >= 0) & static_cast<int>(lasts[j] >= 0);
+                const int open = static_cast<int>(openFirst[top + j] <= openLast[top + j]);
+                const int a = base + firsts[j];
+                const int b = base + lasts[j];
+                gap |= laid & open & (static_cast<int>(a > openLast[top + j] + 1) | static_cast<int>(b < openFirst[top + j] - 1));
+            }
+            if (gap == 0) {
+                for (int j = jFirst; j <= jLast; ++j) {
+                    // All ones where the stamp has cells in the row, else zero.
+                    const int laid = -(static_cast<int>(firsts[j] >= 0) & static_cast<int>(lasts[j] >= 0));
+                    const int widerFirst = std::min(base + firsts[j], openFirst[top + j]);
+                    const int widerLast = std::max(base + lasts[j], openLast[top + j]);
+                    openFirst[top + j] = (widerFirst & laid) | (openFirst[top + j] & ~laid);
+                    openLast[top + j] = (widerLast & laid) | (openLast[top + j] & ~laid);
+                }
+                return;
+            }
+            for (int j = jFirst; j <= jLast; ++j) {
+                const int first = firsts[j];
+                const int last = lasts[j];
+                if (first < 0 || last < 0) {
+                    continue;
+                }
+                const ColumnSpan run{base + first, base + last};
+                if (openFirst[top + j] <= openLast[top + j] && (run.first > openLast[top + j] + 1 || run.last < openFirst[top + j] - 1)) {
+                    lowerRowRun(top + j, {openFirst[top + j], openLast[top + j]});
+                    openFirst[top + j] = run.first;
+                    openLast[top + j] = run.last;
+                    continue;
+                }
+                openFirst[top + j] = std::min(openFirst[top + j], run.first);
+                openLast[top + j] = std::max(openLast[top + j], run.last);
+            }
+        });
+    }
+    m_stripes.forEachRun(rowFirst, rowLast, [&](int runFirst, int runLast) {
+        for (int g = runFirst; g <= runLast; ++g) {
+            if (g + kRowsAhead <= runLast) {
+                prefetchRun(m_grid[g + kRowsAhead], openFirst[g + kRowsAhead], openLast[g + kRowsAhead], m_columns);
+            }
+            if (openFirst[g] <= openLast[g]) {
+                lowerRowRun(g, {openFirst[g], openLast[g]});
             }
         }
-        if (count == 0) {
-            cutUniformRows(rowFirst, rowLast, z, a, b, [](int) { return kNoRun; }, false);
-            break;
-        }
-        const ArcBandRows rows(band, pieces[static_cast<std::size_t>(p)], m_cell, m_columns, m_rows);
-        const int bandFirst = rows.rowFirst();
-        const int bandLast = rows.rowLast();
-        cutUniformRows(
-            std::min(rowFirst, bandFirst), std::max(rowLast, bandLast), z, a, b,
-            [&](int g) {
-                if (g < bandFirst || g > bandLast) {
-                    return kNoRun;
-                }
-                const ColumnSpan run = rows.at(g);
-                return run.first <= run.last ? run : kNoRun;
-            },
-            false);
-    }
+    });
+    m_cellsVisited += visited;
+    m_covered = footprintAt(m_arcStamps.back().col, m_arcStamps.back().row, z);
+    m_arcStamps.clear();
 }
 
 void CFlatCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1)

@@ -11,8 +11,7 @@ namespace zmap {
 // cell it covers down to its own height.
 //
 // Lowering a cell twice to the same height changes nothing, so the kernel lays each grid
-// row of a level move, a point or an arc once over the union of its stamps, band or prism
-// (an arc's band a piece at a time),
+// row of a level move, a point or an arc once over the union of its stamps, band or prism,
 // and leaves out the cells that its last stamp of an equal height covered. That memory
 // holds while nothing raises a cell between its calls; Setup and BuildTables drop it.
 //
@@ -46,7 +45,13 @@ public:
     const std::vector<float>& discHalfWidths() const { return m_discHalfWidths; }
 
 protected:
+    // A level arc: footprint stamps along the circle, gathered and each grid row laid
+    // once over the union of their runs.
     void CutLevelArc(const LevelArc& arc) override;
+    void StampArcPoint(float x, float y, float z);
+    void FinishArcStamps();
+    // Stamps along one arc at most (an arc far larger than the grid).
+    static constexpr int kMostArcSteps = 1 << 16;
     std::unique_ptr<CCutKernel> MakeStripeHelper() const override;
 
 private:
@@ -104,6 +109,12 @@ private:
     float m_moveSlope = 1.0f;
     float m_stampReach2 = 0.0f;
     LastStamp m_lastStamp;
+    // The footprint centres of the arc stamps not laid yet, all at m_arcZ.
+    std::vector<CellRef> m_arcStamps;
+    float m_arcZ = 0.0f;
+    // Per grid row, the first and last column of the run the gathered arc stamps lay there.
+    std::vector<int> m_arcFirst;
+    std::vector<int> m_arcLast;
     // Every offset of the centre-row profile (of the footprint's tool cells) is +0.
     bool m_flatProfile = false;
     bool m_flatFootprint = false;

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zmap {
 
 bool CRoundCutKernel::BuildTables()
@@ -124,10 +128,18 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
         if (first > n || last > n) {
             return;
         }
-        const int k0 = std::max(first, m_half - col);
-        const int k1 = std::min(last, m_columns - 1 - col + m_half);
+        int k0 = std::max(first, m_half - col);
+        int k1 = std::min(last, m_columns - 1 - col + m_half);
         float* __restrict cells = m_grid[g];
         const float* __restrict offsets = m_offsets[j];
+        m_cellsVisited += static_cast<std::uint64_t>(std::max(k1 - k0 + 1, 0));
+        // Every height laid is z or above.
+        const int base = col - m_half;
+        k0 += base;
+        k1 += base;
+        trimToCellsAbove(cells, z, k0, k1);
+        k0 -= base;
+        k1 -= base;
         // Forward slopes when the axis lies before the cell's centre, else backward; the
         // first column and row have no backward slope (the padding column and the last
         // row of the tables hold the no-slope mark).
@@ -136,7 +148,6 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
         const int yRow = fy >= 0.0f ? j : (j > 0 ? j - 1 : n);
         const float* __restrict syRow = m_slopes.data() + static_cast<std::size_t>(yRow) * side;
         const bool lastRow = j == n;
-        m_cellsVisited += static_cast<std::uint64_t>(std::max(k1 - k0 + 1, 0));
         for (int k = k0; k <= k1; ++k) {
             const float o = offsets[k];
             const float sx = sxRow[k];
@@ -284,7 +295,12 @@ void CRoundCutKernel::LevelSweep(float x0, float y0, float z, float x1, float y1
     const float length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
     const SweepBand band{x0, y0, x1, y1, m_toolRadius, 0.0f, length, false};
     const float* __restrict profile = m_centreProfile;
+    // The profile is nowhere below the tip.
+    const float floor = floorBelow(z, compareRadius());
     m_cellsVisited += walkBand(sweepGrid(), m_cell, band, [&](float& cell, int, int, float, float across) {
+        if (cell <= floor) {
+            return;
+        }
         const ProfileColumn c = ColumnAt(across);
         const float v = z + profile[c.j] + (profile[c.j2] - profile[c.j]) * c.f;
         cell = v < cell ? v : cell;
@@ -299,15 +315,33 @@ void CRoundCutKernel::CutLevelArc(const LevelArc& arc)
     }
     m_lastStamp.recordPoint(arc.x1, arc.y1, z);
     StampTool(arc.x1, arc.y1, z, CellOf(arc.x1), CellOf(arc.y1));
-    // Across the arc the tool stands as across a level band.
+    // Across the arc the tool stands lowest where it passes abreast: its round end (a
+    // flat bottom of radius F rounded by a corner of radius rc) at across from its axis.
     ArcBand band = arc.band;
     band.halfWidth = m_toolRadius;
-    const float* __restrict profile = m_centreProfile;
-    m_cellsVisited += walkArcBand(sweepGrid(), m_cell, band, [&](float& cell, float across) {
-        const ProfileColumn c = ColumnAt(across);
-        const float v = z + profile[c.j] + (profile[c.j2] - profile[c.j]) * c.f;
-        cell = v < cell ? v : cell;
-    });
+    const float flat = m_flatRadius;
+    const float rc = compareRadius();
+    const float rc2 = rc * rc;
+    const float top = z + rc;
+    const auto height = [=](float across) {
+        const float t = across > flat ? across - flat : 0.0f;
+        const float q = rc2 - t * t;
+        return top - std::sqrt(q > 0.0f ? q : 0.0f);
+    };
+#if defined(__SSE2__)
+    const __m128 flatV = _mm_set1_ps(flat);
+    const __m128 rc2V = _mm_set1_ps(rc2);
+    const __m128 topV = _mm_set1_ps(top);
+    const __m128 zero = _mm_setzero_ps();
+    const auto heightFour = [=](__m128 across) {
+        const __m128 t = _mm_max_ps(_mm_sub_ps(across, flatV), zero);
+        const __m128 q = _mm_max_ps(_mm_sub_ps(rc2V, _mm_mul_ps(t, t)), zero);
+        return _mm_sub_ps(topV, _mm_sqrt_ps(q));
+    };
+#else
+    const auto heightFour = height;
+#endif
+    m_cellsVisited += walkArcBand(sweepGrid(), m_cell, band, floorBelow(z, rc), height, heightFour);
 }
 
 void CRoundCutKernel::RampSweep(float x0, float y0, float z0, float x1, float y1, float z1, bool xMajor)
@@ -335,7 +369,12 @@ void CRoundCutKernel::RampSweep(float x0, float y0, float z0, float x1, float y1
     const SweepBand band{x0, y0, x1, y1, m_toolRadius, falling ? -reach : 0.0f, falling ? length : length + reach, false};
     const int h = m_half;
     const float cell = m_cell;
+    // The tool touches no cell below the lower end's tip.
+    const float floor = floorBelow(std::min(z0, z1), AbsFloat(z1 - z0) + compareRadius() + length);
     m_cellsVisited += walkBand(sweepGrid(), m_cell, band, [&](float& height, int, int, float along, float across) {
+        if (height <= floor) {
+            return;
+        }
         const ProfileColumn c = ColumnAt(across);
         // The tool position that touches the cell stands d contact rows behind it (ahead
         // of it on a falling ramp). Where that position lies beyond the move's ends, the

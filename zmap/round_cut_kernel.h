@@ -120,16 +120,18 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
         if (!(first <= last)) {
             continue;
         }
-        const int c0 = static_cast<int>(first);
-        const int c1 = static_cast<int>(last);
+        int c0 = static_cast<int>(first);
+        int c1 = static_cast<int>(last);
         float* __restrict cells = m_grid[gy];
+        m_cellsVisited += static_cast<std::uint64_t>(std::max(c1 - c0 + 1, 0));
+        // height() grows with d2, and d2 is at least dy^2 along the row.
+        trimToCellsAbove(cells, floorBelow(height(dy * dy), m_toolRadius + m_cell), c0, c1);
         const float cell = m_cell;
         for (int gx = c0; gx <= c1; ++gx) {
             const float dx = static_cast<float>(gx) * cell - x;
             const float v = height(dx * dx + dy * dy);
             cells[gx] = v < cells[gx] ? v : cells[gx];
         }
-        m_cellsVisited += static_cast<std::uint64_t>(std::max(c1 - c0 + 1, 0));
     }
 }
 

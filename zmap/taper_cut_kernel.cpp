@@ -794,21 +794,24 @@ void CTaperCutKernel::CutLevelArc(const LevelArc& arc)
     }
     m_lastStamp.recordCell(c1, r1, z);
     StampEnd(z, c1, r1);
+    // Across the arc the tool stands lowest where it passes abreast: its flank rises at
+    // slope m from the bottom circle (none for the chamfer) to the top circle.
     ArcBand band = arc.band;
     band.halfWidth = m_topRadius;
-    LevelArcBand(band, z);
-}
-
-void CTaperCutKernel::LevelArcBand(const ArcBand& band, float z)
-{
-    const float* profile = m_centreProfile;
-    const float flatLow = m_flatAcrossLow;
-    const float flatHigh = m_flatAcrossHigh;
-    const auto shape = rules();
-    m_cellsVisited += walkArcBand(sweepGrid(), m_cell, band, [&](float& cell, float across) {
-        const float v = across >= flatLow && across <= flatHigh ? z + 0.0f : z + shape.readAcross(profile, across);
-        cell = v < cell ? v : cell;
-    });
+    const float bottom = m_bottomRadius;
+    const float m = m_flankSlope;
+    const auto height = [=](float across) { return z + (across > bottom ? across - bottom : 0.0f) * m; };
+#if defined(__SSE2__)
+    const __m128 bottomV = _mm_set1_ps(bottom);
+    const __m128 mV = _mm_set1_ps(m);
+    const __m128 zV = _mm_set1_ps(z);
+    const auto heightFour = [=](__m128 across) {
+        return _mm_add_ps(zV, _mm_mul_ps(_mm_max_ps(_mm_sub_ps(across, bottomV), _mm_setzero_ps()), mV));
+    };
+#else
+    const auto heightFour = height;
+#endif
+    m_cellsVisited += walkArcBand(sweepGrid(), m_cell, band, floorBelow(z, 0.0f), height, heightFour);
 }
 
 void CTaperCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, float z1)

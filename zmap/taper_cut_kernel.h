@@ -84,8 +84,6 @@ protected:
     // The band of a general level move, after its end stamps.
     virtual void LevelBand(float x0, float y0, float z, float x1, float y1, bool xMajor, int p0, int p1);
     void CutLevelArc(const LevelArc& arc) override;
-    // The band of a level arc, after its end stamps.
-    virtual void LevelArcBand(const ArcBand& band, float z);
 
     // The extension of a ramp's higher end, in cells of the major axis, for the radius
     // rho: trunc(share * rho / cell + 2).

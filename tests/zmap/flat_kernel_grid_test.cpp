@@ -41,15 +41,15 @@ void PrintTo(const GridCase& c, std::ostream* out)
 const GridCase kGridCases[] = {
     {"D2_5NegativeZeroOffGrid", 2.5f, 0.1f, 127, 113, true, false, -0.0f, -1.0f, 0.0f, 0.01f, 1, 0xeb82aa5f52aac1eaull},
     {"D10BelowZeroFill", 10.0f, 0.1f, 148, 152, false, false, 0.0f, -10.0f, -1.0f, 0.01f, 4, 0xaa1852d2d4e368ceull},
-    {"D6_35ShortLines", 6.35f, 0.2f, 140, 110, false, true, 0.0f, -10.0f, 0.0f, 0.01f, 10, 0x2030b96c19a36c51ull},
+    {"D6_35ShortLines", 6.35f, 0.2f, 140, 110, false, true, 0.0f, -10.0f, 0.0f, 0.01f, 10, 0xf7b732e364b09de3ull},
     {"D2_5ShortLinesOffGridNoRampOffset", 2.5f, 0.25f, 125, 115, true, true, 0.0f, -10.0f, 0.0f, 0.0f, 15,
-     0xe1c7e667bd310c07ull},
-    {"D0_3CoarseCells", 0.3f, 0.3f, 159, 151, true, false, 0.0f, -10.0f, 0.0f, 0.0f, 27, 0x02261fbda08ca212ull},
-    {"D6_35FineCellsOffGrid", 6.35f, 0.07f, 135, 145, true, true, 0.0f, -10.0f, 0.0f, 0.0f, 45, 0xb8ad7b52e93768a7ull},
+     0x674c6918944b4728ull},
+    {"D0_3CoarseCells", 0.3f, 0.3f, 159, 151, true, false, 0.0f, -10.0f, 0.0f, 0.0f, 27, 0x2ce105920305b031ull},
+    {"D6_35FineCellsOffGrid", 6.35f, 0.07f, 135, 145, true, true, 0.0f, -10.0f, 0.0f, 0.0f, 45, 0x79cc726fa29c9450ull},
     // Centre row one cell short at both ends: the axis prisms do not lower the ends.
-    {"D1_65CentreRowShort", 1.65f, 0.3f, 154, 126, false, false, 0.0f, -10.0f, 0.0f, 0.01f, 62, 0xcc286c32593a6d45ull},
+    {"D1_65CentreRowShort", 1.65f, 0.3f, 154, 126, false, false, 0.0f, -10.0f, 0.0f, 0.01f, 62, 0xcafdafb3d32f83ffull},
     {"D1_62CentreRowShortOffGrid", 1.62f, 0.1f, 125, 105, true, true, 0.0f, -10.0f, 0.0f, 0.01f, 65,
-     0x4c7af964d8be5c59ull},
+     0xb405021580da8dceull},
 };
 
 class FlatKernelGrids : public testing::TestWithParam<GridCase> {};

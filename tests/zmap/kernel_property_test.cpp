@@ -192,7 +192,7 @@ std::function<std::unique_ptr<GridRig>()> rigOf(zmap::ToolShape tool, bool analy
 const ToolCase kToolCases[] = {
     // The flat grid as the kernel cuts it since arcs are swept along their circle.
     {"FlatD4", [] { return std::make_unique<zmaptest::FlatRig>(4.0f, 0.25f, 241, 241); }, flatProfile,
-     0x7a26c4455ca9e72full},
+     0xe0865588d3c9d25full},
     {"BallD4Analytic", rigOf<zmaptest::BallRig>(zmaptest::ballTool(4.0f), true), ballProfile, 0},
     {"BallD4Profile", rigOf<zmaptest::BallRig>(zmaptest::ballTool(4.0f), false), ballProfile, 0},
     {"BullNoseD4Rc05", rigOf<zmaptest::BullNoseRig>(zmaptest::bullNoseTool(4.0f, 0.5f), false), bullNoseProfile(0.5f),

@@ -24,7 +24,7 @@ namespace {
 
 // The grid the flat kernel's property test pins for this path (its renderer aside): a
 // tool change put in it cuts nothing.
-constexpr std::uint64_t kPropertyPathGrid = 0x7a26c4455ca9e72full;
+constexpr std::uint64_t kPropertyPathGrid = 0xe0865588d3c9d25full;
 
 zmaptest::ProgramRecords propertyPath(float radius)
 {
