@@ -358,6 +358,53 @@ TEST(CutPathDispatch, EachItemReachesItsRoutineInGridLocalCoordinates)
     EXPECT_EQ(kernel.calls[7].second, (std::vector<float>{3, 4, -2}));
 }
 
+// A quarter circle in the ZX plane from (10, 5, 0) down to (15, 5, -5) about (15, 5, 0):
+// seen from above a straight path along x, cut as ramps along x at its own y.
+TEST(CutPathDispatch, ArcOutsideTheXYPlaneReachesTheStraightMovesBetweenItsPoints)
+{
+    zmaptest::ProgramRecords program;
+    nc::PathArc arc;
+    arc.startX = 10;
+    arc.startY = 5;
+    arc.startZ = 0;
+    arc.endX = 15;
+    arc.endY = 5;
+    arc.endZ = -5;
+    arc.centreX = 15;
+    arc.centreY = 5;
+    arc.centreZ = 0;
+    arc.radius = 5;
+    arc.startAngle = 4.712389f;  // from Z toward X: the start lies at -X of the centre
+    arc.endAngle = 3.1415927f;
+    arc.plane = nc::kPlaneZX;
+    program.arc(arc, true);
+    arc.plane = nc::kPlaneXY;  // the same record in the XY plane: one level arc
+    arc.endZ = 0;
+    program.arc(arc, true);
+    FlatRig rig(4.0f, 0.25f, 81, 81);
+    rig.setup.path = {program.items, {}, program.arcs, {}};
+    DispatchLog kernel;
+    kernel.Setup(rig.setup);
+    EXPECT_EQ(kernel.BeginCut(), zmap::kCutEndOfPath);
+    ASSERT_GE(kernel.calls.size(), 5u);
+    float x = 10;
+    float z = 0;
+    for (std::size_t i = 0; i + 1 < kernel.calls.size(); ++i) {
+        const auto& [name, args] = kernel.calls[i];
+        ASSERT_EQ(name, "rampX") << i;
+        EXPECT_EQ(args[0], x) << i;  // each step starts where the last ended
+        EXPECT_EQ(args[2], z) << i;
+        EXPECT_EQ(args[1], 5.0f) << i;
+        EXPECT_EQ(args[4], 5.0f) << i;
+        EXPECT_LT(args[5], z) << i;  // down all the way
+        x = args[3];
+        z = args[5];
+    }
+    EXPECT_EQ(x, 15.0f);
+    EXPECT_EQ(z, -5.0f);
+    EXPECT_EQ(kernel.calls.back().first, "arc");
+}
+
 TEST(CutPathDispatch, ClockwiseArcIsCutAsTheCounterClockwiseArcBack)
 {
     // A quarter circle of radius 5 about (20, 20), clockwise from 90 to 0 degrees.
