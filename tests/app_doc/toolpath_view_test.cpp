@@ -114,7 +114,7 @@ TEST_F(ToolpathViewTest, StartingTheSimulationShowsTheViewInColumnOneClearedToTh
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->HasContext());
     EXPECT_TRUE(view->IsSimulationActive());
-    EXPECT_FALSE(view->IsSimulationLoaded()) << "no press in the view yet";
+    EXPECT_TRUE(view->IsSimulationLoaded()) << "the load enabled its commands";
     EXPECT_TRUE(enabled(cmd::EndSimulation));
 
     const QImage pixels = view->grabFramebuffer();

@@ -61,6 +61,7 @@ void SimuView::ReleaseGl()
     }
     makeCurrent();
     m_trace.Release();
+    m_partDrawer.Release();
     doneCurrent();
 }
 
@@ -176,6 +177,9 @@ void SimuView::DrawTrace()
     const ColourF& background = m_settings.background;
     glClearColor(background[0], background[1], background[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (m_showPart) {
+        m_partDrawer.Draw(m_services.part, m_settings.partLight);
+    }
     if (m_settings.showAxes) {
         m_viewport.DrawAxes(false);
     }
@@ -213,26 +217,6 @@ void SimuView::PostLoad()
     });
 }
 
-void SimuView::OnLoadForSimulation()
-{
-    StopWorker();
-    // The load has started: the view now holds its program. The interpretation and the
-    // drawing of its path come with the program loading.
-    m_programLoaded = true;
-    m_pickPath = m_pickProgram = false;
-    InvalidateTrace();
-}
-
-void SimuView::ClearProgram()
-{
-    StopWorker();
-    m_programLoaded = false;
-    m_commandsEnabled = false;
-    m_pickPath = m_pickProgram = false;
-    ResetMouseModes();
-    InvalidateTrace();
-}
-
 void SimuView::ResetMouseModes()
 {
     m_viewport.ResetMouseState();
@@ -254,12 +238,6 @@ void SimuView::StopAndHidePanels()
 }
 
 void SimuView::CloseMeasureWindows(int /*keep*/) {}
-
-void SimuView::SetPartColor(const QColor& colour) { m_partColour = colour; }
-
-void SimuView::ShowPart(bool show) { m_showPart = show; }
-
-void SimuView::UpdatePart() { InvalidateTrace(); }
 
 bool SimuView::LocateProgramLine(int /*line*/) { return false; }
 

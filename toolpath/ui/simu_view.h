@@ -11,6 +11,7 @@
 // tool, marks): one drawer per layer, each owning its GL objects.
 
 #include "toolpath/adapter_advice.h"
+#include "toolpath/ui/part_drawer.h"
 #include "toolpath/ui/simu_view_services.h"
 #include "toolpath/ui/trace_buffer.h"
 #include "toolpath/ui/view_worker.h"
@@ -21,6 +22,9 @@
 #include "docview/part_view_roles.h"
 #include "docview/program_view_roles.h"
 #include "docview/simulation_view_roles.h"
+#include "nc/path_extents.h"
+#include "nc/path_results.h"
+#include "nc/program_lines.h"
 
 #include <QColor>
 #include <QOpenGLWidget>
@@ -58,8 +62,8 @@ public:
     // flag.
     bool IsSimulationActive() const override { return m_programLoaded; }
     bool IsSimulationLoaded() const override { return m_commandsEnabled; }
-    bool CanGoForward() const override { return false; }
-    bool CanGoBack() const override { return false; }
+    bool CanGoForward() const override { return m_forwardPossible; }
+    bool CanGoBack() const override { return m_backwardPossible; }
     bool IsChecking() const override { return m_checking.load(); }
     bool IsPickPath() const override { return m_pickPath; }
     bool IsPickProgram() const override { return m_pickProgram; }
@@ -79,6 +83,17 @@ public:
     void ClearEditingLock() override { m_commandsEnabled = false; }
     bool InLocateMode() const override { return m_pickProgram; }
     bool LocateProgramLine(int line) override;
+
+    // The loaded program: the interpreter's own record arrays, moved in and freed only
+    // after the worker that may read them has been joined.
+    const nc::PathResults& Program() const { return m_program; }
+    nc::PathRecordsView Records() const { return m_program.View(); }
+    const nc::PathCounts& Counts() const { return m_counts; }
+    const nc::PathExtents& Extents() const { return m_extents; }
+    int PathKind() const { return m_pathKind; }
+    // The box the fit uses: the extents, widened by the part's box while it is shown.
+    const nc::PathExtents& SceneBox() const { return m_sceneBox; }
+    const nc::PathExtents& PartBox() const { return m_partBox; }
 
     // A valid context was made; without one the view refuses its commands.
     bool HasContext() const { return m_hasContext; }
@@ -114,6 +129,18 @@ protected:
 private:
     void OnInitialUpdate();
     void OnLoadForSimulation();
+    // Interprets the lines into the view's program; the editor's load leaves an empty
+    // editor uninterpreted.
+    void LoadProgramLines(const nc::ProgramLines& lines, bool fromEditor);
+    // Frees the loaded program's records (the worker joined first) and empties the view's
+    // run state.
+    void ResetProgram();
+    void UpdateSceneBox();
+    // The isometric view fitted to the scene box.
+    void ViewIsoFitted();
+    // As a press at the view's corner after a load: the view becomes the active view and
+    // takes the focus; its commands are enabled when the program has something to run.
+    void ActivateAfterLoad();
     // Stops the worker, waking it from a wait for a frame, and joins it.
     void StopWorker();
     void ReadAdapter();
@@ -143,6 +170,18 @@ private:
     bool m_pickProgram = false;
     bool m_showPart = false;
     QColor m_partColour;
+    bool m_forwardPossible = false;
+    bool m_backwardPossible = false;
+    int m_currentMove = 0;
+    int m_shownFrom = 0;  // the shown range of path items
+    int m_shownTo = 0;
+    nc::PathResults m_program;
+    nc::PathCounts m_counts;
+    nc::PathExtents m_extents;
+    int m_pathKind = 1;
+    nc::PathExtents m_partBox;
+    nc::PathExtents m_sceneBox;
+    PartDrawer m_partDrawer;
     QPoint m_rightPoint;
     QPoint m_previousRightPoint;
     bool m_rightDrag = false;

@@ -1,0 +1,120 @@
+// The tool-path view's program: loading the editor's text, freeing it, and the scene box
+// the fit uses.
+#include "toolpath/ui/simu_view.h"
+
+#include "toolpath/scene_box.h"
+#include "toolpath/ui/program_interpretation.h"
+
+#include "controls/widgets/slider_button.h"
+#include "editor/model/program_text_reader.h"
+#include "settings/general_settings.h"
+#include "settings/simulator_settings.h"
+
+namespace toolpath {
+
+namespace {
+
+// An editor with nothing typed holds no line or one empty line: nothing to interpret.
+bool isEmptyText(const nc::ProgramLines& lines)
+{
+    return lines.Count() == 0 || (lines.Count() == 1 && lines.Line(0).empty());
+}
+
+}  // namespace
+
+void SimuView::OnLoadForSimulation()
+{
+    {
+        const editor::ProgramTextReader lines(m_services.program);
+        LoadProgramLines(lines, true);
+    }
+    ViewIsoFitted();
+    ActivateAfterLoad();
+    m_worker.SetKeepRunning(false);
+}
+
+void SimuView::ResetProgram()
+{
+    // The worker may read the records: joined before they are freed.
+    StopWorker();
+    m_program = {};
+    m_counts = {};
+    m_extents.Reset();
+    m_pathKind = 1;
+    m_forwardPossible = m_backwardPossible = false;
+    m_currentMove = 0;
+    m_shownFrom = m_shownTo = 0;
+    m_pickPath = m_pickProgram = false;
+    m_viewport.SetFixedDepth(projectionDepth(m_extents));
+}
+
+void SimuView::LoadProgramLines(const nc::ProgramLines& lines, bool fromEditor)
+{
+    ResetProgram();
+    m_programLoaded = true;
+    m_commandsEnabled = false;
+    InvalidateTrace();
+    if (fromEditor && isEmptyText(lines)) {
+        UpdateSceneBox();
+        return;
+    }
+
+    const nc::RunSettings settings{m_services.app.General().checkGrammar, m_settings.decimalComma};
+    Interpretation run = InterpretProgram(m_services.app.Interpreter(), lines, settings,
+                                          m_services.app.Simulator().displayProgress, window());
+    if (!run.ok) {
+        // A failed or cancelled run leaves the view empty; the interpreter has said what
+        // there was to say.
+        UpdateSceneBox();
+        return;
+    }
+    m_program = std::move(run.records);
+    m_counts = m_program.Counts();
+    m_extents = run.extents;
+    m_pathKind = run.pathKind;
+
+    m_shownFrom = 0;
+    m_shownTo = m_counts.items;
+    m_currentMove = 0;
+    // Tool changes alone draw nothing and give nothing to run.
+    m_forwardPossible = m_counts.items > 0;
+    m_backwardPossible = false;
+
+    if (controls::CSliderButton* speed = m_services.frame.SimulationSpeedSlider()) {
+        speed->SetValue(0, true);
+    }
+    m_viewport.SetFixedDepth(projectionDepth(m_extents));
+    UpdateSceneBox();
+}
+
+void SimuView::UpdateSceneBox()
+{
+    m_sceneBox = sceneBox(m_extents, m_showPart ? &m_partBox : nullptr);
+    const nc::PathExtents& box = m_sceneBox;
+    m_viewport.SetSceneBox(box.minX, box.maxX, box.minY, box.maxY, box.minZ, box.maxZ);
+}
+
+void SimuView::ViewIsoFitted()
+{
+    m_viewport.ViewIso();
+    m_viewport.ZoomToFit();
+    InvalidateTrace();
+}
+
+void SimuView::ActivateAfterLoad()
+{
+    setFocus(Qt::OtherFocusReason);
+    m_commandsEnabled = m_counts.items > 0;
+}
+
+void SimuView::ClearProgram()
+{
+    ResetProgram();
+    m_programLoaded = false;
+    m_commandsEnabled = false;
+    ResetMouseModes();
+    UpdateSceneBox();
+    InvalidateTrace();
+}
+
+}  // namespace toolpath
