@@ -2,15 +2,21 @@
 // moves in X, Y and Z with arcs, drilling blocks and one rotated block) through the
 // factory definition. Reports lines per second and the memory the run takes beyond the
 // loaded text against the bytes of the records it made. Run one workload per process
-// (--benchmark_filter) for a meaningful peak.
+// (--benchmark_filter) for a meaningful peak. The label carries a hash of everything the
+// run hands out (records, extents, path kind, every message and question), so a faster
+// build is compared with an older one by the label alone.
 #include "nc/factory_controller.h"
 #include "nc/nc_interpreter.h"
+
+#include "platform/user_prompt.h"
 
 #include "support/bench_support.h"
 
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -136,6 +142,45 @@ GeneratedProgram generateProgram(std::size_t lineCount)
     return p;
 }
 
+// FNV-1a over bytes: enough to tell two record streams apart.
+class StreamHash {
+public:
+    void add(const void* data, std::size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            m_value = (m_value ^ bytes[i]) * 0x100000001b3ull;
+        }
+    }
+    template <class Block>
+    void addBlock(const Block& block)
+    {
+        const std::uint64_t count = block.size();
+        add(&count, sizeof count);
+        add(block.data(), block.bytesInUse());
+    }
+    std::uint64_t value() const { return m_value; }
+
+private:
+    std::uint64_t m_value = 0xcbf29ce484222325ull;
+};
+
+// Goes on at every question as the run without a prompt does, and hashes what was said.
+class HashingPrompt final : public platform::IUserPrompt {
+public:
+    void message(std::string_view text, platform::MessageIcon icon) override
+    {
+        hash.add(text.data(), text.size());
+        hash.add(&icon, sizeof icon);
+    }
+    int choose(std::string_view text, platform::MessageIcon icon, std::span<const std::string>, int) override
+    {
+        message(text, icon);
+        return 0;
+    }
+    StreamHash hash;
+};
+
 std::filesystem::path factoryDefinitionFile()
 {
     const auto path = std::filesystem::temp_directory_path() / ("quorel_bench_" + std::to_string(::getpid()) + ".ctl");
@@ -148,25 +193,40 @@ void runInterpreter(benchmark::State& state, bool withDefinition)
     const auto definition = factoryDefinitionFile();
     nc::CNcInterpreter interpreter(withDefinition ? definition : definition.parent_path() / "none.ctl");
     std::filesystem::remove(definition);
-    const std::size_t rssBeforeText = currentRssBytes();
     GeneratedProgram program = generateProgram(benchsupport::size(1000000, 2000));
     const std::size_t rssWithText = currentRssBytes();
     const nc::ViewProgramLines lines(program.lines);
     std::size_t recordBytes = 0;
     bool ok = true;
+    HashingPrompt prompt;
+    nc::PathResults last;
     for (auto _ : state) {
-        ok = interpreter.Run(lines, {}) && ok;
+        prompt.hash = {};
+        ok = interpreter.Run(lines, {}, nullptr, &prompt) && ok;
         nc::PathResults results = interpreter.TakeResults();
         recordBytes = results.items.bytesInUse() + results.lines.bytesInUse() + results.arcs.bytesInUse()
                       + results.matrices.bytesInUse();
         benchmark::DoNotOptimize(results.items.data());
+        last = std::move(results);
     }
     if (!ok) {
         state.SkipWithError("the run failed");
     }
+    StreamHash hash = prompt.hash;
+    hash.addBlock(last.items);
+    hash.addBlock(last.lines);
+    hash.addBlock(last.arcs);
+    hash.addBlock(last.matrices);
+    const nc::PathExtents extents = interpreter.GetExtents();
+    hash.add(&extents, sizeof extents);
+    const int pathKind = interpreter.GetPathKind();
+    hash.add(&pathKind, sizeof pathKind);
+    char label[40];
+    std::snprintf(label, sizeof label, "records %016llx", static_cast<unsigned long long>(hash.value()));
+    state.SetLabel(label);
     const std::size_t peak = benchsupport::peakRssBytes();
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(program.lines.size()));
-    state.counters["text_MB"] = static_cast<double>(rssWithText - rssBeforeText) / 1e6;
+    state.counters["text_MB"] = static_cast<double>(program.text.size()) / 1e6;
     state.counters["records_MB"] = static_cast<double>(recordBytes) / 1e6;
     state.counters["peak_beyond_text_MB"] = static_cast<double>(peak > rssWithText ? peak - rssWithText : 0) / 1e6;
     state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1e6;
