@@ -1,6 +1,8 @@
 // Keystrokes in a 5-million-line program: Backspace at a line start (joins two lines),
 // Enter (splits one) and a paste of 1000 lines, each in the middle of the program. No
-// keystroke may cost time in proportion to the program's length.
+// keystroke may cost time in proportion to the program's length. Keys that lengthen a
+// line move on to fresh lines, so each repetition meets lines of the program's own length
+// instead of one line grown by every key before it.
 
 #include "cam_program.h"
 #include "support/bench_support.h"
@@ -38,11 +40,22 @@ void placeCaret(editor::CTextEditor& editor, editor::TextPosition at)
     editor.EndTypingRun();
 }
 
+// Lines the lengthening keys walk through before they start over (a second pass meets
+// lines one key longer).
+constexpr int kFreshLineSpan = 1'000'000;
+// Characters typed on one line before the caret moves to the next, as a word is typed.
+constexpr int kCharactersPerLine = 32;
+
 void BM_BackspaceAtLineStart(benchmark::State& state)
 {
     editor::CTextEditor& editor = bigProgram();
+    // A join at line n leaves line n the next unjoined one: each key, in every
+    // repetition, joins two lines of the program as loaded.
+    static const int first = editor.GetLineCount() / 4;
+    static const int span = std::min(kFreshLineSpan, editor.GetLineCount() / 4);
+    static int step = 0;
     for (auto _ : state) {
-        placeCaret(editor, {editor.GetLineCount() / 2, -1});
+        placeCaret(editor, {first + step++ % span, -1});
         if (editor.TypeCharacter(8) != editor::CTextEditor::TypeResult::Typed) {
             state.SkipWithError("Backspace did not join the lines");
             break;
@@ -70,8 +83,14 @@ BENCHMARK(BM_Enter)->Unit(benchmark::kMicrosecond);
 void BM_TypeCharacter(benchmark::State& state)
 {
     editor::CTextEditor& editor = bigProgram();
-    placeCaret(editor, {editor.GetLineCount() / 2, -1});
+    static const int first = editor.GetLineCount() / 2;
+    static const int span = std::min(kFreshLineSpan, editor.GetLineCount() / 4);
+    static int typed = 0;  // on over the repetitions: each starts on a fresh line
     for (auto _ : state) {
+        if (typed % kCharactersPerLine == 0) {
+            placeCaret(editor, {first + typed / kCharactersPerLine % span, -1});
+        }
+        ++typed;
         editor.TypeCharacter('X');
     }
 }
