@@ -101,6 +101,17 @@ std::string TakeNextLine(std::string_view buffer, std::size_t& position)
     return line;
 }
 
+std::string_view WithoutFinalLineBreak(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    if (text.ends_with("\r\n")) {
+        text.remove_suffix(2);
+    } else if (text.ends_with('\n') || text.ends_with('\r')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 std::optional<std::string> CopySubstringWithCrLf(std::string_view line, int start, int length)
 {
     return copyRange(line, start, length, true);

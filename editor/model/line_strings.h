@@ -33,6 +33,10 @@ LineSpan NextLineSpan(std::string_view buffer, std::size_t position);
 // The same, with the line's text followed by CR LF; position moves to the span's last.
 std::string TakeNextLine(std::string_view buffer, std::size_t& position);
 
+// Pasted text as it is inserted: up to its first NUL, and without one final line break
+// (CR LF, LF or CR), which ends the text's last line and adds none.
+std::string_view WithoutFinalLineBreak(std::string_view text);
+
 // length bytes of the line from start, then CR LF; nothing when start < 0,
 // start > byte length - 1 or start + length > byte length.
 std::optional<std::string> CopySubstringWithCrLf(std::string_view line, int start, int length);

@@ -1,6 +1,7 @@
 // The edit commands: delete, paste, select all and the selected text for copy and cut.
 
 #include "editor/model/gbk_caret.h"
+#include "editor/model/line_strings.h"
 #include "editor/model/text_editor.h"
 
 #include <algorithm>
@@ -10,18 +11,6 @@
 
 namespace editor {
 namespace {
-
-// A final line break of clipboard text ends its last line and adds none.
-std::string_view withoutFinalLineBreak(std::string_view text)
-{
-    text = text.substr(0, text.find('\0'));
-    if (text.ends_with("\r\n")) {
-        text.remove_suffix(2);
-    } else if (text.ends_with('\n') || text.ends_with('\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 // Pastes from this size on get a buffer made ready (a page: smaller ones meet at most one
 // fresh page), up to a megabyte (a larger one would keep that much memory aside and take
@@ -211,7 +200,7 @@ bool CTextEditor::Paste(std::string text, TextError* error)
     if (!m_text.IsValidPosition(anchor)) {
         return false;
     }
-    const std::string_view inserted = withoutFinalLineBreak(text);
+    const std::string_view inserted = WithoutFinalLineBreak(text);
     TextPosition end = anchor;
     if (!inserted.empty()) {
         const int linesBefore = m_text.GetLineCount();

@@ -3,23 +3,13 @@
 #include "editor/model/text_editor.h"
 
 #include "editor/model/line_batch.h"
+#include "editor/model/line_strings.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace editor {
 namespace {
-
-std::string_view withoutFinalLineBreak(std::string_view text)
-{
-    text = text.substr(0, text.find('\0'));
-    if (text.ends_with("\r\n")) {
-        text.remove_suffix(2);
-    } else if (text.ends_with('\n') || text.ends_with('\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 TextPosition advanced(TextPosition p, std::size_t bytes) { return {p.line, p.column + static_cast<int>(bytes)}; }
 
@@ -197,7 +187,7 @@ bool CTextEditor::Redo()
     case undo_kind::kPaste: {
         // Exactly what the paste inserted: without the text's final line break.
         const auto& range = std::get<EditRangeRecord>(record.data);
-        const std::string_view text = withoutFinalLineBreak(range.text);
+        const std::string_view text = WithoutFinalLineBreak(range.text);
         if (!text.empty()) {
             InsertText(range.first, text);
         }
