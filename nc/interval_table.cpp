@@ -36,15 +36,7 @@ void CIntervalTable::Clear()
     m_used = 0;
 }
 
-IntervalRecord CIntervalTable::GetAt(int position) const
-{
-    if (position < 0 || position >= m_count) {
-        return IntervalRecord{};
-    }
-    return m_records[static_cast<std::size_t>(m_order[static_cast<std::size_t>(position)])];
-}
-
-bool CIntervalTable::Insert(int start, int end, int value, int data)
+bool CIntervalTable::insert(int start, int end, int value, int data)
 {
     if (m_used >= GetCapacity() || start < 0 || end < start) {
         return false;

@@ -34,15 +34,32 @@ public:
     int GetCount() const { return m_count; }
     int GetCapacity() const { return static_cast<int>(m_records.size()); }
     // The record at a position in text order; {-1, -1, -1, -1} outside 0..count-1.
-    IntervalRecord GetAt(int position) const;
+    IntervalRecord GetAt(int position) const
+    {
+        if (position < 0 || position >= m_count) {
+            return IntervalRecord{};
+        }
+        return GetAtUnchecked(position);
+    }
     // Appends [start, end] after removing the trailing intervals that lie inside it.
     // Refused, leaving the table as it was, when every record was used since the last
     // Clear, when the interval is not a valid byte range, or when it overlaps an
     // interval it does not wholly contain.
-    bool Insert(int start, int end, int value, int data);
+    bool Insert(int start, int end, int value, int data)
+    {
+        // The usual case, a word after the last one, without the walk back.
+        if (m_used < GetCapacity() && 0 <= start && start <= end
+            && (m_count == 0 || GetAtUnchecked(m_count - 1).end < start)) {
+            m_order[static_cast<std::size_t>(m_count++)] = m_used;
+            m_records[static_cast<std::size_t>(m_used++)] = IntervalRecord{start, end, value, data};
+            return true;
+        }
+        return insert(start, end, value, data);
+    }
     void RemoveAt(int position);
 
 private:
+    bool insert(int start, int end, int value, int data);
     bool allocate(int capacity, const IntervalRecord& blank);
     const IntervalRecord& GetAtUnchecked(int position) const
     {

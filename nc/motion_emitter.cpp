@@ -12,9 +12,15 @@
 namespace nc {
 namespace {
 
+// v - v is 0 for every finite v and NaN for an infinity or a NaN: one sum tells all,
+// without a branch per value.
 bool allFinite(std::initializer_list<float> values)
 {
-    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+    float zero = 0.0f;
+    for (const float v : values) {
+        zero += v - v;
+    }
+    return zero == 0.0f;
 }
 
 bool isFinite(const PathLine& l)

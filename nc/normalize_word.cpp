@@ -4,44 +4,50 @@
 #include "platform/gbk.h"
 
 namespace nc {
-namespace {
 
-
-}  // namespace
-
-std::size_t NormalizeWordInPlace(char* data, std::size_t size)
+std::size_t NormalizeWordInto(const char* data, std::size_t size, char* out)
 {
-    // Upper-case and drop spaces first, keeping each lead+trail pair whole: a trail
-    // byte may fall in 'a'..'z' and must not change.
-    std::size_t out = 0;
+    // Upper-case and drop spaces, keeping each lead+trail pair whole: a trail byte may
+    // fall in 'a'..'z' and must not change. A '0' goes when the next byte kept is a digit
+    // and it does not continue a number ("10", "1.05"): it waits for that byte, and is
+    // judged against the last byte written, which is what is left before it once the
+    // zeros before it are gone.
+    std::size_t n = 0;
+    bool zeroWaits = false;
+    auto put = [&](char c) {
+        if (zeroWaits) {
+            zeroWaits = false;
+            const bool drop = isDigit(c) && (n == 0 || (!isDigit(out[n - 1]) && out[n - 1] != '.'));
+            if (!drop) {
+                out[n++] = '0';
+            }
+        }
+        if (c == '0') {
+            zeroWaits = true;
+        } else {
+            out[n++] = c;
+        }
+    };
     for (std::size_t i = 0; i < size; ++i) {
         const char c = data[i];
         if (platform::isGbkLeadByte(static_cast<unsigned char>(c)) && i + 1 < size) {
-            data[out++] = c;
-            data[out++] = data[++i];
+            put(c);
+            ++i;
+            put(data[i]);  // as it is
             continue;
         }
         if (c == ' ') {
             continue;
         }
-        data[out++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        put((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
     }
-
-    // A '0' goes when a digit follows and it does not continue a number ("10", "1.05").
-    // Comparing with the last byte kept is the same as looking again at the position
-    // after a deletion.
-    const std::size_t length = out;
-    out = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const char c = data[i];
-        if (c == '0' && i + 1 < length && isDigit(data[i + 1])
-            && (out == 0 || (!isDigit(data[out - 1]) && data[out - 1] != '.'))) {
-            continue;
-        }
-        data[out++] = c;
+    if (zeroWaits) {
+        out[n++] = '0';
     }
-    return out;
+    return n;
 }
+
+std::size_t NormalizeWordInPlace(char* data, std::size_t size) { return NormalizeWordInto(data, size, data); }
 
 std::string NormalizeWord(std::string_view text)
 {

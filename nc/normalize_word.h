@@ -13,6 +13,9 @@ namespace nc {
 // Rewrites size bytes at data in place and returns the new length (never longer). One
 // pass, no allocation: the interpreter applies it to every program line.
 std::size_t NormalizeWordInPlace(char* data, std::size_t size);
+// The same written to out (room for size bytes; out may be data): a line is copied and
+// normalised in one pass.
+std::size_t NormalizeWordInto(const char* data, std::size_t size, char* out);
 
 std::string NormalizeWord(std::string_view text);
 

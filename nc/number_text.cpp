@@ -34,16 +34,12 @@ std::optional<float> ParseLeadingFloat(std::string_view text)
     if (!digits) {
         return 0.0f;
     }
-    // Up to 15 digits both the digits and the power of ten are exact in a double, so
-    // one division rounds as the full conversion does.
     {
-        static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                             1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         std::uint64_t mantissa = 0;
         int count = 0;
         int fraction = 0;
         bool afterPoint = false;
-        for (std::size_t k = begin; k < i && count <= 15; ++k) {
+        for (std::size_t k = begin; k < i && count <= kShortDecimalDigits; ++k) {
             if (text[k] == '.') {
                 afterPoint = true;
                 continue;
@@ -52,9 +48,8 @@ std::optional<float> ParseLeadingFloat(std::string_view text)
             count += mantissa != 0 ? 1 : 0;
             fraction += afterPoint ? 1 : 0;
         }
-        if (count <= 15 && fraction <= 15) {
-            const float f = static_cast<float>(static_cast<double>(mantissa) / kPowers[fraction]);
-            return negative ? -f : f;
+        if (count <= kShortDecimalDigits && fraction <= kShortDecimalDigits) {
+            return ShortDecimalValue(mantissa, fraction, negative);
         }
     }
     double value = 0.0;

@@ -6,6 +6,8 @@
 #include "nc/run_pacer.h"
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 namespace nc {
@@ -28,6 +30,11 @@ TableDrivenPass::TableDrivenPass(const ControllerModel& model, MotionEmitter& em
     : m_model(model), m_words(model), m_emitter(emitter), m_transform(transform), m_Values(values),
       m_settings(settings), m_pi(pi)
 {
+    for (const std::string* marker : {&model.programStart, &model.programEnd, &model.commentStart, &model.commentEnd}) {
+        if (!marker->empty()) {
+            m_markerEnds[static_cast<unsigned char>(marker->back())] = true;
+        }
+    }
 }
 
 void TableDrivenPass::resetModes()
@@ -66,9 +73,10 @@ bool TableDrivenPass::prepareLine(std::string_view text)
     }
     char* buf = m_buffer.data();
     std::size_t n = text.size();
-    text.copy(buf, n);
-    if (!m_model.exactMatch) {
-        n = NormalizeWordInPlace(buf, n);
+    if (m_model.exactMatch) {
+        text.copy(buf, n);
+    } else {
+        n = NormalizeWordInto(text.data(), n, buf);
     }
     buf[n] = '\r';
     buf[n + 1] = '\n';
@@ -110,7 +118,7 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords()
             break;  // the line end itself is never a word
         }
         const std::string_view prefix(buf, static_cast<std::size_t>(end));
-        if (!(end == 1 && buf[0] == ' ')) {
+        if (m_markerEnds[static_cast<unsigned char>(buf[end - 1])] && !(end == 1 && buf[0] == ' ')) {
             if (m_started && endsWith(prefix, m_model.programEnd)) {
                 m_ended = true;
             }
@@ -157,16 +165,38 @@ bool TableDrivenPass::readNumber(int offset, float& value) const
         return false;
     }
     const int start = i;
+    const bool negative = buf[i] == '-';
     if (buf[i] == '+' || buf[i] == '-') {
         ++i;
     }
+    // The word's digits are read as they are found; a word the short form does not fit
+    // (a second point, too many digits) is read again by ParseLeadingFloat.
+    std::uint64_t mantissa = 0;
+    int count = 0;
+    int fraction = 0;
+    bool afterPoint = false;
+    bool shortForm = true;
     bool digits = false;
-    while (i < m_length && (isDigit(buf[i]) || buf[i] == '.')) {
-        digits = digits || isDigit(buf[i]);
-        ++i;
+    for (; i < m_length; ++i) {
+        const char c = buf[i];
+        if (isDigit(c)) {
+            digits = true;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            count += mantissa != 0 ? 1 : 0;
+            fraction += afterPoint ? 1 : 0;
+        } else if (c == '.') {
+            shortForm = shortForm && !afterPoint;
+            afterPoint = true;
+        } else {
+            break;
+        }
     }
     if (!digits) {
         return false;
+    }
+    if (shortForm && count <= kShortDecimalDigits && fraction <= kShortDecimalDigits) {
+        value = ShortDecimalValue(mantissa, fraction, negative);
+        return true;
     }
     const std::optional<float> v = ParseLeadingFloat(std::string_view(buf + start, static_cast<std::size_t>(i - start)));
     if (!v) {

@@ -63,6 +63,10 @@ private:
     const RunSettings& m_settings;
     double m_pi;
 
+    // The last bytes of the program and comment markers: a token ending otherwise
+    // meets none of them.
+    std::array<bool, 256> m_markerEnds{};
+
     // Working buffers, sized once per run.
     std::string m_buffer;
     int m_length = 0;

@@ -1,20 +1,12 @@
 #include "nc/word_table.h"
 
 #include "nc/byte_scan.h"
+
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
 namespace nc {
-namespace {
-
-std::size_t lastTwo(std::string_view text)
-{
-    return static_cast<std::size_t>(static_cast<unsigned char>(text[text.size() - 2])) << 8
-           | static_cast<unsigned char>(text.back());
-}
-
-
-}  // namespace
 
 WordTable::WordTable(const ControllerModel& model) : m_model(model)
 {
@@ -30,7 +22,8 @@ WordTable::WordTable(const ControllerModel& model) : m_model(model)
         m_codeGroup[r] = it->second;
         const std::string& code = ins[r].code;
         if (code.size() == 1) {
-            m_oneByteInstructions[static_cast<unsigned char>(code[0])].push_back(static_cast<int>(r));
+            m_oneByteInstructions[static_cast<unsigned char>(code[0])].push_back({code, static_cast<int>(r)});
+            m_endsShortWord[static_cast<unsigned char>(code[0])] = true;
         } else if (code.size() > 1) {
             if (m_instructionsByLastTwo.empty()) {
                 m_instructionsByLastTwo.assign(65536, 0);
@@ -41,19 +34,31 @@ WordTable::WordTable(const ControllerModel& model) : m_model(model)
                 slot = static_cast<std::uint16_t>(m_lists.size());
             }
             if (slot != 0) {
-                m_lists[slot - 1u].push_back(static_cast<int>(r));
+                m_lists[slot - 1u].push_back({code, static_cast<int>(r)});
+                const std::size_t pair = lastTwo(code);
+                m_longCodeEnds[pair / 64] |= std::uint64_t{1} << (pair % 64);
             }
         }
         if (m_rapidRow < 0 && ins[r].function == kFnRapid) {
             m_rapidRow = static_cast<int>(r);
         }
     }
+    // The entries' flags need the rapid row and the code groups, known only now.
+    auto completeEntries = [this](std::vector<CodeEntry>& list) {
+        for (CodeEntry& entry : list) {
+            entry = entryOf(entry.row);
+        }
+    };
+    std::for_each(m_lists.begin(), m_lists.end(), completeEntries);
+    std::for_each(m_oneByteInstructions.begin(), m_oneByteInstructions.end(), completeEntries);
     std::unordered_map<std::string_view, int> words;
     m_wordId.resize(adr.size());
     for (std::size_t w = 0; w < adr.size(); ++w) {
         m_wordId[w] = words.try_emplace(adr[w].word, static_cast<int>(words.size())).first->second;
         if (!adr[w].word.empty()) {
-            m_addressesByLastByte[static_cast<unsigned char>(adr[w].word.back())].push_back(static_cast<int>(w));
+            m_addressesByLastByte[static_cast<unsigned char>(adr[w].word.back())].push_back(
+                {adr[w].word, static_cast<int>(w)});
+            m_endsShortWord[static_cast<unsigned char>(adr[w].word.back())] = true;
         }
     }
     m_wordCount = static_cast<int>(words.size());
@@ -93,7 +98,7 @@ WordTable::WordTable(const ControllerModel& model) : m_model(model)
 // row counts only on a line that carries the marker, and once it is taken later rows of
 // the rapid code do not. Address: the first of the longest words. Between the two, the
 // longer wins; at equal length a number after the token makes it an address word.
-WordMatch WordTable::Classify(std::string_view prefix, char next, bool rapidMarkerOnLine) const
+void WordTable::classify(std::string_view prefix, char next, bool rapidMarkerOnLine, WordMatch& match) const
 {
     const unsigned char last = static_cast<unsigned char>(prefix.back());
     const bool rapidExtra = !m_model.rapidExtraCode.empty();
@@ -101,74 +106,60 @@ WordMatch WordTable::Classify(std::string_view prefix, char next, bool rapidMark
     int bestLength = 0;
     bool bestHasLetters = false;
     bool rapidTaken = false;
-    // Longer codes first: a one-byte code can only win when no longer one matches.
-    static const std::vector<int> kNone;
-    const std::vector<int>* lists[2] = {&kNone, &m_oneByteInstructions[last]};
-    if (prefix.size() >= 2 && !m_instructionsByLastTwo.empty()) {
-        if (const std::uint16_t slot = m_instructionsByLastTwo[lastTwo(prefix)]; slot != 0) {
-            lists[0] = &m_lists[slot - 1u];
-        }
-    }
-    for (const std::vector<int>* list : lists) {
-        for (const int r : *list) {
-            const InstructionRow& row = m_model.instructions[static_cast<std::size_t>(r)];
-            if (!endsWith(prefix, row.code)) {
+    auto consider = [&](const std::vector<CodeEntry>& list) {
+        for (const CodeEntry& entry : list) {
+            if (!endsWith(prefix, entry.code)) {
                 continue;
             }
             if (rapidExtra) {
-                if (row.function == kFnRapid && !rapidMarkerOnLine) {
+                if (entry.rapid && !rapidMarkerOnLine) {
                     continue;
                 }
-                if (rapidTaken && HasRapidCode(r)) {
+                if (rapidTaken && entry.rapidCode) {
                     continue;
                 }
             }
-            const int length = static_cast<int>(row.code.size());
-            const bool hasLetters = row.letters.GetCount() > 0;
+            const int length = static_cast<int>(entry.code.size());
             bool take = false;
             if (length > bestLength) {
                 take = true;
             } else if (length == bestLength) {
-                take = (hasLetters && !bestHasLetters) || (!hasLetters && !bestHasLetters);
+                take = (entry.hasLetters && !bestHasLetters) || (!entry.hasLetters && !bestHasLetters);
             }
             if (take) {
-                bestRow = r;
+                bestRow = entry.row;
                 bestLength = length;
-                bestHasLetters = hasLetters;
-                rapidTaken = rapidTaken || row.function == kFnRapid;
+                bestHasLetters = entry.hasLetters;
+                rapidTaken = rapidTaken || entry.rapid;
             }
         }
+    };
+    // Longer codes first: a one-byte code can only win when no longer one matches.
+    if (prefix.size() >= 2 && endsLongCode(prefix)) {
+        consider(m_lists[m_instructionsByLastTwo[lastTwo(prefix)] - 1u]);
     }
+    consider(m_oneByteInstructions[last]);
     int addressRow = -1;
     int addressLength = 0;
-    for (const int w : m_addressesByLastByte[last]) {
-        const std::string& word = m_model.addresses[static_cast<std::size_t>(w)].word;
-        if (static_cast<int>(word.size()) > addressLength && endsWith(prefix, word)) {
-            addressRow = w;
-            addressLength = static_cast<int>(word.size());
+    for (const WordEntry& entry : m_addressesByLastByte[last]) {
+        if (static_cast<int>(entry.word.size()) > addressLength && endsWith(prefix, entry.word)) {
+            addressRow = entry.row;
+            addressLength = static_cast<int>(entry.word.size());
         }
     }
     if (bestLength == 0 && addressLength == 0) {
-        return {};
+        return;
     }
-    if (bestLength > addressLength || (bestLength == addressLength && !isNumberChar(next))) {
-        return {bestRow, true, bestLength};
-    }
-    return {addressRow, false, addressLength};
+    const bool instruction = bestLength > addressLength || (bestLength == addressLength && !isNumberChar(next));
+    match.row = instruction ? bestRow : addressRow;
+    match.instruction = instruction;
+    match.length = instruction ? bestLength : addressLength;
 }
 
-int WordTable::RowTakingLetter(int instructionRow, int scannedAddressRow) const
+WordTable::CodeEntry WordTable::entryOf(int row) const
 {
-    return m_takingRow[static_cast<std::size_t>(m_codeGroup[static_cast<std::size_t>(instructionRow)]) * m_wordCount
-                       + m_wordId[static_cast<std::size_t>(scannedAddressRow)]];
-}
-
-int WordTable::AddressFor(int instructionRow, int scannedAddressRow) const
-{
-    const int row =
-        m_addressRow[static_cast<std::size_t>(m_codeGroup[static_cast<std::size_t>(instructionRow)]) * m_wordCount
-                     + m_wordId[static_cast<std::size_t>(scannedAddressRow)]];
-    return row >= 0 ? row : scannedAddressRow;
+    const InstructionRow& ins = m_model.instructions[static_cast<std::size_t>(row)];
+    return {ins.code, row, ins.letters.GetCount() > 0, ins.function == kFnRapid, HasRapidCode(row)};
 }
 
 int WordTable::PositionalAddress(int instructionRow, int k) const

@@ -25,15 +25,31 @@ public:
     explicit WordTable(const ControllerModel& model);
 
     // The longest instruction code and address word that text ends with, decided as the
-    // definition's dialect needs (see Classify in the .cpp). next is the first byte after
+    // definition's dialect needs (see classify in the .cpp). next is the first byte after
     // the token that is not a space, or 0.
-    WordMatch Classify(std::string_view prefix, char next, bool rapidMarkerOnLine) const;
+    WordMatch Classify(std::string_view prefix, char next, bool rapidMarkerOnLine) const
+    {
+        // Most tokens are numbers that end no code or word: told by two small tables.
+        WordMatch match;
+        const unsigned char last = static_cast<unsigned char>(prefix.back());
+        if (m_endsShortWord[last] || (prefix.size() >= 2 && endsLongCode(prefix))) {
+            classify(prefix, next, rapidMarkerOnLine, match);
+        }
+        return match;
+    }
 
     // The first row of instruction row's code that takes the letter of address row
     // scanned, -1 when none does.
-    int RowTakingLetter(int instructionRow, int scannedAddressRow) const;
+    int RowTakingLetter(int instructionRow, int scannedAddressRow) const
+    {
+        return m_takingRow[cell(instructionRow, scannedAddressRow)];
+    }
     // The address row the letter of scanned means after instruction row's code.
-    int AddressFor(int instructionRow, int scannedAddressRow) const;
+    int AddressFor(int instructionRow, int scannedAddressRow) const
+    {
+        const int row = m_addressRow[cell(instructionRow, scannedAddressRow)];
+        return row >= 0 ? row : scannedAddressRow;
+    }
     // The address row for position k (1-based) of a positional instruction, -1 when none.
     int PositionalAddress(int instructionRow, int k) const;
 
@@ -42,14 +58,51 @@ public:
     bool HasRapidCode(int row) const { return m_rapidRow >= 0 && SameCode(row, m_rapidRow); }
 
 private:
+    // Fills match field by field: a small struct handed back whole was put together in
+    // memory and read back at once, which the processor could not forward.
+    std::size_t cell(int instructionRow, int scannedAddressRow) const
+    {
+        return static_cast<std::size_t>(m_codeGroup[static_cast<std::size_t>(instructionRow)]) * m_wordCount
+               + m_wordId[static_cast<std::size_t>(scannedAddressRow)];
+    }
+    void classify(std::string_view prefix, char next, bool rapidMarkerOnLine, WordMatch& match) const;
+    static std::size_t lastTwo(std::string_view text)
+    {
+        return static_cast<std::size_t>(static_cast<unsigned char>(text[text.size() - 2])) << 8
+               | static_cast<unsigned char>(text.back());
+    }
+    bool endsLongCode(std::string_view prefix) const
+    {
+        const std::size_t pair = lastTwo(prefix);
+        return (m_longCodeEnds[pair / 64] >> (pair % 64) & 1u) != 0;
+    }
+
     const ControllerModel& m_model;
+    // Whether a one-byte code or an address word ends with a byte, and (a bit per byte
+    // pair) whether a code of two bytes or more ends with a pair: what Classify can
+    // match, in a few cache lines.
+    std::array<bool, 256> m_endsShortWord{};
+    std::array<std::uint64_t, 65536 / 64> m_longCodeEnds{};
+    // What classify reads of a row, in a few bytes and in the order it is tried.
+    struct CodeEntry {
+        std::string_view code;  // the row's code, in the model
+        int row;
+        bool hasLetters;
+        bool rapid;      // a rapid row
+        bool rapidCode;  // a row of the rapid row's code
+    };
+    struct WordEntry {
+        std::string_view word;  // the row's word, in the model
+        int row;
+    };
+    CodeEntry entryOf(int row) const;
     // Instruction rows by their last two bytes (codes of two bytes or more; 0 means
     // none, else 1 + an index into m_lists) and one-byte codes by their byte, so that a
     // number token rarely meets a code to compare.
     std::vector<std::uint16_t> m_instructionsByLastTwo;
-    std::array<std::vector<int>, 256> m_oneByteInstructions;
-    std::vector<std::vector<int>> m_lists;
-    std::array<std::vector<int>, 256> m_addressesByLastByte;
+    std::array<std::vector<CodeEntry>, 256> m_oneByteInstructions;
+    std::vector<std::vector<CodeEntry>> m_lists;
+    std::array<std::vector<WordEntry>, 256> m_addressesByLastByte;
     std::vector<int> m_codeGroup;   // per instruction row: index of its distinct code
     std::vector<int> m_groupFirstRow;
     std::vector<int> m_wordId;      // per address row: index of its distinct word

@@ -27,13 +27,31 @@ INSTANTIATE_TEST_SUITE_P(Words, NormalizeWordTest,
                                            Case{"G00", "G0"}, Case{"X-005", "X-5"}, Case{"100", "100"},
                                            Case{"g01 x 05.0", "G1X5.0"}, Case{"X 0 5", "X5"},
                                            Case{"G81,G082", "G81,G82"}, Case{"0", "0"}, Case{"", ""},
-                                           Case{"007", "7"}, Case{"x.05", "X.05"}));
+                                           Case{"007", "7"}, Case{"x.05", "X.05"}, Case{"X00", "X0"},
+                                           Case{"X0 0 7", "X7"}, Case{"1 0", "10"}, Case{"G0 .5", "G0.5"}));
 
 TEST(NormalizeWordGbk, LeavesTwoByteCharactersWhole)
 {
     // The trail byte of this character is 'z' (0x7A); upper-casing it would corrupt it.
     const std::string text = std::string("g01 ") + "\x81\x7a" + " x05";
     EXPECT_EQ(nc::NormalizeWord(text), std::string("G1") + "\x81\x7a" + "X5");
+}
+
+TEST(NormalizeWordGbk, ZeroAfterALeadByteIsJudgedLikeAnyOther)
+{
+    // A lead byte before a digit takes that digit as its trail: the pair is kept whole,
+    // and its '0' still goes before another digit.
+    EXPECT_EQ(nc::NormalizeWord("\x81" "05"), "\x81" "5");
+    EXPECT_EQ(nc::NormalizeWord("\x81" "0"), "\x81" "0");
+}
+
+TEST(NormalizeWordInto, CopiesALineInOnePass)
+{
+    const std::string line = "n0010 g01 x-05 y0.5\r\n";
+    char out[32] = {};
+    const std::size_t length = nc::NormalizeWordInto(line.data(), line.size(), out);
+    EXPECT_EQ(std::string(out, length), "N10G1X-5Y0.5\r\n");
+    EXPECT_EQ(line, "n0010 g01 x-05 y0.5\r\n");
 }
 
 TEST(NormalizeWordInPlace, WorksInTheCallersBuffer)
