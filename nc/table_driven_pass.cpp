@@ -101,6 +101,11 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords()
 {
     const char* buf = m_buffer.data();
     const int n = m_length;
+    // The markers change what is read only where a token ends with a marker's last byte.
+    if (m_ended && !m_model.programEnd.empty()) {
+        return LineEnd::ProgramEnded;
+    }
+    bool listening = isListening();
     int pos = 0;
     while (pos < n) {
         int end = pos;
@@ -130,11 +135,12 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords()
             } else if (m_commentOpen && endsWith(prefix, m_model.commentEnd)) {
                 m_commentOpen = false;
             }
+            if (m_ended && !m_model.programEnd.empty()) {
+                return LineEnd::ProgramEnded;
+            }
+            listening = isListening();
         }
-        if (m_ended && !m_model.programEnd.empty()) {
-            return LineEnd::ProgramEnded;
-        }
-        if (!m_started || (m_commentOpen && !m_model.commentStart.empty())) {
+        if (!listening) {
             pos = end;
             continue;
         }

@@ -41,6 +41,8 @@ private:
     bool prepareLine(std::string_view text);
     // The word scan with the program and comment markers; ProgramEnded at the end marker.
     LineEnd scanWords();
+    // Whether words count: after the start marker and outside a comment.
+    bool isListening() const { return m_started && !(m_commentOpen && !m_model.commentStart.empty()); }
     bool applyWords(int& modalRow);
     bool applyWord(int offset, int& contextRow, int scannedRow);
     bool applyValue(const AddressRow& row, int offset);

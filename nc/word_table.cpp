@@ -35,8 +35,11 @@ WordTable::WordTable(const ControllerModel& model) : m_model(model)
             }
             if (slot != 0) {
                 m_lists[slot - 1u].push_back({code, static_cast<int>(r)});
-                const std::size_t pair = lastTwo(code);
-                m_longCodeEnds[pair / 64] |= std::uint64_t{1} << (pair % 64);
+                if (code.size() == 2) {
+                    setBit(m_twoByteCodes, lastTwo(code));
+                } else {
+                    setBit(m_longerCodeEnds, lastThree(code));
+                }
             }
         }
         if (m_rapidRow < 0 && ins[r].function == kFnRapid) {
@@ -62,6 +65,13 @@ WordTable::WordTable(const ControllerModel& model) : m_model(model)
         }
     }
     m_wordCount = static_cast<int>(words.size());
+    for (std::size_t b = 0; b < m_soleWord.size(); ++b) {
+        const auto& candidates = m_addressesByLastByte[b];
+        const bool oneByteWords = std::all_of(candidates.begin(), candidates.end(),
+                                              [](const WordEntry& e) { return e.word.size() == 1; });
+        m_soleWord[b] =
+            !candidates.empty() && oneByteWords && m_oneByteInstructions[b].empty() ? candidates.front().row : -1;
+    }
 
     const std::size_t cells = m_groupFirstRow.size() * static_cast<std::size_t>(m_wordCount);
     m_takingRow.assign(cells, -1);
@@ -135,8 +145,10 @@ void WordTable::classify(std::string_view prefix, char next, bool rapidMarkerOnL
         }
     };
     // Longer codes first: a one-byte code can only win when no longer one matches.
-    if (prefix.size() >= 2 && endsLongCode(prefix)) {
-        consider(m_lists[m_instructionsByLastTwo[lastTwo(prefix)] - 1u]);
+    if (prefix.size() >= 2 && !m_instructionsByLastTwo.empty()) {
+        if (const std::uint16_t slot = m_instructionsByLastTwo[lastTwo(prefix)]; slot != 0) {
+            consider(m_lists[slot - 1u]);
+        }
     }
     consider(m_oneByteInstructions[last]);
     int addressRow = -1;

@@ -29,10 +29,15 @@ public:
     // the token that is not a space, or 0.
     WordMatch Classify(std::string_view prefix, char next, bool rapidMarkerOnLine) const
     {
-        // Most tokens are numbers that end no code or word: told by two small tables.
+        // Most tokens are numbers that end no code or word, or a letter that is only an
+        // address word: both told by small tables.
         WordMatch match;
         const unsigned char last = static_cast<unsigned char>(prefix.back());
-        if (m_endsShortWord[last] || (prefix.size() >= 2 && endsLongCode(prefix))) {
+        const bool code = endsLongCode(prefix);
+        if (!code && m_soleWord[last] >= 0) {
+            match.row = m_soleWord[last];
+            match.length = 1;
+        } else if (code || m_endsShortWord[last]) {
             classify(prefix, next, rapidMarkerOnLine, match);
         }
         return match;
@@ -58,31 +63,52 @@ public:
     bool HasRapidCode(int row) const { return m_rapidRow >= 0 && SameCode(row, m_rapidRow); }
 
 private:
-    // Fills match field by field: a small struct handed back whole was put together in
-    // memory and read back at once, which the processor could not forward.
     std::size_t cell(int instructionRow, int scannedAddressRow) const
     {
         return static_cast<std::size_t>(m_codeGroup[static_cast<std::size_t>(instructionRow)]) * m_wordCount
                + m_wordId[static_cast<std::size_t>(scannedAddressRow)];
     }
+    // Fills match field by field: a small struct handed back whole was put together in
+    // memory and read back at once, which the processor could not forward.
     void classify(std::string_view prefix, char next, bool rapidMarkerOnLine, WordMatch& match) const;
     static std::size_t lastTwo(std::string_view text)
     {
         return static_cast<std::size_t>(static_cast<unsigned char>(text[text.size() - 2])) << 8
                | static_cast<unsigned char>(text.back());
     }
+    static std::size_t lastThree(std::string_view text)
+    {
+        const auto byte = [&text](std::size_t back) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(text[text.size() - back]));
+        };
+        return ((byte(3) << 16 | byte(2) << 8 | byte(1)) * 0x9E3779B1u) >> 16;
+    }
+    static bool bit(const std::array<std::uint64_t, 1024>& bits, std::size_t at)
+    {
+        return (bits[at / 64] >> (at % 64) & 1u) != 0;
+    }
+    static void setBit(std::array<std::uint64_t, 1024>& bits, std::size_t at)
+    {
+        bits[at / 64] |= std::uint64_t{1} << (at % 64);
+    }
+    // Whether a code of two bytes or more may end text: never false when one does.
     bool endsLongCode(std::string_view prefix) const
     {
-        const std::size_t pair = lastTwo(prefix);
-        return (m_longCodeEnds[pair / 64] >> (pair % 64) & 1u) != 0;
+        return (prefix.size() >= 2 && bit(m_twoByteCodes, lastTwo(prefix)))
+               || (prefix.size() >= 3 && bit(m_longerCodeEnds, lastThree(prefix)));
     }
 
     const ControllerModel& m_model;
-    // Whether a one-byte code or an address word ends with a byte, and (a bit per byte
-    // pair) whether a code of two bytes or more ends with a pair: what Classify can
-    // match, in a few cache lines.
+    // Whether a one-byte code or an address word ends with a byte: with the bits below,
+    // what Classify can match, in a few cache lines.
     std::array<bool, 256> m_endsShortWord{};
-    std::array<std::uint64_t, 65536 / 64> m_longCodeEnds{};
+    // A bit per byte pair that a two-byte code is, and per hash of the last three bytes
+    // of the longer codes.
+    std::array<std::uint64_t, 1024> m_twoByteCodes{};
+    std::array<std::uint64_t, 1024> m_longerCodeEnds{};
+    // Per byte: the address row of the one-byte word it is, when no code of one byte and
+    // no longer word ends with it (-1 otherwise); such a token is that word.
+    std::array<int, 256> m_soleWord{};
     // What classify reads of a row, in a few bytes and in the order it is tried.
     struct CodeEntry {
         std::string_view code;  // the row's code, in the model
