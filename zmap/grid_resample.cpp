@@ -2,13 +2,29 @@
 
 #include "zmap/stock_grid.h"
 
+#include "platform/usable_cores.h"
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <exception>
+#include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 namespace zmap {
 
 namespace {
+
+// No more threads than this, and none for fewer nodes than this each: the new rows are
+// written once, at the speed of first touching fresh memory, and more threads than this
+// waited on each other's page faults (and on a busy machine, for cores) more than they
+// gained; a thread costs tens of microseconds to start, a node a few nanoseconds. Rows
+// are handed out in runs of about kNodesPerRun nodes.
+constexpr long long kMostResamplers = 4;
+constexpr long long kNodesPerResampler = 1 << 16;
+constexpr int kNodesPerRun = 1 << 14;
 
 // Where a new node falls among the old ones along one axis: the old node at or before it,
 // the one after it, and how far between the two it lies (0..1).
@@ -79,23 +95,52 @@ bool resampleHeights(const HeightRows& source, float oldCell, const GridBox& box
         return false;
     }
     // All new rows first: running out of memory half way must leave the old grid whole.
-    if (!target.allocate(columns, rows, 0.0f, allocator)) {
+    // They are not filled here: every node is written below.
+    if (!target.allocateUnfilled(columns, rows, allocator)) {
         target.clear();
         return false;
     }
     const std::vector<Bracket> across = brackets(columns, oldColumns, box.minX, box.maxX, newCell, oldCell);
     const std::vector<Bracket> along = brackets(rows, oldRows, box.minY, box.maxY, newCell, oldCell);
     const float wall = 10.0f * newCell;
-    for (int j = 0; j < rows; ++j) {
-        const Bracket& b = along[static_cast<std::size_t>(j)];
-        const float* low = source.row(b.before);
-        const float* high = source.row(b.after);
-        float* out = target.row(j);
-        for (int k = 0; k < columns; ++k) {
-            const Bracket& g = across[static_cast<std::size_t>(k)];
-            out[k] = interpolate(low[g.before], low[g.after], high[g.before], high[g.after], g.share, b.share, wall);
+    auto fillRows = [&](int first, int end) {
+        for (int j = first; j < end; ++j) {
+            const Bracket& b = along[static_cast<std::size_t>(j)];
+            const float* low = source.row(b.before);
+            const float* high = source.row(b.after);
+            float* out = target.row(j);
+            for (int k = 0; k < columns; ++k) {
+                const Bracket& g = across[static_cast<std::size_t>(k)];
+                out[k] = interpolate(low[g.before], low[g.after], high[g.before], high[g.after], g.share, b.share,
+                                     wall);
+            }
         }
+    };
+    // Each new node depends only on the old grid: the rows go in small runs to whoever
+    // asks next, the caller's thread and helpers on the other usable cores, so that a
+    // helper the system starts late (a busy machine) leaves its rows to the others.
+    const long long nodes = static_cast<long long>(rows) * columns;
+    const int cores = static_cast<int>(std::min<long long>(
+        {static_cast<long long>(platform::usableCores()), kMostResamplers, std::max(1LL, nodes / kNodesPerResampler)}));
+    const int runRows = std::max(1, static_cast<int>(kNodesPerRun / std::max(columns, 1)));
+    std::atomic<int> nextRow{0};
+    auto takeRuns = [&] {
+        for (int first = nextRow.fetch_add(runRows); first < rows; first = nextRow.fetch_add(runRows)) {
+            fillRows(first, std::min(first + runRows, rows));
+        }
+    };
+    std::vector<std::jthread> helpers;
+    try {
+        helpers.reserve(static_cast<std::size_t>(cores - 1));
+        for (int index = 1; index < cores; ++index) {
+            helpers.emplace_back(takeRuns);
+            ::pthread_setname_np(helpers.back().native_handle(), kResamplerName);
+        }
+    } catch (const std::exception&) {
+        // Fewer helpers: the caller's thread takes what they would have.
     }
+    takeRuns();
+    helpers.clear();  // joins them
     return true;
 }
 

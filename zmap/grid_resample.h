@@ -9,11 +9,15 @@ struct GridBox {
     float minX, maxX, minY, maxY;
 };
 
+// The name of the threads that share a resampling with the caller's.
+inline constexpr char kResamplerName[] = "zmap-resample";
+
 // Fills target, a grid over box at newCell, from source, a grid over the same box at
 // oldCell. Each new node takes the plane through the old triangle around it, except
 // across a step higher than ten new cells (a wall), where it takes the old node on its
 // side that it lies nearer to. Every new row is made before anything is written; false
-// (target left empty) when a row cannot be had.
+// (target left empty) when a row cannot be had. The rows are filled on the usable cores;
+// the call returns when all are.
 bool resampleHeights(const HeightRows& source, float oldCell, const GridBox& box, float newCell,
                      IRowAllocator& allocator, HeightRows& target);
 

@@ -1,13 +1,49 @@
 #include "zmap/height_rows.h"
 
+#include "platform/large_block.h"
+
 #include <algorithm>
+#include <limits>
 #include <new>
+#include <utility>
 
 namespace zmap {
 
 std::unique_ptr<float[]> HeapRowAllocator::allocate(std::size_t count)
 {
     return std::unique_ptr<float[]>(new (std::nothrow) float[count]);
+}
+
+RowBlock HeapRowAllocator::allocateRows(std::size_t count, std::size_t rows)
+{
+    if (count == 0 || rows > std::numeric_limits<std::size_t>::max() / sizeof(float) / count) {
+        return {};
+    }
+    std::size_t mapped = 0;
+    void* data = platform::mapBlock(count * rows * sizeof(float), platform::BlockRounding::HugePages, mapped);
+    return data != nullptr ? RowBlock(static_cast<float*>(data), mapped) : RowBlock();
+}
+
+RowBlock::~RowBlock()
+{
+    if (m_data != nullptr) {
+        platform::unmapBlock(m_data, m_mapped);
+    }
+}
+
+RowBlock::RowBlock(RowBlock&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_mapped(std::exchange(other.m_mapped, 0))
+{
+}
+
+RowBlock& RowBlock::operator=(RowBlock&& other) noexcept
+{
+    if (this != &other) {
+        RowBlock gone(std::move(*this));
+        m_data = std::exchange(other.m_data, nullptr);
+        m_mapped = std::exchange(other.m_mapped, 0);
+    }
+    return *this;
 }
 
 IRowAllocator& defaultRowAllocator()
@@ -35,16 +71,33 @@ bool HeightRows::reserveSlots(int columnCount, int rowCount)
 
 bool HeightRows::allocate(int columnCount, int rowCount, float fill, IRowAllocator& allocator)
 {
+    const bool made = allocateUnfilled(columnCount, rowCount, allocator);
+    for (float* row : m_pointers) {
+        if (row != nullptr) {
+            std::fill_n(row, static_cast<std::size_t>(m_columns), fill);
+        }
+    }
+    return made;
+}
+
+bool HeightRows::allocateUnfilled(int columnCount, int rowCount, IRowAllocator& allocator)
+{
     if (!reserveSlots(columnCount, rowCount)) {
         return false;
     }
     const auto columns = static_cast<std::size_t>(columnCount);
+    m_block = allocator.allocateRows(columns, static_cast<std::size_t>(rowCount));
+    if (m_block) {
+        for (std::size_t r = 0; r < m_pointers.size(); ++r) {
+            m_pointers[r] = m_block.data() + r * columns;
+        }
+        return true;
+    }
     for (int r = 0; r < rowCount; ++r) {
         auto data = allocator.allocate(columns);
         if (!data) {
             return false;
         }
-        std::fill_n(data.get(), columns, fill);
         adopt(r, std::move(data));
     }
     return true;
@@ -66,6 +119,7 @@ void HeightRows::release(int row)
 
 void HeightRows::clear()
 {
+    m_block = RowBlock();
     m_owned.clear();
     m_owned.shrink_to_fit();
     m_pointers.clear();

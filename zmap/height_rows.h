@@ -8,9 +8,10 @@
 
 namespace zmap {
 
-// A grid of heights stored row by row (rows follow y, columns follow x). Each row is its
-// own block so that a grid far larger than any contiguous block can still be held, and
-// so that resampling can replace rows one by one. Kernels work through rows().
+// A grid of heights stored row by row (rows follow y, columns follow x), reached through
+// one pointer per row. The rows lie side by side in one block where the allocator gives
+// one, else each row is its own block (a source that gives rows one at a time, a grid
+// assembled row by row). Kernels work through rows().
 class HeightRows {
 public:
     HeightRows() = default;
@@ -20,10 +21,14 @@ public:
     // Makes rowCount rows of columnCount floats, every one set to fill. When a row cannot
     // be had the rows made so far stay (the rest are null) and false is returned.
     bool allocate(int columnCount, int rowCount, float fill, IRowAllocator& allocator);
+    // The same without setting the floats (for a caller that writes every one); in one
+    // block when the allocator gives one.
+    bool allocateUnfilled(int columnCount, int rowCount, IRowAllocator& allocator);
 
     // Takes a row that was filled elsewhere (resampling); index must be below rowCount().
     void adopt(int row, std::unique_ptr<float[]> data);
-    // Gives a row up early (resampling frees old rows nobody will read again).
+    // Gives a row up early (resampling frees old rows nobody will read again); a row in
+    // the grid's block goes with the block.
     void release(int row);
 
     void clear();
@@ -41,6 +46,7 @@ public:
 
 private:
     int m_columns = 0;
+    RowBlock m_block;
     std::vector<std::unique_ptr<float[]>> m_owned;
     std::vector<float*> m_pointers;
 };

@@ -220,7 +220,15 @@ void BM_CutThreePrograms(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * moves / 3 * 3));
     const double resampled = static_cast<double>((model.resampleTime() - resampledBefore).count());
     state.counters["resample_share_pct"] = cutting.count() > 0 ? 100.0 * resampled / static_cast<double>(cutting.count()) : 0.0;
-    state.counters["resample_ms"] = resampled / 1e6 / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    const double runs = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["resample_ms"] = resampled / 1e6 / runs;
+    // The reference: the same cut with its resampling taken out.
+    state.counters["cut_without_resample_ms"] = (static_cast<double>(cutting.count()) - resampled) / 1e6 / runs;
+    // The grid the cut leaves, to compare builds by.
+    char label[32];
+    const auto hash = static_cast<unsigned long long>(zmaptest::gridHash(model.m_Heights, model.m_Cols, model.m_Rows));
+    std::snprintf(label, sizeof label, "grid %016llx", hash);
+    state.SetLabel(label);
     state.counters["peak_rss_MB"] = static_cast<double>(benchsupport::peakRssBytes()) / 1048576.0;
 }
 BENCHMARK(BM_CutThreePrograms)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,69 @@
+#include "zmap/grid_resample.h"
+#include "zmap/height_rows.h"
+
+#include "tests/zmap/rationed_allocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// A grid of side 60 at cell 0.1 with a slope, a bump and a wall, so that every case of
+// the interpolation is met.
+zmap::HeightRows slopedGrid(int nodes)
+{
+    zmaptest::RationedAllocator rows(nodes);
+    zmap::HeightRows grid;
+    EXPECT_TRUE(grid.allocate(nodes, nodes, 0.0f, rows));
+    for (int j = 0; j < nodes; ++j) {
+        for (int k = 0; k < nodes; ++k) {
+            const float wall = k > nodes / 2 ? -20.0f : 0.0f;
+            grid.row(j)[k] = 0.01f * static_cast<float>(j) - 0.02f * static_cast<float>(k)
+                             + std::sin(0.05f * static_cast<float>(j * k)) + wall;
+        }
+    }
+    return grid;
+}
+
+bool sameBits(const zmap::HeightRows& a, const zmap::HeightRows& b)
+{
+    if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount()) {
+        return false;
+    }
+    for (int j = 0; j < a.rowCount(); ++j) {
+        if (std::memcmp(a.row(j), b.row(j), sizeof(float) * static_cast<std::size_t>(a.columnCount())) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The heap gives the new grid in one block, filled on several threads; a source that gives
+// rows one at a time gets them so. Both must hold the same nodes to the bit.
+TEST(GridResample, OneBlockOnSeveralThreadsMatchesRowByRow)
+{
+    constexpr int kOldNodes = 601;
+    const zmap::HeightRows source = slopedGrid(kOldNodes);
+    const zmap::GridBox box{0.0f, 60.0f, 0.0f, 60.0f};
+    zmap::HeightRows inBlock;
+    ASSERT_TRUE(zmap::resampleHeights(source, 0.1f, box, 0.07f, zmap::defaultRowAllocator(), inBlock));
+    zmaptest::RationedAllocator oneByOne(1 << 20);
+    zmap::HeightRows byRow;
+    ASSERT_TRUE(zmap::resampleHeights(source, 0.1f, box, 0.07f, oneByOne, byRow));
+    ASSERT_TRUE(inBlock.complete());
+    EXPECT_GT(inBlock.rowCount(), kOldNodes);
+    EXPECT_TRUE(sameBits(inBlock, byRow));
+}
+
+TEST(GridResample, ARowThatCannotBeHadLeavesNoGrid)
+{
+    const zmap::HeightRows source = slopedGrid(101);
+    zmaptest::RationedAllocator fewRows(20);
+    zmap::HeightRows target;
+    EXPECT_FALSE(zmap::resampleHeights(source, 0.1f, {0.0f, 10.0f, 0.0f, 10.0f}, 0.05f, fewRows, target));
+    EXPECT_TRUE(target.empty());
+}
+
+}  // namespace
