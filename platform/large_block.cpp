@@ -80,6 +80,16 @@ void* mapReadyBlock(std::size_t bytes, std::size_t& mapped)
 
 void unmapBlock(void* data, std::size_t mapped) { ::munmap(data, mapped); }
 
+void adviseHugePagesWithin(void* data, std::size_t bytes)
+{
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = roundUp(start, kHugePageSize);
+    const std::uintptr_t end = (start + bytes) / kHugePageSize * kHugePageSize;
+    if (data != nullptr && bytes >= kHugePagesFrom && end > first) {
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
+}
+
 void releasePagesFrom(void* data, std::size_t mapped, std::size_t offset)
 {
     const std::size_t from = roundUp(offset, pageSize());

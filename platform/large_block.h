@@ -31,6 +31,9 @@ void unmapBlock(void* data, std::size_t mapped);
 // later costs no page faults, which on a virtual machine cost microseconds each. For
 // memory made ready while the user waits for nothing, used while he waits.
 void* mapReadyBlock(std::size_t bytes, std::size_t& mapped);
+// Asks for huge pages over the whole huge pages that lie inside [data, data + bytes): for
+// a large block from elsewhere (the heap) before it is first written. Advice only.
+void adviseHugePagesWithin(void* data, std::size_t bytes);
 // Gives the pages of a mapping from offset on back to the system (their bytes become zero).
 void releasePagesFrom(void* data, std::size_t mapped, std::size_t offset);
 
