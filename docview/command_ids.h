@@ -31,6 +31,13 @@ inline constexpr int EditRedo = 57644;
 inline constexpr int EditDelete = 32844;
 inline constexpr int EditSelectAll = 32853;
 
+// The communication monitor's context menu
+inline constexpr int MonitorStop = 32942;
+inline constexpr int MonitorToggleDetails = 32943;
+inline constexpr int MonitorMachineInfo = 32944;
+inline constexpr int MonitorLockColumnWidths = 32945;
+inline constexpr int MonitorLockRows = 32946;
+
 // View
 inline constexpr int EditorWordColor = 32948;
 inline constexpr int EditorBackColor = 32949;

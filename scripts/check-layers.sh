@@ -28,7 +28,7 @@ rules=(
   "zmap: platform settings simulate nc tools modelgate"
   "gouge/ui: gouge controls settings platform numtext"
   "gouge: platform settings simulate nc tools zmap"
-  "transfer/ui: transfer platform settings docview"
+  "transfer/ui: transfer platform settings docview controls"
   "transfer: platform settings"
   "docview: platform simulate settings nc"
   "controls: platform settings simulate nc numtext modelgate"

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -95,6 +96,29 @@ TEST(TransferProgress, KeptColumnsStayAfterTheEnd)
     EXPECT_EQ(monitor.current(transfer::ProgramColumn), "P.nc");
     EXPECT_EQ(monitor.current(transfer::ProgressColumn), "3/3");
     EXPECT_NE(monitor.current(transfer::StartTimeColumn).find(':'), std::string::npos);
+}
+
+TEST(TransferProgress, TheStartTimeShowsHoursAndTwoDigitMinutesOfLocalTime)
+{
+    struct Case {
+        int hour, minute;
+        const char* shown;
+    };
+    for (const Case c : {Case{9, 5, "9:05"}, Case{0, 0, "0:00"}, Case{13, 10, "13:10"}, Case{23, 59, "23:59"}}) {
+        std::tm local{};
+        local.tm_year = 2026 - 1900;
+        local.tm_mon = 0;
+        local.tm_mday = 15;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_isdst = -1;
+        RecordingMonitor monitor;
+        transfer::MonitorRowProgress rows(monitor, 0);
+        transfer::TransferStatus status;
+        status.startTime = std::mktime(&local);
+        rows.transferStatus(status);
+        EXPECT_EQ(monitor.current(transfer::StartTimeColumn), c.shown);
+    }
 }
 
 TEST(TransferProgress, AReceptionCountsLinesWithoutATotal)
