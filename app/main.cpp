@@ -19,6 +19,7 @@
 #include "platform/ui/translations.h"
 #include "tools/ui/tool_list_dlg.h"
 #include "toolpath/ui/simu_view.h"
+#include "transfer/ui/comm_monitor_dlg.h"
 
 int main(int argc, char** argv)
 {
@@ -49,6 +50,10 @@ int main(int argc, char** argv)
         });
     });
     app.SetRunningTransferCount(&quorel::runningTransferCount);
+    app.SetCommMonitorFactory([&app](QWidget* parent, quorel::ICommMonitorHost& host) {
+        return std::make_unique<transfer::ui::CCommMonitorDlg>(parent, host, app.ConfigFolder(),
+                                                               app.AppFolder() / "Resource");
+    });
     if (!app.InitInstance(quorel::startupOptionsFromEnvironment(), QCoreApplication::arguments())) {
         return app.ExitInstance();
     }

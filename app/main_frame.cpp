@@ -315,7 +315,7 @@ void CMainFrame::createCommMonitor()
         return;
     }
     QWidget* parent = m_app.General().childWindowForMonitor ? this : nullptr;
-    m_commMonitor = m_app.CommMonitorFactoryFn()(parent);
+    m_commMonitor = m_app.CommMonitorFactoryFn()(parent, *this);
     if (m_commMonitor != nullptr && m_commMonitor->Window() != nullptr) {
         m_commMonitor->Window()->hide();
     }
@@ -325,6 +325,8 @@ bool CMainFrame::IsTransferRunning() const
 {
     return m_app.RunningTransferCount() > 0;
 }
+
+bool CMainFrame::AlwaysShowDetails() const { return m_app.Monitor().alwaysShowDetailWindow; }
 
 void CMainFrame::SetCuttingFrame(QMdiSubWindow* frame, const QString& title)
 {

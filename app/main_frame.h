@@ -49,7 +49,7 @@ struct TransferHandoff {
 inline constexpr std::array<double, 4> kPaneFractionsAtCreation{0.25, 3 * 0.0625, 5 * 0.0625, 0.25};
 inline constexpr std::array<double, 4> kPaneFractionsAfterResize{0.2, 0.3, 0.4, 0.1};
 
-class CMainFrame : public QMainWindow, public IFrameServices {
+class CMainFrame : public QMainWindow, public IFrameServices, private ICommMonitorHost {
     Q_OBJECT
 public:
     static constexpr int kPaneCount = 4;
@@ -76,7 +76,7 @@ public:
     QTimer& AutosaveTimer() { return m_autosaveTimer; }
 
     ICommMonitor* GetCommMonitor() const { return m_commMonitor.get(); }
-    bool IsTransferRunning() const;
+    bool IsTransferRunning() const override;
     TransferSlots& Slots() { return m_slots; }
     TransferHandoff& Handoff() { return m_handoff; }
     bool MessageAfterTransfer() const { return m_messageAfterTransfer; }
@@ -126,6 +126,10 @@ private:
     void createStatusBar();
     void startAutosave();
     void createCommMonitor();
+    // ICommMonitorHost
+    std::shared_ptr<ITransfer> TransferAt(int row) const override { return m_slots.At(row); }
+    void UpdateMachineSlots(int row, bool removed) override { m_slots.UpdateMachineSlots(row, removed); }
+    bool AlwaysShowDetails() const override;
     void setPaneWidths(const std::array<double, 4>& fractions);
     void addToolbarWidget(QToolBar* bar, int id);
 

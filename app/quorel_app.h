@@ -79,7 +79,8 @@ public:
     const CommandSet& AppCommands() const { return m_appCommands; }
     // The communication monitor panel (none: the exit writes no monitor layout) and the
     // count of running transfers (none: nothing runs).
-    using CommMonitorFactory = std::function<std::unique_ptr<ICommMonitor>(QWidget* parent)>;
+    // The monitor is made by the frame, which it reaches through host from then on.
+    using CommMonitorFactory = std::function<std::unique_ptr<ICommMonitor>(QWidget* parent, ICommMonitorHost& host)>;
     void SetCommMonitorFactory(CommMonitorFactory factory) { m_commMonitorFactory = std::move(factory); }
     const CommMonitorFactory& CommMonitorFactoryFn() const { return m_commMonitorFactory; }
     void SetRunningTransferCount(std::function<int()> count) { m_runningTransferCount = std::move(count); }

@@ -30,7 +30,7 @@ struct ExitTest : AppTest {
     Subsystems services()
     {
         Subsystems s;
-        s.createCommMonitor = [this](QWidget*) {
+        s.createCommMonitor = [this](QWidget*, quorel::ICommMonitorHost&) {
             auto made = std::make_unique<Monitor>();
             monitor = made.get();
             return made;
