@@ -10,11 +10,28 @@
 #include "platform/user_prompt.h"
 #include "transfer/serial_comm.h"
 
+#include "transfer/ui/comm_monitor_dlg.h"
+#include "transfer/ui/machine_list_ctrl.h"
+#include "transfer/ui/serial_transfer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -146,11 +163,109 @@ void BM_ReceiveFrom115200Machine(benchmark::State& state)
     receiveFrom(state, 115200, benchsupport::size(115200, 2304));
 }
 
+// The same send shown by the communication monitor with "显示详细" on (row texts and the
+// echo posted to the UI thread), offscreen. longest_ui_stall_ms: the longest the UI
+// thread left a 10 ms timer waiting beyond its interval.
+std::unique_ptr<QApplication>& application()
+{
+    static std::unique_ptr<QApplication> app;
+    if (!app) {
+        static int argc = 1;
+        static char name[] = "bench_transfer";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    return app;
+}
+
+class BenchHost final : public quorel::ICommMonitorHost {
+public:
+    std::shared_ptr<quorel::ITransfer> TransferAt(int row) const override { return row == 0 ? transfer : nullptr; }
+    bool IsTransferRunning() const override { return CSerialComm::GetRunningTransferCount() > 0; }
+    void UpdateMachineSlots(int, bool) override {}
+    bool AlwaysShowDetails() const override { return false; }
+    std::shared_ptr<quorel::ITransfer> transfer;
+};
+
+void BM_SendToFastMachineShownByTheMonitor(benchmark::State& state)
+{
+    application();
+    std::size_t lines = 0;
+    const std::string text = program(benchsupport::size(10 << 20, 64 << 10), lines);
+    benchsupport::SilentPrompt prompt;
+    const auto folder = std::filesystem::temp_directory_path() / ("quorel-bench-monitor-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "CommConfig.ini", std::ios::binary) << "[Mill]\r\nindex=0\r\n";
+    constexpr int kTickMs = 10;
+    double wall = 0;
+    qint64 longestStall = 0;
+    for (auto _ : state) {
+        BenchHost host;
+        transfer::ui::CCommMonitorDlg monitor(nullptr, host, folder, folder);
+        monitor.show();
+        MachinePeer peer;
+        auto rowMonitor = monitor.MakeTransferMonitor(0);
+        CSerialComm comm(text, rowMonitor.get(), prompt, false, 0);
+        comm.Initial(plainLine(peer), false, false, false);
+        comm.SetNameOfProcedure("O1234.nc");
+        host.transfer = std::make_shared<transfer::ui::SerialTransfer>(comm);
+        monitor.MachineList()->SetHighlighted(0);
+        monitor.MachineList()->currentRowReported(0);
+        monitor.DetailsButton()->click();
+
+        QElapsedTimer sinceTick;
+        qint64 stall = 0;
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            stall = std::max(stall, sinceTick.restart() - kTickMs);
+        });
+        std::atomic<bool> done{false};
+        const auto start = std::chrono::steady_clock::now();
+        sinceTick.start();
+        ticks.start(kTickMs);
+        std::thread worker([&] {
+            comm.WriteData();
+            done = true;
+        });
+        while (!done) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, kTickMs);
+        }
+        worker.join();
+        peer.waitForBytes(text.size(), std::chrono::minutes(10));
+        // The last posted rows and echo reach the window.
+        QCoreApplication::processEvents();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ticks.stop();
+        longestStall = std::max(longestStall, stall);
+        host.transfer.reset();
+        if (monitor.MachineList()->topLevelItem(0)->text(2) != QString()) {
+            state.SkipWithError("the end of the transfer did not reach the row");
+        }
+    }
+    std::filesystem::remove_all(folder);
+    state.SetBytesProcessed(static_cast<std::int64_t>(text.size()) * state.iterations());
+    state.counters["wire_bytes_per_s"] = static_cast<double>(text.size()) * state.iterations() / wall;
+    state.counters["longest_ui_stall_ms"] = static_cast<double>(longestStall);
+}
+
 BENCHMARK(BM_SendToFastMachine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SendToFastMachineShownByTheMonitor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ReceiveFromFastMachine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SendTo115200Machine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ReceiveFrom115200Machine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Before Qt's own globals go.
+    application().reset();
+    return 0;
+}
