@@ -137,6 +137,31 @@ TEST_F(MonitorTransferTest, ClosingDuringATransferHidesTheWindowAndTheTransfersE
     EXPECT_EQ(send.peer().receivedCount() > 0, true);
 }
 
+TEST_F(MonitorTransferTest, TheEchoJoinsACharacterSplitBetweenReportsAndKeepsItsLastCharacters)
+{
+    auto echo = monitor->MakeTransferMonitor(0);
+    const auto shown = [&] { return monitor->EchoEdit()->toPlainText(); };
+    // GBK "机床" arrives cut inside its second character.
+    echo->appendEcho("G01\n\xBB\xFA\xB4");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QStringLiteral("G01\n机"));
+    echo->appendEcho("\xB2X1\n");
+    until([&] { return shown().size() > 5; });
+    EXPECT_EQ(shown(), QStringLiteral("G01\n机床X1\n"));
+
+    // Cut back while everything is shown, and while what is kept still waits to be shown.
+    echo->keepLastOfEcho(4);
+    until([&] { return shown().size() == 4; });
+    EXPECT_EQ(shown(), QStringLiteral("床X1\n"));
+    echo->appendEcho(std::string(100000, 'Y') + "\xBB\xFAZ\n");
+    echo->keepLastOfEcho(5);
+    until([&] { return shown().size() == 5; }, 2000);
+    EXPECT_EQ(shown(), QStringLiteral("YY机Z\n"));
+    echo->clearEcho();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QString());
+}
+
 TEST_F(MonitorTransferTest, AMonitorOutlivedByItsTransferShowsNothingMore)
 {
     auto transferMonitor = monitor->MakeTransferMonitor(0);

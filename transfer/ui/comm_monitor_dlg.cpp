@@ -41,23 +41,64 @@ constexpr int kDialogFontPoints = 10;
 constexpr int kGripSide = 15;
 constexpr std::string_view kColumnKeys[] = {"NO1Col", "NO2Col", "NO3Col", "NO4Col", "NO5Col", "NO6Col"};
 constexpr int kNoStoredSize = -1;
+constexpr std::size_t kEchoSliceBytes = 4 * 1024;
+constexpr qsizetype kEchoSliceCharacters = 16 * 1024;
 
-// The bytes of text that end inside a GBK character (a lead byte whose trail is still to come).
-std::size_t cutGbkTail(std::string_view bytes)
+bool isGbkLead(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x81 && b <= 0xFE;
+}
+
+// The longest run of whole GBK characters at the start of bytes, at most limit bytes long.
+std::size_t gbkPrefix(std::string_view bytes, std::size_t limit)
 {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b >= 0x81 && b <= 0xFE) {
-            if (i + 1 == bytes.size()) {
-                return 1;
+        const std::size_t next = i + (isGbkLead(bytes[i]) ? 2 : 1);
+        if (next > bytes.size() || next > limit) {
+            break;
+        }
+        i = next;
+    }
+    return i;
+}
+
+// A byte below 0x40 is never part of a two-byte GBK character, so a character starts
+// right after it.
+constexpr unsigned char kBelowEveryGbkTrail = 0x40;
+
+struct CharacterTail {
+    std::size_t start;  // where the last characters begin
+    std::size_t count;  // how many whole characters that is (fewer than asked: all of them)
+};
+
+// The start of the last `wanted` whole characters of bytes, found from a character start
+// near the end so that a long text is not walked from its beginning.
+CharacterTail lastCharacters(std::string_view bytes, std::size_t wanted)
+{
+    std::size_t from = 0;
+    if (bytes.size() > 2 * wanted + 1) {
+        for (std::size_t i = bytes.size() - 2 * wanted - 1; i > 0; --i) {
+            if (static_cast<unsigned char>(bytes[i - 1]) < kBelowEveryGbkTrail) {
+                from = i;
+                break;
             }
-            i += 2;
-        } else {
-            ++i;
         }
     }
-    return 0;
+    std::vector<std::size_t> starts;
+    for (std::size_t i = from; i < bytes.size();) {
+        const std::size_t next = i + (isGbkLead(bytes[i]) ? 2 : 1);
+        if (next > bytes.size()) {
+            break;
+        }
+        starts.push_back(i);
+        i = next;
+    }
+    if (starts.size() < wanted) {
+        return {0, starts.size()};  // from is 0 here: past it lie at least `wanted` characters
+    }
+    return {starts[starts.size() - wanted], wanted};
 }
 
 }  // namespace
@@ -268,8 +309,7 @@ void CCommMonitorDlg::echoOf(int row, bool on)
 void CCommMonitorDlg::OnDetailsClicked()
 {
     bringToFront();
-    m_echo->clear();
-    m_echoCarry.clear();
+    clearEcho();
     clearTexts();
     m_alwaysShowDetails = m_host.AlwaysShowDetails();
     const bool checked = m_details->isChecked();
@@ -304,8 +344,7 @@ void CCommMonitorDlg::SelectMachine(int oldRow, int newRow)
         m_details->setChecked(false);
         echoOf(oldRow, false);
         clearTexts();
-        m_echo->clear();
-        m_echoCarry.clear();
+        clearEcho();
     }
 }
 
@@ -453,31 +492,70 @@ void CCommMonitorDlg::repaintTransferRow(int tag)
 void CCommMonitorDlg::clearEcho()
 {
     m_echo->clear();
-    m_echoCarry.clear();
+    m_pendingEcho.clear();
+    m_pendingStart = 0;
+}
+
+void CCommMonitorDlg::queueEchoFlush()
+{
+    if (!m_echoFlushQueued) {
+        m_echoFlushQueued = true;
+        QMetaObject::invokeMethod(this, &CCommMonitorDlg::flushEcho, Qt::QueuedConnection);
+    }
 }
 
 void CCommMonitorDlg::appendEcho(const std::string& programBytes)
 {
-    m_echoCarry += programBytes;
-    const std::size_t tail = cutGbkTail(m_echoCarry);
-    const std::string_view whole(m_echoCarry.data(), m_echoCarry.size() - tail);
+    m_pendingEcho += programBytes;
+    queueEchoFlush();
+}
+
+void CCommMonitorDlg::flushEcho()
+{
+    m_echoFlushQueued = false;
+    const std::string_view pending = std::string_view(m_pendingEcho).substr(m_pendingStart);
+    const std::size_t slice = gbkPrefix(pending, kEchoSliceBytes);
+    if (slice == 0) {
+        return;  // nothing, or a lead byte whose trail is still to come
+    }
     QTextCursor end(m_echo->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(platform::fromGbk(whole));
-    m_echoCarry.erase(0, whole.size());
+    end.insertText(platform::fromGbk(pending.substr(0, slice)));
     m_echo->verticalScrollBar()->setValue(m_echo->verticalScrollBar()->maximum());
+    m_pendingStart += slice;
+    if (m_pendingStart == m_pendingEcho.size()) {
+        m_pendingEcho.clear();
+        m_pendingStart = 0;
+    } else {
+        queueEchoFlush();
+    }
 }
 
 void CCommMonitorDlg::keepLastOfEcho(std::size_t characters)
 {
-    QTextDocument* document = m_echo->document();
-    const int length = document->characterCount() - 1;
-    if (length <= static_cast<int>(characters)) {
+    const std::string_view pending = std::string_view(m_pendingEcho).substr(m_pendingStart);
+    const CharacterTail tail = lastCharacters(pending, characters);
+    if (tail.count == characters) {
+        // What waits covers all that is kept: the edit's text goes.
+        m_pendingStart += tail.start;
+        m_echo->clear();
         return;
     }
-    QTextCursor cut(document);
-    cut.setPosition(length - static_cast<int>(characters), QTextCursor::KeepAnchor);
-    cut.removeSelectedText();
+    const auto fromEdit = static_cast<int>(characters - tail.count);
+    QTextDocument* document = m_echo->document();
+    const int length = document->characterCount() - 1;
+    if (length <= fromEdit) {
+        return;
+    }
+    QTextCursor last(document);
+    last.setPosition(length - fromEdit);
+    last.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    // Replacing the whole text costs less than cutting a long head off it.
+    const QString kept = last.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    m_pendingEcho = platform::toGbk(kept) + std::string(pending);
+    m_pendingStart = 0;
+    m_echo->clear();
+    queueEchoFlush();
 }
 
 void CCommMonitorDlg::forgetTransfer(int tag)

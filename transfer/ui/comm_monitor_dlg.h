@@ -127,7 +127,14 @@ private:
     std::array<int, 6> m_storedWidths{-1, -1, -1, -1, -1, -1};
     std::shared_ptr<TransferPostBox> m_postBox;
     int m_nextTag = 0;
-    std::string m_echoCarry;  // a GBK lead byte whose trail byte comes with the next echo
+    // The echo reaches the edit a slice per turn of the event loop, so that a large
+    // report never holds the UI thread: the GBK bytes still to show (from m_pendingStart,
+    // which is a character's start) and whether a turn is asked.
+    void queueEchoFlush();
+    void flushEcho();
+    std::string m_pendingEcho;
+    std::size_t m_pendingStart = 0;
+    bool m_echoFlushQueued = false;
 };
 
 }  // namespace transfer::ui

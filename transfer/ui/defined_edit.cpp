@@ -10,8 +10,10 @@ CDefinedEdit::CDefinedEdit(QWidget* parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The echo is read, not typed into: no caret is shown.
+    // The echo is read, not typed into: no caret is shown, and its megabytes of text
+    // keep no undo steps.
     setCursorWidth(0);
+    setUndoRedoEnabled(false);
 }
 
 void CDefinedEdit::bringToFront()
