@@ -143,10 +143,10 @@ TEST_F(MonitorTransferTest, TheEchoJoinsACharacterSplitBetweenReportsAndKeepsIts
     const auto shown = [&] { return monitor->EchoEdit()->toPlainText(); };
     // GBK "机床" arrives cut inside its second character.
     echo->appendEcho("G01\n\xBB\xFA\xB4");
-    QCoreApplication::processEvents();
+    until([&] { return !shown().isEmpty(); });
     EXPECT_EQ(shown(), QStringLiteral("G01\n机"));
     echo->appendEcho("\xB2X1\n");
-    until([&] { return shown().size() > 5; });
+    until([&] { return shown().size() > 5; }, 2000);
     EXPECT_EQ(shown(), QStringLiteral("G01\n机床X1\n"));
 
     // Cut back while everything is shown, and while what is kept still waits to be shown.
@@ -158,7 +158,7 @@ TEST_F(MonitorTransferTest, TheEchoJoinsACharacterSplitBetweenReportsAndKeepsIts
     until([&] { return shown().size() == 5; }, 2000);
     EXPECT_EQ(shown(), QStringLiteral("YY机Z\n"));
     echo->clearEcho();
-    QCoreApplication::processEvents();
+    until([&] { return shown().isEmpty(); }, 2000);
     EXPECT_EQ(shown(), QString());
 }
 
