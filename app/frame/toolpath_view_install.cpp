@@ -1,5 +1,6 @@
 #include "app/frame/toolpath_view_install.h"
 
+#include "app/command_line.h"
 #include "app/doc/quorel_doc.h"
 #include "app/frame/program_doc_template.h"
 #include "app/frame/view_factories.h"
@@ -36,6 +37,7 @@ void InstallToolpathView(CProgramDocTemplate& documents, CQuorelApp& app, Comman
                 }
             },
             *shared,
+            isValidFileNameLength,
         };
         return new toolpath::SimuView(std::move(services), parent);
     };

@@ -63,11 +63,11 @@ std::string machiningProgram(int lines)
 }
 
 struct ToolpathLoadTest : ProgramTest {
-    void startWithView(bool displayProgress)
+    void startWithView(bool displayProgress, std::string_view general = "")
     {
         appFolder.write("Config/Simulator.ini",
                         std::string("[Setting]\r\nbDisplayProgress=") + (displayProgress ? "1" : "0") + "\r\n");
-        ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
+        ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n" + std::string(general)));
         quorel::InstallToolpathView(*documents, app());
         app().MainFrame()->resize(1000, 700);
         QApplication::setActiveWindow(app().MainFrame());
@@ -326,6 +326,78 @@ TEST_F(ToolpathLoadTest, LoadingAgainWithoutEndingReplacesTheProgram)
     settle();
     EXPECT_EQ(view->Counts().items, items);
     EXPECT_EQ(view->Program().items.size(), static_cast<std::size_t>(items));
+}
+
+// The import command's file, by name length, emptiness and the title it gives.
+TEST_F(ToolpathLoadTest, AnImportedFileReplacesTheProgramAndTitlesTheDocumentByTheSetting)
+{
+    struct Case {
+        const char* general;
+        bool pathInTitle;
+    };
+    for (const Case& c : {Case{"DisTotalPath=0\r\n", false}, Case{"DisTotalPath=1\r\n", true}}) {
+        SCOPED_TRACE(c.general);
+        startWithView(false, c.general);
+        quorel::CChildFrame* frame = open("shown.nc", "G0 X0 Y0 Z1\r\nG1 X5 F100\r\nM30\r\n");
+        ASSERT_NE(frame, nullptr);
+        SimuView* view = startSimulation(frame);
+        ASSERT_NE(view, nullptr);
+        const int lines = view->Counts().lines;
+        ASSERT_GT(lines, 0);
+
+        // An empty file: nothing changes, nothing is said.
+        EXPECT_FALSE(view->ImportProgramFile(file("empty.nc", "")));
+        EXPECT_EQ(view->Counts().lines, lines);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+
+        const std::string program = machiningProgram(200);
+        const QString imported = file("imported.nc", program);
+        ASSERT_TRUE(view->ImportProgramFile(imported));
+        EXPECT_GT(view->Counts().arcs, 0);
+        EXPECT_TRUE(view->IsSimulationLoaded());
+        EXPECT_TRUE(view->IsSimulationActive());
+        EXPECT_EQ(activeDocument()->Title(), c.pathInTitle ? imported : QString());
+        expectIsoFittedTo(*view, view->Extents());
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        app().ExitInstance();
+    }
+}
+
+TEST_F(ToolpathLoadTest, AnImportedPathOf254CharactersIsTakenAndOneOf255IsAnInvalidName)
+{
+    startWithView(false);
+    quorel::CChildFrame* frame = open("p.nc", "G0 X0 Y0 Z1\r\nG1 X1 F100\r\nM30\r\n");
+    ASSERT_NE(frame, nullptr);
+    SimuView* view = startSimulation(frame);
+    ASSERT_NE(view, nullptr);
+    const QString folder = path("");
+    const auto nameOfLength = [&](int total) {
+        return std::string(static_cast<std::size_t>(total - folder.size() - 3), 'n') + ".nc";
+    };
+    const QString longest = file(nameOfLength(254), "G0 X0 Y0 Z1\r\nG1 X7 Y3 F100\r\nM30\r\n");
+    ASSERT_EQ(longest.size(), 254);
+    EXPECT_TRUE(view->ImportProgramFile(longest));
+    EXPECT_FLOAT_EQ(view->Extents().maxX, 7.0f);
+    EXPECT_TRUE(messages.isEmpty());
+
+    const QString tooLong = file(nameOfLength(255), "G0 X0 Y0 Z1\r\nG1 X9 F100\r\nM30\r\n");
+    ASSERT_EQ(tooLong.size(), 255);
+    EXPECT_FALSE(view->ImportProgramFile(tooLong));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("无效文件名")});
+    EXPECT_FLOAT_EQ(view->Extents().maxX, 7.0f) << "the program stays";
+}
+
+TEST_F(ToolpathLoadTest, ImportIsAViewCommandEnabledWhileLoadedAndNotRunning)
+{
+    startWithView(false);
+    quorel::CChildFrame* frame = open("c.nc", "G0 X0 Y0 Z1\r\nG1 X1 F100\r\nM30\r\n");
+    ASSERT_NE(frame, nullptr);
+    SimuView* view = startSimulation(frame);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->ViewCommands().contains(cmd::ImportProgram));
+    quorel::CommandTable& table = app().MainFrame()->Commands();
+    table.updateStates();
+    EXPECT_TRUE(table.action(cmd::ImportProgram)->isEnabled());
 }
 
 }  // namespace

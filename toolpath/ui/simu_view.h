@@ -95,6 +95,13 @@ public:
     const nc::PathExtents& SceneBox() const { return m_sceneBox; }
     const nc::PathExtents& PartBox() const { return m_partBox; }
 
+    // Loads an NC file in place of the editor's program (the import command): "无效文件名"
+    // for a name the system refuses; the reader's own messages, none for an empty file.
+    // True when it was loaded.
+    bool ImportProgramFile(const QString& path);
+    // A command that would disturb a run: the run stops and the user is asked to repeat.
+    void RefuseWhileRunning();
+
     // A valid context was made; without one the view refuses its commands.
     bool HasContext() const { return m_hasContext; }
     const ViewSettings& Settings() const { return m_settings; }

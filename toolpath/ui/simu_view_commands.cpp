@@ -1,5 +1,6 @@
 #include "toolpath/ui/simu_view_commands.h"
 
+#include "toolpath/ui/import_program_commands.h"
 #include "toolpath/ui/simu_view.h"
 
 namespace toolpath {
@@ -8,6 +9,7 @@ quorel::CommandGroups<SimuView> SimuViewCommandGroups()
 {
     quorel::CommandGroups<SimuView> groups;
     // Each group of the view's commands is added here as it is built.
+    groups.add(ImportProgramCommands);
     return groups;
 }
 

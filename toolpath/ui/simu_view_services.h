@@ -40,6 +40,8 @@ struct SimuViewServices {
     std::function<void(editor::ISimulationLink* link)> linkEditor;
     // The view's command set is filled by these when it is made.
     const quorel::CommandGroups<SimuView>& commandGroups;
+    // Whether the system takes a file name of this length (an imported program's).
+    std::function<bool(const QString& path)> validFileName;
 };
 
 }  // namespace toolpath
