@@ -11,8 +11,10 @@ class IToolpathPartView {
 public:
     virtual ~IToolpathPartView() = default;
     virtual void SetPartColor(const QColor& colour) = 0;
+    virtual QColor PartColor() const = 0;
     // Shows or hides the part without redrawing.
     virtual void ShowPart(bool show) = 0;
+    virtual bool IsPartShown() const = 0;
     // Takes the document's part container afresh and redraws.
     virtual void UpdatePart() = 0;
 };

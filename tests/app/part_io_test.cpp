@@ -39,7 +39,9 @@ using quorel::PartImportChoice;
 class RecordingPartView final : public QWidget, public quorel::IToolpathPartView {
 public:
     void SetPartColor(const QColor& colour) override { lastColour = colour; }
+    QColor PartColor() const override { return lastColour; }
     void ShowPart(bool show) override { shown = show; }
+    bool IsPartShown() const override { return shown; }
     void UpdatePart() override
     {
         ++updates;

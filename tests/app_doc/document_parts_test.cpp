@@ -24,7 +24,9 @@ public:
     void ClearProgram() override {}
     void ResetMouseModes() override {}
     void SetPartColor(const QColor& colour) override { calls << "colour " + colour.name(); }
+    QColor PartColor() const override { return Qt::black; }
     void ShowPart(bool show) override { calls << QStringLiteral("show %1").arg(show); }
+    bool IsPartShown() const override { return false; }
     void UpdatePart() override { calls << "update"; }
     QStringList calls;
 };

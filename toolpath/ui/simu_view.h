@@ -73,9 +73,10 @@ public:
 
     // IToolpathPartView
     void SetPartColor(const QColor& colour) override;
+    QColor PartColor() const override { return m_partColour; }
     void ShowPart(bool show) override;
+    bool IsPartShown() const override { return m_showPart; }
     void UpdatePart() override;
-    bool IsPartShown() const { return m_showPart; }
 
     // editor::ISimulationLink: the editing lock is the commands-enabled flag; the locate
     // mode is the pick-program mode.
