@@ -7,6 +7,8 @@
 #include "app/quorel_app.h"
 
 #include "app/command_line.h"
+#include "app/doc/part_dialogs.h"
+#include "app/doc/part_document_commands.h"
 #include "app/doc/quorel_doc.h"
 #include "app/find_view.h"
 #include "app/frame/program_doc_template.h"
@@ -48,6 +50,9 @@ int main(int argc, char** argv)
                                            tools::ui::toolListFileDialogs(&quorel::isValidFileNameLength));
             dialog.exec();
         });
+        documents.SetPartImportDialog(&quorel::partImportDialogFor);
+        documents.SetPartExportDialog(&quorel::runSavePartDialog);
+        documents.CommandGroups().document.add(&quorel::addPartDocumentCommands);
     });
     app.SetRunningTransferCount(&quorel::runningTransferCount);
     app.SetCommMonitorFactory([&app](QWidget* parent, quorel::ICommMonitorHost& host) {

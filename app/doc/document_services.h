@@ -4,6 +4,9 @@
 // reads (and the save-as folder it updates), the file being opened, the status bar, and
 // the dialogs it opens. The application fills it; tests fill it with their own answers.
 
+#include "app/doc/part_choices.h"
+#include "app/doc/part_io_status.h"
+
 #include "editor/print/print_services.h"
 #include "settings/editor_settings.h"
 #include "settings/general_settings.h"
@@ -42,6 +45,11 @@ struct DocumentServices {
     // The tool list and part-operations dialogs, run modally for the document.
     std::function<void(CQuorelDoc&)> runToolListDialog;
     std::function<void(CQuorelDoc&)> runPartOperationDialog;
+    // The part import dialog of a document and the save-part dialog, and where the part
+    // import and export show their progress.
+    std::function<PartImportDialog(CQuorelDoc&)> partImportDialog;
+    PartExportDialog partExportDialog;
+    std::function<PartIoStatus()> partIoStatus;
     // Printers, print dialogs and the program's page set-up, for the editor view.
     editor::print::PrintServices printing;
 };

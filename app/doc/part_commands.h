@@ -4,35 +4,13 @@
 // import dialog, and save the part as an STL file after the save-part dialog. Both run
 // on worker threads (PartIoRun) while the status bar shows their progress.
 
+#include "app/doc/part_choices.h"
 #include "app/doc/part_io_status.h"
 #include "app/doc/quorel_doc.h"
 
-#include <QColor>
-#include <QString>
-
-#include <functional>
-#include <optional>
 #include <string>
 
 namespace quorel {
-
-// What the part import dialog returns.
-struct PartImportChoice {
-    QString path;
-    std::string tolerance;  // as typed
-    QColor colour;
-    int showPart = 1;
-};
-
-// What the save-part dialog returns.
-struct PartExportChoice {
-    QString path;
-    bool binary = true;
-};
-
-// The dialogs, run modally; nullopt when cancelled.
-using PartImportDialog = std::function<std::optional<PartImportChoice>(const QString& path, const std::string& tolerance)>;
-using PartExportDialog = std::function<std::optional<PartExportChoice>()>;
 
 // Import: asks, checks the path, and imports unless only the colour or visibility
 // changed (then the views are refreshed) or nothing changed at all.

@@ -2,6 +2,7 @@
 
 #include "app/doc/document_commands.h"
 #include "app/doc/document_messages.h"
+#include "app/doc/part_commands.h"
 #include "docview/part_view_roles.h"
 
 #include "editor/model/program_file.h"
@@ -312,6 +313,18 @@ void CQuorelDoc::OnPartOperation()
     if (m_services.runPartOperationDialog) {
         m_services.runPartOperationDialog(*this);
     }
+}
+
+void CQuorelDoc::OnImportPart()
+{
+    const PartIoStatus status = m_services.partIoStatus ? m_services.partIoStatus() : PartIoStatus{};
+    ImportPart(*this, status, m_services.partImportDialog ? m_services.partImportDialog(*this) : PartImportDialog{});
+}
+
+void CQuorelDoc::OnSavePart()
+{
+    const PartIoStatus status = m_services.partIoStatus ? m_services.partIoStatus() : PartIoStatus{};
+    SavePart(*this, status, m_services.partExportDialog);
 }
 
 void CQuorelDoc::RefreshPartViews()

@@ -88,6 +88,9 @@ public:
     // The tool list dialog that OnToolList runs (the tools subsystem sets it).
     void SetToolListDialog(std::function<void(CQuorelDoc&)> dialog) { m_services.runToolListDialog = std::move(dialog); }
     void OnPartOperation();
+    // The part import and save-part commands, with the dialogs the template set.
+    void OnImportPart();
+    void OnSavePart();
     void RefreshPartViews();
 
     QLTriangles* GetPartTriangles() const { return m_part.get(); }

@@ -88,6 +88,12 @@ DocumentServices CProgramDocTemplate::ServicesFromApp() const
         }
     };
     services.runToolListDialog = m_runToolListDialog;
+    services.partImportDialog = m_partImportDialog;
+    services.partExportDialog = m_partExportDialog;
+    services.partIoStatus = [app = &m_app] {
+        CMainFrame* frame = app->MainFrame();
+        return frame != nullptr ? partIoStatusOf(*frame) : PartIoStatus{};
+    };
     services.printing = {m_printers, m_printDialogs, m_pageSetup.get(), [] { return QDate::currentDate(); }};
     return services;
 }

@@ -44,6 +44,11 @@ public:
     // The tool list dialog the documents' tool-list command runs.
     void SetToolListDialog(std::function<void(CQuorelDoc&)> dialog) { m_runToolListDialog = std::move(dialog); }
 
+    // The part import dialog (made for each document) and the save-part dialog that the
+    // documents' part commands run.
+    void SetPartImportDialog(std::function<PartImportDialog(CQuorelDoc&)> dialog) { m_partImportDialog = std::move(dialog); }
+    void SetPartExportDialog(PartExportDialog dialog) { m_partExportDialog = std::move(dialog); }
+
     IQuorelDocument* OpenDocumentFile(const QString& path) override;
     bool ActivateDocumentOf(const QString& path) override;
     std::vector<IQuorelDocument*> Documents() const override;
@@ -67,6 +72,8 @@ private:
     CQuorelApp& m_app;
     std::function<QString(const QString&)> m_chooseSavePath;
     std::function<void(CQuorelDoc&)> m_runToolListDialog;
+    std::function<PartImportDialog(CQuorelDoc&)> m_partImportDialog;
+    PartExportDialog m_partExportDialog;
     std::map<QMdiSubWindow*, std::unique_ptr<CQuorelDoc>> m_documents;
     ProgramCommandGroups m_commandGroups;
     bool m_followsActivation = false;

@@ -4,6 +4,7 @@
 // open into documents with child frames and editor views; message boxes and the save
 // dialog are answered by the test.
 
+#include "app/doc/part_document_commands.h"
 #include "app/doc/quorel_doc.h"
 #include "app/frame/child_frame.h"
 #include "app/frame/program_doc_template.h"
@@ -34,6 +35,8 @@ protected:
         appFolder.write("Config/Quorel.ini", std::string("[Setting]\r\n") + std::string(generalSettings));
         quorel::InstallProgramDocTemplate(app(), [this](quorel::CProgramDocTemplate& made) {
             documents = &made;
+            // The document command groups main.cpp registers.
+            made.CommandGroups().document.add(&quorel::addPartDocumentCommands);
             made.SetSavePathChooser([this](const QString& folder) {
                 saveDialogFolders << folder;
                 return chosenSavePath;
