@@ -6,6 +6,8 @@
 #include "modelgate/modelgate.h"
 #include "modelgate/modelgate_export.h"
 
+#include <string>
+
 namespace modelgate {
 
 struct ImportNotes {
@@ -14,6 +16,8 @@ struct ImportNotes {
     int badNumberLine = 0;     // line of a text STL vertex that is not a finite number; 0 for none
     bool cutShort = false;     // binary STL shorter than its facet count: the whole records came in
     bool kernelFault = false;  // the geometry kernel failed inside the file and the read was ended
+    std::string kernelNotStarted;  // the kernel program that could not be found or started; empty for none
+    int kernelStartError = 0;      // why not, as an errno value
 };
 
 // A model that came in with parts missing: the user decides whether to keep it.

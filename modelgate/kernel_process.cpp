@@ -107,11 +107,12 @@ public:
     KernelChild(const KernelChild&) = delete;
     KernelChild& operator=(const KernelChild&) = delete;
 
-    bool start(const std::string& program, const std::vector<std::string>& arguments, int statusFd, int resultFd)
+    // 0 once started, else the errno value that says why not.
+    int start(const std::string& program, const std::vector<std::string>& arguments, int statusFd, int resultFd)
     {
         posix_spawn_file_actions_t actions;
-        if (::posix_spawn_file_actions_init(&actions) != 0) {
-            return false;
+        if (const int error = ::posix_spawn_file_actions_init(&actions); error != 0) {
+            return error;
         }
         ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         ::posix_spawn_file_actions_adddup2(&actions, statusFd, kernel::kStatusDescriptor);
@@ -126,11 +127,11 @@ public:
         const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
         ::posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) {
-            return false;
+            return spawned;
         }
         m_pid = pid;
         m_pidFd = Descriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
-        return true;
+        return 0;
     }
 
     // Waits up to one poll interval; true once the child has ended (its status is kept).
@@ -266,7 +267,10 @@ bool readInKernelProcess(const char* format, const std::string& path, double def
     const std::vector<std::string> arguments = {format, std::string(number.data(), written.ptr),
                                                 options.parallel ? "1" : "0", path};
     KernelChild child;
-    if (!child.start(kernelProgramPath(), arguments, statusFile.get(), resultFile.get())) {
+    const std::string program = kernelProgramPath();
+    if (const int error = child.start(program, arguments, statusFile.get(), resultFile.get()); error != 0) {
+        notes.kernelNotStarted = program;
+        notes.kernelStartError = error;
         return false;
     }
     for (;;) {
@@ -307,12 +311,16 @@ std::string kernelProgramPath()
     if (::dladdr(reinterpret_cast<const void*>(&kernelProgramPath), &info) == 0 || info.dli_fname == nullptr) {
         return kProgramName;
     }
-    // Linked in as a shared library: beside it; linked into a program: beside that.
+    // Linked in as a shared library: beside it; linked into a program: beside that. The
+    // library may be loaded through a link (a versioned name, a program's own folder of
+    // links): the kernel is beside the file the link leads to.
     const std::string_view name(info.dli_fname);
     const bool library = name.find(".so") != std::string_view::npos && name.find('/') != std::string_view::npos;
     std::error_code error;
-    const std::filesystem::path module =
-        library ? std::filesystem::path(name) : std::filesystem::canonical("/proc/self/exe", error);
+    std::filesystem::path module = std::filesystem::canonical(library ? std::filesystem::path(name) : "/proc/self/exe", error);
+    if (error) {
+        module = name;
+    }
     return (module.parent_path() / kProgramName).string();
 }
 

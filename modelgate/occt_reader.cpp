@@ -17,7 +17,6 @@
 #include <IGESSolid_Face.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <IMeshTools_Parameters.hxx>
-#include <Interface_CheckIterator.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -34,7 +33,6 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_TShape.hxx>
-#include <XSControl_WorkSession.hxx>
 
 #include <algorithm>
 #include <atomic>
@@ -187,9 +185,14 @@ int countDistinctFaces(const std::vector<TopoDS_Shape>& shapes)
     return static_cast<int>(faces.size());
 }
 
-int unreadFaces(const Handle(Interface_InterfaceModel)& model, const std::vector<TopoDS_Shape>& shapes)
+// Notes the faces the transfer left out; false when it gave none at all: nothing of the file
+// could be read.
+bool noteUnreadFaces(const Handle(Interface_InterfaceModel)& model, const std::vector<TopoDS_Shape>& shapes,
+                     KernelReadNotes& notes)
 {
-    return std::max(0, countFileFaces(model) - countDistinctFaces(shapes));
+    const int transferred = countDistinctFaces(shapes);
+    notes.unreadFaces = std::max(0, countFileFaces(model) - transferred);
+    return transferred > 0;
 }
 
 // Groups that share nothing meshed side by side (each also over the cores inside, where the
@@ -302,17 +305,16 @@ bool readIgesInProcess(const std::string& path, double deflection, QLTriangles& 
     }
     return guarded([&] {
         std::vector<TopoDS_Shape> shapes;
+        bool facesRead = false;
         {
             std::lock_guard lock(exchangeMutex());
             IGESControl_Reader reader;
             if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
                 return false;
             }
-            // Entities that failed to load (a cut-off or damaged file) leave dangling
-            // references that the kernel's transfer dereferences: refuse such a model.
-            if (!reader.WS()->ModelCheckList().IsEmpty(Standard_True)) {
-                return false;
-            }
+            // Entities the load complained about are left to the transfer, which takes what it
+            // can: the faces it leaves out are counted below, and a fault it meets in a damaged
+            // entity ends the kernel process only, never the importer's.
             IGESControl_Controller::Init();
             // Prefer 3D curves where a surface carries both 2D and 3D boundaries.
             Interface_Static::SetIVal("read.surfacecurve.mode", 3);
@@ -323,13 +325,13 @@ bool readIgesInProcess(const std::string& path, double deflection, QLTriangles& 
             if (const TopoDS_Shape shape = reader.OneShape(); !shape.IsNull()) {
                 shapes.push_back(shape);
             }
-            notes.unreadFaces = unreadFaces(reader.Model(), shapes);
+            facesRead = noteUnreadFaces(reader.Model(), shapes, notes);
         }
         if (control.cancelled()) {
             out.Clear();
             return true;
         }
-        return meshShapes(shapes, deflection, out, control, options, notes);
+        return facesRead && meshShapes(shapes, deflection, out, control, options, notes);
     });
 }
 
@@ -341,17 +343,14 @@ bool readStepInProcess(const std::string& path, double deflection, QLTriangles& 
     }
     return guarded([&] {
         std::vector<TopoDS_Shape> shapes;
+        bool facesRead = false;
         {
             std::lock_guard lock(exchangeMutex());
             STEPControl_Reader reader;
             if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
                 return false;
             }
-            // As for IGES: a damaged entity left dangling references that the transfer
-            // would follow into freed or foreign data.
-            if (!reader.WS()->ModelCheckList().IsEmpty(Standard_True)) {
-                return false;
-            }
+            // As for IGES, the transfer decides what a file with load messages gives.
             Handle(KernelProgress) progress = new KernelProgress(control, 0, 0, KernelProgress::Pause::Ignore);
             const int roots = reader.NbRootsForTransfer();
             for (int i = 1; i <= roots && !control.cancelled(); ++i) {
@@ -360,16 +359,13 @@ bool readStepInProcess(const std::string& path, double deflection, QLTriangles& 
             for (int i = 1; i <= reader.NbShapes(); ++i) {
                 shapes.push_back(reader.Shape(i));
             }
-            notes.unreadFaces = unreadFaces(reader.Model(), shapes);
+            facesRead = noteUnreadFaces(reader.Model(), shapes, notes);
         }
         if (control.cancelled()) {
             out.Clear();
             return true;
         }
-        if (shapes.empty()) {
-            return false;
-        }
-        return meshShapes(shapes, deflection, out, control, options, notes);
+        return facesRead && meshShapes(shapes, deflection, out, control, options, notes);
     });
 }
 

@@ -511,6 +511,7 @@ public:
 
 private:
     static constexpr std::size_t kWordLength = 6;
+    static constexpr std::size_t kNotFiniteWordLength = 3;  // "nan", "inf"
 
     static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
     static bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e'; }
@@ -543,8 +544,22 @@ private:
         if (end >= m_text.size()) {
             return m_final ? Step::CutOff : Step::NeedMore;
         }
+        const std::string_view token = m_text.substr(m_cursor, end - m_cursor);
+        if (vertex && (token.empty() || token == "-" || token == "+")) {
+            // atof reads a signed "nan", "inf" or "infinity" as no finite number, not as 0.
+            const std::string_view word = m_text.substr(end, kNotFiniteWordLength);
+            const bool notFinite = word == "nan" || word == "inf";
+            if (!notFinite && !m_final && word.size() < kNotFiniteWordLength
+                && (std::string_view("nan").starts_with(word) || std::string_view("inf").starts_with(word))) {
+                return Step::NeedMore;
+            }
+            if (notFinite) {
+                m_badNumberAt = m_cursor;
+                return Step::BadNumber;
+            }
+        }
         // The token as atof reads it: its valid beginning, 0 for none, too large is infinite.
-        value = static_cast<float>(platform::leadingNumber(m_text.substr(m_cursor, end - m_cursor)));
+        value = static_cast<float>(platform::leadingNumber(token));
         if (vertex && !std::isfinite(value)) {
             m_badNumberAt = m_cursor;
             return Step::BadNumber;

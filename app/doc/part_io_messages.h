@@ -17,5 +17,8 @@ inline constexpr const char* kPartlyRead = "零件有%1个面未能读入或生�
 inline constexpr const char* kCutShort = "零件文件不完整,只读入了%1个面片。是否保留该零件?";
 // Follows kImportFailed on its own line (%1: the line of the file).
 inline constexpr const char* kBadNumberLine = "第%1行的坐标不是有效的数";
+// Instead of kImportFailed when the program that reads IGES and STEP files could not be
+// started (%1: its path, %2: the system's reason).
+inline constexpr const char* kKernelNotStarted = "找不到或无法启动零件读入程序 %1\n%2";
 
 }  // namespace quorel::partmsg

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 namespace quorel {
 
@@ -165,6 +166,11 @@ void PartIoRun::Finish()
         break;
     case Outcome::Failed: {
         QString text = QString::fromUtf8(m_kind == PartIoKind::Export ? partmsg::kExportFailed : partmsg::kImportFailed);
+        if (m_kind == PartIoKind::Import && !m_notes.kernelNotStarted.empty()) {
+            text = QString::fromUtf8(partmsg::kKernelNotStarted)
+                       .arg(QFile::decodeName(m_notes.kernelNotStarted.c_str()),
+                            QString::fromLocal8Bit(std::system_category().message(m_notes.kernelStartError)));
+        }
         if (m_kind == PartIoKind::Import && m_notes.badNumberLine > 0) {
             text += QLatin1Char('\n') + QString::fromUtf8(partmsg::kBadNumberLine).arg(m_notes.badNumberLine);
         }

@@ -4,8 +4,20 @@
 #include "occt_models.h"
 #include "support/temp_dir.h"
 
+#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Reader.hxx>
+#include <Interface_Check.hxx>
+#include <Interface_CheckIterator.hxx>
+#include <Poly_Triangulation.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <XSControl_WorkSession.hxx>
 #include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
@@ -14,6 +26,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -76,7 +89,113 @@ std::map<std::array<float, 6>, int> edgeUses(QLTriangles& triangles)
     return uses;
 }
 
+// What the kernel's own reader makes of a file: the fails its load reported, and the faces
+// and triangles of what it transfers, meshed as the importer meshes.
+struct KernelReading {
+    std::vector<std::string> loadFails;
+    int faces = 0;
+    int triangles = 0;
+};
+
+KernelReading readWithKernel(const std::filesystem::path& file, bool step, float deflection)
+{
+    STEPControl_Reader stepReader;
+    IGESControl_Controller::Init();
+    IGESControl_Reader igesReader;
+    XSControl_Reader& reader = step ? static_cast<XSControl_Reader&>(stepReader) : igesReader;
+    KernelReading reading;
+    if (reader.ReadFile(file.c_str()) != IFSelect_RetDone) {
+        return reading;
+    }
+    Interface_CheckIterator checks = reader.WS()->ModelCheckList();
+    for (checks.Start(); checks.More(); checks.Next()) {
+        for (int i = 1; i <= checks.Value()->NbFails(); ++i) {
+            reading.loadFails.emplace_back(checks.Value()->CFail(i));
+        }
+    }
+    reader.TransferRoots();
+    const TopoDS_Shape shape = reader.OneShape();
+    BRepMesh_IncrementalMesh mesher(shape, deflection);
+    for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+        ++reading.faces;
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation)& mesh = BRep_Tool::Triangulation(TopoDS::Face(explorer.Current()), location);
+        reading.triangles += mesh.IsNull() ? 0 : mesh->NbTriangles();
+    }
+    return reading;
+}
+
+// The parameter line of an IGES entity rewritten in its 64 columns, the rest of the line kept.
+std::string withIgesParameters(const std::string& text, const std::string& entityStart, const std::string& parameters)
+{
+    std::string result = text;
+    const std::size_t at = result.find("\n" + entityStart) + 1;
+    if (at == 0) {
+        return {};
+    }
+    constexpr std::size_t kParameterColumns = 64;
+    result.replace(at, kParameterColumns, parameters + std::string(kParameterColumns - parameters.size(), ' '));
+    return result;
+}
+
 }  // namespace
+
+// A load message that does not stop the transfer leaves the model as the kernel reads it:
+// every face comes in, with no note.
+TEST(KernelProcess, FilesWithLoadMessagesThatTransferWholeComeInFaceForFace)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(modelgate::test::writeStep(modelgate::test::makeBox(10, 20, 30), dir / "box.step"));
+    ASSERT_TRUE(modelgate::test::writeStep(modelgate::test::makeCylinder(5, 10), dir / "cylinder.step"));
+    ASSERT_TRUE(modelgate::test::writeIges(modelgate::test::makeBox(10, 20, 30), dir / "box.igs"));
+    const std::string stepBox = dir.read("box.step");
+    const std::string stepCylinder = dir.read("cylinder.step");
+    const std::string igesBox = dir.read("box.igs");
+    // The product's list of contexts holds a number instead of a reference.
+    std::string productContext = stepBox;
+    const std::size_t contexts = productContext.find("(#", productContext.find("PRODUCT("));
+    productContext.erase(contexts + 1, 1);
+    // The protocol's context is a text instead of a reference.
+    std::string protocolContext = stepBox;
+    const std::size_t context = protocolContext.find(",#", protocolContext.find("APPLICATION_PROTOCOL_DEFINITION("));
+    protocolContext.replace(context + 1, protocolContext.find(')', context) - context - 1, "'context'");
+    // The seam's two curves on the surface are one curve twice.
+    std::string seamTwice = stepCylinder;
+    const std::size_t curves = seamTwice.find('(', seamTwice.find("SEAM_CURVE(") + std::strlen("SEAM_CURVE("));
+    const std::size_t comma = seamTwice.find(',', curves);
+    seamTwice.replace(comma + 1, seamTwice.find(')', comma) - comma - 1, seamTwice.substr(curves + 1, comma - curves - 1));
+    struct Case {
+        const char* name;
+        bool step;
+        std::string text;
+        const char* loadFail;  // a part of the message the load gives
+        int faces;
+    };
+    const Case cases[] = {
+        {"product's context a number", true, productContext, "not an Entity", 6},
+        {"protocol's context a text", true, protocolContext, "not an Entity", 6},
+        {"seam with one curve twice", true, seamTwice, "Seam Curve with twice the same geom", 3},
+        {"solid's orientation flag 2", false, withIgesParameters(igesBox, "186,", "186,3,2,0;"), "Orientation Flag", 6},
+        {"plane's direction a number", false, withIgesParameters(igesBox, "190,", "190,9,11,13.;"),
+         "Direction entity was expected", 6},
+    };
+    constexpr float kDeflection = 0.1f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.write(c.step ? "loaded.step" : "loaded.igs", c.text);
+        const KernelReading kernel = readWithKernel(file, c.step, kDeflection);
+        ASSERT_FALSE(kernel.loadFails.empty());
+        EXPECT_NE(kernel.loadFails.front().find(c.loadFail), std::string::npos) << kernel.loadFails.front();
+        ASSERT_EQ(kernel.faces, c.faces);
+
+        modelgate::ImportNotes notes;
+        bool ok = false;
+        EXPECT_EQ(importedTriangles(file.string(), &notes, &ok), static_cast<unsigned>(kernel.triangles));
+        EXPECT_TRUE(ok);
+        EXPECT_FALSE(modelgate::isPartial(notes));
+        EXPECT_FALSE(notes.kernelFault);
+    }
+}
 
 TEST(KernelProcess, DamagedStepFilesEndInAFailureOrAWholeModelNeverACrash)
 {

@@ -200,6 +200,16 @@ TEST(StlReader, TextVertexThatIsNoFiniteNumberRefusesTheFileNamingItsLine)
         {"beyond double", withSecondFacet("0 1e999 0"), 13},
         {"negative beyond float", withSecondFacet("-7e38 0 0"), 13},
         {"first vertex", "facet normal 0 0 1\nvertex 1e40 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n", 2},
+        // Words that atof reads as no finite number, in any case, with or without a sign.
+        {"nan", withSecondFacet("0 nan 0"), 13},
+        {"-nan", withSecondFacet("-nan 0 0"), 13},
+        {"NaN", withSecondFacet("0 0 NaN"), 13},
+        {"inf", withSecondFacet("inf 0 0"), 13},
+        {"-inf", withSecondFacet("0 -inf 0"), 13},
+        {"+INF", withSecondFacet("0 0 +INF"), 13},
+        {"Infinity", withSecondFacet("Infinity 0 0"), 13},
+        {"-INFINITY in the first facet", "facet normal 0 0 1\nvertex -INFINITY 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n",
+         2},
     };
     testsupport::TempDir dir;
     for (const Case& c : cases) {
@@ -209,6 +219,16 @@ TEST(StlReader, TextVertexThatIsNoFiniteNumberRefusesTheFileNamingItsLine)
         EXPECT_FALSE(exchange.Import(dir.write("part.stl", c.text).string(), 0, triangles.get()));
         EXPECT_EQ(triangles->GetTriangleCount(), 0u);
         EXPECT_EQ(modelgate::LastImportNotes(exchange).badNumberLine, c.line);
+    }
+
+    // A normal that is no number still leaves the winding to the vertices.
+    for (const char* normal : {"nan nan nan", "-inf 0 inf"}) {
+        SCOPED_TRACE(normal);
+        const std::string text =
+            std::string("facet normal ") + normal + "\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n";
+        const ReadResult read = importFile(dir.write("part.stl", text));
+        EXPECT_TRUE(read.ok);
+        EXPECT_EQ(read.vertices, (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
     }
 }
 
@@ -308,12 +328,28 @@ TEST(StlReader, LongTextIsReadInPiecesWithEveryFacetAndTheRightLine)
         ASSERT_EQ(triangles->GetVertices()[9 * i], static_cast<float>(i * 0.25)) << "facet " << i;
     }
 
-    const std::size_t at = text.rfind("vertex") + 7;
-    text.replace(at, 12, "9.9e+99     ");
-    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-    EXPECT_FALSE(exchange.Import(dir.write("long.stl", text).string(), 0, triangles.get()));
-    EXPECT_EQ(modelgate::LastImportNotes(exchange).badNumberLine, line);
-    EXPECT_EQ(triangles->GetTriangleCount(), 0u);
+    // A number beyond the float range in the last piece, and a word that the reader's first
+    // piece (8 MiB) cuts after its "-i".
+    constexpr std::size_t kFirstPiece = 8u << 20;
+    const std::size_t lastVertex = text.rfind("vertex") + 7;
+    std::string cutWord = text;
+    std::size_t cutAt = cutWord.rfind("vertex", kFirstPiece - 40) + 7;
+    cutWord.insert(cutAt, kFirstPiece - 2 - cutAt, ' ');
+    cutAt = kFirstPiece - 2;
+    cutWord.replace(cutAt, 12, "-infinity   ");
+    text.replace(lastVertex, 12, "9.9e+99     ");
+    const struct {
+        const char* name;
+        const std::string& text;
+        std::size_t at;
+    } broken[] = {{"beyond float, last piece", text, lastVertex}, {"-infinity across pieces", cutWord, cutAt}};
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.name);
+        const int line = 1 + static_cast<int>(std::count(b.text.begin(), b.text.begin() + static_cast<std::ptrdiff_t>(b.at), '\n'));
+        EXPECT_FALSE(exchange.Import(dir.write("long.stl", b.text).string(), 0, triangles.get()));
+        EXPECT_EQ(modelgate::LastImportNotes(exchange).badNumberLine, line);
+        EXPECT_EQ(triangles->GetTriangleCount(), 0u);
+    }
 }
 
 TEST(StlReader, MissingFileFails)
