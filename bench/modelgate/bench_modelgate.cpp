@@ -577,6 +577,61 @@ void BM_StlBinaryFreshProcess(benchmark::State& state)
 }
 BENCHMARK(BM_StlBinaryFreshProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// A binary STL of the given number of like facets, for imports long enough to cancel.
+std::string longBinaryStl(std::size_t facets)
+{
+    const std::string path = (work() / ("long_" + std::to_string(facets) + ".stl")).string();
+    if (fs::exists(path)) {
+        return path;
+    }
+    constexpr std::size_t kRecordBytes = 50;
+    std::string records(facets * kRecordBytes, '\0');
+    const float facet[12] = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+    for (std::size_t i = 0; i < facets; ++i) {
+        std::memcpy(records.data() + i * kRecordBytes, facet, sizeof(facet));
+    }
+    std::string head(80, ' ');
+    const auto count = static_cast<std::uint32_t>(facets);
+    head.append(reinterpret_cast<const char*>(&count), sizeof(count));
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return {};
+    }
+    const bool written = std::fwrite(head.data(), 1, head.size(), file) == head.size()
+                         && std::fwrite(records.data(), 1, records.size(), file) == records.size();
+    return std::fclose(file) == 0 && written ? path : std::string();
+}
+
+// How soon a cancel stops an import (the promise: within 100 ms), sampled once the import is
+// under way: a long binary STL read in this process (argument 0), and the drilled blocks
+// meshed in the kernel process (argument 1), cancelled from another thread as the program's
+// progress does.
+void BM_ImportCancel(benchmark::State& state)
+{
+    const bool step = state.range(0) != 0;
+    const std::string path = step ? stepFile(kBlocks) : longBinaryStl(benchsupport::size(2'000'000, 200'000));
+    if (path.empty()) {
+        state.SkipWithError("model could not be made");
+        return;
+    }
+    constexpr float kFineDeflection = 0.002f;  // long meshing of every block
+    benchsupport::CancelLatencies latencies;
+    for (auto _ : state) {
+        modelgate::CModelExchange exchange;
+        modelgate::TrianglesHandle out = modelgate::makeTriangles();
+        const auto took = benchsupport::timeCancel(
+            [&] { exchange.Import(path, kFineDeflection, out.get()); },
+            [&] { return step ? exchange.GetTotal() > 0 : exchange.GetProgress() > 0; },
+            [&] { exchange.Cancel(); });
+        if (!latencies.add(state, took)) {
+            break;
+        }
+    }
+    latencies.report(state);
+    state.SetLabel(step ? "STEP, kernel process meshing" : "binary STL reading");
+}
+BENCHMARK(BM_ImportCancel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchsupport::cancelSamples());
+
 }  // namespace
 
 BENCHMARK_MAIN();

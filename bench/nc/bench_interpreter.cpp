@@ -11,6 +11,7 @@
 #include "platform/user_prompt.h"
 
 #include "support/bench_support.h"
+#include "support/cancelling_progress.h"
 
 #include <benchmark/benchmark.h>
 
@@ -242,5 +243,31 @@ namespace {
 // The same program without a definition: the built-in reader.
 void BM_InterpretBuiltin(benchmark::State& state) { runInterpreter(state, false); }
 BENCHMARK(BM_InterpretBuiltin)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// How soon a cancel ends a run of the generated program (the promise: within 100 ms), sampled
+// once the run is under way: through the caller's progress (argument 0) or Stop (1).
+void BM_InterpretCancel(benchmark::State& state)
+{
+    const bool viaStop = state.range(0) != 0;
+    const auto definition = factoryDefinitionFile();
+    nc::CNcInterpreter interpreter(definition);
+    std::filesystem::remove(definition);
+    const GeneratedProgram program = generateProgram(benchsupport::size(1000000, 200000));
+    const nc::ViewProgramLines lines(program.lines);
+    benchsupport::CancelLatencies latencies;
+    for (auto _ : state) {
+        benchsupport::CancellingProgress progress;
+        const auto took = benchsupport::timeCancel([&] { interpreter.Run(lines, {}, &progress); },
+                                                   [&] { return progress.position() > 0; },
+                                                   [&] { viaStop ? interpreter.Stop() : progress.cancel(); });
+        interpreter.TakeResults();
+        if (!latencies.add(state, took)) {
+            break;
+        }
+    }
+    latencies.report(state);
+    state.SetLabel(viaStop ? "Stop" : "progress");
+}
+BENCHMARK(BM_InterpretCancel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchsupport::cancelSamples());
 
 }  // namespace

@@ -1,6 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace benchmark {
+class State;
+}
 
 namespace benchsupport {
 
@@ -16,5 +24,28 @@ std::size_t peakRssBytes();
 // Starts the peak over from the present size, so one workload's peak can be read after
 // its set-up (Linux: clear_refs 5); false when the system does not allow it.
 bool resetPeakRss();
+
+// The time from a cancel to the end of the work it stops. work runs on a thread of its own;
+// once started() holds, cancel() is called on this thread and the time until work returns is
+// measured. Empty when the work ended before it could be cancelled.
+std::optional<std::chrono::steady_clock::duration> timeCancel(const std::function<void()>& work,
+                                                              const std::function<bool()>& started,
+                                                              const std::function<void()>& cancel);
+
+// Samples of a cancel benchmark: enough for its p90, two under the smoke run.
+inline int cancelSamples() { return tiny() ? 2 : 20; }
+
+// Cancel latencies of one benchmark, reported as counters in milliseconds: cancel_p50_ms,
+// cancel_p90_ms, cancel_max_ms, and cancel_over_100ms, the samples that broke the promise of
+// a cancel within 100 ms.
+class CancelLatencies {
+public:
+    // Adds a sample; false (with the run marked as an error) when the work was not cancelled.
+    bool add(benchmark::State& state, const std::optional<std::chrono::steady_clock::duration>& took);
+    void report(benchmark::State& state) const;
+
+private:
+    std::vector<double> m_milliseconds;
+};
 
 }  // namespace benchsupport

@@ -9,6 +9,7 @@
 #include "machine_peer.h"
 #include "platform/user_prompt.h"
 #include "transfer/serial_comm.h"
+#include "transfer/transfer_status.h"
 
 #include "transfer/ui/comm_monitor_dlg.h"
 #include "transfer/ui/machine_list_ctrl.h"
@@ -254,6 +255,59 @@ BENCHMARK(BM_SendToFastMachineShownByTheMonitor)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_ReceiveFromFastMachine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SendTo115200Machine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ReceiveFrom115200Machine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The transfer's progress, cancelled from another thread.
+class CancellingTransferProgress final : public transfer::ITransferProgress {
+public:
+    void setRange(std::int64_t) override {}
+    void setPosition(std::int64_t) override {}
+    bool cancelled() const override { return m_cancel.load(); }
+    void transferStatus(const transfer::TransferStatus&) override {}
+    void cancel() { m_cancel.store(true); }
+
+private:
+    std::atomic<bool> m_cancel{false};
+};
+
+// How soon a transfer with a 115200-baud machine ends once cancelled (the promise: within
+// 100 ms), sampled a few lines into it. Arguments: receive (0 send, 1 receive), how (0 the
+// monitor's stop, StopSendOrReceive; 1 a cancel through the transfer's progress).
+void BM_TransferCancel(benchmark::State& state)
+{
+    const bool receiving = state.range(0) != 0;
+    const bool viaProgress = state.range(1) != 0;
+    constexpr unsigned kBaud = 115200;
+    constexpr unsigned kLinesIn = 3;
+    std::size_t lines = 0;
+    const std::string text = program(kBaud, lines) + "%";  // ten seconds of line time
+    benchsupport::SilentPrompt prompt;
+    benchsupport::CancelLatencies latencies;
+    for (auto _ : state) {
+        MachinePeer peer(receiving ? 0 : kBaud);
+        CSerialComm comm(receiving ? std::string_view() : std::string_view(text), nullptr, prompt, false, 0);
+        CancellingTransferProgress progress;
+        comm.SetProgress(&progress);
+        auto settings = plainLine(peer);
+        settings.receiveEndChar = '%';
+        comm.Initial(settings, false, false, false);
+        if (receiving) {
+            peer.play({PeerStep::sendPaced(text, kBaud)});
+        }
+        const auto took = benchsupport::timeCancel([&] { receiving ? comm.ReadData() : comm.WriteData(); },
+                                                   [&] { return comm.linesDone() >= kLinesIn; },
+                                                   [&] { viaProgress ? progress.cancel() : comm.StopSendOrReceive(); });
+        if (!latencies.add(state, took)) {
+            break;
+        }
+    }
+    latencies.report(state);
+    state.SetLabel(std::string(receiving ? "receive" : "send") + (viaProgress ? ", progress" : ", stop"));
+}
+BENCHMARK(BM_TransferCancel)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(benchsupport::cancelSamples());
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 // to one core; times are wall clock, as the user waits.
 
 #include "support/bench_support.h"
+#include "support/cancelling_progress.h"
 #include "support/silent_prompt.h"
 
 #include "platform/usable_cores.h"
@@ -21,7 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <functional>
 #include <memory>
 
@@ -232,6 +235,55 @@ void BM_CutThreePrograms(benchmark::State& state)
     state.counters["peak_rss_MB"] = static_cast<double>(benchsupport::peakRssBytes()) / 1048576.0;
 }
 BENCHMARK(BM_CutThreePrograms)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How soon a cancel through the progress stops the cut (the promise: within 100 ms), sampled
+// once the cut is under way: one long program with a flat D10, its rows shared among the
+// usable cores.
+void BM_CutCancel(benchmark::State& state)
+{
+    constexpr float kSide = 500.0f;
+    constexpr auto kIntoTheRun = std::chrono::milliseconds(20);
+    zmaptest::PathMix mix;
+    mix.low = 10.0f;
+    mix.high = kSide - 10.0f;
+    zmaptest::ProgramRecords path;
+    zmaptest::generatePath(path, benchsupport::size(200000, 20000), mix, 21);
+    const std::vector<zmap::ProgramEntry> programs = {path.entry(flatMill("10"), kSide, 0, kSide, 0)};
+    const std::vector<tools::ToolRecord> toolList;
+    zmap::NullStockDisplay display;
+    benchsupport::SilentPrompt prompt;
+    zmap::CCuttingModel model(display, prompt, 0.001f);
+    zmap::CutSettings settings;
+    settings.programs = &programs;
+    settings.toolList = &toolList;
+    settings.cuttingTolerance = 0.3f;
+    settings.modelTolerance = 0.01f;
+    settings.refreshInterval = 1000;  // no pacing: the cut goes flat out
+    benchsupport::CancelLatencies latencies;
+    for (auto _ : state) {
+        model.Reset();
+        model.SetBlankBox(0, kSide, 0, kSide, 0, -50);
+        if (!model.PrepareCut(settings)) {
+            state.SkipWithError("the cut could not be prepared");
+            break;
+        }
+        benchsupport::CancellingProgress progress;
+        // Cancelled a while into the run, with its helpers cutting.
+        std::optional<std::chrono::steady_clock::time_point> runningSince;
+        const auto underWay = [&] {
+            if (!runningSince && model.IsRunning()) {
+                runningSince = std::chrono::steady_clock::now();
+            }
+            return runningSince && std::chrono::steady_clock::now() - *runningSince > kIntoTheRun;
+        };
+        const auto took = benchsupport::timeCancel([&] { model.Cut(progress); }, underWay, [&] { progress.cancel(); });
+        if (!latencies.add(state, took)) {
+            break;
+        }
+    }
+    latencies.report(state);
+}
+BENCHMARK(BM_CutCancel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchsupport::cancelSamples());
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "modelgate/model_exchange.h"
 #include "modelgate/triangles_handle.h"
 #include "occt_models.h"
+#include "support/hang_bound.h"
 #include "support/temp_dir.h"
 
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -317,7 +318,9 @@ TEST(KernelProcess, OneCoreAndAllCoresGiveTheSameWatertightMesh)
     EXPECT_EQ(meshes[0], meshes[1]);
 }
 
-TEST(KernelProcess, CancelInsideOneLongFaceEndsWithinASecondAndTheImporterWorksOn)
+// A cancel ends the kernel process inside a face that meshes for minutes. (How soon:
+// bench_modelgate's BM_ImportCancel.)
+TEST(KernelProcess, CancelInsideOneLongFaceEndsTheImportAndTheImporterWorksOn)
 {
     testsupport::TempDir dir;
     const auto tube = dir / "helix.step";
@@ -342,10 +345,8 @@ TEST(KernelProcess, CancelInsideOneLongFaceEndsWithinASecondAndTheImporterWorksO
             exchange.Pause();
             std::this_thread::sleep_for(200ms);
         }
-        const auto cancelled = Clock::now();
         exchange.Cancel();
-        ASSERT_EQ(import.wait_for(1s), std::future_status::ready);
-        EXPECT_LT(Clock::now() - cancelled, 1s);
+        ASSERT_EQ(import.wait_for(testsupport::kHangBound), std::future_status::ready) << "the meshing went on";
         EXPECT_TRUE(import.get());
         EXPECT_EQ(triangles->GetVertexCount(), 0u);
     }

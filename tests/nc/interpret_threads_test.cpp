@@ -1,10 +1,10 @@
 // Interpretations on worker threads: runs that share one definition share nothing they
-// write, and a cancel through the progress ends a run promptly.
+// write, and a cancel through the progress ends a run before its end.
 
 #include "nc/interpret.h"
 
 #include "run_fixture.h"
-#include "tests/support/time_budget.h"
+#include "tests/support/hang_bound.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST(InterpretThreads, FacadesSharingADefinitionRunAtOnce)
     EXPECT_EQ(nctest::RecordsAsText(other.TakeResults()), expected);
 }
 
-// The caller's progress cancels; the run ends before its next line soon after.
+// The caller's progress cancels; the run ends before its next line.
 class CancellingProgress final : public platform::IProgress {
 public:
     void setRange(std::int64_t) override {}
@@ -106,7 +106,9 @@ private:
     std::atomic<bool> m_cancel{false};
 };
 
-TEST(InterpretThreads, CancelThroughTheProgressEndsTheRunWithin100ms)
+// The cancel reaches the run on its worker, which ends failed with part of the records. (How
+// soon: bench_nc's BM_InterpretCancel.)
+TEST(InterpretThreads, CancelThroughTheProgressEndsTheRunBeforeItsEnd)
 {
     struct Case {
         const char* name;
@@ -136,7 +138,7 @@ TEST(InterpretThreads, CancelThroughTheProgressEndsTheRunWithin100ms)
         }
         worker.join();
         EXPECT_FALSE(ok) << c.name;
-        EXPECT_LT(ended - asked, testsupport::kCancelBudget) << c.name;
+        EXPECT_LT(ended - asked, testsupport::kHangBound) << c.name;
         EXPECT_LT(nc.object().TakeResults().lines.size(), lines.size() - 2) << c.name;
     }
 }

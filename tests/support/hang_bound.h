@@ -1,19 +1,14 @@
 #pragma once
 
-// Time budgets of tests that promise the user a quick response (a cancel that ends a run
-// within 100 ms). The thread checker slows every memory access several times over, so
-// under it a budget stretches by that factor: what it checks there is ordering, not speed.
+// How long a test waits for an event before it calls the wait a hang. Tests check the order
+// of events (a cancel reaches the worker, the worker ends, no thread stays behind), never how
+// fast they come: a loaded machine or a sanitizer may slow them many times over. How soon a
+// cancel takes effect is a benchmark figure (the bench_* cancel benchmarks, Release).
 
 #include <chrono>
 
 namespace testsupport {
 
-#if defined(__SANITIZE_THREAD__)
-inline constexpr int kTimeBudgetScale = 10;
-#else
-inline constexpr int kTimeBudgetScale = 1;
-#endif
-
-inline constexpr std::chrono::milliseconds kCancelBudget{100 * kTimeBudgetScale};
+inline constexpr std::chrono::milliseconds kHangBound{10'000};
 
 }  // namespace testsupport

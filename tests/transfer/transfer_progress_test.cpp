@@ -4,6 +4,7 @@
 
 #include "machine_peer.h"
 #include "recording_monitor.h"
+#include "support/hang_bound.h"
 #include "support/recording_prompt.h"
 #include "support/thread_count.h"
 #include "transfer_test_support.h"
@@ -382,7 +383,7 @@ TEST(TransferStatusReports, ACancelThroughTheProgressStopsEitherTransfer)
         std::this_thread::sleep_for(100ms);
         EXPECT_FALSE(ended.load()) << c.name;
         progress.cancel();
-        EXPECT_TRUE(eventually([&] { return ended.load(); }, 1000ms)) << c.name;
+        EXPECT_TRUE(eventually([&] { return ended.load(); }, testsupport::kHangBound)) << c.name;
         if (!ended) {
             comm.StopSendOrReceive();
         }
@@ -392,37 +393,35 @@ TEST(TransferStatusReports, ACancelThroughTheProgressStopsEitherTransfer)
     }
 }
 
-// How long a reception waiting for the machine takes to end after a stop.
-std::chrono::steady_clock::duration stopAWaitingReception()
+// A stop ends a reception waiting for the machine, keeping what came. (How soon:
+// bench_transfer's BM_TransferCancel.)
+TEST(TransferStop, AStopEndsAWaitingReception)
 {
     MachinePeer peer;
     RecordingMonitor monitor;
     RecordingPrompt prompt;
     CSerialComm comm({}, &monitor, prompt, true, 0);
     EXPECT_TRUE(comm.Initial(plainLineTo(peer), false, false, false));
-    std::chrono::steady_clock::time_point ended;
+    std::atomic<bool> ended{false};
     std::thread worker([&] {
         comm.ReadData();
-        ended = std::chrono::steady_clock::now();
+        ended = true;
     });
     EXPECT_TRUE(peer.send("G0\r\nG1"));
     EXPECT_TRUE(eventually([&] { return comm.linesDone() == 1; }));
     std::this_thread::sleep_for(30ms);
+    EXPECT_FALSE(ended.load());
 
-    const auto asked = std::chrono::steady_clock::now();
     comm.StopSendOrReceive();
+    const bool stopped = eventually([&] { return ended.load(); }, testsupport::kHangBound);
+    if (!stopped) {
+        peer.hangUp();  // ends the reception that the stop did not, so that the test ends
+    }
     worker.join();
+    ASSERT_TRUE(stopped) << "the reception went on after the stop";
     EXPECT_EQ(comm.GetData(), "G0\r\nG1");
     EXPECT_TRUE(prompt.texts().empty());
     EXPECT_EQ(monitor.current(transfer::StatusColumn), "");
-    return ended - asked;
-}
-
-TEST(TransferStop, AStopEndsAWaitingReceptionAtOnce)
-{
-    // The best of three, so that a busy machine's scheduling does not count.
-    const auto took = std::min({stopAWaitingReception(), stopAWaitingReception(), stopAWaitingReception()});
-    EXPECT_LT(took, 50ms);
 }
 
 TEST(TransferStop, AStopBeforeTheTransferEndsItAtItsFirstCheck)

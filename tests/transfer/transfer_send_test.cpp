@@ -6,12 +6,14 @@
 #include "machine_peer.h"
 #include "platform/serial/line_signals.h"
 #include "recording_monitor.h"
+#include "support/hang_bound.h"
 #include "support/recording_prompt.h"
 #include "transfer_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -207,8 +209,9 @@ TEST(TransferSend, TheMachinesXoffPausesTheOutputUntilItsXon)
     EXPECT_TRUE(peer.received() == program);
 }
 
-// How long a send blocked by the machine's XOFF takes to end after a stop.
-std::chrono::steady_clock::duration stopAHeldSend()
+// A stop ends a send blocked by the machine's XOFF, without a message. (How soon:
+// bench_transfer's BM_TransferCancel.)
+TEST(TransferSend, AStopWhileTheMachineHoldsXoffEndsTheSendWithoutAMessage)
 {
     MachinePeer peer;
     const std::string program = lines(10);
@@ -219,31 +222,28 @@ std::chrono::steady_clock::duration stopAHeldSend()
     settings.flowControl = 1;
     EXPECT_TRUE(comm.Initial(settings, false, false, false));
     holdWithXoff(peer);
-    std::chrono::steady_clock::time_point ended;
+    std::atomic<bool> ended{false};
     std::thread worker([&] {
         comm.WriteData();
-        ended = std::chrono::steady_clock::now();
+        ended = true;
     });
     EXPECT_TRUE(eventually([&] { return comm.linesDone() == 1; }));
     std::this_thread::sleep_for(50ms);  // the write is blocked now
+    EXPECT_FALSE(ended.load());
 
-    const auto asked = std::chrono::steady_clock::now();
     comm.StopSendOrReceive();
+    const bool stopped = eventually([&] { return ended.load(); }, testsupport::kHangBound);
+    if (!stopped) {
+        peer.hangUp();  // ends the send that the stop did not, so that the test ends
+    }
     worker.join();
+    ASSERT_TRUE(stopped) << "the send went on after the stop";
     EXPECT_TRUE(prompt.texts().empty());
     EXPECT_EQ(monitor.current(transfer::StatusColumn), "");
     EXPECT_EQ(CSerialComm::GetRunningTransferCount(), 0);
     // The abandoned line was flushed: an XON now brings nothing.
     EXPECT_TRUE(peer.send("\x11"));
     EXPECT_FALSE(peer.waitForBytes(1, 100ms));
-    return ended - asked;
-}
-
-TEST(TransferSend, AStopWhileTheMachineHoldsXoffEndsAtOnceWithoutAMessage)
-{
-    // The best of three, so that a busy machine's scheduling does not count.
-    const auto took = std::min({stopAHeldSend(), stopAHeldSend(), stopAHeldSend()});
-    EXPECT_LT(took, 50ms);
 }
 
 // Modem lines as a machine on DTR/DSR flow control holds them.

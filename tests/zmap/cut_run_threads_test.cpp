@@ -8,7 +8,7 @@
 #include "platform/usable_cores.h"
 #include "tests/support/recording_prompt.h"
 #include "tests/support/thread_count.h"
-#include "tests/support/time_budget.h"
+#include "tests/support/hang_bound.h"
 #include "tests/zmap/cut_fixture.h"
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
@@ -25,9 +25,6 @@
 #include <thread>
 
 namespace {
-
-// Time for a worker to start on a machine running other tests too.
-constexpr std::chrono::milliseconds kRunStartBudget = 10 * testsupport::kCancelBudget;
 
 // A display that queues the cut's events for the thread that consumes them, as the view
 // hands them to its UI thread.
@@ -182,7 +179,9 @@ TEST(CutRunThreads, ReaderAndEventsAlongsideCancelledAndResumedRuns)
     EXPECT_EQ(rig.model.footprint().n, 22);
 }
 
-TEST(CutRunThreads, CancelStopsTheCutWithinAHundredMillisecondsOnItsOneWorker)
+// The cancel reaches the cut's one worker, which stops before the program's end with its
+// helpers gone. (How soon: bench_zmap's BM_CutCancel.)
+TEST(CutRunThreads, CancelStopsTheCutOnItsOneWorker)
 {
     ThreadedCut rig;
     rig.settings.refreshInterval = 1000;  // no pacing: the worker cuts flat out
@@ -219,16 +218,17 @@ TEST(CutRunThreads, CancelStopsTheCutWithinAHundredMillisecondsOnItsOneWorker)
     // On several cores helpers share the rows from the run's start. The thread that starts
     // them names them at once, so only the worker itself stays without a name.
     if (platform::usableCores() > 1) {
-        EXPECT_TRUE(within(kRunStartBudget, [] { return testsupport::namedThreadCount(zmap::kStripeCutterName) > 0; }));
+        EXPECT_TRUE(
+            within(testsupport::kHangBound, [] { return testsupport::namedThreadCount(zmap::kStripeCutterName) > 0; }));
     }
     EXPECT_TRUE(
-        within(testsupport::kCancelBudget, [&] { return testsupport::unnamedWorkerCount() == workersBefore + 1; }));
+        within(testsupport::kHangBound, [&] { return testsupport::unnamedWorkerCount() == workersBefore + 1; }));
     const auto cancelledAt = std::chrono::steady_clock::now();
     progress.RequestStop();
     worker.join();
     const auto took =
         std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(endedAt.load())) - cancelledAt;
-    EXPECT_LT(took, testsupport::kCancelBudget);
+    EXPECT_LT(took, testsupport::kHangBound);
     EXPECT_LT(rig.model.GetCurrentItem(), rig.records.items.size());
     EXPECT_EQ(testsupport::unnamedWorkerCount(), workersBefore);
     // The helpers that shared the worker's rows (named, so not counted above) are gone too.
