@@ -299,6 +299,8 @@ TEST_F(PartIoTest, CancelThroughTheProgressStopsTheImportOnItsOneWorker)
     EXPECT_EQ(testsupport::unnamedWorkerCount(), 1u);
     quorel::StatusBarProgress* runProgress = quorel::PartIoRun::of(*document).Progress();
     ASSERT_NE(runProgress, nullptr);
+    QLModelgate* exchange = quorel::PartIoRun::of(*document).Exchange();
+    const int readAtCancel = exchange->GetProgress();
     runProgress->cancel();
     // The cancel reaches the library at once: the worker stops while the UI thread waits here.
     QElapsedTimer sinceCancel;
@@ -307,6 +309,8 @@ TEST_F(PartIoTest, CancelThroughTheProgressStopsTheImportOnItsOneWorker)
         QThread::msleep(1);
     }
     ASSERT_TRUE(quorel::PartIoRun::of(*document).WorkDone()) << "the worker did not stop";
+    // It stopped for the cancel, not at the file's end: most of what was left stays unread.
+    EXPECT_LT(exchange->GetProgress() - readAtCancel, (exchange->GetTotal() - readAtCancel) / 2);
     ASSERT_TRUE(waitForRun());
     EXPECT_EQ(testsupport::unnamedWorkerCount(), 0u);
     EXPECT_EQ(triangles(), 2u);
