@@ -12,6 +12,7 @@
 #include "app/doc/quorel_doc.h"
 #include "app/find_view.h"
 #include "app/frame/program_doc_template.h"
+#include "app/doc/toolpath_part_commands.h"
 #include "app/frame/toolpath_view_install.h"
 #include "app/main_frame.h"
 #include "app/running_transfers.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     quorel::InstallProgramDocTemplate(app, [&app](quorel::CProgramDocTemplate& documents) {
         // The simulation columns' views; a stand-in until the cutting view exists.
         quorel::InstallToolpathView(documents, app);
+        documents.CommandGroups().document.add(quorel::ToolpathPartCommands);
         documents.CommandGroups().views.cutting = &quorel::makeCuttingPlaceholder;
         documents.SetToolListDialog([&app](quorel::CQuorelDoc& document) {
             // The current tool on offer is the active document's tool-path view's.

@@ -1,5 +1,6 @@
 #include "program_fixture.h"
 
+#include "app/doc/toolpath_part_commands.h"
 #include "app/frame/toolpath_view_install.h"
 #include "docview/command_ids.h"
 #include "toolpath/ui/simu_view.h"
@@ -115,6 +116,7 @@ TEST_F(CommandRouteTest, EveryMenuCommandHasAHolderOrWaitsForItsIssue)
 {
     // The program's simulation views with their command groups, as main.cpp installs them.
     quorel::InstallToolpathView(*documents, app());
+    documents->CommandGroups().document.add(quorel::ToolpathPartCommands);
     CChildFrame* frame = open("a.nc");
     const auto unboundNow = [this](const char* where) {
         std::set<int> unbound;

@@ -5,6 +5,7 @@
 #include "program_fixture.h"
 
 #include "app/doc/quorel_doc.h"
+#include "app/doc/toolpath_part_commands.h"
 #include "app/frame/toolpath_view_install.h"
 
 #include "controls/gl/view_state.h"
@@ -69,6 +70,7 @@ struct ToolpathLoadTest : ProgramTest {
                         std::string("[Setting]\r\nbDisplayProgress=") + (displayProgress ? "1" : "0") + "\r\n");
         ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n" + std::string(general)));
         quorel::InstallToolpathView(*documents, app());
+        documents->CommandGroups().document.add(quorel::ToolpathPartCommands);
         app().MainFrame()->resize(1000, 700);
         QApplication::setActiveWindow(app().MainFrame());
         messages.clear();
@@ -398,6 +400,19 @@ TEST_F(ToolpathLoadTest, ImportIsAViewCommandEnabledWhileLoadedAndNotRunning)
     quorel::CommandTable& table = app().MainFrame()->Commands();
     table.updateStates();
     EXPECT_TRUE(table.action(cmd::ImportProgram)->isEnabled());
+}
+
+TEST_F(ToolpathLoadTest, PartOperationWithoutAPartAsksForOneFirst)
+{
+    startWithView(false);
+    quorel::CChildFrame* frame = open("d.nc", "G0 X0 Y0 Z1\r\nG1 X1 F100\r\nM30\r\n");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(startSimulation(frame), nullptr);
+    quorel::CommandTable& table = app().MainFrame()->Commands();
+    table.updateStates();
+    ASSERT_TRUE(table.action(cmd::SimPartOperation)->isEnabled());
+    ASSERT_TRUE(table.execute(cmd::SimPartOperation));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("请先导入零件")});
 }
 
 }  // namespace
