@@ -10,6 +10,9 @@
 #include "settings/general_settings.h"
 #include "settings/simulator_settings.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
 namespace toolpath {
 
 namespace {
@@ -103,6 +106,12 @@ void SimuView::ViewIsoFitted()
 
 void SimuView::ActivateAfterLoad()
 {
+    // A press is what makes a view its frame's active view (the frame watches presses in
+    // its columns), whether or not the window has the focus.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), mapToGlobal(QPointF(0, 0)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+    ResetMouseModes();  // no release follows
     setFocus(Qt::OtherFocusReason);
     m_commandsEnabled = m_counts.items > 0;
 }
