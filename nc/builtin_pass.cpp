@@ -76,23 +76,36 @@ void BuiltinPass::forEachWord(std::string_view line, OnWord&& onWord)
 bool BuiltinPass::findStartHeight(const ProgramLines& lines)
 {
     int plane = kPlaneXY;
+    MissingStartValue missing;
+    auto startAxis = [&plane] { return plane == kPlaneXY ? 2 : plane == kPlaneZX ? 1 : 0; };
     for (std::size_t n = 0, count = lines.Count(); n < count; ++n) {
         bool found = false;
+        int skippedBy = 0;  // G91 or G28 met: the rest of the line gives nothing
         forEachWord(lines.Line(n), [&](char letter, std::string_view text) {
             if (text.empty()) {
+                return true;
+            }
+            const bool axisLetter = letter == 'X' || letter == 'Y' || letter == 'Z';
+            missing.axisWords = missing.axisWords || axisLetter;
+            if (skippedBy != 0) {
+                if (letter == "XYZ"[startAxis()] && missing.skippedLine < 0) {
+                    missing.skippedLine = static_cast<int>(n);
+                    missing.skippedBy = skippedBy;
+                }
                 return true;
             }
             if (letter == 'G') {
                 const std::optional<int> g = ParseLeadingInt(text);
                 if (g == 28 || g == 91) {
-                    return false;
+                    skippedBy = *g;
+                    return true;
                 }
                 if (g == 17 || g == 18 || g == 19) {
                     plane = *g == 17 ? kPlaneXY : *g == 18 ? kPlaneZX : kPlaneYZ;
                 }
                 return true;
             }
-            const int axis = plane == kPlaneXY ? 2 : plane == kPlaneZX ? 1 : 0;
+            const int axis = startAxis();
             if (letter == "XYZ"[axis]) {
                 if (const std::optional<float> v = ParseLeadingFloat(text)) {
                     m_axes[axis].previous = m_axes[axis].current = *v;
@@ -106,6 +119,8 @@ bool BuiltinPass::findStartHeight(const ProgramLines& lines)
             return true;
         }
     }
+    missing.axis = "XYZ"[startAxis()];
+    m_missingStart = missing;
     return false;
 }
 
@@ -218,6 +233,7 @@ bool BuiltinPass::emitCycle(int line)
 bool BuiltinPass::Run(const ProgramLines& lines, RunPacer& pacer)
 {
     m_pathKind = 0;
+    m_missingStart.reset();
     if (!findStartHeight(lines)) {
         return false;
     }

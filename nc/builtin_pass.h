@@ -9,11 +9,21 @@
 #include "nc/motion_emitter.h"
 #include "nc/program_lines.h"
 
+#include <optional>
 #include <string>
 
 namespace nc {
 
 class RunPacer;
+
+// Why no start value was found: the axis it needed, and the first line where a word of
+// that axis stood behind a G91 or G28 (whose lines give no start value).
+struct MissingStartValue {
+    char axis = 'Z';
+    bool axisWords = false;  // the program has X, Y or Z words at all
+    int skippedLine = -1;    // 0-based; -1: no such word was passed over
+    int skippedBy = 0;       // 91 or 28
+};
 
 class BuiltinPass {
 public:
@@ -23,6 +33,8 @@ public:
     // stopped, ended by a question or a full array, or when no path item was made.
     bool Run(const ProgramLines& lines, RunPacer& pacer);
     int PathKind() const { return m_pathKind; }
+    // Set when Run found no start value.
+    const std::optional<MissingStartValue>& MissingStart() const { return m_missingStart; }
 
 private:
     struct Axis {
@@ -61,6 +73,7 @@ private:
     float m_lastRetract = 0;
     long long m_zLetters = 0;
     int m_pathKind = 0;
+    std::optional<MissingStartValue> m_missingStart;
 };
 
 }  // namespace nc

@@ -9,10 +9,12 @@
 #include "simulate/unit_circle_table.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace nc {
@@ -24,15 +26,51 @@ const simulate::UnitCircleTable& unitCircle()
     return table;
 }
 
-// One message for a run that made no move: why, as far as the run can tell.
-void tellNoMoves(platform::IUserPrompt& prompt, const ControllerModel* definition, bool startFound)
+// The pattern with its first placeholder (%s or %d) replaced by value.
+std::string fillIn(std::string text, std::string_view placeholder, std::string_view value)
 {
-    if (startFound || definition == nullptr) {
-        prompt.message(kNoMotionMessage, platform::MessageIcon::Warning);
-        return;
+    if (const std::size_t at = text.find(placeholder); at != std::string::npos) {
+        text.replace(at, placeholder.size(), value);
     }
-    std::string text = kStartMarkerMissingMessage;
-    text.replace(text.find("%s"), 2, definition->programStart);
+    return text;
+}
+
+std::string lineNumberText(int line)
+{
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(line) + 1);
+    return std::string(digits, end);
+}
+
+// What a run that made no move found out about its program.
+struct NoMoveFacts {
+    bool startFound = true;
+    int startLine = -1;
+    bool motionBeforeStart = false;
+    std::optional<MissingStartValue> missingStart;
+};
+
+// One message for a run that made no move: why, as far as the run can tell.
+void tellNoMoves(platform::IUserPrompt& prompt, const ControllerModel* definition, const NoMoveFacts& facts)
+{
+    std::string text = kNoMotionMessage;
+    if (definition != nullptr && !facts.startFound) {
+        text = fillIn(kStartMarkerMissingMessage, "%s", definition->programStart);
+    } else if (definition != nullptr && facts.motionBeforeStart && facts.startLine >= 0) {
+        text = fillIn(fillIn(kStartMarkerAfterMovesMessage, "%s", definition->programStart), "%d",
+                      lineNumberText(facts.startLine));
+    } else if (facts.missingStart && facts.missingStart->axisWords) {
+        const MissingStartValue& missing = *facts.missingStart;
+        const std::string_view axis(&missing.axis, 1);
+        if (missing.skippedLine < 0) {
+            text = fillIn(kNoStartValueMessage, "%s", axis);
+        } else {
+            text = fillIn(fillIn(missing.skippedBy == 91 ? kStartValueOnlyIncrementalMessage
+                                                         : kStartValueOnlyReturnMessage,
+                                 "%s", axis),
+                          "%d", lineNumberText(missing.skippedLine));
+        }
+    }
     prompt.message(text, platform::MessageIcon::Warning);
 }
 
@@ -53,7 +91,7 @@ InterpretResult run(const ControllerModel* definition, const ProgramLines& lines
     }
     const std::size_t longest = LongestLineLength(lines);
     if (longest == 0) {
-        tellNoMoves(prompt, definition, true);
+        tellNoMoves(prompt, definition, {});
         return result;
     }
     constexpr float kUnknown = std::numeric_limits<float>::max();
@@ -61,7 +99,7 @@ InterpretResult run(const ControllerModel* definition, const ProgramLines& lines
 
     MotionEmitter emitter(records, result.extents, transform, unitCircle(), settings, prompt, &values, pi);
     RunPacer pacer(progress);
-    bool startFound = true;
+    NoMoveFacts facts;
     try {
         if (definition != nullptr) {
             const MultiAxisParams& axes = definition->multiAxis;
@@ -70,11 +108,14 @@ InterpretResult run(const ControllerModel* definition, const ProgramLines& lines
             TableDrivenPass pass(*definition, emitter, transform, values, settings, pi);
             result.ok = pass.Run(lines, longest, pacer);
             pathKind = pass.PathKind();
-            startFound = pass.StartFound();
+            facts.startFound = pass.StartFound();
+            facts.startLine = pass.StartLine();
+            facts.motionBeforeStart = pass.MotionBeforeStart();
         } else {
             BuiltinPass pass(emitter, settings, pi);
             result.ok = pass.Run(lines, pacer);
             pathKind = pass.PathKind();
+            facts.missingStart = pass.MissingStart();
         }
     } catch (const std::bad_alloc&) {
         // A working buffer could not be had: the records so far stay.
@@ -82,7 +123,7 @@ InterpretResult run(const ControllerModel* definition, const ProgramLines& lines
         result.ok = false;
     }
     if (records.lines.size() == 0 && records.arcs.size() == 0 && !emitter.Spoke() && !progress.cancelled()) {
-        tellNoMoves(prompt, definition, startFound);
+        tellNoMoves(prompt, definition, facts);
     }
     result.records = records.Take();
     result.pathKind = pathKind == 2 ? 2 : 1;

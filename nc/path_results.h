@@ -20,9 +20,18 @@ inline constexpr const char* kRecordsTooLargeMessage = "文件太大，请拆分
 inline constexpr const char* kRecordsOutOfMemoryMessage = "内存不足";
 
 // What a run that made no move says, once: the definition's start marker (the %s) was
-// never met, or no line moved.
+// never met, or met only after the moves (on line %d, 1-based), or no line moved. The
+// built-in reader names the axis (the %s) whose start value it found nowhere, or found
+// only behind a G91 or a G28 (first on line %d).
 inline constexpr const char* kStartMarkerMissingMessage = "程序中没有找到程序开始符\"%s\"，没有生成刀具轨迹";
+inline constexpr const char* kStartMarkerAfterMovesMessage =
+    "程序开始符\"%s\"在运动指令之后，行数: %d，开始符之前的程序段不执行，没有生成刀具轨迹";
 inline constexpr const char* kNoMotionMessage = "程序中没有运动指令，没有生成刀具轨迹";
+inline constexpr const char* kNoStartValueMessage = "程序中没有%s坐标，无法确定刀具的起始位置，没有生成刀具轨迹";
+inline constexpr const char* kStartValueOnlyIncrementalMessage =
+    "程序中的%s坐标都在增量值编程(G91)之后，行数: %d，无法确定刀具的起始位置，没有生成刀具轨迹";
+inline constexpr const char* kStartValueOnlyReturnMessage =
+    "程序中的%s坐标都在返回参考点(G28)之后，行数: %d，无法确定刀具的起始位置，没有生成刀具轨迹";
 
 // The largest capacity an array may reach, in records.
 inline constexpr std::int64_t kMaxRecordCapacity = 0x7ffffffe;

@@ -55,6 +55,8 @@ void TableDrivenPass::resetModes()
     m_firstMoveMade = false;
     m_returnedToReference = false;
     m_started = m_model.programStart.empty();
+    m_startLine = -1;
+    m_motionBeforeStart = false;
     m_ended = false;
     m_commentOpen = false;
     m_FunctionQueue.Reset();
@@ -128,6 +130,9 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords()
                 m_ended = true;
             }
             if (endsWith(prefix, m_model.programStart)) {
+                if (!m_started) {
+                    m_startLine = m_line;
+                }
                 m_started = true;
             }
             if (!m_commentOpen && endsWith(prefix, m_model.commentStart)) {
@@ -140,15 +145,21 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords()
             }
             listening = isListening();
         }
+        int after = end;
+        auto nextByte = [&] {
+            while (after < n && buf[after] == ' ') {
+                ++after;
+            }
+            return after < n ? buf[after] : '\0';
+        };
         if (!listening) {
+            if (!m_started && !m_prePass && !m_motionBeforeStart) {
+                noteWordBeforeStart(prefix, nextByte());
+            }
             pos = end;
             continue;
         }
-        int after = end;
-        while (after < n && buf[after] == ' ') {
-            ++after;
-        }
-        const WordMatch match = m_words.Classify(prefix, after < n ? buf[after] : '\0', m_rapidMarkerOnLine);
+        const WordMatch match = m_words.Classify(prefix, nextByte(), m_rapidMarkerOnLine);
         if (match.row >= 0) {
             m_WordSpans.Insert(end - match.length, end - 1, match.row, match.instruction ? 1 : 0);
         }
@@ -158,6 +169,21 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords()
         pos = end;
     }
     return LineEnd::Continue;
+}
+
+void TableDrivenPass::noteWordBeforeStart(std::string_view prefix, char next)
+{
+    const WordMatch match = m_words.Classify(prefix, next, m_rapidMarkerOnLine);
+    if (match.row < 0) {
+        return;
+    }
+    const auto row = static_cast<std::size_t>(match.row);
+    if (match.instruction) {
+        m_motionBeforeStart = isMotionFunction(m_model.instructions[row].function);
+    } else {
+        const int kind = m_model.addresses[row].kind;
+        m_motionBeforeStart = kind >= kAddrX && kind <= kAddrZ;
+    }
 }
 
 bool TableDrivenPass::readNumber(int offset, float& value) const

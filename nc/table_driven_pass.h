@@ -32,6 +32,10 @@ public:
     int PathKind() const { return m_pathKind; }
     // Whether the definition's start marker was met (always, without one).
     bool StartFound() const { return m_started; }
+    // The 0-based line where the start marker was first met, -1 when none was; and
+    // whether a motion word or an axis word stood before it (those lines are not run).
+    int StartLine() const { return m_startLine; }
+    bool MotionBeforeStart() const { return m_motionBeforeStart; }
 
 private:
     enum class LineEnd { Continue, ProgramEnded, Failed };
@@ -43,6 +47,8 @@ private:
     LineEnd scanWords();
     // Whether words count: after the start marker and outside a comment.
     bool isListening() const { return m_started && !(m_commentOpen && !m_model.commentStart.empty()); }
+    // Marks a motion or axis word met before the start marker.
+    void noteWordBeforeStart(std::string_view prefix, char next);
     bool applyWords(int& modalRow);
     bool applyWord(int offset, int& contextRow, int scannedRow);
     bool applyValue(const AddressRow& row, int offset);
@@ -96,6 +102,8 @@ private:
     bool m_firstMoveMade = false;
     bool m_returnedToReference = false;
     bool m_started = false;
+    int m_startLine = -1;
+    bool m_motionBeforeStart = false;
     bool m_ended = false;
     bool m_commentOpen = false;
     Point3f m_current;

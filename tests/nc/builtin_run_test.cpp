@@ -1,5 +1,7 @@
 #include "run_fixture.h"
 
+#include "support/recording_prompt.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +79,34 @@ TEST(BuiltinRunKind, ArcsMakeKindOneAndZWordsKindTwo)
     EXPECT_EQ(nc.Run("X0 Y0 Z0\nG1 X1 Z1 F1\nX2 Z2\n").pathKind, 2);
     EXPECT_EQ(nc.Run("X0 Y0 Z0\nG1 X1 F1\nX2\nX3\nX4\n").pathKind, 1);
     EXPECT_EQ(nc.Run("X0 Y0 Z0\nG2 X2 Z1 R1 F1\n").pathKind, 1);
+}
+
+// Without a start value the built-in reader draws nothing and says which axis it needed,
+// or that it met that axis only where it cannot be a start value.
+TEST(BuiltinRunMessages, ARunWithoutMovesSaysWhatItNeeded)
+{
+    struct Row {
+        const char* name;
+        const char* program;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"NoZWord", "G0 X0 Y0\nG1 X10 F100\n", "程序中没有Z坐标，无法确定刀具的起始位置，没有生成刀具轨迹"},
+        {"ZOnlyIncremental", "G91 G0 Z-5\nG1 X10 F100\n",
+         "程序中的Z坐标都在增量值编程(G91)之后，行数: 1，无法确定刀具的起始位置，没有生成刀具轨迹"},
+        {"ZOnlyWithAReturn", "G0 X0 Y0\nG28 Z0\nG1 X10 F100\n",
+         "程序中的Z坐标都在返回参考点(G28)之后，行数: 2，无法确定刀具的起始位置，没有生成刀具轨迹"},
+        {"NoYWordInTheZXPlane", "G18\nG0 X0 Z0\nG1 X10 Z5 F100\n",
+         "程序中没有Y坐标，无法确定刀具的起始位置，没有生成刀具轨迹"},
+        {"NoAxisWordAtAll", "M3 S1000\nM30\n", "程序中没有运动指令，没有生成刀具轨迹"},
+    };
+    for (const Row& row : rows) {
+        Interpreter nc = Interpreter::Generic();
+        testsupport::RecordingPrompt prompt;
+        const auto out = nc.Run(row.program, {}, &prompt);
+        EXPECT_FALSE(out.ok) << row.name;
+        EXPECT_EQ(prompt.texts(), std::vector<std::string>{row.message}) << row.name;
+    }
 }
 
 }  // namespace

@@ -293,6 +293,10 @@ TEST(TableDrivenRun, RunWithoutMovesSaysWhyOnce)
         {"NoStartMarker", "G0 X0 Y0 Z0\nG1 X10 F100\n", "程序中没有找到程序开始符\"%\"，没有生成刀具轨迹"},
         {"BinaryJunk", std::string("\x01\x7f\xfe\xff\x02\x03\n\x8f\x90", 9), "程序中没有找到程序开始符\"%\"，没有生成刀具轨迹"},
         {"Empty", "", "程序中没有运动指令，没有生成刀具轨迹"},
+        // A CAM ending: the only "%" is the last line, so the moves stand before the start.
+        {"StartMarkerOnlyAfterTheMoves", "G0 X0 Y0 Z0\nG1 X10 F100\nM30\n%\n",
+         "程序开始符\"%\"在运动指令之后，行数: 4，开始符之前的程序段不执行，没有生成刀具轨迹"},
+        {"OnlyAHeaderBeforeTheStartMarker", "O1000\n(PART 7)\n%\n", "程序中没有运动指令，没有生成刀具轨迹"},
         {"NumbersOutOfRange", "%\nG0 X" + huge + " Y" + huge + " Z" + huge + "\nG1 X" + huge + " F100\n",
          "程序中没有运动指令，没有生成刀具轨迹"},
         {"Moves", "%\nG0 X0 Y0 Z0\nG1 X10 F100\n", ""},
