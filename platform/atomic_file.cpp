@@ -21,8 +21,10 @@ std::error_code lastError() { return {errno, std::generic_category()}; }
 constexpr int kMostLinks = 40;
 
 // The file a save replaces: a symbolic link is followed to its target (which need not
-// exist yet), so the link stays a link and the file it names gets the new content.
-std::filesystem::path linkTarget(std::filesystem::path path)
+// exist yet), so the link stays a link and the file it names gets the new content. A
+// chain longer than the system follows (a loop of links) is refused with ELOOP, as
+// open() refuses it, so that no link of the loop is replaced by a file.
+std::filesystem::path linkTarget(std::filesystem::path path, std::error_code& error)
 {
     for (int hop = 0; hop < kMostLinks; ++hop) {
         std::error_code ec;
@@ -34,6 +36,10 @@ std::filesystem::path linkTarget(std::filesystem::path path)
             return path;
         }
         path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) {
+        error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
     }
     return path;
 }
@@ -162,8 +168,12 @@ bool AtomicFile::createTemporary(const std::filesystem::path& folder)
     return false;
 }
 
-AtomicFile::AtomicFile(const std::filesystem::path& target) : m_target(linkTarget(target))
+AtomicFile::AtomicFile(const std::filesystem::path& target)
 {
+    m_target = linkTarget(target, m_error);
+    if (m_error) {
+        return;
+    }
     const std::filesystem::path folder = folderOf(m_target);
     removeLeftovers(folder, m_target.filename().string());
     if (!createTemporary(folder)) {

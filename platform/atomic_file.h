@@ -4,8 +4,8 @@
 // it over the target; an error, a discard or a destruction without commit removes the
 // temporary file and leaves the target exactly as it was. A target that is a symbolic link
 // is followed: the temporary file goes beside the file it names, which gets the content
-// (and is created when missing); the link stays. The file is synced before the rename
-// and its folder after it.
+// (and is created when missing); the link stays. A loop of links is refused (ELOOP) and
+// left as it is. The file is synced before the rename and its folder after it.
 //
 // The temporary file is named ".<target name>.XXXXXX.tmp" and its writer holds a lock on
 // it from creation to rename. A writer killed mid-save cannot remove its temporary file,

@@ -162,6 +162,22 @@ INSTANTIATE_TEST_SUITE_P(Links, SaveThroughLink,
                                            LinkCase{"Dangling", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A loop of links names no file: the save is refused as opening it is, and the links
+// stay links.
+TEST(AtomicFile, ALoopOfLinksIsRefusedAndLeftAsItIs)
+{
+    testsupport::TempDir dir;
+    std::filesystem::create_symlink("b.nc", dir / "a.nc");
+    std::filesystem::create_symlink("a.nc", dir / "b.nc");
+    platform::AtomicFile file(dir / "a.nc");
+    EXPECT_FALSE(file.isOpen());
+    file.write("new");
+    EXPECT_EQ(file.commit(), std::errc::too_many_symbolic_link_levels);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "a.nc"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "b.nc"));
+    EXPECT_EQ(fileNames(dir.path()), (std::set<std::string>{"a.nc", "b.nc"}));
+}
+
 }  // namespace
 
 // A save killed midway leaves its temporary file behind; the next save of the same file
