@@ -194,7 +194,10 @@ bool CQuorelDoc::WriteLines(const QString& path)
         }
     }
     if (const std::error_code error = editor::SaveProgramFile(QFile::encodeName(path).toStdString(), m_program.Text())) {
-        platform::ui::showMessage(QString::fromUtf8(docmsg::kSaveFailed) + QStringLiteral("\n") + path,
+        // The system's reason (a full disk, a read-only folder, no permission) tells the
+        // user what to change before saving again.
+        platform::ui::showMessage(QString::fromUtf8(docmsg::kSaveFailed) + QStringLiteral("\n") + path +
+                                      QStringLiteral("\n") + QString::fromStdString(error.message()),
                                   QMessageBox::Critical);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "program_fixture.h"
 
 #include "support/file_size_limit.h"
+#include "support/scratch_mount.h"
 #include <csignal>
 #include <sys/resource.h>
 
@@ -90,25 +91,79 @@ TEST_F(DocumentSaveTest, SaveAsRetitlesAndLaterSavesGoToTheNewFile)
 
 using testsupport::FileSizeLimit;
 
-TEST_F(DocumentSaveTest, AFailedSaveIsReportedAndKeepsTheOldFile)
+// The system's words for an error, as the message box shows them.
+QString reason(std::errc error) { return QString::fromStdString(std::make_error_code(error).message()); }
+
+TEST_F(DocumentSaveTest, AFailedSaveIsReportedWithItsReasonAndKeepsTheOldFile)
 {
     const QString program = file("p.nc", "G0X0\r\nM30\r\n");
     quorel::CQuorelDoc* document = open(program);
     document->EditorView()->InsertText(0, 3, " Y1 Z2 F300");
     {
+        // The disk fills up in the middle of the save.
         FileSizeLimit limit(12);
         EXPECT_FALSE(document->OnFileSave());
     }
-    EXPECT_EQ(messages, QStringList{"文件保存失败\n" + program});
+    EXPECT_EQ(messages, QStringList{"文件保存失败\n" + program + "\n" + reason(std::errc::file_too_large)});
     EXPECT_EQ(appFolder.read("p.nc"), "G0X0\r\nM30\r\n");
 
     // Save-as into a folder that does not exist: reported, the document keeps its file.
     messages.clear();
     chosenSavePath = path("missing/q.nc");
     EXPECT_FALSE(document->OnFileSaveAs());
-    EXPECT_EQ(messages, QStringList{"文件保存失败\n" + chosenSavePath});
+    EXPECT_EQ(messages, QStringList{"文件保存失败\n" + chosenSavePath + "\n" + reason(std::errc::no_such_file_or_directory)});
     EXPECT_EQ(document->EditorView()->PathName(), program);
     EXPECT_EQ(document->Title(), program);
+}
+
+// Places a save cannot write to, whoever runs it (root too): each is refused with the
+// system's reason and nothing there changes.
+TEST_F(DocumentSaveTest, ASaveWhereNoFileCanBeWrittenNamesTheReason)
+{
+    file("plain.nc", "G0\r\n");
+    std::filesystem::create_symlink("loop-b.nc", appFolder / "loop-a.nc");
+    std::filesystem::create_symlink("loop-a.nc", appFolder / "loop-b.nc");
+    struct Case {
+        const char* target;
+        std::errc error;
+    };
+    quorel::CQuorelDoc* document = open(file("p.nc", "G0X0\r\n"));
+    for (const Case& c : {Case{"plain.nc/q.nc", std::errc::not_a_directory},
+                          Case{"loop-a.nc", std::errc::too_many_symbolic_link_levels}}) {
+        messages.clear();
+        chosenSavePath = path(c.target);
+        EXPECT_FALSE(document->OnFileSaveAs()) << c.target;
+        EXPECT_EQ(messages, QStringList{"文件保存失败\n" + chosenSavePath + "\n" + reason(c.error)}) << c.target;
+    }
+    EXPECT_EQ(appFolder.read("plain.nc"), "G0\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(appFolder / "loop-a.nc"));
+    EXPECT_TRUE(std::filesystem::is_symlink(appFolder / "loop-b.nc"));
+}
+
+// A disk that fills up during the save, and one mounted read-only.
+TEST_F(DocumentSaveTest, ASaveOnAFullOrReadOnlyDiskNamesTheReason)
+{
+    using Kind = testsupport::ScratchMount::Kind;
+    std::string program;
+    for (int i = 0; i < 2000; ++i) {
+        program += "G1 X1.234 Y5.678\r\n";
+    }
+    quorel::CQuorelDoc* document = open(file("long.nc", program));
+    for (const auto& [kind, error] : {std::pair{Kind::Full, std::errc::no_space_on_device},
+                                      std::pair{Kind::ReadOnly, std::errc::read_only_file_system}}) {
+        const std::filesystem::path folder = appFolder / "disk";
+        std::filesystem::create_directories(folder);
+        testsupport::ScratchMount disk(folder, kind);
+        if (!disk.mounted()) {
+            GTEST_SKIP() << "no file system can be mounted here";
+        }
+        messages.clear();
+        chosenSavePath = path("disk/p.nc");
+        EXPECT_FALSE(document->OnFileSaveAs());
+        EXPECT_EQ(messages, QStringList{"文件保存失败\n" + chosenSavePath + "\n" + reason(error)});
+        EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no temporary file is left";
+    }
+    EXPECT_EQ(document->EditorView()->PathName(), path("long.nc"));
 }
 
 struct CloseQuestionTest : ProgramTest {};
