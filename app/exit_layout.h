@@ -16,7 +16,8 @@ namespace quorel {
 int clampMonitorViewMode(int mode);
 
 // [Panel] Width, Height, nModelOfView and [List] NO1Col..NO6Col; the clamped view mode
-// is also given back to the monitor.
+// is also given back to the monitor. Both writers leave a file that exists but cannot be
+// read untouched and return the read error.
 std::error_code saveCommMonitorLayout(const std::filesystem::path& configFolder, ICommMonitor& monitor);
 
 // Key index = j in the section of every row j whose machine name is not empty.

@@ -1,6 +1,9 @@
 #include "app_fixture.h"
 
+#include "platform/file_io.h"
 #include "platform/ini_file.h"
+
+#include <algorithm>
 
 namespace apptest {
 namespace {
@@ -97,6 +100,47 @@ TEST_F(ExitTest, WritesEachNamedMachineRowAsItsIndex)
     EXPECT_EQ(file.readInt("Mill", "index", -1), 2);
     EXPECT_EQ(file.readInt("Old", "index", -1), 4) << "a section without a row keeps its index";
     EXPECT_EQ(file.sectionNames().size(), 3U);
+}
+
+// Reads of the named files fail as they do for a user without read permission (root
+// reads every file, so the failure is injected).
+class UnreadableFiles final : public platform::FileFaultInjector {
+public:
+    explicit UnreadableFiles(std::vector<std::string> names) : m_names(std::move(names)) {}
+    std::error_code beforeRead(const std::filesystem::path& file) override
+    {
+        const bool named = std::find(m_names.begin(), m_names.end(), file.filename().string()) != m_names.end();
+        return named ? std::make_error_code(std::errc::permission_denied) : std::error_code{};
+    }
+    std::error_code beforeWrite(const std::filesystem::path&) override { return {}; }
+
+private:
+    std::vector<std::string> m_names;
+};
+
+// A settings file that cannot be read is not rewritten from nothing at exit: its bytes
+// stay, and the user is told it was not saved and why.
+TEST_F(ExitTest, AnUnreadableCommFileIsLeftAsItIsAndReported)
+{
+    writeConfig("Quorel.ini", "[Setting]\r\nConfirmWhenExit=0\r\n");
+    const std::string ports = "[Mill]\r\nPort=/dev/ttyS0\r\nBaudrate=9600\r\nindex=0\r\n[Lathe]\r\nPort=/dev/ttyS1\r\n";
+    const std::string layout = "[Panel]\r\nWidth=300\r\nm_AlwaysDisDetailWindow=1\r\n";
+    writeConfig("CommConfig.ini", ports);
+    writeConfig("CommMonitor.ini", layout);
+    ASSERT_TRUE(start({}, services()));
+    monitor->rows = {"Lathe", "Mill"};
+    messages.clear();
+    UnreadableFiles unreadable({"CommConfig.ini", "CommMonitor.ini"});
+    {
+        platform::ScopedFileFaultInjector injected(unreadable);
+        ASSERT_TRUE(frame().close());
+    }
+    EXPECT_EQ(readConfig("CommConfig.ini"), ports);
+    EXPECT_EQ(readConfig("CommMonitor.ini"), layout);
+    const QString denied = QString::fromStdString(std::make_error_code(std::errc::permission_denied).message());
+    const QString folder = QString::fromStdString((appFolder / "Config").string());
+    EXPECT_EQ(messageTexts(), (QStringList{"无法保存 " + folder + "/CommMonitor.ini: " + denied,
+                                           "无法保存 " + folder + "/CommConfig.ini: " + denied}));
 }
 
 TEST_F(ExitTest, IsRefusedSilentlyWhileACutRuns)
