@@ -12,20 +12,26 @@
 
 namespace tools {
 
-std::string toolListRecordSkippedMessage(std::size_t position, std::string_view name)
+namespace {
+
+// A name shown on one line: its line breaks become spaces.
+std::string shownName(std::string_view name)
 {
-    // The name is shown on one line: its line breaks become spaces.
     std::string shown = platform::gbkToUtf8(name);
     for (char& c : shown) {
         if (c == '\r' || c == '\n' || c == '\0') {
             c = ' ';
         }
     }
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, position);
-    return "刀具列表中的第" + std::string(digits, end) + "个刀具(" + shown + ")的名称或尺寸含有换行符，已跳过";
+    return shown;
 }
-namespace {
+
+std::string countText(std::size_t n)
+{
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+    return std::string(digits, end);
+}
 
 // The file as it stands, or the error that forbids replacing it (a missing file is
 // simply a new one).
@@ -40,6 +46,25 @@ std::error_code loadForUpdate(const std::filesystem::path& iniPath, platform::In
 }
 
 }  // namespace
+
+std::string toolListRecordsSkippedMessage(std::size_t count, std::span<const SkippedTool> first)
+{
+    if (count == 1 && first.size() == 1) {
+        return "刀具列表中的第" + countText(first[0].position) + "个刀具(" + shownName(first[0].name) +
+               ")的名称或尺寸含有换行符，已跳过";
+    }
+    std::string text = "刀具列表中有" + countText(count) + "个刀具的名称或尺寸含有换行符，已跳过: ";
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (i > 0) {
+            text += "、";
+        }
+        text += "第" + countText(first[i].position) + "个(" + shownName(first[i].name) + ")";
+    }
+    if (count > first.size()) {
+        text += "等";
+    }
+    return text;
+}
 
 CToolData::CToolData()
 {
@@ -120,13 +145,21 @@ bool CToolData::LoadToolList(const std::filesystem::path& path, std::vector<Tool
         return false;
     }
     tools.clear();
+    // A damaged list may skip every one of its records: one message says so.
+    std::size_t skipped = 0;
+    std::vector<SkippedTool> named;
     for (std::size_t i = 0; i < read->size(); ++i) {
         ToolRecord& tool = (*read)[i];
         if (!platform::fitsOnOneLine(tool.name) || !platform::fitsOnOneLine(dimensionText(tool))) {
-            prompt.message(toolListRecordSkippedMessage(i + 1, tool.name), platform::MessageIcon::Warning);
+            if (++skipped <= kSkippedToolsNamed) {
+                named.push_back({i + 1, tool.name});
+            }
             continue;
         }
         tools.push_back(std::move(tool));
+    }
+    if (skipped > 0) {
+        prompt.message(toolListRecordsSkippedMessage(skipped, named), platform::MessageIcon::Warning);
     }
     return true;
 }

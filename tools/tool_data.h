@@ -23,9 +23,19 @@ namespace tools {
 // Shown when a tool-list file cannot be read or written.
 inline constexpr std::string_view kToolListFileError = "刀具列表文件不存在或损坏";
 
-// Shown for each record of a tool-list file that is skipped because its name or a
-// dimension text holds a line break (it could not be stored in a profile file).
-std::string toolListRecordSkippedMessage(std::size_t position, std::string_view name);
+// A record of a tool-list file skipped because its name or a dimension text holds a line
+// break (it could not be stored in a profile file): its 1-based position and its name.
+struct SkippedTool {
+    std::size_t position = 0;
+    std::string name;
+};
+
+// How many skipped records a load names; the rest are counted only.
+inline constexpr std::size_t kSkippedToolsNamed = 5;
+
+// The one message of a load that skipped count records; first holds the first of them
+// (at most kSkippedToolsNamed).
+std::string toolListRecordsSkippedMessage(std::size_t count, std::span<const SkippedTool> first);
 
 class CToolData : public ToolRecord {
 public:
@@ -59,7 +69,8 @@ public:
                       platform::IUserPrompt& prompt);
 
     // Reads a tool-list file: true with the complete records (possibly none) in tools;
-    // a record whose name or dimension text holds a line break is skipped and reported.
+    // records whose name or dimension text holds a line break are skipped and reported
+    // in one message.
     // False, with tools unchanged, when the file cannot be read (after kToolListFileError)
     // or holds no positive count (silently).
     bool LoadToolList(const std::filesystem::path& path, std::vector<ToolRecord>& tools,

@@ -101,9 +101,8 @@ TEST(ToolListFile, ARecordWhoseTextsSplitLinesIsSkippedAndReported)
     std::vector<tools::ToolRecord> read;
     ASSERT_TRUE(tools::CToolData().LoadToolList(dir / "a.lst", read, prompt));
     EXPECT_EQ(read, (std::vector<tools::ToolRecord>{list[0], list[3]}));
-    EXPECT_EQ(prompt.texts(), (std::vector<std::string>{tools::toolListRecordSkippedMessage(2, "\n[Injected]\n"),
-                                                        tools::toolListRecordSkippedMessage(3, "R3")}));
-    EXPECT_EQ(prompt.texts()[0].find('\n'), std::string::npos);
+    EXPECT_EQ(prompt.texts(),
+              std::vector<std::string>{"刀具列表中有2个刀具的名称或尺寸含有换行符，已跳过: 第2个( [Injected] )、第3个(R3)"});
 
     // Straight into the library, such a tool is refused and the file keeps its tools.
     EXPECT_EQ(tools::CToolData().SaveToIni(list[0], dir / "ToolLib.ini"), std::error_code());
@@ -113,6 +112,36 @@ TEST(ToolListFile, ARecordWhoseTextsSplitLinesIsSkippedAndReported)
     EXPECT_EQ(dir.read("ToolLib.ini"), before);
     tools::ToolRecord back;
     EXPECT_TRUE(tools::CToolData().LoadFromIni(back, "D10", dir / "ToolLib.ini"));
+}
+
+// A damaged list may skip every record: one message counts them and names the first few,
+// however many there are.
+TEST(ToolListFile, ManySkippedRecordsGiveOneMessage)
+{
+    struct Case {
+        std::size_t tools;
+        std::size_t broken;  // the first ones, named "B1", "B2", ...
+        const char* message;
+    };
+    const Case cases[] = {
+        {3, 1, "刀具列表中的第1个刀具(B1 )的名称或尺寸含有换行符，已跳过"},
+        {100000, 100000,
+         "刀具列表中有100000个刀具的名称或尺寸含有换行符，已跳过: 第1个(B1 )、第2个(B2 )、第3个(B3 )、第4个(B4 )、第5个(B5 )等"},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        std::vector<tools::ToolRecord> list;
+        for (std::size_t i = 0; i < c.tools; ++i) {
+            const std::string n = std::to_string(i + 1);
+            list.push_back(numbered(i < c.broken ? "B" + n + "\n" : "T" + n, n, 0));
+        }
+        testsupport::RecordingPrompt prompt;
+        ASSERT_TRUE(tools::CToolData().SaveToolList(dir / "big.lst", list, prompt));
+        std::vector<tools::ToolRecord> read;
+        ASSERT_TRUE(tools::CToolData().LoadToolList(dir / "big.lst", read, prompt));
+        EXPECT_EQ(read.size(), c.tools - c.broken);
+        EXPECT_EQ(prompt.texts(), std::vector<std::string>{c.message});
+    }
 }
 
 TEST(ToolListFile, TheCountAndCompleteRecordsDecideWhatIsRead)

@@ -204,6 +204,24 @@ TEST_F(ToolListDlgTest, ImportKeepsTheAcceptedToolsInFileOrder)
     EXPECT_TRUE(messages.empty());
 }
 
+// A damaged list of 100,000 tools whose names all split lines: the import shows one box,
+// not one per tool, and keeps the list it had.
+TEST_F(ToolListDlgTest, ADamagedListOfManyToolsGivesOneBox)
+{
+    tools = {numbered("OLD", "9")};
+    auto dialog = open();
+    std::vector<tools::ToolRecord> damaged;
+    for (int i = 1; i <= 100000; ++i) {
+        damaged.push_back(numbered(("T" + std::to_string(i) + "\n").c_str(), std::to_string(i).c_str()));
+    }
+    writeList(damaged, "damaged.lst");
+    dialog->ImportButton()->click();
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].rfind("刀具列表中有100000个刀具的名称或尺寸含有换行符，已跳过: 第1个(T1 )", 0), 0U) << messages[0];
+    EXPECT_EQ(icons, std::vector<QMessageBox::Icon>{QMessageBox::Warning});
+    EXPECT_EQ(names(), std::vector<std::string>{"OLD"});
+}
+
 TEST_F(ToolListDlgTest, ExportThenImportGivesTheSameTools)
 {
     auto dialog = open();
