@@ -17,6 +17,7 @@
 #include "platform/app_paths.h"
 #include "platform/gbk.h"
 #include "platform/ui/message_box.h"
+#include "settings/settings_file.h"
 #include "tools/dimension_text.h"
 #include "tools/param_block.h"
 
@@ -46,6 +47,31 @@ tools::ToolRecord simulationTool(const std::optional<settings::StoredToolKeys>& 
     tools::applyDimensionFields(tools::splitDimensionText(stored->dimension), tool);
     tools::applyParamBlock(stored->parameters, tool);
     return tool;
+}
+
+// The settings files the start-up reads.
+constexpr std::string_view kStartupSettingsFiles[] = {
+    settings::kGeneralSettingsFile, settings::kEditorSettingsFile, settings::kSimulatorSettingsFile,
+    settings::kMonitorSettingsFile, settings::kPathSettingsFile,   settings::kCuttingSettingsFile,
+};
+
+// One message for every settings file that is there but could not be read: its keys
+// took their defaults, which the user would otherwise take for lost settings.
+void reportUnreadableSettings(const std::filesystem::path& configFolder)
+{
+    QStringList lines;
+    for (const std::string_view name : kStartupSettingsFiles) {
+        const std::filesystem::path file = configFolder / name;
+        if (const std::error_code error = settings::settingsFileReadError(file)) {
+            lines << QStringLiteral("%1: %2").arg(QString::fromStdString(file.string()),
+                                                   QString::fromStdString(error.message()));
+        }
+    }
+    if (!lines.isEmpty()) {
+        platform::ui::showMessage(QString::fromUtf8(msg::kSettingsUnreadable) + QLatin1Char('\n') +
+                                      lines.join(QLatin1Char('\n')),
+                                  QMessageBox::Warning);
+    }
 }
 
 }  // namespace
@@ -131,6 +157,7 @@ bool CQuorelApp::InitInstance(const StartupOptions& options, const QStringList& 
     LoadMonitorSettings();
     LoadPathSettings();
     LoadCuttingSettings();
+    reportUnreadableSettings(ConfigFolder());
 
     m_recentFiles = RecentFileList(m_general.recentFiles ? m_general.recentFileCount : 0);
     {
@@ -150,22 +177,32 @@ bool CQuorelApp::InitInstance(const StartupOptions& options, const QStringList& 
     m_mainFrame = std::make_unique<CMainFrame>(*this);
 
     const QString file = commandLineFile(arguments);
+    // A folder is where the user wants to choose a program: the open dialog starts there
+    // once the window is up, as the Open command's does in its folder.
+    bool folderGiven = false;
     if (!file.isEmpty()) {
         m_pendingOpenPath = file;
         if (!isValidFileNameLength(file)) {
             showError(msg::kInvalidFileName);
             return false;
         }
-        if (!CheckFileReadable(file)) {
-            return false;
+        folderGiven = QFileInfo(file).isDir();
+        if (!folderGiven) {
+            if (!CheckFileReadable(file)) {
+                return false;
+            }
+            OpenReadableFile(file);
         }
-        OpenReadableFile(file);
     }
 
     if (m_general.showMaxWindow) {
         m_mainFrame->showMaximized();
     } else {
         m_mainFrame->show();
+    }
+    if (folderGiven) {
+        m_pendingOpenPath.clear();
+        ChooseAndOpen(QFileInfo(file).absoluteFilePath());
     }
     return true;
 }
@@ -257,10 +294,14 @@ void CQuorelApp::OnFileNew()
 void CQuorelApp::OnFileOpen()
 {
     StopActiveSimulation();
-    const QString filter = QStringLiteral("nc 文件(*.nc);;txt 文件(*.txt);;All Files(*.*)");
     // A folder that is gone would be offered as a file name.
     const QString stored = platform::fromGbk(m_paths.openPath);
-    const QString folder = QFileInfo(stored).isDir() ? stored : QString::fromStdString(platform::documentsFolder().string());
+    ChooseAndOpen(QFileInfo(stored).isDir() ? stored : QString::fromStdString(platform::documentsFolder().string()));
+}
+
+void CQuorelApp::ChooseAndOpen(const QString& folder)
+{
+    const QString filter = QStringLiteral("nc 文件(*.nc);;txt 文件(*.txt);;All Files(*.*)");
     const QString path = m_chooseFile ? m_chooseFile(folder, filter)
                                       : controls::chooseOpenFile(m_mainFrame.get(), QString(), folder, filter);
     if (path.isNull()) {

@@ -145,6 +145,8 @@ public:
 
 private:
     void OpenReadableFile(const QString& path);
+    // The open dialog starting in folder, then the chosen file opened.
+    void ChooseAndOpen(const QString& folder);
     void StopActiveSimulation();
 
     std::filesystem::path m_appFolder;

@@ -124,11 +124,12 @@ EditorSettings loadEditorSettings(const std::filesystem::path& configFolder, Set
                                   EditorSettings start)
 {
     const std::filesystem::path file = configFolder / kEditorSettingsFile;
-    const platform::IniFile ini = readSettingsFile(file);
-    EditorSettings values = std::move(start);
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        // Without the file every colour block would stay zero: black text on black.
+    const platform::IniFile ini = readSettingsFile(file, &error);
+    EditorSettings values = std::move(start);
+    if (error) {
+        // Without the file (missing or unreadable) every colour block would stay zero:
+        // black text on black.
         values.editorBackground = kReadableBackground;
         values.lineNumberColour = kReadableLineNumber;
         values.lineNumberBackground = kReadableLineNumberBackground;

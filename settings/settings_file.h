@@ -11,8 +11,12 @@
 namespace settings {
 
 // The file read once; a missing, unreadable or garbled file gives an empty document, so
-// every key takes its default.
-platform::IniFile readSettingsFile(const std::filesystem::path& file);
+// every key takes its default. The read error goes to error when asked.
+platform::IniFile readSettingsFile(const std::filesystem::path& file, std::error_code* error = nullptr);
+
+// Why a settings file that is there cannot be read; none for a readable file and for a
+// missing one (a new installation: its keys take their defaults without a word).
+std::error_code settingsFileReadError(const std::filesystem::path& file);
 
 // Loads the file, lets edit change keys and saves it through a temporary file and a
 // rename. A file that exists but cannot be read is left alone (its other keys would be

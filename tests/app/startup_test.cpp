@@ -81,6 +81,55 @@ TEST_F(AppTest, CommandLineFileNameRules)
     }
 }
 
+// A folder named on the command line is where the user chooses a program: the open
+// dialog starts there; a cancelled dialog leaves the program running without one.
+TEST_F(AppTest, AFolderOnTheCommandLineOpensTheOpenDialogThere)
+{
+    const QString program = QString::fromStdString(appFolder.write("progs/part.nc", "G0 X1\r\n").string());
+    const QString folder = QString::fromStdString((appFolder / "progs").string());
+    for (const QString& chosen : {QString(), program}) {
+        QStringList dialogFolders;
+        app().SetOpenFileChooser([&](const QString& start, const QString&) {
+            dialogFolders << start;
+            EXPECT_TRUE(frame().isVisible()) << "the dialog comes over the main window";
+            return chosen;
+        });
+        messages.clear();
+        ASSERT_TRUE(start({folder}));
+        EXPECT_EQ(dialogFolders, QStringList{folder});
+        EXPECT_TRUE(messageTexts().filter(QStringLiteral("请重新选择")).isEmpty()) << messageTexts().join('|').toStdString();
+        EXPECT_EQ(documents->opened, chosen.isEmpty() ? std::vector<QString>{} : std::vector<QString>{program});
+        app().ExitInstance();
+    }
+}
+
+// A settings file that is there but cannot be read (a folder in its place fails for root
+// too) gives the defaults and says so once, naming the file and the reason.
+TEST_F(AppTest, AnUnreadableSettingsFileIsNamedOnceAndTheDefaultsAreUsed)
+{
+    std::filesystem::create_directories(appFolder / "Config" / "Quorel.ini");
+    writeConfig("Path.ini", "[Setting]\r\nOpenPath=/srv/nc\r\n");
+    ASSERT_TRUE(start());
+    const QString file = QString::fromStdString((appFolder / "Config" / "Quorel.ini").string());
+    const QString reason = QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message());
+    const QStringList told = messageTexts().filter(QStringLiteral("设置文件"));
+    EXPECT_EQ(told, QStringList{"以下设置文件无法读取，已使用默认设置:\n" + file + ": " + reason});
+    EXPECT_EQ(app().General().recentFileCount, 4);
+    EXPECT_EQ(app().Paths().openPath, "/srv/nc") << "the readable files are read";
+    app().ExitInstance();
+
+    // A Config that is no folder at all: every file is named, in one message.
+    std::filesystem::remove_all(appFolder / "Config");
+    appFolder.write("Config", "not a folder");
+    messages.clear();
+    ASSERT_TRUE(start());
+    const QStringList all = messageTexts().filter(QStringLiteral("设置文件"));
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].count('\n'), 6) << all[0].toStdString();
+    EXPECT_TRUE(all[0].contains("CuttingSetting.ini: " +
+                                QString::fromStdString(std::make_error_code(std::errc::not_a_directory).message())));
+}
+
 TEST_F(AppTest, ShowMaxWindowDecidesTheFirstShowState)
 {
     for (const bool maximised : {true, false}) {

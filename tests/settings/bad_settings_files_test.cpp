@@ -82,11 +82,19 @@ TEST(BadSettingsFiles, UnreadableFilesGiveTheDefaults)
     dir.write("Quorel.ini", "[Setting]\r\nRecentFile=8\r\nUnit=0\r\n");
     dir.write("Editor.ini", "[Setting]\r\nbHScroll=0\r\n");
     dir.write("Simulator.ini", "[MetricCutting]\r\nPartTolerance=0.3\r\n");
+    const testsupport::TempDir none;
+    const settings::EditorSettings withoutFile = settings::loadEditorSettings(none.path());
     UnreadableFiles faults;
     platform::ScopedFileFaultInjector guard(faults);
 
     expectGeneralDefaults(settings::loadGeneralSettings(dir.path()), "no read permission");
-    EXPECT_TRUE(settings::loadEditorSettings(dir.path()).horizontalScrollBar);
+    const settings::EditorSettings editor = settings::loadEditorSettings(dir.path());
+    EXPECT_TRUE(editor.horizontalScrollBar);
+    // The colours a missing file gives, not black text on black.
+    EXPECT_EQ(editor.editorBackground, withoutFile.editorBackground);
+    EXPECT_EQ(editor.lineNumberColour, withoutFile.lineNumberColour);
+    EXPECT_EQ(editor.lineNumberBackground, withoutFile.lineNumberBackground);
+    EXPECT_NE(editor.editorBackground, settings::Colour{});
     EXPECT_EQ(settings::loadSimulatorSettings(dir.path(), true).partTolerance, "0.05");
 }
 
