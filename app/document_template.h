@@ -33,9 +33,10 @@ public:
     // A new document with its child frame and views for the path (an empty path makes an
     // untitled one); null when the framework could not make it.
     virtual IQuorelDocument* OpenDocumentFile(const QString& path) = 0;
-    // Brings the window of the document that already holds the file to the front; false
-    // when no document holds it. One file has one document, so that no save of one copy
-    // overwrites the edits of another.
+    // Brings the window of the document that already holds the file to the front, which
+    // reloads the file when it changed on disk (asking first when the window holds
+    // edits); false when no document holds it. One file has one document, so that no
+    // save of one copy overwrites the edits of another.
     virtual bool ActivateDocumentOf(const QString& /*path*/) { return false; }
     virtual std::vector<IQuorelDocument*> Documents() const = 0;
     // The document that the child frame shows; null for a window of another kind.

@@ -51,6 +51,11 @@ bool samePath(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
+std::optional<platform::FileStamp> diskStamp(const QString& path)
+{
+    return platform::fileStamp(QFile::encodeName(path).toStdString());
+}
+
 bool hasFocusWithin(const QWidget* widget)
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -157,13 +162,40 @@ void CQuorelDoc::LoadProgramText()
         emit loadFailed();
         return;
     }
+    AfterFileRead();
+}
+
+void CQuorelDoc::AfterFileRead()
+{
     MarkSaved();
+    m_diskStamp = m_programPath.isEmpty() ? std::nullopt : diskStamp(m_programPath);
     m_cutAtNulPath.clear();
     if (!m_programPath.isEmpty() && hasBytesAfterNul(m_programPath)) {
         m_cutAtNulPath = m_programPath;
         platform::ui::showMessage(QString::fromUtf8(docmsg::kCutAtNul) + QStringLiteral("\n") + m_programPath,
                                   QMessageBox::Warning);
     }
+}
+
+bool CQuorelDoc::ReloadIfChangedOnDisk()
+{
+    editor::CQuorelView* view = EditorView();
+    if (view == nullptr || m_programPath.isEmpty() || !m_diskStamp || diskStamp(m_programPath) == m_diskStamp) {
+        return false;
+    }
+    if (IsModified()) {
+        const auto answer = platform::ui::showMessage(QString::fromUtf8(docmsg::kReloadChangedFile) +
+                                                          QStringLiteral("\n") + m_programPath,
+                                                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            return false;
+        }
+    }
+    if (!view->ReloadFile()) {
+        return false;
+    }
+    AfterFileRead();
+    return true;
 }
 
 void CQuorelDoc::MarkSaved() { m_savedFingerprint = m_program.Text().Fingerprint(); }
@@ -205,6 +237,7 @@ bool CQuorelDoc::WriteLines(const QString& path)
         m_cutAtNulPath.clear();
     }
     MarkSaved();
+    m_diskStamp = diskStamp(path);
     return true;
 }
 

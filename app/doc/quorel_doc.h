@@ -13,6 +13,7 @@
 
 #include "editor/view/editor_host.h"
 #include "modelgate/triangles_handle.h"
+#include "platform/file_stamp.h"
 #include "tools/tool_record.h"
 
 #include <QColor>
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,10 @@ public:
     // Cancel keeps the document): true lets the close go on, after a running print job
     // was cancelled and has ended.
     bool OnCloseDocument();
+    // When the program's file changed on disk since it was loaded or saved, reads it
+    // again: at once when the window holds no edits, after asking when it does. True
+    // when the text was reloaded.
+    bool ReloadIfChangedOnDisk();
     // The program differs from what was last loaded or saved.
     bool IsModified() const;
     // The program as it is now counts as saved.
@@ -135,11 +141,16 @@ private:
     bool WriteLines(const QString& path);
     // Asks whether to save an edited program; false on Cancel or a save that failed.
     bool SaveModified();
+    // After the program's file was read: the text counts as saved, the file's stamp is
+    // kept, and a file with bytes after a NUL (which the load leaves out) is reported.
+    void AfterFileRead();
 
     // What the program was when last loaded or saved.
     std::uint64_t m_savedFingerprint = 0;
     // The loaded file had bytes after a NUL, which the load leaves out.
     QString m_cutAtNulPath;
+    // The program's file as last loaded or saved, to see whether it changed since.
+    std::optional<platform::FileStamp> m_diskStamp;
 
     DocumentServices m_services;
     editor::CTextEditor m_program;

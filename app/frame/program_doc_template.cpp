@@ -140,6 +140,9 @@ bool CProgramDocTemplate::ActivateDocumentOf(const QString& path)
                 frame->showNormal();
             }
             mainFrame->MdiArea()->setActiveSubWindow(frame);
+            // Opened again because it changed on disk (received, edited elsewhere): the
+            // window shows the file as it is now.
+            document->ReloadIfChangedOnDisk();
             return true;
         }
     }

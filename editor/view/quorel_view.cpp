@@ -116,17 +116,7 @@ bool CQuorelView::LoadFile()
         showError(msg::kChooseFile);
         return false;
     }
-    switch (m_editor.LoadFile(QFile::encodeName(path).toStdString())) {
-    case LoadStatus::Loaded:
-        break;
-    case LoadStatus::CannotOpen:
-        showError(msg::kFileMissingChooseAgain);
-        return false;
-    case LoadStatus::TooLarge:
-        showError(msg::kFileTooLarge);
-        return false;
-    case LoadStatus::OutOfMemory:
-        showError(msg::kOutOfMemory, QMessageBox::Critical);
+    if (!ReadProgramFile(path)) {
         return false;
     }
     SetPathName(path);
@@ -137,6 +127,45 @@ bool CQuorelView::LoadFile()
     ScrollToCaret();
     viewport()->update();
     return true;
+}
+
+bool CQuorelView::ReloadFile()
+{
+    const QString path = PathName();
+    m_editor.EndTypingRun();
+    if (path.isEmpty() || !ReadProgramFile(path)) {
+        return false;
+    }
+    m_editor.ClearUndoHistory();
+    m_editor.SetCaret({0, -1});
+    m_editor.SetSelStart({0, -1});
+    m_editor.SetSelEnd({-1, -1});
+    m_editor.SetSelCollapsed(true);
+    CalcLongestLineWidth();
+    ResetScrollSizes();
+    CalcLineNumberWidth();
+    ScrollToCaret();
+    ShowCaretPosition();
+    viewport()->update();
+    return true;
+}
+
+bool CQuorelView::ReadProgramFile(const QString& path)
+{
+    switch (m_editor.LoadFile(QFile::encodeName(path).toStdString())) {
+    case LoadStatus::Loaded:
+        return true;
+    case LoadStatus::CannotOpen:
+        showError(msg::kFileMissingChooseAgain);
+        return false;
+    case LoadStatus::TooLarge:
+        showError(msg::kFileTooLarge);
+        return false;
+    case LoadStatus::OutOfMemory:
+        showError(msg::kOutOfMemory, QMessageBox::Critical);
+        return false;
+    }
+    return false;
 }
 
 std::optional<std::string> CQuorelView::ExtractText(int line1, int col1, int line2, int col2)

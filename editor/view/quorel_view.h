@@ -60,6 +60,10 @@ public:
     // Loads the pending open path once: false (after its message) when there is none or
     // the file cannot be read; the view then stays empty.
     bool LoadFile();
+    // Reads the program's file again in place of the text (it changed on disk): the caret
+    // goes to the start and the undo history, which speaks of the old text, is dropped.
+    // False (after its message) when the file cannot be read; the text then stays.
+    bool ReloadFile();
     // The program file's full path; empty for an untitled program.
     const QString& PathName() const { return m_host.ProgramPath(); }
     void SetPathName(const QString& path) { m_host.SetProgramPath(path); }
@@ -191,6 +195,8 @@ private:
     QWidget* DialogParent() override { return this; }
 
     QString TitleForPath(const QString& path) const;
+    // The file's lines in place of the text; false (after its message) when it cannot be read.
+    bool ReadProgramFile(const QString& path);
     int TextWidth(std::string_view bytes) const;
     // The caret's point in content coordinates.
     QPoint CaretPoint() const;

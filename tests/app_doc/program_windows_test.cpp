@@ -5,6 +5,8 @@
 
 #include "program_fixture.h"
 
+#include "docview/command_ids.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -113,6 +115,80 @@ TEST_F(ProgramWindowsTest, OpeningAnOpenFileAgainActivatesItsWindow)
     EXPECT_EQ(open(path("./first.nc")), document);
     EXPECT_EQ(openCount(), 2u);
     EXPECT_EQ(document->EditorView()->GetLines().Line(0), "G1 X5");  // the edit is still there
+}
+
+// A program received (or written by another editor) while its window is open: each way
+// of opening it again shows the file as it is now when the window holds no edits.
+TEST_F(ProgramWindowsTest, OpeningAProgramChangedOnDiskShowsTheNewText)
+{
+    const QString program = file("part.nc", "G0X0\n");
+    quorel::CQuorelDoc* document = open(program);
+    open(file("other.nc", "G0X1\n"));
+    struct Route {
+        const char* name;
+        std::function<void()> open;
+        const char* written;
+    };
+    const Route routes[] = {
+        {"Received", [&] { app().MainFrame()->OnOpenByName(program); }, "G1X10\nM30\n"},
+        {"OpenDialog",
+         [&] {
+             app().SetOpenFileChooser([&](const QString&, const QString&) { return program; });
+             app().OnFileOpen();
+         },
+         "G1X200\nG1Y5\nM30\n"},
+        {"RecentList", [&] { app().OnOpenRecentFile(cmd::FileMruFirst + app().RecentFiles().entries().indexOf(program)); },
+         "G2X3000\n"},
+    };
+    for (const Route& route : routes) {
+        app().OpenDocumentByName(path("other.nc"));
+        appFolder.write("part.nc", route.written);  // in place, as a receive writes it
+        messages.clear();
+        route.open();
+        EXPECT_EQ(activeDocument(), document) << route.name;
+        EXPECT_EQ(openCount(), 2u) << route.name;
+        EXPECT_TRUE(messages.isEmpty()) << route.name << ": " << messages.join('|').toStdString();
+        EXPECT_EQ(document->EditorView()->GetLines().Line(0), std::string_view(route.written).substr(0, std::string_view(route.written).find('\n')))
+            << route.name;
+        EXPECT_FALSE(document->IsModified()) << route.name;
+    }
+    // Unchanged on disk since its save: opening again reloads nothing (the caret stays).
+    edit(document);
+    ASSERT_TRUE(document->OnFileSave());
+    document->EditorView()->Editor().SetCaret({1, 2});
+    app().OpenDocumentByName(path("other.nc"));
+    messages.clear();
+    app().MainFrame()->OnOpenByName(program);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(document->EditorView()->Editor().Caret(), (editor::TextPosition{1, 2}));
+}
+
+// With unsaved edits in the window, reloading the changed file is asked first: No keeps
+// the edits, Yes shows the file and drops the edits' undo history.
+TEST_F(ProgramWindowsTest, OpeningAChangedProgramWithEditsAsksBeforeReloading)
+{
+    const QString program = file("part.nc", "G0X0\n");
+    quorel::CQuorelDoc* document = open(program);
+    edit(document);
+    appFolder.write("part.nc", "G1X10\nM30\n");
+    const QStringList question{"文件已在磁盘上被修改，你要重新载入吗? 窗口中未保存的修改将丢失\n" + program};
+
+    messages.clear();
+    answer = QMessageBox::No;
+    app().MainFrame()->OnOpenByName(program);
+    EXPECT_EQ(messages, question);
+    EXPECT_EQ(document->EditorView()->GetLines().Line(0), "G1 X5");
+    EXPECT_TRUE(document->IsModified());
+
+    messages.clear();
+    answer = QMessageBox::Yes;
+    app().MainFrame()->OnOpenByName(program);
+    EXPECT_EQ(messages, question);
+    EXPECT_EQ(document->EditorView()->GetLines().GetLineCount(), 2);
+    EXPECT_EQ(document->EditorView()->GetLines().Line(0), "G1X10");
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_FALSE(document->EditorView()->CanEditUndo());
+    EXPECT_EQ(openCount(), 1u);
 }
 
 TEST_F(ProgramWindowsTest, FileCutAtANulSaysSoAndAsksBeforeOverwriting)
