@@ -72,6 +72,7 @@ bool COpenGLViewport::Initial(QOpenGLWidget* owner, const ViewportOptions& optio
 {
     std::lock_guard lock(m_lock);
     m_view.setProjectionRule(options.projectionRule);
+    m_view.setTopIsStandardView(options.topIsStandardView);
     m_legendList = -1;
     m_glyphBase = -1;
     m_owner = owner;

@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 class QOpenGLWidget;
 class QPoint;
@@ -41,6 +42,8 @@ struct ViewportOptions {
     // The blend function source colour / one minus source colour, for owners that blend.
     bool colourBlend = false;
     ProjectionRule projectionRule = ProjectionRule::SceneDepth;
+    // The top view counts as a standard view (ViewState::setTopIsStandardView).
+    bool topIsStandardView = false;
 };
 
 class COpenGLViewport {
@@ -128,6 +131,14 @@ public:
     float Zoom() const;
     // A copy of the whole view, taken under the lock.
     ViewState View() const;
+    // For an owner with view handling of its own: runs change(ViewState&) under the lock
+    // and returns its result. Asks for no frame.
+    template <class Change>
+    decltype(auto) ChangeView(Change&& change)
+    {
+        std::lock_guard lock(m_lock);
+        return std::forward<Change>(change)(m_view);
+    }
 
 private:
     bool OnOwnerThread() const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace controls {
 
@@ -199,7 +200,7 @@ void ViewState::setStandardView(StandardView view)
         }
         m_modelView[col * 4 + 3] = 0.0f;
     }
-    m_viewKind = rows.kind;
+    m_viewKind = view == StandardView::Top && m_topIsStandard ? kTopView : rows.kind;
 }
 
 void ViewState::modelToEye(float& x, float& y, float& z) const
@@ -210,7 +211,7 @@ void ViewState::modelToEye(float& x, float& y, float& z) const
 bool ViewState::eyeToModel(float& x, float& y, float& z)
 {
     const Matrix4& m = m_modelView;
-    if (m_viewKind != kFreeView) {
+    if (m_viewKind != kFreeView && m_viewKind != kTopView) {
         if (m_zoom == 0.0f) {
             return false;
         }
@@ -234,7 +235,9 @@ bool ViewState::eyeToModel(float& x, float& y, float& z)
                      axisRotationMatrix(0.5, MatrixAxis::Z));
         m_modelView = multiply(nudge, m_modelView);
     }
-    // R p = (x - tx, y - ty, -tz) by elimination in natural row order.
+    // R p = (x - tx, y - ty, -tz) by elimination. Each column's pivot is the largest of
+    // the rows left: a tiny diagonal element (a view a hair off an axis plane) would
+    // otherwise scale the rows by its inverse and lose the point to rounding.
     double a[3][3];
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
@@ -243,6 +246,16 @@ bool ViewState::eyeToModel(float& x, float& y, float& z)
     }
     double b[3] = {static_cast<double>(x) - m[12], static_cast<double>(y) - m[13], -static_cast<double>(m[14])};
     for (int i = 0; i < 3; ++i) {
+        int largest = i;
+        for (int row = i + 1; row < 3; ++row) {
+            if (std::fabs(a[row][i]) > std::fabs(a[largest][i])) {
+                largest = row;
+            }
+        }
+        if (largest != i) {
+            std::swap(a[i], a[largest]);
+            std::swap(b[i], b[largest]);
+        }
         const double pivot = a[i][i];
         if (pivot == 0.0) {
             x = m_centre[0];
@@ -284,11 +297,13 @@ float ViewState::clampZoom(float zoom)
     return zoom >= kMaxZoom ? kMaxZoom : zoom;
 }
 
-void ViewState::rotate(int dx, int dy)
+void ViewState::rotate(int dx, int dy) { rotate(dx, dy, m_centre); }
+
+void ViewState::rotate(int dx, int dy, const std::array<float, 3>& centre)
 {
-    float cx = m_centre[0];
-    float cy = m_centre[1];
-    float cz = m_centre[2];
+    float cx = centre[0];
+    float cy = centre[1];
+    float cz = centre[2];
     modelToEye(cx, cy, cz);
     double aboutX = 0.5 * dy;
     double aboutY = 0.5 * dx;
@@ -310,14 +325,13 @@ void ViewState::rotate(int dx, int dy)
     m_rotationY = aboutY;
     m_modelView = multiply(
         multiply(axisRotationMatrix(aboutX, MatrixAxis::X), axisRotationMatrix(aboutY, MatrixAxis::Y)), m_modelView);
-    // Keep the scene centre where it was on the screen.
+    // Keep the centre where it was on the screen.
     float px = cx;
     float py = cy;
     float pz = 0.0f;
     eyeToModel(px, py, pz);
     m_viewKind = kFreeView;
-    m_modelView =
-        multiply(m_modelView, translationMatrix(px - m_centre[0], py - m_centre[1], pz - m_centre[2]));
+    m_modelView = multiply(m_modelView, translationMatrix(px - centre[0], py - centre[1], pz - centre[2]));
     extendDepth();
 }
 
@@ -372,11 +386,11 @@ void ViewState::wheelZoom(float x, float y, float delta)
     updateProjection();
 }
 
-bool ViewState::zoomToWindow(float x1, float y1, float x2, float y2)
+bool ViewState::zoomToWindow(float x1, float y1, float x2, float y2, float smallestSide)
 {
     const float width = std::fabs(x2 - x1);
     const float height = std::fabs(y2 - y1);
-    if (!(width > 0.001f && height > 0.001f)) {
+    if (!(width > smallestSide && height > smallestSide)) {
         return false;
     }
     float factor = std::min(static_cast<float>(m_clientWidth) / width, static_cast<float>(m_clientHeight) / height);

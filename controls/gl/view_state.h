@@ -19,12 +19,23 @@ namespace controls {
 
 enum class StandardView { Iso, Top, Front, Back, Left, Right, Bottom };
 
-// The inverse mapping eyeToModel uses: 0 a free view, else the axis-aligned view last set.
-enum ViewKind : int { kFreeView = 0, kFrontView = 2, kLeftView = 3, kRightView = 4, kBottomView = 5, kBackView = 6 };
+// The axis-aligned view last set, 0 for a free view. The top view is free unless the owner
+// counts it as a standard view (kTopView); eyeToModel inverts it the general way either way.
+enum ViewKind : int {
+    kFreeView = 0,
+    kTopView = 1,
+    kFrontView = 2,
+    kLeftView = 3,
+    kRightView = 4,
+    kBottomView = 5,
+    kBackView = 6
+};
 
 inline constexpr float kMinZoom = 0.002f;
 inline constexpr float kMaxZoom = 1000.0f;
 inline constexpr double kMinDepth = 1000.0;
+// A zoom window must be wider and higher than this (centred pixels) unless the owner says.
+inline constexpr float kSmallestWindowSide = 0.001f;
 
 // How the client size and the scene give the projection. SceneDepth: odd sizes made one
 // larger, the depth twice the zoomed scene (at least kMinDepth). FixedDepth (the tool-path
@@ -52,6 +63,9 @@ public:
     ProjectionRule projectionRule() const { return m_rule; }
     // FixedDepth: the projection runs from -depth to depth; 0 gives kDepthWithoutScene.
     void setFixedDepth(double depth);
+    // The top view as a standard view of its own (kTopView): the first rotate step out of
+    // it then turns at least half a degree about both axes, as out of the other axis views.
+    void setTopIsStandardView(bool standard) { m_topIsStandard = standard; }
 
     // The box from the two values of each axis (in either order of size).
     void setSceneBox(float x1, float x2, float y1, float y2, float z1, float z2);
@@ -96,16 +110,19 @@ public:
     // exact zero is turned by half a degree about each axis until it does not.
     bool eyeToModel(float& x, float& y, float& z);
 
-    // One mouse step, in window pixels moved since the last one.
+    // One mouse step, in window pixels moved since the last one, about the scene centre or
+    // the given model point, which keeps its place on the screen.
     void rotate(int dx, int dy);
+    void rotate(int dx, int dy, const std::array<float, 3>& centre);
     // A screen move of (dx, dy) pixels, dy upwards.
     void pan(int dx, int dy);
     // Zoom about the centred point (x, y): up zooms in by 2.5 %, down out.
     void dragZoom(float x, float y, bool up, bool down);
     // Zoom by a wheel step about the centred point (x, y): in by 10 % for a positive delta.
     void wheelZoom(float x, float y, float delta);
-    // Fills the window with the centred rectangle; false for one thinner than 0.001.
-    bool zoomToWindow(float x1, float y1, float x2, float y2);
+    // Fills the window with the centred rectangle; false unless both sides exceed the
+    // smallest side.
+    bool zoomToWindow(float x1, float y1, float x2, float y2, float smallestSide = kSmallestWindowSide);
     // Fits the scene box into the window; false without a scene box or at zoom 0.
     bool zoomToFit();
 
@@ -130,6 +147,7 @@ private:
     double m_fixedDepth = 0.0;
     double m_rotationX = 0.0;
     double m_rotationY = 0.0;
+    bool m_topIsStandard = false;
     bool m_initialised = false;
 };
 
