@@ -7,7 +7,6 @@ namespace quorel::msg {
 inline constexpr const char* kInvalidFileName = "无效文件名";
 inline constexpr const char* kFileMissingChooseAgain = "文件不存在或损坏，请重新选择";
 inline constexpr const char* kFileMissing = "文件不存在或损坏";
-inline constexpr const char* kStopSimulationFirst = "先必须停止模拟，然后请重复同一操作";
 inline constexpr const char* kConfirmStopTransfers = "有通信正在进行中，你确定要终止所有通信吗?";
 inline constexpr const char* kConfirmExit = "你确定要退出程序吗?";
 inline constexpr const char* kConfirmAutosave = "你确定要自动保存文件吗?";

@@ -10,6 +10,7 @@
 #include "app/find_view.h"
 #include "app/main_frame.h"
 #include "docview/program_view_roles.h"
+#include "docview/simulation_messages.h"
 #include "controls/widgets/file_dialogs.h"
 #include "controls/widgets/resource_icon.h"
 

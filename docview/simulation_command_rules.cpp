@@ -41,6 +41,10 @@ std::optional<bool> ToolpathCommandEnabled(const IToolpathFrameView& tp, int id)
     if (id == cmd::ShowSimPanel) {
         return loaded && !running;
     }
+    // The view changes and the tool list; the frame also enables them for a loaded cut.
+    if ((id >= cmd::ViewTop && id <= cmd::ZoomWindow) || id == cmd::ToolList) {
+        return loaded && !running;
+    }
     // The file commands wait while a run goes on.
     if (isOneOf(id, {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::SaveAll, cmd::FileSaveAs})) {
         return !running;

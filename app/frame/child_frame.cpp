@@ -1,6 +1,5 @@
 #include "app/frame/child_frame.h"
 
-#include "app/app_messages.h"
 #include "docview/command_ids.h"
 #include "app/doc/quorel_doc.h"
 #include "app/frame/child_frame_commands.h"
@@ -11,6 +10,7 @@
 
 #include "docview/document_view.h"
 #include "docview/simulation_command_rules.h"
+#include "docview/simulation_messages.h"
 #include "editor/view/quorel_view.h"
 #include "platform/ui/message_box.h"
 
@@ -303,7 +303,7 @@ std::optional<bool> CChildFrame::CommandEnabled(int id) const
         if (!both) {
             return std::nullopt;
         }
-        return (tp->IsSimulationLoaded() && !tpRunning) || cv->IsSimulationLoaded();
+        return ToolpathCommandEnabled(*tp, id).value_or(false) || cv->IsSimulationLoaded();
     }
     // The views' rules, for views without command sets of their own yet.
     if (tp != nullptr) {
