@@ -1,5 +1,6 @@
 #include "toolpath/ui/simu_view.h"
 
+#include "toolpath/ui/band_overlay.h"
 #include "toolpath/ui/shortcut_menu.h"
 
 #include "platform/ui/message_box.h"
@@ -12,12 +13,20 @@
 #include <QOpenGLContext>
 #include <QPointer>
 
+#include <utility>
+
 #include <GL/gl.h>
 
 namespace toolpath {
 
-SimuView::SimuView(SimuViewServices services, QWidget* parent) : QOpenGLWidget(parent), m_services(std::move(services))
+SimuView::SimuView(SimuViewServices services, QWidget* parent)
+    : QOpenGLWidget(parent),
+      m_services(std::move(services)),
+      m_mouse(m_viewport, [this] { return StopRunForViewChange(); }, m_services.app.General().smallLength())
 {
+    setCursor(Qt::CrossCursor);
+    // The zoom window's band follows the mouse with no button held.
+    setMouseTracking(true);
     // A click gives the view the focus (the shortcut keys of its commands); the press also
     // makes it the frame's active view.
     setFocusPolicy(Qt::ClickFocus);
@@ -101,6 +110,7 @@ void SimuView::initializeGL()
     options.twoSidedLighting = true;
     options.colourBlend = true;
     options.projectionRule = controls::ProjectionRule::FixedDepth;
+    options.topIsStandardView = true;
     m_hasContext = m_viewport.Initial(this, options);
     ReadAdapter();
     m_traceDirty = true;
@@ -169,6 +179,12 @@ void SimuView::paintGL()
         DrawTrace();  // no buffer to keep it in: drawn straight into the frame
     }
     // What moves over the trace (the moving part, the tool, marks) is drawn here.
+    if (m_mouse.BandShown()) {
+        const QPointF first = m_mouse.BandFirst();
+        const QPointF second = m_mouse.BandSecond();
+        DrawBand(static_cast<float>(first.x()), static_cast<float>(first.y()), static_cast<float>(second.x()),
+                 static_cast<float>(second.y()));
+    }
     m_viewport.EndGL();
 }
 
@@ -219,8 +235,13 @@ void SimuView::PostLoad()
 
 void SimuView::ResetMouseModes()
 {
+    const bool bandShown = m_mouse.BandShown();
+    m_mouse.Reset();
     m_viewport.ResetMouseState();
     m_rightDrag = false;
+    if (bandShown) {
+        m_viewport.RequestFrame();
+    }
 }
 
 void SimuView::OnActivateView(bool active)
@@ -244,17 +265,28 @@ bool SimuView::LocateProgramLine(int /*line*/) { return false; }
 void SimuView::focusOutEvent(QFocusEvent* event)
 {
     QOpenGLWidget::focusOutEvent(event);
-    ResetMouseModes();
+    // A popup (the view's own shortcut menu) takes the focus only while it is open.
+    if (event->reason() != Qt::PopupFocusReason) {
+        ResetMouseModes();
+    }
 }
 
 void SimuView::mousePressEvent(QMouseEvent* event)
 {
     const Qt::MouseButton button = event->button();
-    if (button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton) {
+    const QPoint at = event->position().toPoint();
+    if (button == Qt::LeftButton) {
+        OnLButtonDown(event);
+        return;
+    }
+    if (button == Qt::RightButton || button == Qt::MiddleButton) {
         m_commandsEnabled = true;
     }
     if (button == Qt::RightButton) {
-        m_rightPoint = m_previousRightPoint = event->position().toPoint();
+        m_rightPoint = m_previousRightPoint = at;
+        m_mouse.RightPress(at);
+    } else if (button == Qt::MiddleButton) {
+        m_mouse.MiddlePress(at);
     }
     QOpenGLWidget::mousePressEvent(event);
 }
@@ -265,16 +297,19 @@ void SimuView::mouseReleaseEvent(QMouseEvent* event)
         OnRButtonUp(event);
         return;
     }
+    if (event->button() == Qt::LeftButton) {
+        m_mouse.LeftRelease();
+    }
     QOpenGLWidget::mouseReleaseEvent(event);
 }
 
 void SimuView::OnRButtonUp(QMouseEvent* event)
 {
+    const bool dragged = std::exchange(m_rightDrag, false);
     if (!event->modifiers().testFlag(Qt::ControlModifier) && m_settings.shortcutMenu) {
         ShowShortcutMenu(event->globalPosition().toPoint());
     }
-    if (m_rightDrag) {
-        m_rightDrag = false;
+    if (dragged) {
         event->accept();
         return;
     }

@@ -14,6 +14,7 @@
 #include "toolpath/ui/part_drawer.h"
 #include "toolpath/ui/simu_view_services.h"
 #include "toolpath/ui/trace_buffer.h"
+#include "toolpath/ui/view_mouse.h"
 #include "toolpath/ui/view_worker.h"
 #include "toolpath/view_settings.h"
 
@@ -117,6 +118,16 @@ public:
     // then skips the default handling.
     void MarkRightDrag() { m_rightDrag = true; }
 
+    // The view changes (the view-change commands). During a run the standard views and
+    // fit ask it to stop and say so; the mouse modes arm for the next left press.
+    void OnStandardView(controls::StandardView view);
+    void OnFit();
+    void OnDynamicRotate();
+    void OnDynamicPan();
+    void OnDynamicZoom();
+    void OnZoomWindow();
+    const ViewMouse& Mouse() const { return m_mouse; }
+
     // Runs work on the view's worker (see ViewWorker); it polls KeepRunning and may ask
     // for frames and wait for them. ended runs on the UI thread after the join. False
     // while a worker runs or without a context.
@@ -133,6 +144,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void OnInitialUpdate();
@@ -156,6 +169,11 @@ private:
     void DrawTrace();
     void ReleaseGl();
     void OnRButtonUp(QMouseEvent* event);
+    void OnLButtonDown(QMouseEvent* event);
+    // Clears the keep-running flag; true while a run is active.
+    bool StopRunForViewChange();
+    // Asks for the frame a mouse step needs.
+    void ShowStep(ViewMouse::Step step);
     void ShowShortcutMenu(const QPoint& globalPosition);
     // The commands of the groups, refused without a context.
     void GuardCommands();
@@ -166,6 +184,7 @@ private:
     AdapterFacts m_adapter;
     controls::COpenGLViewport m_viewport;
     TraceBuffer m_trace;
+    ViewMouse m_mouse;
     std::unique_ptr<QMenu> m_shortcutMenu;
 
     bool m_hasContext = false;

@@ -2,6 +2,7 @@
 
 #include "toolpath/ui/import_program_commands.h"
 #include "toolpath/ui/simu_view.h"
+#include "toolpath/ui/view_change_commands.h"
 
 namespace toolpath {
 
@@ -10,6 +11,7 @@ quorel::CommandGroups<SimuView> SimuViewCommandGroups()
     quorel::CommandGroups<SimuView> groups;
     // Each group of the view's commands is added here as it is built.
     groups.add(ImportProgramCommands);
+    groups.add(AddViewChangeCommands);
     return groups;
 }
 
