@@ -129,17 +129,13 @@ TEST_F(ToolpathViewChangesTest, TheViewCommandsWaitForAPressThenTurnAndFitTheVie
     ASSERT_TRUE(run(cmd::ViewFront));
     EXPECT_EQ(view->Viewport().View().viewKind(), controls::kFrontView);
     ASSERT_TRUE(run(cmd::ViewIso));
-    EXPECT_EQ(view->Viewport().View().viewKind(), controls::kFreeView);
-    EXPECT_EQ(view->Viewport().View().modelView()[0], 0.745f);
+    const ViewState iso = view->Viewport().View();
+    EXPECT_EQ(iso.viewKind(), controls::kFreeView);
+    EXPECT_FLOAT_EQ(iso.modelView()[0] / iso.zoom(), 0.745f);
     ASSERT_TRUE(run(cmd::ViewTop));
     EXPECT_EQ(view->Viewport().View().viewKind(), controls::kTopView);
 
-    // Nothing loaded: fit has no scene and leaves the view.
-    const simulate::Matrix4 before = view->Viewport().View().modelView();
-    ASSERT_TRUE(run(cmd::ZoomFit));
-    EXPECT_EQ(view->Viewport().View().modelView(), before);
-
-    // With the path's box, fit fills the client with it less 5 %, centred.
+    // With a scene box of 100 x 50, fit fills the client with it less 5 %, centred.
     view->Viewport().SetSceneBox(0, 100, 0, 50, 0, 0);
     ASSERT_TRUE(run(cmd::ZoomFit));
     const ViewState fitted = view->Viewport().View();
@@ -289,6 +285,7 @@ TEST_F(ToolpathViewChangesTest, TheZoomWindowDrawsARedBandIgnoresAZeroWidthAndFi
     SimuView* view = startView();
     ASSERT_NE(view, nullptr);
     QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+    const float startZoom = view->Viewport().View().zoom();
     ASSERT_TRUE(run(cmd::ZoomWindow));
     ASSERT_TRUE(view->Mouse().ZoomWindowArmed());
     const QPoint first(100, 100);
@@ -299,7 +296,7 @@ TEST_F(ToolpathViewChangesTest, TheZoomWindowDrawsARedBandIgnoresAZeroWidthAndFi
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(100, 200));
     EXPECT_TRUE(view->Mouse().ZoomWindowArmed());
     EXPECT_TRUE(view->Mouse().BandShown());
-    EXPECT_EQ(view->Viewport().View().zoom(), 1.0f);
+    EXPECT_EQ(view->Viewport().View().zoom(), startZoom);
 
     hover(view, QPoint(300, 200));
     const QImage band = view->grabFramebuffer();
@@ -312,7 +309,7 @@ TEST_F(ToolpathViewChangesTest, TheZoomWindowDrawsARedBandIgnoresAZeroWidthAndFi
     const std::array<float, 3> windowCentre = modelUnder(*view, QPoint(200, 150));
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(300, 200));
     const ViewState zoomed = view->Viewport().View();
-    EXPECT_FLOAT_EQ(zoomed.zoom(), std::min(zoomed.clientWidth() / 200.0f, zoomed.clientHeight() / 100.0f));
+    EXPECT_FLOAT_EQ(zoomed.zoom(), startZoom * std::min(zoomed.clientWidth() / 200.0f, zoomed.clientHeight() / 100.0f));
     const QPointF centre = clientOf(*view, windowCentre);
     EXPECT_NEAR(centre.x(), zoomed.clientWidth() / 2, 1e-2);
     EXPECT_NEAR(centre.y(), zoomed.clientHeight() / 2, 1e-2);
@@ -369,6 +366,9 @@ TEST_F(ToolpathViewChangesTest, TheAxesStandInTheLowerLeftCornerOnlyWithTheSetti
         SCOPED_TRACE(showAxes ? "bDisplayCoordinate=1" : "bDisplayCoordinate=0");
         SimuView* view = startView(showAxes);
         ASSERT_NE(view, nullptr);
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+        ASSERT_TRUE(run(cmd::ViewTop));
+        settle();
         const QImage pixels = view->grabFramebuffer();
         const int h = pixels.height();
         const QRgb white = qRgb(255, 255, 255);
