@@ -114,12 +114,15 @@ bool colourNear(const QImage& image, QPoint at, QRgb colour, int radius)
     return false;
 }
 
-TEST_F(ToolpathViewChangesTest, TheViewCommandsWaitForAPressThenTurnAndFitTheViewKeepingItsZoom)
+TEST_F(ToolpathViewChangesTest, TheViewCommandsFollowAPressInTheViewThenTurnAndFitTheViewKeepingItsZoom)
 {
     SimuView* view = startView();
     ASSERT_NE(view, nullptr);
+    // A click in the editor takes the commands away; a press in the view gives them back.
+    QTest::mouseClick(documents->ActiveFrame()->EditorView()->viewport(), Qt::LeftButton);
+    settle();
     for (const int id : kViewCommands) {
-        EXPECT_FALSE(enabled(id)) << id << " before a press in the view";
+        EXPECT_FALSE(enabled(id)) << id << " after a click in the editor";
     }
     QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
     settle();
