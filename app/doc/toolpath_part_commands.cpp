@@ -22,6 +22,8 @@ void ToolpathPartCommands(CommandSet& commands, CQuorelDoc& doc)
 {
     commands.add(cmd::SimPartOperation, {[&doc] { doc.OnPartOperation(); },
                                          [&doc] { return enabledByTheView(doc, cmd::SimPartOperation); }});
+    commands.add(cmd::SimImportPart, {[&doc] { doc.OnImportPart(); },
+                                      [&doc] { return enabledByTheView(doc, cmd::SimImportPart); }});
 }
 
 }  // namespace quorel

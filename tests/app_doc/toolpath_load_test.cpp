@@ -4,6 +4,7 @@
 // depth, and the part's box in the scene.
 #include "program_fixture.h"
 
+#include "app/doc/part_choices.h"
 #include "app/doc/quorel_doc.h"
 #include "app/doc/toolpath_part_commands.h"
 #include "app/frame/toolpath_view_install.h"
@@ -18,6 +19,7 @@
 #include "platform/progress.h"
 #include "toolpath/ui/simu_view.h"
 
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -413,6 +415,45 @@ TEST_F(ToolpathLoadTest, PartOperationWithoutAPartAsksForOneFirst)
     ASSERT_TRUE(table.action(cmd::SimPartOperation)->isEnabled());
     ASSERT_TRUE(table.execute(cmd::SimPartOperation));
     EXPECT_EQ(messages, QStringList{QStringLiteral("请先导入零件")});
+}
+
+TEST_F(ToolpathLoadTest, ImportPartRunsThePartDialogAndTheViewShowsThePartItRead)
+{
+    startWithView(false);
+    int asked = 0;
+    // A text STL of one triangle reaching well beyond the program's path.
+    const QString part = file("part.stl", "solid p\r\nfacet normal 0 0 1\r\nouter loop\r\n"
+                                          "vertex 0 0 0\r\nvertex 50 0 0\r\nvertex 0 40 -5\r\n"
+                                          "endloop\r\nendfacet\r\nendsolid p\r\n");
+    documents->SetPartImportDialog([&](quorel::CQuorelDoc&) -> quorel::PartImportDialog {
+        return [&](const QString&, const std::string&) -> std::optional<quorel::PartImportChoice> {
+            ++asked;
+            return quorel::PartImportChoice{part, "0.05", QColor(200, 10, 10), 1};
+        };
+    });
+    // The document takes its dialogs from the template when it is made.
+    quorel::CChildFrame* frame = open("e.nc", "G0 X0 Y0 Z1\r\nG1 X1 F100\r\nM30\r\n");
+    ASSERT_NE(frame, nullptr);
+    SimuView* view = startSimulation(frame);
+    ASSERT_NE(view, nullptr);
+    quorel::CommandTable& table = app().MainFrame()->Commands();
+    table.updateStates();
+    ASSERT_TRUE(table.action(cmd::SimImportPart)->isEnabled());
+    ASSERT_TRUE(table.execute(cmd::SimImportPart));
+    quorel::CQuorelDoc& document = frame->Document();
+    QElapsedTimer timer;
+    timer.start();
+    while (document.m_bBusy.load() && timer.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    settle();
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(document.GetPartTriangles(), nullptr);
+    EXPECT_EQ(document.GetPartTriangles()->GetTriangleCount(), 1u);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_TRUE(view->IsPartShown());
+    EXPECT_FLOAT_EQ(view->SceneBox().maxX, 50.0f) << "the part widens the scene";
+    EXPECT_FLOAT_EQ(view->SceneBox().maxY, 40.0f);
 }
 
 }  // namespace
