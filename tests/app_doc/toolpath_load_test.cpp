@@ -456,5 +456,19 @@ TEST_F(ToolpathLoadTest, ImportPartRunsThePartDialogAndTheViewShowsThePartItRead
     EXPECT_FLOAT_EQ(view->SceneBox().maxY, 40.0f);
 }
 
+TEST_F(ToolpathLoadTest, ThePartColourStartsAsTheSettingsColour)
+{
+    // colPart RGB(10, 20, 30), stored as its bytes and their sum.
+    appFolder.write("Config/Simulator.ini", "[Setting]\r\nbDisplayProgress=0\r\ncolPart=0A141E003C\r\n");
+    ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
+    quorel::InstallToolpathView(*documents, app());
+    app().MainFrame()->resize(1000, 700);
+    quorel::CChildFrame* frame = open("f.nc", "G0 X0 Y0 Z1\r\nG1 X1 F100\r\nM30\r\n");
+    ASSERT_NE(frame, nullptr);
+    SimuView* view = startSimulation(frame);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->PartColor(), QColor(10, 20, 30)) << "the import dialog starts from it";
+}
+
 }  // namespace
 }  // namespace doctest

@@ -74,7 +74,7 @@ public:
 
     // IToolpathPartView
     void SetPartColor(const QColor& colour) override;
-    QColor PartColor() const override { return m_partColour; }
+    QColor PartColor() const override;
     void ShowPart(bool show) override;
     bool IsPartShown() const override { return m_showPart; }
     void UpdatePart() override;
@@ -196,7 +196,6 @@ private:
     bool m_pickPath = false;
     bool m_pickProgram = false;
     bool m_showPart = false;
-    QColor m_partColour;
     bool m_forwardPossible = false;
     bool m_backwardPossible = false;
     int m_currentMove = 0;

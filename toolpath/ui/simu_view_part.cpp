@@ -20,10 +20,17 @@ void SimuView::UpdatePart()
     InvalidateTrace();
 }
 
+// The part's colour is the settings copy's, which the first show fills from colPart.
+QColor SimuView::PartColor() const
+{
+    const tools::Colour colour = m_settings.partColour;
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
 void SimuView::SetPartColor(const QColor& colour)
 {
     // Drawn in the new colour once the document asks for the part to be updated.
-    m_partColour = colour;
     m_settings.partColour = static_cast<tools::Colour>(colour.red()) | (static_cast<tools::Colour>(colour.green()) << 8) |
                             (static_cast<tools::Colour>(colour.blue()) << 16);
     m_settings.partLight = toLight(m_settings.partColour);
