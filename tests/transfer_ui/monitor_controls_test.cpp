@@ -3,15 +3,20 @@
 
 #include "monitor_fixture.h"
 
+#include "controls/widgets/drag_rows_list.h"
 #include "docview/command_ids.h"
+#include "support/hang_bound.h"
 #include "transfer/ui/defined_edit.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest/QTest>
+
+#include <vector>
 
 namespace monitortest {
 namespace {
@@ -204,20 +209,35 @@ TEST_F(MonitorControlsTest, HoldingThePointerAboveTheListScrollsOneRowEvery100Ms
     ASSERT_GT(start, 10);
     const int top = list().indexAt(QPoint(1, 1)).row();
     QWidget* vp = list().viewport();
+    // Each step the list takes, and when: a busy machine may only delay the steps, never
+    // bring them closer than the interval or make them larger than a row.
+    std::vector<int> steps;
+    QElapsedTimer clock;
+    std::vector<qint64> times;
+    int last = start;
+    QObject::connect(bar, &QScrollBar::valueChanged, [&](int value) {
+        steps.push_back(value - last);
+        times.push_back(clock.elapsed());
+        last = value;
+    });
+    clock.start();
     mouse(vp, QEvent::MouseButtonPress, rowCentre(top + 2), Qt::LeftButton, Qt::LeftButton);
     mouse(vp, QEvent::MouseMove, rowCentre(top + 1), Qt::NoButton, Qt::LeftButton);
     mouse(vp, QEvent::MouseMove, QPoint(20, -5), Qt::NoButton, Qt::LeftButton);
-    QTest::qWait(150);
-    QElapsedTimer held;
-    held.start();
-    const int before = bar->value();
-    QTest::qWait(600);
-    const int rows = before - bar->value();
-    const auto tenths = static_cast<int>(held.elapsed() / 100);
-    EXPECT_GE(rows, tenths - 1) << held.elapsed() << " ms";
-    EXPECT_LE(rows, tenths + 1) << held.elapsed() << " ms";
-    EXPECT_LT(bar->value(), start);
+    constexpr std::size_t kSteps = 4;
+    while (steps.size() < kSteps && clock.elapsed() < testsupport::kHangBound.count()) {
+        QTest::qWait(10);
+    }
     mouse(vp, QEvent::MouseButtonRelease, QPoint(20, -5), Qt::LeftButton, Qt::NoButton);
+    ASSERT_GE(steps.size(), kSteps) << "the list kept scrolling while the pointer was held above it";
+    for (const int step : steps) {
+        EXPECT_EQ(step, -1) << "one row a step";
+    }
+    // Timers may fire a little early; a step is never half an interval after the last.
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GE(times[i] - times[i - 1], controls::DragRowsList::kScrollMs / 2) << "step " << i;
+    }
+    EXPECT_LT(bar->value(), start);
 }
 
 class ColumnWidthTest : public MonitorControlsTest {
