@@ -1,14 +1,9 @@
 // Test main for OpenGL tests: they run under the one Xvfb that make test starts and
 // fail (never skip) when no GL context can be made.
-#include "platform/ui/gl_format.h"
+#include "gl_test_process.h"
 
 #include <QApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -16,22 +11,11 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    // Keep Mesa's driver loaded until exit so that leak reports can name its frames.
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
-
-    platform::ui::setDefaultGlFormat();
-
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" || qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "GL tests need an X display (make test starts Xvfb)\n");
+    if (!testsupport::prepareGlTestProcess()) {
         return 1;
     }
     QApplication app(argc, argv);
-    QOpenGLContext probe;
-    if (!probe.create()) {
-        std::fprintf(stderr, "no OpenGL context could be made\n");
+    if (!testsupport::glContextAvailable()) {
         return 1;
     }
     return RUN_ALL_TESTS();
