@@ -221,6 +221,82 @@ void BM_ViewTypeCharacter(benchmark::State& state)
     });
 }
 
+// Keys far apart, as a user who jumps through a long program: each key 100,000 lines
+// from the last (scroll there, click, the screen painted, then the key). The places never
+// repeat, so no screen the view painted before is met again.
+constexpr int kFarStride = 100'003;
+
+int farLine(const editor::CQuorelView& view, int line, long index)
+{
+    const long span = std::max(1, view.GetLineCount() - 10);
+    return static_cast<int>((line + kFarStride * index) % span);
+}
+
+void BM_ViewEnterFarAway(benchmark::State& state)
+{
+    runKeyCase(state, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), [](editor::CQuorelView& view, int line, long index) {
+        const int at = farLine(view, line, index);
+        placeCaret(view, {at, std::min(3, view.GetLines().LastColumn(at))});
+    });
+}
+
+void BM_ViewTypeCharacterFarAway(benchmark::State& state)
+{
+    runKeyCase(state, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"), [](editor::CQuorelView& view, int line, long index) {
+        const int at = farLine(view, line, index);
+        placeCaret(view, {at, std::min(5, view.GetLines().LastColumn(at))});
+    });
+}
+
+// The paint of a whole screen after a jump: to a place never shown before, or back to one
+// just shown (the reference: what is left when nothing about the place is new).
+void runScreenCase(benchmark::State& state, bool newPlace)
+{
+    benchsupport::application();
+    LoadedView& loaded = loadedView(programLines(state));
+    if (!loaded.loaded) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    editor::CQuorelView& view = *loaded.view;
+    const int line = view.GetLineCount() / 3;
+    std::vector<double> samples;
+    samples.reserve(state.max_iterations);
+    long index = 0;
+    for (auto _ : state) {
+        const int at = farLine(view, line, newPlace ? index : index % 2);
+        ++index;
+        if (!newPlace) {
+            // Shown once just before, so the screen is known when it is timed.
+            view.verticalScrollBar()->setValue(farLine(view, line, index % 2) * view.LineHeight());
+            paintPendingUpdates(view);
+        }
+        QCoreApplication::sendPostedEvents();
+        const long before = loaded.counter.paints;
+        const Clock::time_point start = Clock::now();
+        view.verticalScrollBar()->setValue(at * view.LineHeight());
+        paintPendingUpdates(view);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (loaded.counter.paints == before) {
+            state.SkipWithError("the jump was not followed by a paint");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds);
+    }
+    reportPercentiles(state, samples, loaded, 0);
+}
+
+void BM_ViewScreenAtNewPlace(benchmark::State& state)
+{
+    runScreenCase(state, true);
+}
+
+void BM_ViewScreenShownBefore(benchmark::State& state)
+{
+    runScreenCase(state, false);
+}
+
 QString thousandLines()
 {
     std::string clip;
@@ -262,6 +338,10 @@ const benchmark::IterationCount kPasteSamples = benchsupport::tiny() ? 3 : 100;
 BENCHMARK(BM_ViewEnter)->Apply(programSizes)->Iterations(kKeySamples);
 BENCHMARK(BM_ViewBackspaceJoin)->Apply(programSizes)->Iterations(kKeySamples);
 BENCHMARK(BM_ViewTypeCharacter)->Apply(programSizes)->Iterations(kKeySamples);
+BENCHMARK(BM_ViewEnterFarAway)->Apply(programSizes)->Iterations(kKeySamples);
+BENCHMARK(BM_ViewTypeCharacterFarAway)->Apply(programSizes)->Iterations(kKeySamples);
+BENCHMARK(BM_ViewScreenAtNewPlace)->Apply(programSizes)->Iterations(kKeySamples);
+BENCHMARK(BM_ViewScreenShownBefore)->Apply(programSizes)->Iterations(kKeySamples);
 BENCHMARK(BM_ViewPaste1000Lines)->Apply(programSizes)->Iterations(kPasteSamples);
 BENCHMARK(BM_ViewUndoPaste)->Apply(programSizes)->Iterations(kPasteSamples);
 

@@ -1,5 +1,6 @@
 #include "editor/view/glyph_run_cache.h"
 
+#include "editor/view/additive_glyphs.h"
 #include "editor/view/glyph_atlas.h"
 #include "editor/view/row_strip.h"
 
@@ -42,20 +43,15 @@ int GlyphRunCache::fontSlot(const QRawFont& font)
     return static_cast<int>(m_fonts.size()) - 1;
 }
 
-const GlyphRunCache::Shaped& GlyphRunCache::shaped(std::string_view bytes)
+GlyphRunCache::Shaped GlyphRunCache::layOut(std::string_view bytes)
 {
-    if (const auto found = m_pieces.find(bytes); found != m_pieces.end()) {
-        return found->second;
-    }
-    if (m_pieces.size() >= kMaxPieces) {
-        m_pieces.clear();
-    }
     QTextLayout layout(decode(bytes), m_font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
     Shaped shape;
     shape.runs = layout.glyphRuns();
+    shape.laidOut = true;
     shape.ascent = line.isValid() ? line.ascent() : 0;
     shape.copyable = true;
     for (const QGlyphRun& run : shape.runs) {
@@ -79,7 +75,44 @@ const GlyphRunCache::Shaped& GlyphRunCache::shaped(std::string_view bytes)
     if (!shape.copyable) {
         shape.placed.clear();
     }
+    return shape;
+}
+
+GlyphRunCache::Shaped& GlyphRunCache::shaped(std::string_view bytes)
+{
+    if (const auto found = m_pieces.find(bytes); found != m_pieces.end()) {
+        return found->second;
+    }
+    if (m_pieces.size() >= kMaxPieces) {
+        m_pieces.clear();
+    }
+    if (!m_additive) {
+        m_additive = std::make_unique<AdditiveGlyphs>(m_font);
+    }
+    if (!m_additive->Covers(bytes)) {
+        return m_pieces.emplace(std::string(bytes), layOut(bytes)).first->second;
+    }
+    Shaped shape;
+    shape.ascent = m_additive->Ascent();
+    shape.copyable = true;
+    shape.placed.reserve(bytes.size());
+    const int font = fontSlot(m_additive->Font());
+    m_additive->Place(bytes, [&](const AdditiveGlyphs::Glyph& glyph) {
+        const auto x = static_cast<int>(std::floor(static_cast<double>(glyph.x) / kGlyphFractions));
+        shape.placed.push_back({font, glyph.glyph, x, glyph.x - x * kGlyphFractions, glyph.y});
+    });
     return m_pieces.emplace(std::string(bytes), std::move(shape)).first->second;
+}
+
+GlyphRunCache::Shaped& GlyphRunCache::laidOut(std::string_view bytes)
+{
+    Shaped& shape = shaped(bytes);
+    if (!shape.laidOut) {
+        Shaped full = layOut(bytes);
+        shape.runs = std::move(full.runs);
+        shape.laidOut = true;
+    }
+    return shape;
 }
 
 void GlyphRunCache::NewPaint(QImage::Format format, QPainter::RenderHints hints)
@@ -117,7 +150,7 @@ bool GlyphRunCache::Compose(RowStrip& strip, QPoint origin, std::string_view byt
 
 void GlyphRunCache::Draw(QPainter& painter, QPoint origin, std::string_view bytes)
 {
-    const Shaped& shape = shaped(bytes);
+    const Shaped& shape = laidOut(bytes);
     const QPointF topLeft(origin.x(), origin.y() - shape.ascent);
     for (const QGlyphRun& run : shape.runs) {
         painter.drawGlyphRun(topLeft, run);

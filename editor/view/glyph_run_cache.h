@@ -24,6 +24,7 @@ class QPoint;
 
 namespace editor {
 
+class AdditiveGlyphs;
 class GlyphAtlas;
 class RowStrip;
 
@@ -55,7 +56,10 @@ private:
         int y = 0;
     };
     struct Shaped {
+        // Laid out by the text engine only when drawn: a piece placed from its
+        // characters' own glyphs is composed without them.
         QList<QGlyphRun> runs;
+        bool laidOut = false;
         qreal ascent = 0;  // the shaped line's baseline below its top
         // The glyphs in drawing order, when all of them sit on whole rows of pixels and
         // nothing else (an underline) is drawn; else copyable is false.
@@ -67,7 +71,9 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    const Shaped& shaped(std::string_view bytes);
+    Shaped& shaped(std::string_view bytes);
+    Shaped layOut(std::string_view bytes);
+    Shaped& laidOut(std::string_view bytes);
 
     // A screen holds a few hundred distinct pieces; the cache starts over when it has
     // grown far past that, so a long scroll through a program cannot grow it for ever.
@@ -76,6 +82,7 @@ private:
     QFont m_font;
     std::vector<QRawFont> m_fonts;  // of the shaped runs, numbered for the atlas
     std::unique_ptr<GlyphAtlas> m_atlas;
+    std::unique_ptr<AdditiveGlyphs> m_additive;  // made at the first piece
     std::unordered_map<std::string, Shaped, Hash, std::equal_to<>> m_pieces;
 };
 

@@ -3,6 +3,8 @@
 // blocks must be refused where copying cannot give Qt's pixels (an underline, glyphs whose
 // ink overlaps).
 
+#include "editor/view/additive_glyphs.h"
+#include "editor/view/glyph_atlas.h"
 #include "editor/view/glyph_run_cache.h"
 #include "editor/view/row_strip.h"
 
@@ -14,6 +16,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -139,6 +142,10 @@ const std::vector<std::string> kProgram = {
     "X123.456Y-7.89Z0.001 S12000", "%/ IJK 0123456789 ;:.,", "G2 X10 Y10 R5 [a+b]*c",
 };
 
+// Number runs as the coloured drawing cuts them from CAM lines: placed from their
+// characters' own glyphs where the font allows it.
+const std::vector<std::string> kNumberRuns = {"12.345 ", "-0.001", "+250 ", "1 2  3", "9.9-8.8+7.7", "0000000", " .5"};
+
 TEST(GlyphCopyTest, CopiedRowsShowWhatQtDrawsForTheOfferedFonts)
 {
     const QString programFace = QStringLiteral("WenQuanYi Micro Hei Mono");
@@ -151,6 +158,10 @@ TEST(GlyphCopyTest, CopiedRowsShowWhatQtDrawsForTheOfferedFonts)
         {"the proportional CJK face", pixelFont(QStringLiteral("WenQuanYi Micro Hei"), 16), kProgram, Copy::May},
         {"a fixed-pitch face", pixelFont(QStringLiteral("DejaVu Sans Mono"), 13), kProgram, Copy::Must},
         {"a proportional face", pixelFont(QStringLiteral("DejaVu Sans"), 15), {"N10 G90 X1.5", "T3 M6", "0123456789"}, Copy::Must},
+        {"number runs in the program's text font", pixelFont(programFace, 16), kNumberRuns, Copy::Must},
+        {"number runs in the line-number font", pixelFont(programFace, 14), kNumberRuns, Copy::Must},
+        {"number runs in a fixed-pitch face", pixelFont(QStringLiteral("DejaVu Sans Mono"), 13), kNumberRuns, Copy::Must},
+        {"number runs in a proportional face", pixelFont(QStringLiteral("DejaVu Sans"), 15), kNumberRuns, Copy::Must},
         {"GBK comments",
          pixelFont(programFace, 16),
          {platform::toGbk(QStringLiteral("(粗加工 换刀)")), platform::toGbk(QStringLiteral("N20 (中文注释) X5"))},
@@ -158,6 +169,53 @@ TEST(GlyphCopyTest, CopiedRowsShowWhatQtDrawsForTheOfferedFonts)
     };
     for (const Case& test : cases) {
         expectAsQtDraws(test);
+    }
+}
+
+// A run placed glyph by glyph must land exactly where the text engine lays it out, and
+// the program's own fonts must allow it (else every new screen is laid out again).
+TEST(GlyphCopyTest, NumberRunsArePlacedWhereTheTextEngineLaysThemOut)
+{
+    const QString programFace = QStringLiteral("WenQuanYi Micro Hei Mono");
+    const std::vector<std::pair<QFont, bool>> fonts = {
+        {pixelFont(programFace, 16), true},
+        {pixelFont(programFace, 14), true},
+        {pixelFont(QStringLiteral("DejaVu Sans Mono"), 13), false},
+        {pixelFont(QStringLiteral("DejaVu Sans"), 15), false},
+        {pixelFont(QStringLiteral("DejaVu Serif"), 23), false},
+    };
+    for (const auto& [font, mustCover] : fonts) {
+        const editor::AdditiveGlyphs additive(font);
+        const std::string what = font.family().toStdString() + " " + std::to_string(font.pixelSize());
+        if (mustCover) {
+            EXPECT_TRUE(additive.Covers("12.345")) << what;
+        }
+        for (const std::string& run : kNumberRuns) {
+            if (!additive.Covers(run)) {
+                continue;
+            }
+            QTextLayout layout(QString::fromStdString(run), font);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            ASSERT_EQ(runs.size(), 1) << what << " '" << run << "'";
+            const QList<quint32> glyphs = runs.front().glyphIndexes();
+            const QList<QPointF> positions = runs.front().positions();
+            EXPECT_EQ(line.ascent(), additive.Ascent()) << what;
+            EXPECT_TRUE(runs.front().rawFont() == additive.Font()) << what;
+            qsizetype i = 0;
+            additive.Place(run, [&](const editor::AdditiveGlyphs::Glyph& glyph) {
+                ASSERT_LT(i, glyphs.size()) << what << " '" << run << "'";
+                EXPECT_EQ(glyph.glyph, glyphs[i]) << what << " '" << run << "' at " << i;
+                EXPECT_EQ(glyph.x, positions[i].x() * editor::kGlyphFractions) << what << " '" << run << "' at " << i;
+                EXPECT_EQ(glyph.y, positions[i].y() - line.ascent()) << what << " '" << run << "' at " << i;
+                ++i;
+            });
+            EXPECT_EQ(i, glyphs.size()) << what << " '" << run << "'";
+        }
+        EXPECT_FALSE(additive.Covers("")) << what;
+        EXPECT_FALSE(additive.Covers("X1.5")) << what;
     }
 }
 
