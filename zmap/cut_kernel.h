@@ -155,6 +155,11 @@ public:
     void BuildDiscRowWidths(std::vector<int>& widths, float radius) const;
     void BuildDiscHalfWidths(std::vector<float>& halfWidths, float radius) const;
 
+    // Forgets what the kernel remembers of the cells its last moves lowered. A user that
+    // raises cells between moves (the gouge check resets the cells it reports) calls it
+    // after every such change; the cut never raises a cell.
+    virtual void ForgetLoweredCells() {}
+
     // Cell updates made so far, a run's helpers' included (for throughput figures).
     std::uint64_t cellsVisited() const { return m_cellsVisited; }
 

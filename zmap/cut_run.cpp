@@ -118,7 +118,7 @@ CCuttingModel::ToolSwitch CCuttingModel::SwitchTool(const tools::ToolRecord& too
         // A finer grid may pass the memory limit that the cut was prepared under: ask as
         // the preparation does, before anything is allocated.
         const GridMemoryEstimate estimate =
-            estimateGridMemory(m_GridMaxX - m_GridMinX, m_GridMaxY - m_GridMinY, newCell);
+            estimateGridMemory(m_GridMaxX - m_GridMinX, m_GridMaxY - m_GridMinY, newCell, kCutGridBytesPerCell);
         if (estimate.overLimit()) {
             static const std::string kButtons[] = {"修改并执行", "不修改并执行", "结束操作"};
             const int answer = ask(gridMemoryQuestion(newCell, estimate), platform::MessageIcon::Question, kButtons, 2);

@@ -142,7 +142,8 @@ bool CCuttingModel::EstimateGridMemory()
     if (m_currentItem.load() != 0) {
         return true;
     }
-    const GridMemoryEstimate estimate = estimateGridMemory(m_GridMaxX - m_GridMinX, m_GridMaxY - m_GridMinY, m_CellSize);
+    const GridMemoryEstimate estimate = estimateGridMemory(m_GridMaxX - m_GridMinX, m_GridMaxY - m_GridMinY, m_CellSize,
+                                                             kCutGridBytesPerCell);
     if (!estimate.overLimit()) {
         return true;
     }

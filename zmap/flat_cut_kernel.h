@@ -13,7 +13,8 @@ namespace zmap {
 // Lowering a cell twice to the same height changes nothing, so the kernel lays each grid
 // row of a level move, a point or an arc once over the union of its stamps, band or prism,
 // and leaves out the cells that its last stamp of an equal height covered. That memory
-// holds while nothing raises a cell between its calls; Setup and BuildTables drop it.
+// holds while nothing raises a cell between its calls; Setup, BuildTables and
+// ForgetLoweredCells drop it.
 //
 // A run shares its grid rows among cores (row_stripes.h): each cutter walks only its own
 // rows of every move, with a move memory of its own, which speaks only of its own rows.
@@ -32,6 +33,7 @@ public:
     void CutPoint(float x, float y, float z) override;
     float CornerOffset() const override { return m_toolRadius; }
     void Setup(const KernelSetup& setup) override;
+    void ForgetLoweredCells() override { m_covered = UniformStamp{}; }
 
     void BuildFlatRowLimits();
     // The whole footprint centred on a cell at height z.

@@ -1,5 +1,6 @@
 #include "zmap/grid_memory.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -18,7 +19,7 @@ std::uint64_t wholeCells(float extent, float cellSize)
 
 }  // namespace
 
-GridMemoryEstimate estimateGridMemory(float width, float height, float cellSize)
+GridMemoryEstimate estimateGridMemory(float width, float height, float cellSize, int bytesPerCell)
 {
     GridMemoryEstimate estimate;
     if (!(cellSize > 0.0f)) {
@@ -27,17 +28,18 @@ GridMemoryEstimate estimateGridMemory(float width, float height, float cellSize)
     // Saturating product: an absurd box must read as "far too big", never wrap round.
     const std::uint64_t columns = wholeCells(width, cellSize);
     const std::uint64_t rows = wholeCells(height, cellSize);
-    const std::uint64_t cap = UINT64_MAX / 4;
+    const auto perCell = static_cast<std::uint64_t>(std::max(bytesPerCell, 1));
+    const std::uint64_t cap = UINT64_MAX / perCell;
     std::uint64_t cells = 0;
     if (columns != 0 && rows > cap / columns) {
         cells = cap;
     } else {
         cells = columns * rows;
     }
-    estimate.bytes = cells * 4;
+    estimate.bytes = cells * perCell;
     estimate.mebibytes = static_cast<float>(static_cast<double>(estimate.bytes) / 1048576.0);
     estimate.proposedTolerance = static_cast<float>(
-        std::sqrt(std::fabs(static_cast<double>(height) * static_cast<double>(width)) * 4.0 /
+        std::sqrt(std::fabs(static_cast<double>(height) * static_cast<double>(width)) * static_cast<double>(perCell) /
                   (1048576.0 * static_cast<double>(kGridMemoryLimitMiB))));
     return estimate;
 }

@@ -130,18 +130,11 @@ void buildChamferStamp(ToolFootprint& f, const ToolShape& tool, float outside)
                   [t](float d) { return d / t; });
 }
 
-bool buildToolFootprint(const ToolShape& tool, float& cellSize, ToolFootprint& footprint)
+namespace {
+
+// The footprint of n steps of the given cell; false (footprint empty) when memory ran out.
+bool fillToolFootprint(const ToolShape& tool, int n, float cell, ToolFootprint& footprint)
 {
-    footprint.clear();
-    if (tool.kind < kFlatTool || tool.kind > kChamferTool) {
-        return false;
-    }
-    const float diameter = tool.footprintDiameter();
-    const int n = footprintSteps(diameter, cellSize);
-    if (n <= 0) {
-        return false;
-    }
-    const float newCell = diameter / static_cast<float>(n);
     const auto size = static_cast<std::size_t>(n) + 1;
     try {
         footprint.offsets.resize(size * size);
@@ -157,7 +150,7 @@ bool buildToolFootprint(const ToolShape& tool, float& cellSize, ToolFootprint& f
     }
     footprint.n = n;
     footprint.h = n / 2;
-    footprint.cellSize = newCell;
+    footprint.cellSize = cell;
     footprint.toolRadius = tool.radius();
     const float outside = tool.length() + 10.0f;
     switch (tool.kind) {
@@ -167,8 +160,38 @@ bool buildToolFootprint(const ToolShape& tool, float& cellSize, ToolFootprint& f
     case kTaperTool: buildTaperStamp(footprint, tool, outside); break;
     default: buildChamferStamp(footprint, tool, outside); break;
     }
+    return true;
+}
+
+}  // namespace
+
+bool buildToolFootprint(const ToolShape& tool, float& cellSize, ToolFootprint& footprint)
+{
+    footprint.clear();
+    if (tool.kind < kFlatTool || tool.kind > kChamferTool) {
+        return false;
+    }
+    const float diameter = tool.footprintDiameter();
+    const int n = footprintSteps(diameter, cellSize);
+    if (n <= 0) {
+        return false;
+    }
+    const float newCell = diameter / static_cast<float>(n);
+    if (!fillToolFootprint(tool, n, newCell, footprint)) {
+        return false;
+    }
     cellSize = newCell;
     return true;
+}
+
+bool buildToolFootprintAtCell(const ToolShape& tool, float cellSize, ToolFootprint& footprint)
+{
+    footprint.clear();
+    if (tool.kind < kFlatTool || tool.kind > kChamferTool) {
+        return false;
+    }
+    const int n = footprintSteps(tool.footprintDiameter(), cellSize);
+    return n > 0 && fillToolFootprint(tool, n, cellSize, footprint);
 }
 
 }  // namespace zmap

@@ -45,6 +45,9 @@ inline constexpr std::size_t kFootprintByteLimit = std::size_t{16} << 20;
 // for a non-positive footprint size, an unknown kind or when memory runs out; the cell
 // size is then left as it was.
 bool buildToolFootprint(const ToolShape& tool, float& cellSize, ToolFootprint& footprint);
+// The same on a raster whose cell size is fixed (a tool change in the middle of a check):
+// the rim may fall inside the footprint's outermost cells.
+bool buildToolFootprintAtCell(const ToolShape& tool, float cellSize, ToolFootprint& footprint);
 
 // The five shape builders; footprint n, h, cellSize and the tables' sizes are set.
 void buildFlatStamp(ToolFootprint& footprint, const ToolShape& tool, float outside);

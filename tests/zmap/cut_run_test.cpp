@@ -381,7 +381,7 @@ TEST_F(CutRun, GrowthPastTheMemoryLimitIsAskedFirst)
     ASSERT_TRUE(prompt.entries().empty());
     const int columns = model.m_Cols;
     cut();
-    const auto estimate = zmap::estimateGridMemory(1400, 1400, 6.0f / 22.0f);
+    const auto estimate = zmap::estimateGridMemory(1400, 1400, 6.0f / 22.0f, zmap::kCutGridBytesPerCell);
     ASSERT_EQ(prompt.entries().size(), 1u);
     EXPECT_EQ(prompt.entries()[0].text, zmap::gridMemoryQuestion(6.0f / 22.0f, estimate));
     EXPECT_EQ(model.m_Cols, columns);  // ended: nothing was allocated

@@ -106,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Grids, MemoryLimit,
 
 TEST(GridMemory, EstimateAtTheBoundary)
 {
-    EXPECT_NEAR(zmap::estimateGridMemory(6000, 4500, 1.0f).mebibytes, 103.0f, 0.1f);
-    EXPECT_TRUE(zmap::estimateGridMemory(6000, 4500, 1.0f).overLimit());
-    EXPECT_NEAR(zmap::estimateGridMemory(5000, 5000, 1.0f).mebibytes, 95.4f, 0.1f);
-    EXPECT_FALSE(zmap::estimateGridMemory(5000, 5000, 1.0f).overLimit());
+    EXPECT_NEAR(zmap::estimateGridMemory(6000, 4500, 1.0f, zmap::kCutGridBytesPerCell).mebibytes, 103.0f, 0.1f);
+    EXPECT_TRUE(zmap::estimateGridMemory(6000, 4500, 1.0f, zmap::kCutGridBytesPerCell).overLimit());
+    EXPECT_NEAR(zmap::estimateGridMemory(5000, 5000, 1.0f, zmap::kCutGridBytesPerCell).mebibytes, 95.4f, 0.1f);
+    EXPECT_FALSE(zmap::estimateGridMemory(5000, 5000, 1.0f, zmap::kCutGridBytesPerCell).overLimit());
     // A box far beyond any memory must not wrap round to a small number.
-    EXPECT_TRUE(zmap::estimateGridMemory(3.0e38f, 3.0e38f, 1e-6f).overLimit());
+    EXPECT_TRUE(zmap::estimateGridMemory(3.0e38f, 3.0e38f, 1e-6f, zmap::kCutGridBytesPerCell).overLimit());
 }
 
 TEST_F(PrepareCut, RowThatCannotBeHadIsReportedAndNothingIsKept)

@@ -113,4 +113,19 @@ TEST(Footprint, UnknownKindAndNonPositiveSizeAreRefused)
     EXPECT_EQ(cell, 0.25f);
 }
 
+TEST(Footprint, AtAFixedCellTheRimMayFallInsideTheOuterCells)
+{
+    ToolFootprint f;
+    ASSERT_TRUE(zmap::buildToolFootprintAtCell(shape(zmap::kFlatTool, 10.0f), 0.95f, f));
+    EXPECT_EQ(f.n, 12);
+    EXPECT_FLOAT_EQ(f.cellSize, 0.95f);
+    // Row 6 is the axis row: the rim (5 from the axis) lies within 6 cells of 0.95.
+    EXPECT_EQ(f.rowStarts[6], 1);
+    EXPECT_EQ(f.rowEnds[6], 11);
+    EXPECT_EQ(f.rowStarts[0], -1);
+    EXPECT_FLOAT_EQ(f.at(0, 0), 60.0f);
+    EXPECT_FALSE(zmap::buildToolFootprintAtCell(shape(5, 10.0f), 0.95f, f));
+    EXPECT_TRUE(f.empty());
+}
+
 }  // namespace
