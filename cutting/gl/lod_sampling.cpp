@@ -1,0 +1,34 @@
+#include "cutting/gl/lod_sampling.h"
+
+#include <algorithm>
+
+namespace cuttinggl {
+
+namespace {
+constexpr float kPixelsPerSample = 2.0f;
+constexpr int kMostSamplesAlongGrid = 300;
+
+int ceilDiv(int value, int divisor)
+{
+    return (value + divisor - 1) / divisor;
+}
+}  // namespace
+
+LodSampling lodSampling(int cols, int rows, float cellSize, float zoom)
+{
+    LodSampling lod;
+    const int longer = std::max({cols, rows, 1});
+    // A step past the longer side samples as that side does; the bound keeps the cast sound
+    // however far the view is zoomed out.
+    const float perSample = std::min(kPixelsPerSample / (cellSize * zoom), static_cast<float>(longer));
+    lod.step = std::max(1, static_cast<int>(perSample));
+    // Only the quotient is bounded: a longer side of 599 cells keeps step 1.
+    if (longer / lod.step > kMostSamplesAlongGrid) {
+        lod.step = std::max(1, longer / kMostSamplesAlongGrid);
+    }
+    lod.cols = ceilDiv(cols, lod.step);
+    lod.rows = ceilDiv(rows, lod.step);
+    return lod;
+}
+
+}  // namespace cuttinggl

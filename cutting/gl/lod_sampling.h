@@ -1,0 +1,17 @@
+#pragma once
+
+// How finely the level-of-detail drawing samples the grid: about one sample per two
+// pixels, and at most about 300 along the grid's longer side.
+
+namespace cuttinggl {
+
+struct LodSampling {
+    int step = 1;  // cells between samples
+    int cols = 0;  // samples along x (the y walls)
+    int rows = 0;  // samples along y (the x walls)
+};
+
+// cellSize x zoom is the cell's size in pixels; both must be positive.
+LodSampling lodSampling(int cols, int rows, float cellSize, float zoom);
+
+}  // namespace cuttinggl

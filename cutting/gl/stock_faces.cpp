@@ -1,0 +1,426 @@
+#include "cutting/gl/stock_faces.h"
+
+#include "zmap/stock_grid.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace cuttinggl {
+
+namespace {
+
+// A quad is split along B0-A1 when A0-B1 climbs this many cells more (at every step).
+constexpr float kSteepDiagonalCells = 10.0f;
+// Neighbouring wall samples closer than this merge into one quad.
+constexpr float kWallMergeTolerance = 0.001f;
+// The previous wall height before the first sample, far from any real one.
+constexpr float kNoWallHeight = 2147483648.0f;
+
+bool topFirstOutward(StockSide side)
+{
+    return side == StockSide::MinY || side == StockSide::MaxX;
+}
+
+bool runsAlongX(StockSide side)
+{
+    return side == StockSide::MinY || side == StockSide::MaxY;
+}
+
+std::array<float, 3> sideNormal(StockSide side)
+{
+    switch (side) {
+    case StockSide::MinY: return {0.0f, -1.0f, 0.0f};
+    case StockSide::MaxY: return {0.0f, 1.0f, 0.0f};
+    case StockSide::MinX: return {-1.0f, 0.0f, 0.0f};
+    case StockSide::MaxX: return {1.0f, 0.0f, 0.0f};
+    }
+    return {0.0f, 0.0f, 0.0f};
+}
+
+}  // namespace
+
+StockFaces::StockFaces(const zmap::CStockGrid& grid, const StockColours& colours, bool throughCut, IStripEmitter& out)
+    : m_grid(grid),
+      m_colours(colours),
+      m_throughCut(throughCut),
+      m_out(out),
+      m_heights(grid.m_Heights.rows()),
+      m_cols(grid.m_Cols),
+      m_rows(grid.m_Rows),
+      m_bottom(grid.m_BlankMinZ)
+{
+}
+
+float StockFaces::columnX(int column) const
+{
+    return zmap::nodeToWorld(column, m_cols, m_grid.m_GridMinX, m_grid.m_GridMaxX, m_grid.m_CellSize);
+}
+
+float StockFaces::rowY(int row) const
+{
+    return zmap::nodeToWorld(row, m_rows, m_grid.m_GridMinY, m_grid.m_GridMaxY, m_grid.m_CellSize);
+}
+
+int StockFaces::rowPairCount(int step) const
+{
+    return m_rows > 1 ? (m_rows - 1 + step - 1) / step : 0;
+}
+
+bool StockFaces::gridTop(int step, int firstPair, int endPair)
+{
+    return gridSurface(Surface::Top, step, firstPair, endPair);
+}
+
+bool StockFaces::gridBottom(int step, int firstPair, int endPair)
+{
+    return gridSurface(Surface::Bottom, step, firstPair, endPair);
+}
+
+bool StockFaces::gridSurface(Surface surface, int step, int firstPair, int endPair)
+{
+    if (!gridUsable() || m_heights == nullptr || step < 1) {
+        return false;
+    }
+    endPair = std::min(endPair, rowPairCount(step));
+    for (int pair = std::max(firstPair, 0); pair < endPair; ++pair) {
+        const int lower = pair * step;
+        const int upper = std::min(lower + step, m_rows - 1);
+        rowPair(surface, m_heights[lower], m_heights[upper], rowY(lower), rowY(upper), step);
+    }
+    return true;
+}
+
+void StockFaces::rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step)
+{
+    const float bottom = m_grid.m_BlankMinZ;
+    const float steep = kSteepDiagonalCells * m_grid.m_CellSize;
+    const auto height = [&](float h) { return h < bottom ? m_grid.m_HoleZ : h; };
+    bool open = false;
+    bool openSteep = false;
+    int left = 0;
+    int right = std::min(step, m_cols - 1);
+    for (;;) {
+        const float xl = columnX(left);
+        const float xr = columnX(right);
+        const Corner a0{xl, y0, height(lower[left])};
+        const Corner a1{xr, y0, height(lower[right])};
+        const Corner b0{xl, y1, height(upper[left])};
+        const Corner b1{xr, y1, height(upper[right])};
+        if (!solid(a0) && !solid(a1) && !solid(b0) && !solid(b1)) {
+            if (open) {
+                m_out.endStrip();
+                open = false;
+            }
+        } else {
+            const bool steepDiagonal = std::fabs(b1.h - a0.h) - std::fabs(a1.h - b0.h) >= steep;
+            // Strip order: the first triangle is v0 v1 v2, the second v1 v2 v3.
+            const std::array<Corner, 4> v =
+                steepDiagonal ? std::array<Corner, 4>{a0, b0, a1, b1} : std::array<Corner, 4>{b0, a0, b1, a1};
+            const bool firstSolid = solid(v[0]) || solid(v[1]) || solid(v[2]);
+            const bool secondSolid = solid(v[1]) || solid(v[2]) || solid(v[3]);
+            if (open && openSteep == steepDiagonal && firstSolid) {
+                surfaceVertex(surface, v[2], &v[0]);
+            } else {
+                if (open) {
+                    m_out.endStrip();
+                }
+                m_out.beginStrip();
+                if (surface == Surface::Bottom) {
+                    m_out.normal(0.0f, 0.0f, -1.0f);
+                    m_out.colour(m_colours.stock);
+                }
+                open = true;
+                openSteep = steepDiagonal;
+                if (firstSolid) {
+                    surfaceVertex(surface, v[0], &v[0]);
+                }
+                surfaceVertex(surface, v[1], &v[1]);
+                surfaceVertex(surface, v[2], &v[0]);
+            }
+            if (secondSolid) {
+                surfaceVertex(surface, v[3], &v[1]);
+            } else {
+                m_out.endStrip();
+                open = false;
+            }
+        }
+        if (right == m_cols - 1) {
+            break;
+        }
+        left = right;
+        right = std::min(right + step, m_cols - 1);
+    }
+    if (open) {
+        m_out.endStrip();
+    }
+}
+
+// triangle: the three corners whose normal and colour the vertex carries.
+void StockFaces::surfaceVertex(Surface surface, const Corner& c, const Corner* triangle)
+{
+    const float bottom = m_grid.m_BlankMinZ;
+    if (surface == Surface::Bottom) {
+        m_out.vertex(c.x, c.y, bottom);
+        return;
+    }
+    const Corner& p = triangle[0];
+    const Corner& q = triangle[1];
+    const Corner& r = triangle[2];
+    const float pz = std::max(p.h, bottom), qz = std::max(q.h, bottom), rz = std::max(r.h, bottom);
+    const float e1[3] = {q.x - p.x, q.y - p.y, qz - pz};
+    const float e2[3] = {r.x - p.x, r.y - p.y, rz - pz};
+    float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+    if (n[2] < 0.0f) {
+        n[0] = -n[0];
+        n[1] = -n[1];
+        n[2] = -n[2];
+    }
+    const float top = m_grid.m_BlankMaxZ;
+    const bool untouched = p.h >= top && q.h >= top && r.h >= top;
+    m_out.colour(untouched ? m_colours.stock : m_colours.cut);
+    m_out.normal(n[0], n[1], n[2]);
+    m_out.vertex(c.x, c.y, std::max(c.h, bottom));
+}
+
+void StockFaces::topRectangle(float x0, float x1, float y0, float y1)
+{
+    const float z = m_grid.m_BlankMaxZ;
+    m_out.beginStrip();
+    m_out.colour(m_colours.stock);
+    m_out.normal(0.0f, 0.0f, 1.0f);
+    m_out.vertex(x0, y0, z);
+    m_out.vertex(x1, y0, z);
+    m_out.vertex(x0, y1, z);
+    m_out.vertex(x1, y1, z);
+    m_out.endStrip();
+}
+
+// The same rectangle listed mirrored, so that it faces down.
+void StockFaces::bottomRectangle(float x0, float x1, float y0, float y1)
+{
+    const float z = m_grid.m_BlankMinZ;
+    m_out.beginStrip();
+    m_out.colour(m_colours.stock);
+    m_out.normal(0.0f, 0.0f, -1.0f);
+    m_out.vertex(x0, y0, z);
+    m_out.vertex(x0, y1, z);
+    m_out.vertex(x1, y0, z);
+    m_out.vertex(x1, y1, z);
+    m_out.endStrip();
+}
+
+void StockFaces::topMargins()
+{
+    const zmap::CStockGrid& g = m_grid;
+    if (g.m_MarginMinX) {
+        topRectangle(g.m_BlankMinX, g.m_GridMinX, g.m_GridMinY, g.m_GridMaxY);
+    }
+    if (g.m_MarginMaxX) {
+        topRectangle(g.m_GridMaxX, g.m_BlankMaxX, g.m_GridMinY, g.m_GridMaxY);
+    }
+    if (g.m_MarginMaxY) {
+        topRectangle(g.m_BlankMinX, g.m_BlankMaxX, g.m_GridMaxY, g.m_BlankMaxY);
+    }
+    if (g.m_MarginMinY) {
+        topRectangle(g.m_BlankMinX, g.m_BlankMaxX, g.m_BlankMinY, g.m_GridMinY);
+    }
+}
+
+void StockFaces::bottomMargins()
+{
+    const zmap::CStockGrid& g = m_grid;
+    if (g.m_MarginMinX) {
+        bottomRectangle(g.m_BlankMinX, g.m_GridMinX, g.m_GridMinY, g.m_GridMaxY);
+    }
+    if (g.m_MarginMaxX) {
+        bottomRectangle(g.m_GridMaxX, g.m_BlankMaxX, g.m_GridMinY, g.m_GridMaxY);
+    }
+    if (g.m_MarginMaxY) {
+        bottomRectangle(g.m_BlankMinX, g.m_BlankMaxX, g.m_GridMaxY, g.m_BlankMaxY);
+    }
+    if (g.m_MarginMinY) {
+        bottomRectangle(g.m_BlankMinX, g.m_BlankMaxX, g.m_BlankMinY, g.m_GridMinY);
+    }
+}
+
+bool StockFaces::topFace(int step)
+{
+    m_out.colour(m_colours.stock);
+    if (!gridTop(step, 0, rowPairCount(step))) {
+        return false;
+    }
+    topMargins();
+    return true;
+}
+
+bool StockFaces::bottomFace(int step)
+{
+    m_out.colour(m_colours.stock);
+    if (!m_throughCut) {
+        bottomRectangle(m_grid.m_BlankMinX, m_grid.m_BlankMaxX, m_grid.m_BlankMinY, m_grid.m_BlankMaxY);
+        return true;
+    }
+    m_out.normal(0.0f, 0.0f, -1.0f);
+    if (!gridBottom(step, 0, rowPairCount(step))) {
+        return false;
+    }
+    bottomMargins();
+    return true;
+}
+
+bool StockFaces::sideFace(StockSide side, int sampleCols, int sampleRows, int step, WallWinding winding)
+{
+    const zmap::CStockGrid& g = m_grid;
+    m_out.colour(m_colours.stock);
+    const bool alongX = runsAlongX(side);
+    const bool ownMargin = (side == StockSide::MinY && g.m_MarginMinY) || (side == StockSide::MaxY && g.m_MarginMaxY) ||
+                           (side == StockSide::MinX && g.m_MarginMinX) || (side == StockSide::MaxX && g.m_MarginMaxX);
+    if (ownMargin) {
+        sideQuad(side, alongX ? g.m_BlankMinX : g.m_BlankMinY, alongX ? g.m_BlankMaxX : g.m_BlankMaxY);
+        return true;
+    }
+    if (sampleCols <= 2 || sampleRows <= 2 || m_heights == nullptr || step < 1) {
+        return false;
+    }
+    const std::array<float, 3> n = sideNormal(side);
+    m_out.normal(n[0], n[1], n[2]);
+    wall(side, alongX ? sampleCols : sampleRows, step, winding);
+    if (alongX) {
+        if (g.m_MarginMinX) {
+            sideQuad(side, g.m_BlankMinX, g.m_GridMinX);
+        }
+        if (g.m_MarginMaxX) {
+            sideQuad(side, g.m_GridMaxX, g.m_BlankMaxX);
+        }
+    } else {
+        if (g.m_MarginMaxY) {
+            sideQuad(side, g.m_GridMaxY, g.m_BlankMaxY);
+        }
+        if (g.m_MarginMinY) {
+            sideQuad(side, g.m_BlankMinY, g.m_GridMinY);
+        }
+    }
+    return true;
+}
+
+void StockFaces::blankBox()
+{
+    const zmap::CStockGrid& g = m_grid;
+    topRectangle(g.m_BlankMinX, g.m_BlankMaxX, g.m_BlankMinY, g.m_BlankMaxY);
+    bottomRectangle(g.m_BlankMinX, g.m_BlankMaxX, g.m_BlankMinY, g.m_BlankMaxY);
+    sideQuad(StockSide::MinY, g.m_BlankMinX, g.m_BlankMaxX);
+    sideQuad(StockSide::MaxY, g.m_BlankMinX, g.m_BlankMaxX);
+    sideQuad(StockSide::MinX, g.m_BlankMinY, g.m_BlankMaxY);
+    sideQuad(StockSide::MaxX, g.m_BlankMinY, g.m_BlankMaxY);
+}
+
+void StockFaces::wallVertex(StockSide side, float along, float z)
+{
+    switch (side) {
+    case StockSide::MinY: m_out.vertex(along, m_grid.m_BlankMinY, z); break;
+    case StockSide::MaxY: m_out.vertex(along, m_grid.m_BlankMaxY, z); break;
+    case StockSide::MinX: m_out.vertex(m_grid.m_BlankMinX, along, z); break;
+    case StockSide::MaxX: m_out.vertex(m_grid.m_BlankMaxX, along, z); break;
+    }
+}
+
+void StockFaces::wallPair(StockSide side, float along, float height, bool topFirst)
+{
+    const float bottom = m_grid.m_BlankMinZ;
+    wallVertex(side, along, topFirst ? height : bottom);
+    wallVertex(side, along, topFirst ? bottom : height);
+}
+
+void StockFaces::wall(StockSide side, int samples, int step, WallWinding winding)
+{
+    const zmap::CStockGrid& g = m_grid;
+    const bool alongX = runsAlongX(side);
+    const int count = alongX ? m_cols : m_rows;
+    const float start = alongX ? g.m_GridMinX : g.m_GridMinY;
+    const float end = alongX ? g.m_GridMaxX : g.m_GridMaxY;
+    const float bottom = g.m_BlankMinZ;
+    const bool outward = winding == WallWinding::Outward;
+    const bool topFirst = !outward || topFirstOutward(side);
+    const auto sample = [&](int index) {
+        switch (side) {
+        case StockSide::MinY: return m_heights[0][index];
+        case StockSide::MaxY: return m_heights[m_rows - 1][index];
+        case StockSide::MinX: return m_heights[index][0];
+        case StockSide::MaxX: return m_heights[index][m_cols - 1];
+        }
+        return bottom;
+    };
+    const std::array<float, 3> n = sideNormal(side);
+    float previous = kNoWallHeight;
+    float previousAt = start;
+    bool open = false;
+    bool pending = false;
+    float pendingAt = 0.0f, pendingHeight = 0.0f;
+    for (int j = 0; j <= samples; ++j) {
+        const int index = std::min(j * step, count - 1);
+        const float at = j == samples ? end : std::min(start + static_cast<float>(j * step) * g.m_CellSize, end);
+        const float h = sample(index);
+        if (h > bottom) {
+            const bool inner = j > 0 && j < samples - 1;
+            if (open && inner && std::fabs(h - previous) < kWallMergeTolerance) {
+                pending = true;
+                pendingAt = at;
+                pendingHeight = h;
+            } else {
+                if (!open) {
+                    m_out.beginStrip();
+                    m_out.normal(n[0], n[1], n[2]);
+                    m_out.colour(m_colours.stock);
+                    open = true;
+                    if (j > 0) {
+                        wallVertex(side, previousAt, bottom);
+                        // Given twice at level of detail, so the strip keeps its winding.
+                        if (outward) {
+                            wallVertex(side, previousAt, bottom);
+                        }
+                    }
+                }
+                if (pending) {
+                    wallPair(side, pendingAt, pendingHeight, topFirst);
+                    pending = false;
+                }
+                wallPair(side, at, h, topFirst);
+                previous = h;
+            }
+        } else {
+            if (pending) {
+                wallPair(side, pendingAt, pendingHeight, topFirst);
+                pending = false;
+            }
+            if (open) {
+                wallVertex(side, at, bottom);
+                m_out.endStrip();
+                open = false;
+            }
+            previous = bottom;
+        }
+        previousAt = at;
+    }
+    if (open) {
+        m_out.endStrip();
+    }
+}
+
+void StockFaces::sideQuad(StockSide side, float from, float to)
+{
+    const std::array<float, 3> n = sideNormal(side);
+    const float top = m_grid.m_BlankMaxZ;
+    const float bottom = m_grid.m_BlankMinZ;
+    const bool topFirst = topFirstOutward(side);
+    m_out.beginStrip();
+    m_out.colour(m_colours.stock);
+    m_out.normal(n[0], n[1], n[2]);
+    wallVertex(side, from, topFirst ? top : bottom);
+    wallVertex(side, from, topFirst ? bottom : top);
+    wallVertex(side, to, topFirst ? top : bottom);
+    wallVertex(side, to, topFirst ? bottom : top);
+    m_out.endStrip();
+}
+
+}  // namespace cuttinggl

@@ -1,0 +1,85 @@
+#pragma once
+
+// The faces of the cut stock as triangle strips, read from the height grid: the top with
+// its pockets, the bottom with its through-holes, the four sides and the uncut margins of
+// the blank around the gridded region. One set of functions serves the full-resolution
+// drawing (step 1) and the level-of-detail drawing (every step-th sample).
+//
+// The caller holds the grid's shared lock for as long as a StockFaces lives.
+
+#include "cutting/gl/strip_emitter.h"
+
+namespace zmap {
+class CStockGrid;
+}
+
+namespace cuttinggl {
+
+struct StockColours {
+    Rgb stock{};  // uncut surfaces, walls, bottom, margins
+    Rgb cut{};    // machined top surfaces
+};
+
+enum class StockSide { MinY, MaxY, MinX, MaxX };
+
+// TopFirst lists every wall pair top vertex first (the full-resolution list, drawn without
+// culling); Outward winds every wall counter-clockwise seen from outside the stock, which
+// the section view's stencil pass relies on.
+enum class WallWinding { TopFirst, Outward };
+
+class StockFaces {
+public:
+    // throughCut: some sample lies below the blank bottom, so the bottom has holes.
+    StockFaces(const zmap::CStockGrid& grid, const StockColours& colours, bool throughCut, IStripEmitter& out);
+
+    // Row pairs the surface walks at this step.
+    int rowPairCount(int step) const;
+    // The grid surface needs three samples each way.
+    bool gridUsable() const { return m_cols > 2 && m_rows > 2; }
+
+    // The grid's top or bottom over row pairs [firstPair, endPair); false on a grid too small.
+    bool gridTop(int step, int firstPair, int endPair);
+    bool gridBottom(int step, int firstPair, int endPair);
+    void topMargins();
+    void bottomMargins();
+
+    // Whole faces; false when the face could not be drawn (the blank then stands in).
+    bool topFace(int step);
+    bool bottomFace(int step);
+    // sampleCols, sampleRows: samples of the y and x walls (the grid's counts at full
+    // resolution).
+    bool sideFace(StockSide side, int sampleCols, int sampleRows, int step, WallWinding winding);
+    // The uncut blank box, which stands in where the stock cannot be drawn.
+    void blankBox();
+
+private:
+    struct Corner {
+        float x, y, h;  // h: the sample's height, a cut-through one at the hole height
+    };
+    enum class Surface { Top, Bottom };
+
+    bool gridSurface(Surface surface, int step, int firstPair, int endPair);
+    void rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step);
+    void surfaceVertex(Surface surface, const Corner& c, const Corner* triangle);
+    void wall(StockSide side, int samples, int step, WallWinding winding);
+    void wallPair(StockSide side, float along, float height, bool topFirst);
+    void wallVertex(StockSide side, float along, float z);
+    // A full-height quad of a side between two positions along it, wound outward.
+    void sideQuad(StockSide side, float from, float to);
+    void topRectangle(float x0, float x1, float y0, float y1);
+    void bottomRectangle(float x0, float x1, float y0, float y1);
+    float columnX(int column) const;
+    float rowY(int row) const;
+    bool solid(const Corner& c) const { return c.h >= m_bottom; }
+
+    const zmap::CStockGrid& m_grid;
+    StockColours m_colours;
+    bool m_throughCut;
+    IStripEmitter& m_out;
+    const float* const* m_heights;
+    int m_cols;
+    int m_rows;
+    float m_bottom;
+};
+
+}  // namespace cuttinggl

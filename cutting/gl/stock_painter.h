@@ -1,0 +1,158 @@
+#pragma once
+
+// The stock painter: the cut stock on screen, drawn from the height grid. It keeps the
+// cutting view's display state of the stock (colours, zoom, level-of-detail sampling, the
+// view it last drew, the stock's display lists and their rebuild) beside a const grid that
+// holds only what the stock is. Every drawing reads the grid under its shared lock.
+//
+// Two drawings of one solid:
+// - the full-resolution stock list, compiled after every cut and settings change. On a
+//   large grid the compilation is cut into pieces (bands of row pairs, then the margins,
+//   bottom and walls), one list each, compiled on successive frames so the UI keeps
+//   answering; the lists called in order draw the whole stock;
+// - the level-of-detail drawing, about one sample per two pixels, drawn each frame while
+//   the list is missing or being rebuilt, and in space-saving mode.
+//
+// Thread ownership: everything here runs on the UI thread. The cut's worker writes the
+// grid under the exclusive lock and only sends events; the view answers cutStarted with
+// DropStockList and cutFinished with RebuildStockList, and calls Paint in paintGL between
+// COpenGLViewport::BeginGL and EndGL. Only Paint, CompileNextPiece and Release touch GL.
+
+#include "controls/gl/view_state.h"
+#include "cutting/gl/gl_strip_emitter.h"
+#include "cutting/gl/lod_sampling.h"
+#include "cutting/gl/stock_faces.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace settings {
+struct CuttingSettings;
+}
+
+namespace zmap {
+class CStockGrid;
+}
+
+namespace cuttinggl {
+
+// How a full-resolution drawing is cut into pieces, fixed when its rebuild starts. Pieces
+// in order: the top by bands of row pairs, the top margins, the bottom by bands (only with
+// a through cut), then the rest of the bottom and the four sides. A grid too small to draw
+// is one piece that calls the blank box.
+struct StockListPlan {
+    int cols = 0;
+    int rows = 0;
+    float cellSize = 0.0f;
+    const float* const* heights = nullptr;
+    bool throughCut = false;
+    int rowPairsPerBand = 1;
+    int topBands = 0;
+    int bottomBands = 0;
+
+    bool usable() const { return cols > 2 && rows > 2; }
+    int pieceCount() const { return usable() ? topBands + 1 + bottomBands + 1 : 1; }
+};
+
+class CStockPainter {
+public:
+    explicit CStockPainter(const zmap::CStockGrid& grid);
+    CStockPainter(const CStockPainter&) = delete;
+    CStockPainter& operator=(const CStockPainter&) = delete;
+    ~CStockPainter() = default;  // the lists die with their context; Release frees them before
+
+    // Stock and cut colours from the settings' StockColor and ModelColor.
+    void SetColours(const settings::CuttingSettings& values);
+    void SetColours(const Rgb& stock, const Rgb& cut);
+    const StockColours& Colours() const { return m_colours; }
+    // Space-saving mode keeps no stock list.
+    void SetSpaceSaving(bool on) { m_spaceSaving = on; }
+    bool SpaceSaving() const { return m_spaceSaving; }
+    // Cells of top surface per compiled piece (about 50 ms of work on software GL).
+    void SetBandCells(int cells);
+
+    // The grid's content changed (a cut finished, a reset): whether a sample lies below the
+    // blank bottom is looked up again.
+    void StockChanged();
+    bool ThroughCut() const { return m_throughCut; }
+
+    // Drawings through an emitter (the GL one, or a recorder).
+    void DrawStockList(IStripEmitter& out);
+    StockListPlan PlanStockList(int rowPairsPerBand) const;
+    // False, drawing nothing, when the grid is no longer the one the plan was made for.
+    bool DrawStockListPiece(IStripEmitter& out, const StockListPlan& plan, int piece);
+    // Samples every step-th cell for the view: about one sample per two pixels.
+    void DrawLod(IStripEmitter& out, const controls::ViewState& view);
+    // The walls (and the bottom from below) facing the viewer of modelView, or those facing
+    // away; false when a face could not be drawn. No GL state of their own.
+    bool DrawLodWalls(IStripEmitter& out, const float modelView[16], int lodCols, int lodRows, int step);
+    bool DrawLodBackWalls(IStripEmitter& out, const float modelView[16], int lodCols, int lodRows, int step);
+
+    // What the last level-of-detail drawing used.
+    float Zoom() const { return m_Zoom; }
+    const LodSampling& Lod() const { return m_lod; }
+    const std::array<float, 16>& ModelView() const { return m_ModelView; }
+
+    // The stock list's life on the UI thread.
+    // After a cut or a settings change: drops the lists and starts their rebuild (none in
+    // space-saving mode).
+    void RebuildStockList();
+    // At a cut's start and before a reset: drops the lists and an unfinished rebuild.
+    void DropStockList();
+    // A rebuild is under way (the view reports the model busy meanwhile).
+    bool IsDrawing() const { return m_build.has_value(); }
+    bool HasStockList() const { return !m_lists.empty() && !m_build; }
+    // The build progress: top cells compiled so far of all.
+    std::int64_t DrawnCells() const { return m_drawnCells; }
+    std::int64_t TotalCells() const { return m_totalCells; }
+    const std::vector<unsigned>& StockLists() const { return m_lists; }
+    unsigned BlankList() const { return m_blankList; }
+
+    // GL, context current, on the UI thread.
+    // Compiles the next piece of a rebuild; true while pieces remain.
+    bool CompileNextPiece();
+    // The stock for this frame: frees dropped lists, compiles one piece of a rebuild, then
+    // draws the lists when complete, else the level-of-detail drawing. True while the
+    // rebuild wants further frames.
+    bool Paint(const controls::ViewState& view);
+    // Frees every list.
+    void Release();
+    // Where the GL drawings go: null for immediate mode, or one that passes them on (tests
+    // record the calling thread this way).
+    void SetEmitter(IStripEmitter* emitter) { m_emitter = emitter; }
+
+private:
+    bool DrawSides(StockFaces& faces, int sampleCols, int sampleRows, int step, WallWinding winding);
+    IStripEmitter& GlEmitter() { return m_emitter != nullptr ? *m_emitter : m_glEmitter; }
+    void FreeDroppedLists();
+    void MakeBlankList();
+
+    const zmap::CStockGrid& m_grid;
+    StockColours m_colours{{0.75f, 0.75f, 0.75f}, {0.0f, 0.75f, 0.0f}};
+    bool m_spaceSaving = false;
+    bool m_throughCut = false;
+    int m_bandCells;
+
+    float m_Zoom = 0.0f;
+    LodSampling m_lod;
+    std::array<float, 16> m_ModelView{};
+
+    struct Build {
+        StockListPlan plan;
+        int next = 0;
+    };
+    std::optional<Build> m_build;
+    std::vector<unsigned> m_lists;
+    std::vector<unsigned> m_droppedLists;
+    std::int64_t m_drawnCells = 0;
+    std::int64_t m_totalCells = 0;
+    unsigned m_blankList = 0;
+    std::array<float, 9> m_blankMadeFor{};  // the box and colour the blank list shows
+
+    GlStripEmitter m_glEmitter;
+    IStripEmitter* m_emitter = nullptr;
+};
+
+}  // namespace cuttinggl
