@@ -56,15 +56,22 @@ function(quorel_test name)
   endif()
 endfunction()
 
-# quorel_bench(<folder> SOURCES ... LIBS ...) builds bench_<folder>; make test runs it once
-# at a tiny size (QUOREL_BENCH_TINY=1), make bench at full size in the Release build.
+# quorel_bench(<folder> [GL] SOURCES ... LIBS ...) builds bench_<folder>; make test runs it
+# once at a tiny size (QUOREL_BENCH_TINY=1), make bench at full size in the Release build.
+# GL: the benchmark draws, so its smoke run goes to the one Xvfb of make test (label gl)
+# instead of the offscreen platform, where no GL context can be made.
 function(quorel_bench folder)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "GL" "" "SOURCES;LIBS" ${ARGN})
   set(name bench_${folder})
   add_executable(${name} ${B_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE bench_support benchmark::benchmark ${B_LIBS})
   add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0)
-  set_tests_properties(${name}_smoke PROPERTIES LABELS "bench;${folder}"
-    ENVIRONMENT "QUOREL_BENCH_TINY=1;QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  if(B_GL)
+    set_tests_properties(${name}_smoke PROPERTIES LABELS "bench;${folder};gl"
+      ENVIRONMENT "QUOREL_BENCH_TINY=1;QT_QPA_PLATFORM=xcb" TIMEOUT 600)
+  else()
+    set_tests_properties(${name}_smoke PROPERTIES LABELS "bench;${folder}"
+      ENVIRONMENT "QUOREL_BENCH_TINY=1;QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  endif()
 endfunction()

@@ -34,5 +34,3 @@ void BM_PartRotate(benchmark::State& state)
 BENCHMARK(BM_PartRotate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -16,12 +16,21 @@ void GlStripEmitter::endStrip()
 
 void GlStripEmitter::normal(float x, float y, float z)
 {
-    glNormal3f(x, y, z);
+    const std::array<float, 3> n{x, y, z};
+    if (!m_hasNormal || n != m_normal) {
+        glNormal3f(x, y, z);
+        m_normal = n;
+        m_hasNormal = true;
+    }
 }
 
 void GlStripEmitter::colour(const Rgb& rgb)
 {
-    glColor3fv(rgb.data());
+    if (!m_hasColour || rgb != m_colour) {
+        glColor3fv(rgb.data());
+        m_colour = rgb;
+        m_hasColour = true;
+    }
 }
 
 void GlStripEmitter::vertex(float x, float y, float z)
@@ -33,6 +42,9 @@ void GlStripEmitter::callList(unsigned list)
 {
     if (list != 0 && glIsList(list)) {
         glCallList(list);
+        // The list may leave another normal and colour current.
+        m_hasNormal = false;
+        m_hasColour = false;
     }
 }
 

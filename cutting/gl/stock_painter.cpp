@@ -14,7 +14,7 @@ namespace cuttinggl {
 namespace {
 
 // About 50 ms of list compilation on software GL (bench_cutting BM_StockListRebuild).
-constexpr int kDefaultBandCells = 250'000;
+constexpr int kDefaultBandCells = 30'000;
 constexpr float kColourScale = 255.0f;
 
 Rgb toRgb(const settings::Colour& c)
@@ -261,7 +261,8 @@ bool CStockPainter::CompileNextPiece()
         return false;
     }
     glNewList(list, GL_COMPILE);
-    const bool drawn = DrawStockListPiece(GlEmitter(), plan, m_build->next);
+    GlStripEmitter gl;
+    const bool drawn = DrawStockListPiece(GlEmitter(gl), plan, m_build->next);
     glEndList();
     if (!drawn) {
         // The grid changed under the plan (a new cut began): nothing of it is worth keeping.
@@ -308,7 +309,8 @@ void CStockPainter::MakeBlankList()
     }
     m_blankMadeFor = wanted;
     glNewList(m_blankList, GL_COMPILE);
-    StockFaces(g, m_colours, false, m_glEmitter).blankBox();
+    GlStripEmitter gl;
+    StockFaces(g, m_colours, false, gl).blankBox();
     glEndList();
 }
 
@@ -323,7 +325,8 @@ bool CStockPainter::Paint(const controls::ViewState& view)
             glCallList(list);
         }
     } else {
-        DrawLod(GlEmitter(), view);
+        GlStripEmitter gl;
+        DrawLod(GlEmitter(gl), view);
     }
     return IsDrawing();
 }

@@ -125,7 +125,7 @@ public:
 
 private:
     bool DrawSides(StockFaces& faces, int sampleCols, int sampleRows, int step, WallWinding winding);
-    IStripEmitter& GlEmitter() { return m_emitter != nullptr ? *m_emitter : m_glEmitter; }
+    IStripEmitter& GlEmitter(GlStripEmitter& fresh) { return m_emitter != nullptr ? *m_emitter : fresh; }
     void FreeDroppedLists();
     void MakeBlankList();
 
@@ -151,7 +151,6 @@ private:
     unsigned m_blankList = 0;
     std::array<float, 9> m_blankMadeFor{};  // the box and colour the blank list shows
 
-    GlStripEmitter m_glEmitter;
     IStripEmitter* m_emitter = nullptr;
 };
 

@@ -1,0 +1,222 @@
+// The stock painter on software GL in a 1280 x 1024 window: the rebuild of the stock
+// lists after a cut (all pieces, the longest one reported), a frame of the level-of-detail
+// drawing and a frame of the lists while the view turns. The grids are cut by the kernel
+// benchmark's move mix (cell 0.25) with a flat D10.
+
+#include "support/bench_support.h"
+
+#include "cutting/gl/gl_strip_emitter.h"
+#include "cutting/gl/stock_painter.h"
+#include "tests/controls/viewport_fixture.h"
+#include "tests/zmap/random_path.h"
+#include "zmap/flat_cut_kernel.h"
+#include "zmap/stock_grid.h"
+#include "zmap/tool_footprint.h"
+
+#include <QCoreApplication>
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 1024;
+constexpr float kCell = 0.25f;
+
+std::size_t residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(f);
+    }
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A stock of side x side cells, cut once and kept for every benchmark of that size.
+struct CutStock {
+    zmap::CStockGrid grid;
+    explicit CutStock(int side)
+    {
+        grid.m_CellSize = kCell;
+        grid.m_Cols = grid.m_Rows = side;
+        grid.m_GridMinX = grid.m_GridMinY = 0.0f;
+        grid.m_GridMaxX = grid.m_GridMaxY = static_cast<float>(side - 1) * kCell;
+        grid.m_BlankMinX = grid.m_BlankMinY = -5.0f;
+        grid.m_BlankMaxX = grid.m_BlankMaxY = grid.m_GridMaxX + 5.0f;
+        grid.m_MarginMinX = grid.m_MarginMaxX = grid.m_MarginMinY = grid.m_MarginMaxY = 1;
+        grid.m_BlankMaxZ = 0.0f;
+        grid.m_BlankMinZ = -50.0f;
+        grid.m_HoleZ = -50.1f;
+        grid.m_Heights.allocate(side, side, 0.0f, zmap::defaultRowAllocator());
+
+        zmap::ToolFootprint footprint;
+        float cell = kCell;
+        zmap::buildToolFootprint(zmap::flatTool(10.0f), cell, footprint);
+        zmaptest::PathMix mix;  // 60% level lines, 20% ramps, 15% arcs, 5% points
+        mix.low = 10.0f;
+        mix.high = static_cast<float>(side) * kCell - 10.0f;
+        zmaptest::ProgramRecords path;
+        zmaptest::generatePath(path, benchsupport::size(100000, 2000), mix, 7);
+        zmap::KernelSetup setup;
+        setup.footprint = &footprint;
+        setup.path = {path.items, path.lines, path.arcs, {}};
+        setup.columns = side;
+        setup.rows = side;
+        setup.grid = grid.m_Heights.rows();
+        setup.cellSize = kCell;
+        setup.blankTop = 0.0f;
+        setup.blankBottom = -50.0f;
+        setup.rampZOffset = 0.01f;
+        setup.batchSize = 1000;
+        zmap::CFlatCutKernel kernel;
+        kernel.Setup(setup);
+        kernel.BeginCut();
+    }
+};
+
+CutStock& stockOf(int side)
+{
+    static std::map<int, std::unique_ptr<CutStock>> stocks;
+    auto& stock = stocks[side];
+    if (!stock) {
+        stocks.clear();  // one large grid at a time
+        stocks[side] = std::make_unique<CutStock>(side);
+        return *stocks[side];
+    }
+    return *stock;
+}
+
+std::unique_ptr<controlstest::ViewportWindow>& windowSlot()
+{
+    static std::unique_ptr<controlstest::ViewportWindow> window;
+    return window;
+}
+
+// One window for every benchmark, gone with the application (its context cannot outlive it).
+controlstest::ViewportWindow& windowOf()
+{
+    auto& window = windowSlot();
+    if (!window) {
+        window = std::make_unique<controlstest::ViewportWindow>(kWindowWidth, kWindowHeight);
+        qAddPostRoutine([] { windowSlot().reset(); });
+    }
+    return *window;
+}
+
+int sideOf(const benchmark::State& state)
+{
+    return benchsupport::tiny() ? 300 : static_cast<int>(state.range(0));
+}
+
+void fitIso(controlstest::ViewportWindow& window, const zmap::CStockGrid& g)
+{
+    window.viewport().SetSceneBox(g.m_BlankMinX, g.m_BlankMaxX, g.m_BlankMinY, g.m_BlankMaxY, g.m_BlankMinZ,
+                                  g.m_BlankMaxZ);
+    window.viewport().ViewIso();
+    window.viewport().ZoomToFit();
+}
+
+// One frame as paintGL draws it, finished before the clock stops.
+template <class Draw>
+void frame(controlstest::ViewportWindow& window, Draw&& draw)
+{
+    window.viewport().BeginGL();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw();
+    glFinish();
+    window.viewport().EndGL();
+}
+
+void BM_StockListRebuild(benchmark::State& state)
+{
+    CutStock& stock = stockOf(sideOf(state));
+    auto& window = windowOf();
+    window.makeCurrent();
+    fitIso(window, stock.grid);
+    cuttinggl::CStockPainter painter(stock.grid);
+    double longestPieceMs = 0.0;
+    std::size_t listBytes = 0;
+    std::size_t pieces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        painter.Release();
+        glFinish();
+        const std::size_t before = residentBytes();
+        state.ResumeTiming();
+        painter.RebuildStockList();
+        bool more = true;
+        while (more) {
+            const auto start = std::chrono::steady_clock::now();
+            more = painter.CompileNextPiece();
+            glFinish();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            longestPieceMs = std::max(longestPieceMs, took.count());
+        }
+        state.PauseTiming();
+        listBytes = residentBytes() - std::min(residentBytes(), before);
+        pieces = painter.StockLists().size();
+        state.ResumeTiming();
+    }
+    const std::int64_t cells = static_cast<std::int64_t>(stock.grid.m_Cols) * stock.grid.m_Rows;
+    state.SetItemsProcessed(state.iterations() * cells);
+    state.counters["pieces"] = static_cast<double>(pieces);
+    state.counters["longest_piece_ms"] = longestPieceMs;
+    state.counters["lists_MB"] = static_cast<double>(listBytes) / 1048576.0;
+    state.counters["peak_rss_MB"] = static_cast<double>(benchsupport::peakRssBytes()) / 1048576.0;
+    painter.Release();
+    window.doneCurrent();
+}
+BENCHMARK(BM_StockListRebuild)->Arg(1000)->Arg(2000)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LodFrameWhileTurning(benchmark::State& state)
+{
+    CutStock& stock = stockOf(sideOf(state));
+    auto& window = windowOf();
+    window.makeCurrent();
+    fitIso(window, stock.grid);
+    cuttinggl::CStockPainter painter(stock.grid);
+    painter.SetSpaceSaving(true);
+    painter.RebuildStockList();
+    for (auto _ : state) {
+        window.viewport().ChangeView([](controls::ViewState& view) { view.rotate(7, 3); });
+        frame(window, [&] { painter.Paint(window.viewport().View()); });
+    }
+    state.counters["lod_step"] = painter.Lod().step;
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    painter.Release();
+    window.doneCurrent();
+}
+BENCHMARK(BM_LodFrameWhileTurning)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StockListFrameWhileTurning(benchmark::State& state)
+{
+    CutStock& stock = stockOf(sideOf(state));
+    auto& window = windowOf();
+    window.makeCurrent();
+    fitIso(window, stock.grid);
+    cuttinggl::CStockPainter painter(stock.grid);
+    painter.RebuildStockList();
+    while (painter.CompileNextPiece()) {
+    }
+    for (auto _ : state) {
+        window.viewport().ChangeView([](controls::ViewState& view) { view.rotate(7, 3); });
+        frame(window, [&] { painter.Paint(window.viewport().View()); });
+    }
+    state.counters["triangles"] = 2.0 * stock.grid.m_Cols * stock.grid.m_Rows;
+    painter.Release();
+    window.doneCurrent();
+}
+BENCHMARK(BM_StockListFrameWhileTurning)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
