@@ -16,6 +16,7 @@
 #include "app/frame/toolpath_view_install.h"
 #include "app/main_frame.h"
 #include "app/running_transfers.h"
+#include "cutting/dialogs/part_operation_dlg.h"
 #include "modelgate/out_of_memory.h"
 #include "platform/ui/gl_format.h"
 #include "platform/ui/message_box.h"
@@ -50,6 +51,11 @@ int main(int argc, char** argv)
                                                  [&app] { return app.AppFolder(); }};
             tools::ui::CToolListDlg dialog(document.ToolList(), std::move(services),
                                            tools::ui::toolListFileDialogs(&quorel::isValidFileNameLength));
+            dialog.exec();
+        });
+        documents.SetPartOperationDialog([&app](quorel::CQuorelDoc& document) {
+            cutting::dialogs::CPartOperationDlg dialog(document.GetPartTriangles(), app.General().smallLength(),
+                                                       [&document] { document.RefreshPartViews(); });
             dialog.exec();
         });
         documents.SetPartImportDialog(&quorel::partImportDialogFor);

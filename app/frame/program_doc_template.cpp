@@ -88,6 +88,7 @@ DocumentServices CProgramDocTemplate::ServicesFromApp() const
         }
     };
     services.runToolListDialog = m_runToolListDialog;
+    services.runPartOperationDialog = m_runPartOperationDialog;
     services.partImportDialog = m_partImportDialog;
     services.partExportDialog = m_partExportDialog;
     services.partIoStatus = [app = &m_app] {

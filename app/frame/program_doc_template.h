@@ -44,6 +44,10 @@ public:
     // The tool list dialog the documents' tool-list command runs.
     void SetToolListDialog(std::function<void(CQuorelDoc&)> dialog) { m_runToolListDialog = std::move(dialog); }
 
+    // The part operations dialog the documents' part commands run (on a part that holds
+    // triangles).
+    void SetPartOperationDialog(std::function<void(CQuorelDoc&)> dialog) { m_runPartOperationDialog = std::move(dialog); }
+
     // The part import dialog (made for each document) and the save-part dialog that the
     // documents' part commands run.
     void SetPartImportDialog(std::function<PartImportDialog(CQuorelDoc&)> dialog) { m_partImportDialog = std::move(dialog); }
@@ -72,6 +76,7 @@ private:
     CQuorelApp& m_app;
     std::function<QString(const QString&)> m_chooseSavePath;
     std::function<void(CQuorelDoc&)> m_runToolListDialog;
+    std::function<void(CQuorelDoc&)> m_runPartOperationDialog;
     std::function<PartImportDialog(CQuorelDoc&)> m_partImportDialog;
     PartExportDialog m_partExportDialog;
     std::map<QMdiSubWindow*, std::unique_ptr<CQuorelDoc>> m_documents;
