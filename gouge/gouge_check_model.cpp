@@ -7,6 +7,7 @@
 #include "zmap/tool_shape.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -548,31 +549,35 @@ PassOutcome CGougeCheckModel::SweepPath(Solid solid, int first, platform::IProgr
         sweepers.push_back(helper.get());
         helpers.push_back(std::move(helper));
     }
-    const int count = static_cast<int>(sweepers.size());
     // Each cutter's row table: its own rows, and a scratch row at the lowest height for
     // the others, which no stamp lowers and whose cells every trim passes over.
-    std::vector<std::vector<float*>> tables(static_cast<std::size_t>(count));
-    std::vector<std::vector<float>> scratch(static_cast<std::size_t>(count));
-    if (count > 1) {
-        for (int k = 0; k < count; ++k) {
+    const auto count = sweepers.size();
+    std::vector<std::vector<float*>> tables(count);
+    std::vector<std::vector<float>> scratch(count);
+    const auto dealRows = [&](int active) {
+        if (active <= 1) {
+            lead->UseRows(zmap::RowStripes(), m_Heights.rows());
+            return;
+        }
+        for (int k = 0; k < active; ++k) {
             auto& table = tables[static_cast<std::size_t>(k)];
             auto& spare = scratch[static_cast<std::size_t>(k)];
             spare.assign(static_cast<std::size_t>(m_Cols), std::numeric_limits<float>::lowest());
             table.resize(static_cast<std::size_t>(m_Rows));
             for (int g = 0; g < m_Rows; ++g) {
-                const bool own = (g / zmap::kStripeRows) % count == k;
+                const bool own = (g / zmap::kStripeRows) % active == k;
                 table[static_cast<std::size_t>(g)] = own ? m_Heights.row(g) : spare.data();
             }
-            sweepers[static_cast<std::size_t>(k)]->UseRows(zmap::RowStripes(count, k, zmap::kStripeRows),
+            sweepers[static_cast<std::size_t>(k)]->UseRows(zmap::RowStripes(active, k, zmap::kStripeRows),
                                                             table.data());
         }
-    }
-    PassOutcome outcome = runPathPass(sweepers, first, end, progress);
+    };
+    PassOutcome outcome = runPathPass(sweepers, first, end, progress, dealRows);
     lead->UseRows(zmap::RowStripes(), m_Heights.rows());
     lead->ForgetResetCells();  // its memory spoke of its own rows only
     if (!outcome.started) {
         const std::array<IItemSweeper*, 1> alone{lead};
-        outcome = runPathPass(alone, first, end, progress);
+        outcome = runPathPass(alone, first, end, progress, dealRows);
     }
     return outcome;
 }

@@ -26,9 +26,6 @@ PartSize partSize(const std::array<std::string, 4>& dims)
             zmap::parseDimension(dims[tools::cone::ConeHeight]), zmap::parseDimension(dims[tools::cone::TotalLength])};
 }
 
-// Cells beyond this many per side are not a shank any check can hold.
-constexpr int kMostProfileSteps = 1 << 14;
-
 }  // namespace
 
 int CGougeHolderPart::Setup()
@@ -53,7 +50,7 @@ int CGougeHolderPart::Setup()
     const float rb = size.bottomRadius + s;
     float rt = std::max(size.topRadius + s, rb);
     const int n = zmap::footprintSteps(2.0f * rt, context.cellSize);
-    if (n <= 0 || n > kMostProfileSteps) {
+    if (n <= 0 || zmap::footprintBytes(n) > zmap::kFootprintByteLimit) {
         return 0;
     }
     const float g = size.coneHeight + s;
