@@ -4,7 +4,7 @@
 set -euo pipefail
 build=${1:?build folder}
 shift || true
-gl_benches=" bench_cutting "
+gl_benches=" bench_cutting bench_toolpath "
 
 runtime=$(mktemp -d /tmp/quorel-xdg-XXXXXX)
 chmod 700 "$runtime"
