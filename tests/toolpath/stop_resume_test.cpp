@@ -22,11 +22,11 @@ void expectPoint(const Point3f& actual, const Point3f& expected, const std::stri
 }
 
 // A run stopped at the point, in the current move: a straight move whose first sub-step
-// ends there, stopped during it.
+// ends there, stopped during it. It runs along z by whole units, so the point is exact.
 void stopAt(Animation& a, const Point3f& at)
 {
     a.sink.StopAtSegmentFromNow(1);
-    a.animator.AnimateLine({at.x - 1, at.y, at.z}, {at.x + 9, at.y, at.z}, nc::kItemFeed, a.Run());
+    a.animator.AnimateLine({at.x, at.y, at.z - 1}, {at.x, at.y, at.z + 9}, nc::kItemFeed, a.Run());
     a.sink.keepRunning = true;
 }
 
