@@ -1,6 +1,7 @@
 // The stock painter on software GL in a 1280 x 1024 window: the rebuild of the stock
 // lists after a cut (all pieces, the longest one reported), a frame of the level-of-detail
-// drawing and a frame of the lists while the view turns. The grids are cut by the kernel
+// drawing and a frame of the lists while the view turns, the culling blocks' build after a
+// cut and a frame of the culled drawing at rest. The grids are cut by the kernel
 // benchmark's move mix (cell 0.25) with a flat D10.
 
 #include "support/bench_support.h"
@@ -218,5 +219,52 @@ void BM_StockListFrameWhileTurning(benchmark::State& state)
     window.doneCurrent();
 }
 BENCHMARK(BM_StockListFrameWhileTurning)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CullBlocksBuild(benchmark::State& state)
+{
+    CutStock& stock = stockOf(sideOf(state));
+    cuttinggl::CStockPainter painter(stock.grid);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        painter.FreeCullBlocks();
+        if (!painter.BuildCullBlocks()) {
+            state.SkipWithError("no blocks");
+            break;
+        }
+        bytes = painter.CullBlocks()->bytes();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(stock.grid.m_Cols) * stock.grid.m_Rows);
+    state.counters["table_kB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_CullBlocksBuild)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The space-saving picture at rest: fitted, then zoomed in by the factor about the centre.
+void BM_CulledFrame(benchmark::State& state)
+{
+    CutStock& stock = stockOf(sideOf(state));
+    auto& window = windowOf();
+    window.makeCurrent();
+    fitIso(window, stock.grid);
+    const float fitted = window.viewport().Zoom();
+    const auto factor = static_cast<float>(state.range(1));
+    while (window.viewport().Zoom() < fitted * factor) {
+        window.viewport().ChangeView([](controls::ViewState& view) { view.wheelZoom(0.0f, 0.0f, 1.0f); });
+    }
+    cuttinggl::CStockPainter painter(stock.grid);
+    painter.SetSpaceSaving(true);
+    painter.RebuildStockList();
+    for (auto _ : state) {
+        frame(window, [&] { painter.Paint(window.viewport().View()); });
+    }
+    state.counters["zoom_factor"] = window.viewport().Zoom() / fitted;
+    painter.Release();
+    window.doneCurrent();
+}
+BENCHMARK(BM_CulledFrame)
+    ->Args({5000, 4})
+    ->Args({5000, 32})
+    ->ArgNames({"side", "zoom"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -14,16 +14,16 @@ int ceilDiv(int value, int divisor)
 }
 }  // namespace
 
-LodSampling lodSampling(int cols, int rows, float cellSize, float zoom)
+LodSampling lodSampling(int cols, int rows, float cellSize, float zoom, bool boundAlongGrid)
 {
     LodSampling lod;
     const int longer = std::max({cols, rows, 1});
-    // A step past the longer side samples as that side does; the bound keeps the cast sound
-    // however far the view is zoomed out.
-    const float perSample = std::min(kPixelsPerSample / (cellSize * zoom), static_cast<float>(longer));
+    // A step past the longer side samples as one just past it does; the bound keeps the cast
+    // sound however far the view is zoomed out.
+    const float perSample = std::min(kPixelsPerSample / (cellSize * zoom), static_cast<float>(longer + 1));
     lod.step = std::max(1, static_cast<int>(perSample));
     // Only the quotient is bounded: a longer side of 599 cells keeps step 1.
-    if (longer / lod.step > kMostSamplesAlongGrid) {
+    if (boundAlongGrid && longer / lod.step > kMostSamplesAlongGrid) {
         lod.step = std::max(1, longer / kMostSamplesAlongGrid);
     }
     lod.cols = ceilDiv(cols, lod.step);

@@ -11,7 +11,9 @@ struct LodSampling {
     int rows = 0;  // samples along y (the x walls)
 };
 
-// cellSize x zoom is the cell's size in pixels; both must be positive.
-LodSampling lodSampling(int cols, int rows, float cellSize, float zoom);
+// cellSize x zoom is the cell's size in pixels; both must be positive. boundAlongGrid:
+// the level-of-detail drawing's bound of about 300 samples (the culled drawing has none,
+// its blocks off the screen being skipped instead).
+LodSampling lodSampling(int cols, int rows, float cellSize, float zoom, bool boundAlongGrid = true);
 
 }  // namespace cuttinggl

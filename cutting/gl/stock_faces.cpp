@@ -27,7 +27,7 @@ bool runsAlongX(StockSide side)
     return side == StockSide::MinY || side == StockSide::MaxY;
 }
 
-std::array<float, 3> sideNormal(StockSide side)
+std::array<float, 3> normalOf(StockSide side)
 {
     switch (side) {
     case StockSide::MinY: return {0.0f, -1.0f, 0.0f};
@@ -86,20 +86,41 @@ bool StockFaces::gridSurface(Surface surface, int step, int firstPair, int endPa
     for (int pair = std::max(firstPair, 0); pair < endPair; ++pair) {
         const int lower = pair * step;
         const int upper = std::min(lower + step, m_rows - 1);
-        rowPair(surface, m_heights[lower], m_heights[upper], rowY(lower), rowY(upper), step);
+        rowPair(surface, m_heights[lower], m_heights[upper], rowY(lower), rowY(upper), step, 0, m_cols - 1);
     }
     return true;
 }
 
-void StockFaces::rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step)
+void StockFaces::gridTopPatch(int step, int rowBegin, int rowEnd, int colBegin, int colEnd)
+{
+    for (int lower = rowBegin; lower < rowEnd; lower += step) {
+        const int upper = std::min(lower + step, rowEnd);
+        rowPair(Surface::Top, m_heights[lower], m_heights[upper], rowY(lower), rowY(upper), step, colBegin, colEnd);
+    }
+}
+
+void StockFaces::gridBottomPatch(int step, int rowBegin, int rowEnd, int colBegin, int colEnd)
+{
+    for (int lower = rowBegin; lower < rowEnd; lower += step) {
+        const int upper = std::min(lower + step, rowEnd);
+        rowPair(Surface::Bottom, m_heights[lower], m_heights[upper], rowY(lower), rowY(upper), step, colBegin,
+                colEnd);
+    }
+}
+
+void StockFaces::rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step,
+                         int colBegin, int colEnd)
 {
     const float bottom = m_grid.m_BlankMinZ;
     const float steep = kSteepDiagonalCells * m_grid.m_CellSize;
     const auto height = [&](float h) { return h < bottom ? m_grid.m_HoleZ : h; };
     bool open = false;
     bool openSteep = false;
-    int left = 0;
-    int right = std::min(step, m_cols - 1);
+    if (colBegin >= colEnd) {
+        return;
+    }
+    int left = colBegin;
+    int right = std::min(colBegin + step, colEnd);
     for (;;) {
         const float xl = columnX(left);
         const float xr = columnX(right);
@@ -145,11 +166,11 @@ void StockFaces::rowPair(Surface surface, const float* lower, const float* upper
                 open = false;
             }
         }
-        if (right == m_cols - 1) {
+        if (right == colEnd) {
             break;
         }
         left = right;
-        right = std::min(right + step, m_cols - 1);
+        right = std::min(right + step, colEnd);
     }
     if (open) {
         m_out.endStrip();
@@ -185,9 +206,13 @@ void StockFaces::surfaceVertex(Surface surface, const Corner& c, const Corner* t
 
 void StockFaces::topRectangle(float x0, float x1, float y0, float y1)
 {
-    const float z = m_grid.m_BlankMaxZ;
+    levelQuad(x0, x1, y0, y1, m_grid.m_BlankMaxZ, m_colours.stock);
+}
+
+void StockFaces::levelQuad(float x0, float x1, float y0, float y1, float z, const Rgb& colour)
+{
     m_out.beginStrip();
-    m_out.colour(m_colours.stock);
+    m_out.colour(colour);
     m_out.normal(0.0f, 0.0f, 1.0f);
     m_out.vertex(x0, y0, z);
     m_out.vertex(x1, y0, z);
@@ -274,19 +299,43 @@ bool StockFaces::sideFace(StockSide side, int sampleCols, int sampleRows, int st
     const zmap::CStockGrid& g = m_grid;
     m_out.colour(m_colours.stock);
     const bool alongX = runsAlongX(side);
-    const bool ownMargin = (side == StockSide::MinY && g.m_MarginMinY) || (side == StockSide::MaxY && g.m_MarginMaxY) ||
-                           (side == StockSide::MinX && g.m_MarginMinX) || (side == StockSide::MaxX && g.m_MarginMaxX);
-    if (ownMargin) {
-        sideQuad(side, alongX ? g.m_BlankMinX : g.m_BlankMinY, alongX ? g.m_BlankMaxX : g.m_BlankMaxY);
+    if (ownMargin(side)) {
+        wholeSide(side);
         return true;
     }
     if (sampleCols <= 2 || sampleRows <= 2 || m_heights == nullptr || step < 1) {
         return false;
     }
-    const std::array<float, 3> n = sideNormal(side);
-    m_out.normal(n[0], n[1], n[2]);
+    sideNormal(side);
     wall(side, alongX ? sampleCols : sampleRows, step, winding);
-    if (alongX) {
+    crossMargins(side);
+    return true;
+}
+
+bool StockFaces::ownMargin(StockSide side) const
+{
+    const zmap::CStockGrid& g = m_grid;
+    return (side == StockSide::MinY && g.m_MarginMinY) || (side == StockSide::MaxY && g.m_MarginMaxY) ||
+           (side == StockSide::MinX && g.m_MarginMinX) || (side == StockSide::MaxX && g.m_MarginMaxX);
+}
+
+void StockFaces::wholeSide(StockSide side)
+{
+    const zmap::CStockGrid& g = m_grid;
+    const bool alongX = runsAlongX(side);
+    sideQuad(side, alongX ? g.m_BlankMinX : g.m_BlankMinY, alongX ? g.m_BlankMaxX : g.m_BlankMaxY);
+}
+
+void StockFaces::sideNormal(StockSide side)
+{
+    const std::array<float, 3> n = normalOf(side);
+    m_out.normal(n[0], n[1], n[2]);
+}
+
+void StockFaces::crossMargins(StockSide side)
+{
+    const zmap::CStockGrid& g = m_grid;
+    if (runsAlongX(side)) {
         if (g.m_MarginMinX) {
             sideQuad(side, g.m_BlankMinX, g.m_GridMinX);
         }
@@ -301,7 +350,6 @@ bool StockFaces::sideFace(StockSide side, int sampleCols, int sampleRows, int st
             sideQuad(side, g.m_BlankMinY, g.m_GridMinY);
         }
     }
-    return true;
 }
 
 void StockFaces::blankBox()
@@ -351,7 +399,7 @@ void StockFaces::wall(StockSide side, int samples, int step, WallWinding winding
         }
         return bottom;
     };
-    const std::array<float, 3> n = sideNormal(side);
+    const std::array<float, 3> n = normalOf(side);
     float previous = kNoWallHeight;
     float previousAt = start;
     bool open = false;
@@ -409,8 +457,12 @@ void StockFaces::wall(StockSide side, int samples, int step, WallWinding winding
 
 void StockFaces::sideQuad(StockSide side, float from, float to)
 {
-    const std::array<float, 3> n = sideNormal(side);
-    const float top = m_grid.m_BlankMaxZ;
+    wallPiece(side, from, to, m_grid.m_BlankMaxZ);
+}
+
+void StockFaces::wallPiece(StockSide side, float from, float to, float top)
+{
+    const std::array<float, 3> n = normalOf(side);
     const float bottom = m_grid.m_BlankMinZ;
     const bool topFirst = topFirstOutward(side);
     m_out.beginStrip();
@@ -421,6 +473,79 @@ void StockFaces::sideQuad(StockSide side, float from, float to)
     wallVertex(side, to, topFirst ? top : bottom);
     wallVertex(side, to, topFirst ? bottom : top);
     m_out.endStrip();
+}
+
+void StockFaces::wallProfile(StockSide side, int first, int last, float origin, int step)
+{
+    const zmap::CStockGrid& g = m_grid;
+    const bool alongX = runsAlongX(side);
+    const int count = alongX ? m_cols : m_rows;
+    const float end = alongX ? g.m_GridMaxX : g.m_GridMaxY;
+    const float bottom = g.m_BlankMinZ;
+    const bool topFirst = topFirstOutward(side);
+    const std::array<float, 3> n = normalOf(side);
+    const auto sample = [&](int index) {
+        switch (side) {
+        case StockSide::MinY: return m_heights[0][index];
+        case StockSide::MaxY: return m_heights[m_rows - 1][index];
+        case StockSide::MinX: return m_heights[index][0];
+        case StockSide::MaxX: return m_heights[index][m_cols - 1];
+        }
+        return bottom;
+    };
+    float previous = kNoWallHeight;
+    float previousAt = origin;
+    bool open = false;
+    bool pending = false;
+    float pendingAt = 0.0f, pendingHeight = 0.0f;
+    for (int k = 0;; ++k) {
+        const int index = std::min(first + k * step, last);
+        const float at = index == count - 1 ? end : std::min(origin + static_cast<float>(k * step) * g.m_CellSize, end);
+        const float h = sample(index);
+        if (h > bottom) {
+            const bool inner = index > first && index < last - 1;
+            if (open && inner && std::fabs(h - previous) < kWallMergeTolerance) {
+                pending = true;
+                pendingAt = at;
+                pendingHeight = h;
+            } else {
+                if (!open) {
+                    m_out.beginStrip();
+                    m_out.normal(n[0], n[1], n[2]);
+                    m_out.colour(m_colours.stock);
+                    open = true;
+                    if (k > 0) {
+                        wallVertex(side, previousAt, bottom);
+                        wallVertex(side, previousAt, bottom);
+                    }
+                }
+                if (pending) {
+                    wallPair(side, pendingAt, pendingHeight, topFirst);
+                    pending = false;
+                }
+                wallPair(side, at, h, topFirst);
+                previous = h;
+            }
+        } else {
+            if (pending) {
+                wallPair(side, pendingAt, pendingHeight, topFirst);
+                pending = false;
+            }
+            if (open) {
+                wallVertex(side, at, bottom);
+                m_out.endStrip();
+                open = false;
+            }
+            previous = bottom;
+        }
+        previousAt = at;
+        if (index == last) {
+            break;
+        }
+    }
+    if (open) {
+        m_out.endStrip();
+    }
 }
 
 }  // namespace cuttinggl

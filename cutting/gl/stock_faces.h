@@ -52,6 +52,30 @@ public:
     // The uncut blank box, which stands in where the stock cannot be drawn.
     void blankBox();
 
+    // Pieces for drawings that walk the grid by blocks.
+    void colour(const Rgb& rgb) { m_out.colour(rgb); }
+    void normal(float x, float y, float z) { m_out.normal(x, y, z); }
+    // The surface over the row pairs from rowBegin to rowEnd and the column pairs from
+    // colBegin to colEnd (grid indices, each pair at most step apart).
+    void gridTopPatch(int step, int rowBegin, int rowEnd, int colBegin, int colEnd);
+    void gridBottomPatch(int step, int rowBegin, int rowEnd, int colBegin, int colEnd);
+    // A level rectangle facing up, or facing down at the blank bottom.
+    void levelQuad(float x0, float x1, float y0, float y1, float z, const Rgb& colour);
+    void bottomRectangle(float x0, float x1, float y0, float y1);
+    // The blank reaches past the grid on this side.
+    bool ownMargin(StockSide side) const;
+    // A piece of a side from the blank bottom up to z, between two positions along it,
+    // wound outward.
+    void wallPiece(StockSide side, float from, float to, float z);
+    // The whole side, bottom to top, over the blank.
+    void wholeSide(StockSide side);
+    // The full-height pieces over the margins at the side's two ends.
+    void crossMargins(StockSide side);
+    void sideNormal(StockSide side);
+    // The wall's upper edge from grid index first to last along the side (first at
+    // position origin), every step-th sample, wound outward; flat runs merge.
+    void wallProfile(StockSide side, int first, int last, float origin, int step);
+
 private:
     struct Corner {
         float x, y, h;  // h: the sample's height, a cut-through one at the hole height
@@ -59,7 +83,8 @@ private:
     enum class Surface { Top, Bottom };
 
     bool gridSurface(Surface surface, int step, int firstPair, int endPair);
-    void rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step);
+    void rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step,
+                 int colBegin, int colEnd);
     void surfaceVertex(Surface surface, const Corner& c, const Corner* triangle);
     void wall(StockSide side, int samples, int step, WallWinding winding);
     void wallPair(StockSide side, float along, float height, bool topFirst);
@@ -67,7 +92,6 @@ private:
     // A full-height quad of a side between two positions along it, wound outward.
     void sideQuad(StockSide side, float from, float to);
     void topRectangle(float x0, float x1, float y0, float y1);
-    void bottomRectangle(float x0, float x1, float y0, float y1);
     float columnX(int column) const;
     float rowY(int row) const;
     bool solid(const Corner& c) const { return c.h >= m_bottom; }

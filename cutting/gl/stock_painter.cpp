@@ -220,6 +220,7 @@ bool CStockPainter::DrawLodBackWalls(IStripEmitter& out, const float modelView[1
 
 void CStockPainter::DropStockList()
 {
+    FreeCullBlocks();
     m_droppedLists.insert(m_droppedLists.end(), m_lists.begin(), m_lists.end());
     m_lists.clear();
     m_build.reset();
@@ -230,6 +231,7 @@ void CStockPainter::DropStockList()
 void CStockPainter::RebuildStockList()
 {
     DropStockList();
+    BuildCullBlocks();
     StockChanged();
     if (m_spaceSaving) {
         return;
@@ -314,7 +316,7 @@ void CStockPainter::MakeBlankList()
     glEndList();
 }
 
-bool CStockPainter::Paint(const controls::ViewState& view)
+bool CStockPainter::Paint(const controls::ViewState& view, bool viewMoving)
 {
     FreeDroppedLists();
     MakeBlankList();
@@ -324,6 +326,9 @@ bool CStockPainter::Paint(const controls::ViewState& view)
         for (const unsigned list : m_lists) {
             glCallList(list);
         }
+    } else if (m_spaceSaving && !viewMoving && !IsDrawing()) {
+        GlStripEmitter gl;
+        DrawCulled(GlEmitter(gl), view);
     } else {
         GlStripEmitter gl;
         DrawLod(GlEmitter(gl), view);
@@ -338,6 +343,261 @@ void CStockPainter::Release()
     if (m_blankList != 0) {
         glDeleteLists(m_blankList, 1);
         m_blankList = 0;
+    }
+}
+
+bool CStockPainter::BuildCullBlocks(zmap::ICullBlockSource& source)
+{
+    m_cullBlocks = zmap::buildCullBlocks(m_grid, source);
+    m_blocksMadeFor = m_cullBlocks ? PlanStockList(1) : StockListPlan{};
+    return m_cullBlocks.has_value();
+}
+
+const zmap::CullBlockTable* CStockPainter::CurrentBlocks() const
+{
+    const StockListPlan& made = m_blocksMadeFor;
+    if (!m_cullBlocks || m_grid.m_Cols != made.cols || m_grid.m_Rows != made.rows ||
+        m_grid.m_CellSize != made.cellSize || m_grid.m_Heights.rows() != made.heights) {
+        return nullptr;
+    }
+    return &*m_cullBlocks;
+}
+
+bool CStockPainter::CulledThroughCut() const
+{
+    return m_throughCut || (m_cullBlocks && m_cullBlocks->hasThroughCut());
+}
+
+void CStockPainter::SetModelView(const float modelView[16])
+{
+    std::copy(modelView, modelView + 16, m_ModelView.begin());
+}
+
+void CStockPainter::SelectBlockProjectors()
+{
+    m_ProjectX = eyeXProjector(m_ModelView.data());
+    m_ProjectY = eyeYProjector(m_ModelView.data());
+}
+
+void CStockPainter::ProjectBlock(float x, float y, float zTop, float zBottom, float* xMax, float* xMin, float* yMax,
+                                 float* yMin) const
+{
+    const float extent = static_cast<float>(zmap::CullBlockTable::kBlockCells) * m_grid.m_CellSize;
+    const BlockBox box{x, std::min(x + extent, m_grid.m_GridMaxX), y, std::min(y + extent, m_grid.m_GridMaxY), zTop,
+                       zBottom};
+    if (m_ProjectX != nullptr) {
+        m_ProjectX(m_ModelView.data(), box, *xMax, *xMin);
+    }
+    if (m_ProjectY != nullptr) {
+        m_ProjectY(m_ModelView.data(), box, *yMax, *yMin);
+    }
+}
+
+// Whether the block box lies wholly outside the window (eye space is pixels from its centre).
+bool CStockPainter::Culled(float x, float y, float zTop, float zBottom) const
+{
+    float xMax = 0.0f, xMin = 0.0f, yMax = 0.0f, yMin = 0.0f;
+    ProjectBlock(x, y, zTop, zBottom, &xMax, &xMin, &yMax, &yMin);
+    const float halfW = m_ViewWidth * 0.5f;
+    const float halfH = m_ViewHeight * 0.5f;
+    return xMin > halfW || xMax < -halfW || yMin > halfH || yMax < -halfH;
+}
+
+void CStockPainter::DrawTopBlocks(StockFaces& faces, int step)
+{
+    const zmap::CullBlockTable* blocks = CurrentBlocks();
+    if (blocks == nullptr) {
+        return;
+    }
+    const zmap::CStockGrid& g = m_grid;
+    const float e = blocks->extent();
+    const int size = blocks->blockSize();
+    for (int j = 0; j < blocks->blockRows(); ++j) {
+        const float y = std::min(g.m_GridMinY + static_cast<float>(j) * e, g.m_GridMaxY);
+        for (int k = 0; k < blocks->blockCols(); ++k) {
+            const float x = std::min(g.m_GridMinX + static_cast<float>(k) * e, g.m_GridMaxX);
+            const zmap::CullBlock& b = blocks->block(j, k);
+            if (Culled(x, y, b.MaxZ, b.MinZ)) {
+                continue;
+            }
+            if (b.MaxZ != b.MinZ) {
+                // One sample before the block's first row and column joins it to its neighbours.
+                const int rowEnd = std::min(b.firstRow + size, g.m_Rows - 1);
+                const int colEnd = std::min(b.firstCol + size, g.m_Cols - 1);
+                faces.gridTopPatch(step, std::max(b.firstRow - 1, 0), rowEnd, std::max(b.firstCol - 1, 0), colEnd);
+            } else if (b.MaxZ > g.m_BlankMinZ) {
+                faces.levelQuad(std::max(x - g.m_CellSize, g.m_GridMinX), std::min(x + e, g.m_GridMaxX),
+                                std::max(y - g.m_CellSize, g.m_GridMinY), std::min(y + e, g.m_GridMaxY), b.MaxZ,
+                                b.MaxZ >= g.m_BlankMaxZ ? m_colours.stock : m_colours.cut);
+            }
+        }
+    }
+}
+
+void CStockPainter::DrawBottomBlocks(StockFaces& faces, int step)
+{
+    const zmap::CullBlockTable* blocks = CurrentBlocks();
+    if (blocks == nullptr) {
+        return;
+    }
+    const zmap::CStockGrid& g = m_grid;
+    const float e = blocks->extent();
+    const int size = blocks->blockSize();
+    const float floor = g.m_BlankMinZ;
+    for (int j = 0; j < blocks->blockRows(); ++j) {
+        const float y = std::min(g.m_GridMinY + static_cast<float>(j) * e, g.m_GridMaxY);
+        for (int k = 0; k < blocks->blockCols(); ++k) {
+            const float x = std::min(g.m_GridMinX + static_cast<float>(k) * e, g.m_GridMaxX);
+            const zmap::CullBlock& b = blocks->block(j, k);
+            if (Culled(x, y, floor, floor)) {
+                continue;
+            }
+            if (!b.BelowFloor) {
+                faces.bottomRectangle(x, std::min(x + e, g.m_GridMaxX), y, std::min(y + e, g.m_GridMaxY));
+            } else if (b.MaxZ > floor) {
+                faces.gridBottomPatch(step, b.firstRow, std::min(b.firstRow + size, g.m_Rows - 1), b.firstCol,
+                                      std::min(b.firstCol + size, g.m_Cols - 1));
+            }
+        }
+    }
+}
+
+void CStockPainter::DrawCulledBottom(StockFaces& faces, int step)
+{
+    const zmap::CStockGrid& g = m_grid;
+    faces.normal(0.0f, 0.0f, -1.0f);
+    if (!CulledThroughCut()) {
+        faces.bottomRectangle(g.m_BlankMinX, g.m_BlankMaxX, g.m_BlankMinY, g.m_BlankMaxY);
+        return;
+    }
+    DrawBottomBlocks(faces, step);
+    faces.bottomMargins();
+}
+
+void CStockPainter::DrawCulledWall(StockFaces& faces, StockSide side, int step)
+{
+    const zmap::CStockGrid& g = m_grid;
+    faces.colour(m_colours.stock);
+    if (faces.ownMargin(side)) {
+        faces.wholeSide(side);
+        return;
+    }
+    faces.sideNormal(side);
+    if (const zmap::CullBlockTable* blocks = CurrentBlocks()) {
+        const float e = blocks->extent();
+        const int size = blocks->blockSize();
+        const bool alongX = side == StockSide::MinY || side == StockSide::MaxY;
+        const int count = alongX ? blocks->blockCols() : blocks->blockRows();
+        // The line of blocks along the side.
+        const int across = side == StockSide::MaxY ? blocks->blockRows() - 1
+                           : side == StockSide::MaxX ? blocks->blockCols() - 1
+                                                     : 0;
+        const float acrossAt = alongX ? std::min(g.m_GridMinY + static_cast<float>(across) * e, g.m_GridMaxY)
+                                      : std::min(g.m_GridMinX + static_cast<float>(across) * e, g.m_GridMaxX);
+        const float end = alongX ? g.m_GridMaxX : g.m_GridMaxY;
+        const int last = (alongX ? g.m_Cols : g.m_Rows) - 1;
+        for (int i = 0; i < count; ++i) {
+            const float at = std::min((alongX ? g.m_GridMinX : g.m_GridMinY) + static_cast<float>(i) * e, end);
+            const zmap::CullBlock& b = alongX ? blocks->block(across, i) : blocks->block(i, across);
+            if (Culled(alongX ? at : acrossAt, alongX ? acrossAt : at, b.MaxZ, g.m_BlankMinZ)) {
+                continue;
+            }
+            if (b.MaxZ != b.MinZ) {
+                const int first = alongX ? b.firstCol : b.firstRow;
+                if (first < last) {
+                    faces.wallProfile(side, first, std::min(first + size, last), at, step);
+                }
+            } else if (b.MaxZ > g.m_BlankMinZ) {
+                faces.wallPiece(side, at, std::min(at + e, end), b.MaxZ);
+            }
+        }
+    }
+    faces.crossMargins(side);
+}
+
+void CStockPainter::DrawCulled(IStripEmitter& out, const controls::ViewState& view)
+{
+    m_Zoom = view.zoom();
+    const controls::ViewSize size = view.viewSize();
+    m_ViewWidth = static_cast<float>(size.width);
+    m_ViewHeight = static_cast<float>(size.height);
+    std::copy(view.modelView().begin(), view.modelView().end(), m_ModelView.begin());
+    std::shared_lock lock(m_grid.gridMutex());
+    if (!m_grid.hasGrid() || m_Zoom <= 0.0f) {
+        return;
+    }
+    SelectBlockProjectors();
+    const int step = lodSampling(m_grid.m_Cols, m_grid.m_Rows, m_grid.m_CellSize, m_Zoom, false).step;
+    if (step > m_grid.m_Cols || step > m_grid.m_Rows) {
+        out.callList(m_blankList);
+        return;
+    }
+    const float* m = m_ModelView.data();
+    StockFaces faces(m_grid, m_colours, CulledThroughCut(), out);
+    faces.colour(m_colours.stock);
+    DrawTopBlocks(faces, step);
+    faces.topMargins();
+    if (m[10] < 0.0f) {
+        DrawCulledBottom(faces, step);
+    }
+    if (m[6] > 0.0f) {
+        DrawCulledWall(faces, StockSide::MaxY, step);
+    } else if (m[6] < 0.0f) {
+        DrawCulledWall(faces, StockSide::MinY, step);
+    }
+    if (m[2] > 0.0f) {
+        DrawCulledWall(faces, StockSide::MaxX, step);
+    } else if (m[2] < 0.0f) {
+        DrawCulledWall(faces, StockSide::MinX, step);
+    }
+}
+
+void CStockPainter::DrawCulledWalls(IStripEmitter& out, const float modelView[16], int step)
+{
+    if (step < 1) {
+        return;
+    }
+    std::shared_lock lock(m_grid.gridMutex());
+    if (!m_grid.hasGrid()) {
+        return;
+    }
+    StockFaces faces(m_grid, m_colours, CulledThroughCut(), out);
+    const float* m = modelView;
+    if (m[10] < 0.0f) {
+        DrawCulledBottom(faces, step);
+    }
+    if (m[6] > 0.0f) {
+        DrawCulledWall(faces, StockSide::MaxY, step);
+    } else if (m[6] < 0.0f) {
+        DrawCulledWall(faces, StockSide::MinY, step);
+    }
+    if (m[2] > 0.0f) {
+        DrawCulledWall(faces, StockSide::MaxX, step);
+    } else if (m[2] < 0.0f) {
+        DrawCulledWall(faces, StockSide::MinX, step);
+    }
+}
+
+void CStockPainter::DrawCulledBackWalls(IStripEmitter& out, const float modelView[16], int step)
+{
+    if (step < 1) {
+        return;
+    }
+    std::shared_lock lock(m_grid.gridMutex());
+    if (!m_grid.hasGrid()) {
+        return;
+    }
+    StockFaces faces(m_grid, m_colours, CulledThroughCut(), out);
+    const float* m = modelView;
+    if (m[6] < 0.0f) {
+        DrawCulledWall(faces, StockSide::MaxY, step);
+    } else if (m[6] > 0.0f) {
+        DrawCulledWall(faces, StockSide::MinY, step);
+    }
+    if (m[2] < 0.0f) {
+        DrawCulledWall(faces, StockSide::MaxX, step);
+    } else if (m[2] > 0.0f) {
+        DrawCulledWall(faces, StockSide::MinX, step);
     }
 }
 

@@ -11,17 +11,22 @@
 //   bottom and walls), one list each, compiled on successive frames so the UI keeps
 //   answering; the lists called in order draw the whole stock;
 // - the level-of-detail drawing, about one sample per two pixels, drawn each frame while
-//   the list is missing or being rebuilt, and in space-saving mode.
+//   the list is missing or being rebuilt, and in space-saving mode while the view moves;
+// - in space-saving mode at rest, the culled drawing: the grid by blocks of 100 x 100
+//   cells, those off the screen skipped, at about two pixels per sample.
 //
 // Thread ownership: everything here runs on the UI thread. The cut's worker writes the
 // grid under the exclusive lock and only sends events; the view answers cutStarted with
-// DropStockList and cutFinished with RebuildStockList, and calls Paint in paintGL between
+// DropStockList and cutFinished with RebuildStockList (which drop and build the culling
+// blocks as well, so no other thread ever touches them), and calls Paint in paintGL between
 // COpenGLViewport::BeginGL and EndGL. Only Paint, CompileNextPiece and Release touch GL.
 
 #include "controls/gl/view_state.h"
+#include "cutting/gl/block_projectors.h"
 #include "cutting/gl/gl_strip_emitter.h"
 #include "cutting/gl/lod_sampling.h"
 #include "cutting/gl/stock_faces.h"
+#include "zmap/cull_blocks.h"
 
 #include <array>
 #include <cstdint>
@@ -90,16 +95,37 @@ public:
     bool DrawLodWalls(IStripEmitter& out, const float modelView[16], int lodCols, int lodRows, int step);
     bool DrawLodBackWalls(IStripEmitter& out, const float modelView[16], int lodCols, int lodRows, int step);
 
+    // The culled drawing, from the blocks (without them: the margins and whole faces only).
+    void DrawCulled(IStripEmitter& out, const controls::ViewState& view);
+    // The walls (and the bottom from below) facing the viewer of modelView, or those
+    // facing away, by blocks at the given step; nothing when step < 1.
+    void DrawCulledWalls(IStripEmitter& out, const float modelView[16], int step);
+    void DrawCulledBackWalls(IStripEmitter& out, const float modelView[16], int step);
+    // The culling blocks of the grid as it is now; false (and none) when the grid is too
+    // small or the memory is not there.
+    bool BuildCullBlocks(zmap::ICullBlockSource& source = zmap::defaultCullBlockSource());
+    void FreeCullBlocks() { m_cullBlocks.reset(); }
+    const std::optional<zmap::CullBlockTable>& CullBlocks() const { return m_cullBlocks; }
+    // The projectors for ModelView(); the drawings choose them themselves, other walkers of
+    // the blocks call this after saving their matrix with SetModelView.
+    void SetModelView(const float modelView[16]);
+    void SelectBlockProjectors();
+    // The eye-space extent of the block box at (x, y) (its origin) from zBottom to zTop; a
+    // projector not yet chosen leaves its outputs as they are.
+    void ProjectBlock(float x, float y, float zTop, float zBottom, float* xMax, float* xMin, float* yMax,
+                      float* yMin) const;
+
     // What the last level-of-detail drawing used.
     float Zoom() const { return m_Zoom; }
     const LodSampling& Lod() const { return m_lod; }
     const std::array<float, 16>& ModelView() const { return m_ModelView; }
 
     // The stock list's life on the UI thread.
-    // After a cut or a settings change: drops the lists and starts their rebuild (none in
-    // space-saving mode).
+    // After a cut or a settings change: builds the culling blocks, drops the lists and
+    // starts their rebuild (none in space-saving mode).
     void RebuildStockList();
-    // At a cut's start and before a reset: drops the lists and an unfinished rebuild.
+    // At a cut's start and before a reset: drops the blocks, the lists and an unfinished
+    // rebuild.
     void DropStockList();
     // A rebuild is under way (the view reports the model busy meanwhile).
     bool IsDrawing() const { return m_build.has_value(); }
@@ -114,9 +140,10 @@ public:
     // Compiles the next piece of a rebuild; true while pieces remain.
     bool CompileNextPiece();
     // The stock for this frame: frees dropped lists, compiles one piece of a rebuild, then
-    // draws the lists when complete, else the level-of-detail drawing. True while the
-    // rebuild wants further frames.
-    bool Paint(const controls::ViewState& view);
+    // draws the lists when complete; else in space-saving mode the culled drawing, or the
+    // level-of-detail one while the view moves or a rebuild goes on. True while the rebuild
+    // wants further frames.
+    bool Paint(const controls::ViewState& view, bool viewMoving = false);
     // Frees every list.
     void Release();
     // Where the GL drawings go: null for immediate mode, or one that passes them on (tests
@@ -128,6 +155,14 @@ private:
     IStripEmitter& GlEmitter(GlStripEmitter& fresh) { return m_emitter != nullptr ? *m_emitter : fresh; }
     void FreeDroppedLists();
     void MakeBlankList();
+    // Blocks of a table made for the grid as it is (under its lock), or null.
+    const zmap::CullBlockTable* CurrentBlocks() const;
+    bool Culled(float x, float y, float zTop, float zBottom) const;
+    void DrawTopBlocks(StockFaces& faces, int step);
+    void DrawBottomBlocks(StockFaces& faces, int step);
+    void DrawCulledBottom(StockFaces& faces, int step);
+    void DrawCulledWall(StockFaces& faces, StockSide side, int step);
+    bool CulledThroughCut() const;
 
     const zmap::CStockGrid& m_grid;
     StockColours m_colours{{0.75f, 0.75f, 0.75f}, {0.0f, 0.75f, 0.0f}};
@@ -138,6 +173,14 @@ private:
     float m_Zoom = 0.0f;
     LodSampling m_lod;
     std::array<float, 16> m_ModelView{};
+    float m_ViewWidth = 0.0f;
+    float m_ViewHeight = 0.0f;
+
+    std::optional<zmap::CullBlockTable> m_cullBlocks;
+    // The grid the blocks were made for: a table never describes another one.
+    StockListPlan m_blocksMadeFor;
+    BlockProjector m_ProjectX = nullptr;
+    BlockProjector m_ProjectY = nullptr;
 
     struct Build {
         StockListPlan plan;

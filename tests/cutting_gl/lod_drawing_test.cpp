@@ -34,7 +34,7 @@ TEST(LodSampling, AboutOneSamplePerTwoPixelsAndAtMostAboutThreeHundredAlongTheGr
         {600, 10, 1.0f, 2.0f, 2, 300, 5},
         {100, 80, 0.5f, 4.0f, 1, 100, 80},    // a cell of exactly two pixels
         {100, 80, 0.5f, 1.0f, 4, 25, 20},     // half a pixel per cell
-        {100, 80, 0.5f, 1e-9f, 100, 1, 1},    // zoomed far out: one sample, no overflow
+        {100, 80, 0.5f, 1e-9f, 101, 1, 1},    // zoomed far out: one past the grid, no overflow
     };
     for (const SamplingCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.cols) + "x" + std::to_string(c.rows));

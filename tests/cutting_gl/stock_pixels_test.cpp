@@ -41,9 +41,9 @@ bool near(QRgb pixel, const QColor& wanted, int tolerance = 3)
 
 class StockScene {
 public:
-    StockScene() : window(kWidth, kHeight)
+    explicit StockScene(const cuttingtest::Margins& margin = {}) : window(kWidth, kHeight)
     {
-        cuttingtest::makeStock(grid, 200, 100, 1.0f, 0.0f, -20.0f);
+        cuttingtest::makeStock(grid, 200, 100, 1.0f, 0.0f, -20.0f, margin);
         cuttingtest::cutBox(grid, 30, 70, 60, 85, -5.0f);     // a pocket, left and high
         cuttingtest::cutBox(grid, 130, 160, 20, 40, -30.0f);  // a hole through, right and low
         painter.SetColours(kStock, kCut);
@@ -185,6 +185,43 @@ TEST(StockPixels, WhileTheListsAreBuiltTheLevelOfDetailStandsIn)
     scene.painter.DropStockList();
     EXPECT_FALSE(scene.painter.IsDrawing());
     EXPECT_FALSE(scene.painter.HasStockList());
+}
+
+struct CulledCase {
+    const char* name;
+    void (COpenGLViewport::*view)();
+};
+
+TEST(StockPixels, CulledDrawingShowsWhatTheListsShow)
+{
+    const CulledCase cases[] = {
+        {"above", &COpenGLViewport::ViewTop},
+        {"iso", &COpenGLViewport::ViewIso},
+        {"below", &COpenGLViewport::ViewBottom},
+    };
+    for (const CulledCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StockScene scene({6.0f, 3.0f, 4.0f, 5.0f});
+        cuttingtest::cutBox(scene.grid, 90, 95, 0, 99, -30.0f);  // a slot through, edge to edge
+        scene.view(c.view);
+        ASSERT_GE(scene.window.viewport().Zoom() * scene.grid.m_CellSize, 2.0f);  // step 1
+        const QImage lists = scene.builtPixels();
+        scene.painter.SetSpaceSaving(true);
+        scene.painter.RebuildStockList();
+        ASSERT_TRUE(scene.painter.CullBlocks().has_value());
+        const QImage culled = scene.window.pixels();
+        EXPECT_FALSE(scene.painter.HasStockList());
+        int differing = 0, shown = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                shown += lists.pixel(x, y) != QColor(Qt::black).rgb();
+                differing += !near(lists.pixel(x, y), QColor::fromRgb(culled.pixel(x, y)), 2);
+            }
+        }
+        EXPECT_GT(shown, kWidth * kHeight / 10);
+        // Edge pixels aside: the blocks' lead-in cells draw some edges twice.
+        EXPECT_LE(differing, shown / 200) << differing << " of " << shown;
+    }
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ public:
             m_painter.DropStockList();
             ++started;
             listsAtStart = m_painter.HasStockList() || m_painter.IsDrawing();
+            blocksAtStart = m_painter.CullBlocks().has_value();
+            onUiThread = onUiThread && std::this_thread::get_id() == m_uiThread;
         });
     }
     void cutFinished(int) override
@@ -87,6 +89,8 @@ public:
             m_painter.RebuildStockList();
             ++finished;
             drawingAfterFinish = m_painter.IsDrawing();
+            blocksAfterFinish = m_painter.CullBlocks().has_value();
+            onUiThread = onUiThread && std::this_thread::get_id() == m_uiThread;
             m_view.update();
         });
     }
@@ -100,14 +104,18 @@ public:
     int finished = 0;
     bool listsAtStart = true;
     bool drawingAfterFinish = false;
+    bool blocksAtStart = true;
+    bool blocksAfterFinish = false;
+    bool onUiThread = true;
 
 private:
+    const std::thread::id m_uiThread = std::this_thread::get_id();
     QObject& m_ui;
     cuttinggl::CStockPainter& m_painter;
     QWidget& m_view;
 };
 
-TEST(StockRebuild, CutOnAWorkerDropsTheListsAtItsStartAndRebuildsThemOnTheUiThreadAfterIt)
+TEST(StockRebuild, CutOnAWorkerDropsListsAndBlocksAtItsStartAndRebuildsThemOnTheUiThreadAfterIt)
 {
     ViewportWindow window(400, 300);
     ASSERT_TRUE(window.initialised());
@@ -172,6 +180,8 @@ TEST(StockRebuild, CutOnAWorkerDropsTheListsAtItsStartAndRebuildsThemOnTheUiThre
         }
         EXPECT_FALSE(display->listsAtStart);
         EXPECT_TRUE(display->drawingAfterFinish);
+        EXPECT_FALSE(display->blocksAtStart);
+        EXPECT_TRUE(display->blocksAfterFinish);
         ASSERT_TRUE(QTest::qWaitFor([&] { return painter->HasStockList(); }, testsupport::kHangBound.count()));
         EXPECT_GT(painter->StockLists().size(), 3u);
         EXPECT_EQ(painter->DrawnCells(), painter->TotalCells());
@@ -189,6 +199,12 @@ TEST(StockRebuild, CutOnAWorkerDropsTheListsAtItsStartAndRebuildsThemOnTheUiThre
         firstLists = painter->StockLists();
     }
     EXPECT_EQ(model.GetCurrentItem(), records.items.size());
+    EXPECT_TRUE(display->onUiThread);
+    // A reset: the view drops the blocks and lists first.
+    painter->DropStockList();
+    model.Reset();
+    EXPECT_FALSE(painter->CullBlocks().has_value());
+    EXPECT_FALSE(painter->HasStockList());
     EXPECT_GT(emitter.calls, 0);
     EXPECT_EQ(emitter.threads, std::vector<std::thread::id>{std::this_thread::get_id()});
     window.makeCurrent();

@@ -1,0 +1,72 @@
+#pragma once
+
+// The stock grid cut into square culling blocks of 100 x 100 cells, each with the height
+// range of its samples: whole blocks off the screen are skipped when the stock is drawn
+// straight from the grid, and the stock's area, volume and pick queries walk the same
+// blocks. The table describes the grid as it was when built; a cut's start makes it stale
+// and its owner drops it then.
+
+#include "zmap/stock_grid.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zmap {
+
+struct CullBlock {
+    int firstRow = 0;  // the block's first grid row and column
+    int firstCol = 0;
+    // The highest and lowest sample of the block (with one sample before its first row and
+    // column and one past its end), held within the blank's bottom and top.
+    float MaxZ = 0.0f;
+    float MinZ = 0.0f;
+    // Some sample lies below the blank bottom: the stock is cut through in the block.
+    bool BelowFloor = false;
+};
+
+// Where the block rows come from (tests put a failing source here).
+class ICullBlockSource {
+public:
+    virtual ~ICullBlockSource() = default;
+    // count records, or null when the memory is not there.
+    virtual std::unique_ptr<CullBlock[]> allocateRow(std::size_t count) = 0;
+};
+
+ICullBlockSource& defaultCullBlockSource();
+
+class CullBlockTable {
+public:
+    static constexpr int kBlockCells = 100;
+
+    int blockRows() const { return m_blockRows; }
+    int blockCols() const { return m_blockCols; }
+    int blockSize() const { return kBlockCells; }
+    // The world side of a block: kBlockCells cells.
+    float extent() const { return m_extent; }
+    // Some sample of the grid lay below the blank bottom.
+    bool hasThroughCut() const { return m_throughCut; }
+    const CullBlock& block(int row, int col) const { return m_rows[static_cast<std::size_t>(row)][col]; }
+    // The memory the records take.
+    std::size_t bytes() const;
+
+private:
+    friend std::optional<CullBlockTable> buildCullBlocks(const CStockGrid& grid, ICullBlockSource& source);
+
+    std::vector<std::unique_ptr<CullBlock[]>> m_rows;
+    int m_blockRows = 0;
+    int m_blockCols = 0;
+    float m_extent = 0.0f;
+    bool m_throughCut = false;
+};
+
+// Blocks along a side of count samples: one per 100 cells, one more for a remainder.
+int cullBlockCount(int count);
+
+// Builds the table under the grid's shared lock. Nothing when the grid has two columns or
+// rows or fewer, or when a block row cannot be had (what was made is freed).
+std::optional<CullBlockTable> buildCullBlocks(const CStockGrid& grid,
+                                              ICullBlockSource& source = defaultCullBlockSource());
+
+}  // namespace zmap
