@@ -3,7 +3,8 @@
 // It starts the program on the app folder (its factory settings and controller
 // definition), opens the program file, starts the simulation (程序模拟/开始) and ends at the
 // first frame the tool-path view shows after its fitted view is set. Prints its phases
-// ("startup_ms=... open_ms=... load_ms=... paint_ms=... lines=... items=..."); exits with
+// ("startup_ms=... open_ms=... first_frame_ms=... load_ms=... paint_ms=... lines=...
+// items=..."; first_frame_ms and load_ms count from the start of the simulation); exits with
 // 0 only when the program was interpreted and the frame shown. Any message box ends it
 // (exit code 5): nothing waits for an answer in a benchmark.
 
@@ -114,8 +115,12 @@ int main(int argc, char** argv)
     // The load sets the fitted view and then enables the commands: a frame shown after
     // that shows the fitted picture.
     double loadMs = 0;
+    double firstFrameMs = 0;  // the view's first frame of all: its column shown, GL made
     bool shown = false;
     QObject::connect(view, &QOpenGLWidget::frameSwapped, [&] {
+        if (firstFrameMs == 0) {
+            firstFrameMs = millisecondsSince(load);
+        }
         if (view->IsSimulationLoaded()) {
             shown = true;
         }
@@ -126,8 +131,8 @@ int main(int argc, char** argv)
         }
         return shown;
     });
-    std::printf("startup_ms=%.3f open_ms=%.3f load_ms=%.3f paint_ms=%.3f lines=%d items=%d\n", startupMs, openMs,
-                loadMs, millisecondsSince(load) - loadMs, document->EditorView() != nullptr ? document->EditorView()->GetLineCount() : 0,
-                view->Counts().items);
+    const int lines = document->EditorView() != nullptr ? document->EditorView()->GetLineCount() : 0;
+    std::printf("startup_ms=%.3f open_ms=%.3f first_frame_ms=%.3f load_ms=%.3f paint_ms=%.3f lines=%d items=%d\n",
+                startupMs, openMs, firstFrameMs, loadMs, millisecondsSince(load) - loadMs, lines, view->Counts().items);
     leave(kShown);
 }
