@@ -190,7 +190,7 @@ std::uint64_t walkArcBand(const SweepGrid& grid, float cell, const ArcBand& band
         const ArcBandRows rows(band, pieces[static_cast<std::size_t>(p)], cell, grid.columns, grid.rowCount);
         for (int gy = rows.rowFirst(); gy <= rows.rowLast(); ++gy) {
             const ColumnSpan run = rows.at(gy);
-            if (run.first > run.last) {
+            if (run.first > run.last || !grid.stripes.holds(gy)) {
                 continue;
             }
             const float dy = static_cast<float>(gy) * cell - band.cy;

@@ -190,7 +190,7 @@ protected:
             cell = v < cell ? v : cell;
         }
     }
-    SweepGrid sweepGrid() const { return {m_grid, m_columns, m_rows}; }
+    SweepGrid sweepGrid() const { return {m_grid, m_columns, m_rows, m_stripes}; }
     // Narrows columns [c0, c1] of a grid row to those from the first to the last cell that
     // stands above floor: a stamp none of whose heights there lies below floor leaves the
     // cells at or below it as they are (most of a stamp falls where the moves before cut).

@@ -105,6 +105,9 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
     const int g0 = std::max(row - m_half, 0);
     const int g1 = std::min(row + m_half, m_rows - 1);
     for (int gy = g0; gy <= g1; ++gy) {
+        if (!m_stripes.holds(gy)) {
+            continue;
+        }
         const float dy = static_cast<float>(gy) * m_cell - y;
         const float across2 = m_stampReach2 - dy * dy;
         if (!(across2 >= 0.0f)) {

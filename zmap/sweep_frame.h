@@ -7,17 +7,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include "zmap/row_stripes.h"
+
 #include <cstdint>
 #include <limits>
 #include <utility>
 
 namespace zmap {
 
-// The grid a walk lowers: row pointers and its size in cells.
+// The grid a walk lowers: row pointers and its size in cells, and the rows of it this
+// cutter lays (the others are left to the cutters that share the grid).
 struct SweepGrid {
     float* const* rows = nullptr;
     int columns = 0;
     int rowCount = 0;
+    RowStripes stripes;
 };
 
 // A straight band of a move, grid-local, in length units: the cells whose distance
@@ -213,6 +217,9 @@ std::uint64_t walkBand(const SweepGrid& grid, float cell, const SweepBand& band,
     std::uint64_t visited = 0;
     ColumnSpan spans[3];
     for (int gy = g.rowFirst; gy <= g.rowLast; ++gy) {
+        if (!grid.stripes.holds(gy)) {
+            continue;
+        }
         const float y = static_cast<float>(gy) * cell - band.y0;
         const int count = sweepdetail::bandRowSpans(band, g, y, cell, grid.columns, spans);
         float* __restrict cells = grid.rows[gy];
@@ -280,6 +287,9 @@ std::uint64_t walkAxis(const SweepGrid& grid, SweepAxis axis, int walkFirst, int
     }
     if (axis.alongY) {
         for (int w = w0; w <= w1; ++w) {
+            if (!grid.stripes.holds(w)) {
+                continue;
+            }
             float* __restrict cells = grid.rows[w];
             for (int k = k0; k <= k1; ++k) {
                 rule(cells[k], w, k);
@@ -287,6 +297,9 @@ std::uint64_t walkAxis(const SweepGrid& grid, SweepAxis axis, int walkFirst, int
         }
     } else {
         for (int k = k0; k <= k1; ++k) {
+            if (!grid.stripes.holds(k)) {
+                continue;
+            }
             float* __restrict cells = grid.rows[k];
             for (int w = w0; w <= w1; ++w) {
                 rule(cells[w], w, k);

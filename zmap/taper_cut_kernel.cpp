@@ -142,6 +142,9 @@ std::uint64_t walkBandFours(const SweepGrid& grid, float cell, const SweepBand& 
     const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
     BandRows rows(band, g, cell, grid.columns);
     for (int gy = g.rowFirst; gy <= g.rowLast; ++gy) {
+        if (!grid.stripes.holds(gy)) {
+            continue;
+        }
         const float y = static_cast<float>(gy) * cell - band.y0;
         const int count = rows.spansAt(gy, y, spans);
         float* __restrict cells = grid.rows[gy];
@@ -633,6 +636,9 @@ void CTaperCutKernel::AxisRamp(SweepAxis axis, const Ramp& ramp, bool steep, Rea
     };
     if (axis.alongY) {
         for (int w = walkFirst; w <= walkLast; ++w) {
+            if (!grid.stripes.holds(w)) {
+                continue;
+            }
             float* __restrict cells = grid.rows[w];
             const __m128 along = _mm_set1_ps(static_cast<float>(w - a0) * cell);
             int k = crossFirst;
@@ -648,6 +654,9 @@ void CTaperCutKernel::AxisRamp(SweepAxis axis, const Ramp& ramp, bool steep, Rea
         }
     } else {
         for (int k = crossFirst; k <= crossLast; ++k) {
+            if (!grid.stripes.holds(k)) {
+                continue;
+            }
             float* __restrict cells = grid.rows[k];
             const int j = k - left;
             const __m128 ax = _mm_set1_ps(AbsInt(j - h) * cell);

@@ -32,6 +32,12 @@ TEST_P(RowStripesRuns, CuttersTogetherHoldEveryRowOnce)
             const zmap::RowStripes stripes(shape.cutters, index, shape.blockRows);
             int previous = -1;
             stripes.forEachRun(range[0], range[1], [&](int first, int last) {
+                for (int row = previous + 1; row < first; ++row) {
+                    if (row >= range[0]) {
+                        ASSERT_FALSE(stripes.holds(row)) << row;  // stepped over: not its own
+                    }
+                }
+                ASSERT_TRUE(stripes.holds(first) && stripes.holds(last));
                 ASSERT_LE(first, last);
                 ASSERT_GT(first, previous);
                 previous = last;
