@@ -172,6 +172,20 @@ TEST(GougeCheckPrepare, AGridRowThatCannotBeHadIsToldOnceAndLeavesNothing)
     EXPECT_TRUE(model.m_PartHeights.empty());
 }
 
+TEST(GougeCheckPrepare, AGridTooWideForAnyMemoryIsToldAsSuchWhenKeptAnyway)
+{
+    auto part = gougetest::plate(20.0f);
+    const std::vector<tools::ToolRecord> none;
+    testsupport::RecordingPrompt prompt;
+    prompt.answerNext("不修改并执行");
+    gouge::CGougeCheckModel model(prompt);
+    EXPECT_FALSE(model.Prepare(
+        checkInput(oneLine(0, 0, 1.0e9f, 10), *part, gougetest::flatTool("10"), none, checkSetting(0.25f, true, false, false))));
+    ASSERT_EQ(prompt.entries().size(), 2u);
+    EXPECT_EQ(prompt.entries()[1].text, "内存不足或分配错误");
+    EXPECT_TRUE(model.m_Heights.empty());
+}
+
 TEST(GougeCheckPrepare, WhatCannotBeCheckedIsRefused)
 {
     auto part = gougetest::plate(50.0f);
