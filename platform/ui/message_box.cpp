@@ -73,7 +73,38 @@ QMessageBox::StandardButton showMessage(const QString& text, QMessageBox::Icon i
     }));
 }
 
+void showMessageAt(const QString& text, QMessageBox::Icon icon, QPoint topLeft, std::function<void()> closed,
+                   QWidget* owner)
+{
+    if (auto interceptor = currentInterceptor()) {
+        interceptor({text, icon, QMessageBox::Ok, {}, topLeft});
+        if (closed) {
+            closed();
+        }
+        return;
+    }
+    auto* box = new QMessageBox(icon, QString::fromLatin1(kCaption), text, QMessageBox::Ok, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    if (closed) {
+        QObject::connect(box, &QDialog::finished, box, [closed = std::move(closed)] { closed(); });
+    }
+    box->move(topLeft);
+    box->show();
+}
+
 namespace {
+
+// A message box on the UI thread; opened sees the box before it runs.
+int execMessage(const QString& text, QMessageBox::Icon icon, const std::function<void(QMessageBox*)>& opened)
+{
+    if (auto interceptor = currentInterceptor()) {
+        return interceptor({text, icon, QMessageBox::Ok, {}});
+    }
+    QMessageBox box(icon, QString::fromLatin1(kCaption), text, QMessageBox::Ok);
+    opened(&box);
+    return box.exec();
+}
 
 // The choice box on the UI thread; opened sees the box before it runs.
 int execChoice(const QString& text, QMessageBox::Icon icon, const QStringList& buttons, int escapeIndex,
@@ -122,6 +153,12 @@ struct MessageBoxPrompt::Channel {
     {
         const std::lock_guard lock(mutex);
         return stopped;
+    }
+
+    void keepOpenBox(QMessageBox* box)
+    {
+        std::erase_if(openBoxes, [](const auto& open) { return open.isNull(); });
+        openBoxes.emplace_back(box);
     }
 
     void closeOpenBoxes()
@@ -186,8 +223,8 @@ MessageBoxPrompt::~MessageBoxPrompt() = default;
 void MessageBoxPrompt::message(std::string_view text, MessageIcon icon)
 {
     m_channel->ask(
-        [text = fromUtf8(text), icon = toQtIcon(icon)](Channel&) {
-            showMessage(text, icon);
+        [text = fromUtf8(text), icon = toQtIcon(icon)](Channel& channel) {
+            execMessage(text, icon, [&](QMessageBox* box) { channel.keepOpenBox(box); });
             return 0;
         },
         0);
@@ -203,10 +240,7 @@ int MessageBoxPrompt::choose(std::string_view text, MessageIcon icon, std::span<
     return m_channel->ask(
         [text = fromUtf8(text), icon = toQtIcon(icon), labels, escapeIndex](Channel& channel) {
             return execChoice(text, icon, labels, escapeIndex, nullptr,
-                              [&](QMessageBox* box) {
-                                  std::erase_if(channel.openBoxes, [](const auto& open) { return open.isNull(); });
-                                  channel.openBoxes.emplace_back(box);
-                              });
+                              [&](QMessageBox* box) { channel.keepOpenBox(box); });
         },
         escapeIndex);
 }

@@ -6,11 +6,13 @@
 #include "platform/user_prompt.h"
 
 #include <QMessageBox>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::ui {
 
@@ -20,6 +22,12 @@ QMessageBox::StandardButton showMessage(const QString& text, QMessageBox::Icon i
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
                                         QWidget* owner = nullptr);
+
+// A box that does not wait for its answer: shown on the UI thread (call it there) with its
+// top-left corner at topLeft on the screen; closed runs there once the user closed it. Each
+// box keeps its own place, however many are open.
+void showMessageAt(const QString& text, QMessageBox::Icon icon, QPoint topLeft, std::function<void()> closed,
+                   QWidget* owner = nullptr);
 
 // A box with buttons of the given texts; returns the index chosen, escapeIndex for Esc.
 int showChoice(const QString& text, QMessageBox::Icon icon, const QStringList& buttons, int escapeIndex,
@@ -59,6 +67,8 @@ struct MessageRequest {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons standardButtons;
     QStringList choices;
+    // Where the box's top-left corner goes, for a box placed by the caller.
+    std::optional<QPoint> topLeft;
 };
 using MessageInterceptor = std::function<int(const MessageRequest&)>;
 

@@ -3,6 +3,7 @@
 #include "platform/ui/message_box.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,65 @@ TEST(PromptStop, StopWhileTheBoxIsOpenAnswersCancelAndTheJoinCompletes)
     ASSERT_TRUE(joined);
     EXPECT_EQ(answer, kEscape);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The same with a message the worker waits on: the box closes and the join completes.
+TEST(PromptStop, StopWhileAMessageIsOpenClosesItAndTheJoinCompletes)
+{
+    platform::ui::MessageBoxPrompt prompt;
+    std::atomic<bool> told{false};
+    std::thread worker([&] {
+        prompt.message("文件不存在或损坏，请重新选择", platform::MessageIcon::Error);
+        told = true;
+    });
+    bool joined = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (joined || QApplication::activeModalWidget() == nullptr) {
+            return;
+        }
+        prompt.RequestStop();
+        worker.join();
+        joined = true;
+    });
+    poll.start();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!(joined && QApplication::activeModalWidget() == nullptr) && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    poll.stop();
+    ASSERT_TRUE(joined);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A box that does not wait sits where it is told, and each keeps its own place; closing
+// one runs its own continuation.
+TEST(PromptStop, BoxesThatDoNotWaitKeepTheirOwnPlaces)
+{
+    std::vector<int> closed;
+    platform::ui::showMessageAt(QStringLiteral("机床A程序发送结束"), QMessageBox::Information, QPoint(250, 150),
+                                [&] { closed.push_back(1); });
+    platform::ui::showMessageAt(QStringLiteral("机床B程序接收结束"), QMessageBox::Information, QPoint(40, 60),
+                                [&] { closed.push_back(2); });
+    QCoreApplication::processEvents();
+    std::vector<QMessageBox*> boxes;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible()) {
+            boxes.push_back(box);
+        }
+    }
+    ASSERT_EQ(boxes.size(), 2u);
+    for (QMessageBox* box : boxes) {
+        const bool first = box->text().contains(QLatin1Char('A'));
+        EXPECT_EQ(box->pos(), first ? QPoint(250, 150) : QPoint(40, 60));
+        EXPECT_FALSE(box->isModal());
+    }
+    QMessageBox* second = boxes[0]->text().contains(QLatin1Char('B')) ? boxes[0] : boxes[1];
+    second->accept();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed, std::vector<int>{2});
 }
 
 // The question is still queued when the UI thread stops and joins without running its
