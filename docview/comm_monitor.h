@@ -4,6 +4,7 @@
 // and what the monitor needs of the main frame. The transfer subsystem implements the
 // first two, the main frame the third.
 
+#include <QRect>
 #include <QSize>
 
 #include <array>
@@ -28,6 +29,10 @@ public:
     virtual std::vector<std::string> MachineRows() const = 0;
     // Called after the machine's row was deleted from the list.
     virtual void OnMachineRemoved(int row) { (void)row; }
+    // Shows the window, restored, in front of the others.
+    virtual void BringToFront() {}
+    // The machine list's rectangle on the screen (the end-of-transfer boxes are placed by it).
+    virtual QRect MachineListScreenRect() const { return {}; }
 };
 
 class ITransfer {

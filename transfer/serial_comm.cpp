@@ -155,9 +155,9 @@ void CSerialComm::SkipNull(bool on) { m_discardNull = on; }
 void CSerialComm::SetWaitXon(bool on) { m_waitXon = on; }
 void CSerialComm::SetSendXon(bool on) { m_sendXon = on; }
 
-void CSerialComm::SetLineSignals(std::unique_ptr<platform::serial::ILineSignals> signals)
+void CSerialComm::SetLineSignals(std::unique_ptr<platform::serial::ILineSignals> lineSignals)
 {
-    m_lineSignals = std::move(signals);
+    m_lineSignals = std::move(lineSignals);
 }
 
 bool CSerialComm::OpenPort(std::string_view name)

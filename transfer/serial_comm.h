@@ -69,7 +69,7 @@ public:
     void SetSendXon(bool on);
 
     // DTR/DSR flow control asks these lines; by default the port's own modem lines.
-    void SetLineSignals(std::unique_ptr<platform::serial::ILineSignals> signals);
+    void SetLineSignals(std::unique_ptr<platform::serial::ILineSignals> lineSignals);
 
     // Opens and sets up the port: "COM1".."COM9" or an absolute /dev path. False after
     // "串口不存在或正在使用!" when it is absent or held by another transfer or program.

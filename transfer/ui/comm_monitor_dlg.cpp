@@ -271,6 +271,20 @@ void CCommMonitorDlg::bringToFront()
     activateWindow();
 }
 
+void CCommMonitorDlg::BringToFront()
+{
+    show();
+    if (isMinimized()) {
+        showNormal();
+    }
+    bringToFront();
+}
+
+QRect CCommMonitorDlg::MachineListScreenRect() const
+{
+    return QRect(m_list->mapToGlobal(QPoint(0, 0)), m_list->size());
+}
+
 void CCommMonitorDlg::mousePressEvent(QMouseEvent* event)
 {
     bringToFront();

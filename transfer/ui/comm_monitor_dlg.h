@@ -53,6 +53,8 @@ public:
     std::array<int, 6> ColumnWidths() const override;
     std::vector<std::string> MachineRows() const override;
     void OnMachineRemoved(int row) override;
+    void BringToFront() override;
+    QRect MachineListScreenRect() const override;
 
     // A transfer's own monitor for the machine in row; it must not outlive the transfer's
     // reports being needed (a monitor that outlives this window shows nothing).

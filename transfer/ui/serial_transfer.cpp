@@ -1,8 +1,6 @@
-// The transfer engine's header comes first: it uses a name that Qt's headers, which the
-// monitor's interface header brings in, define as a keyword.
-#include "transfer/serial_comm.h"
-
 #include "transfer/ui/serial_transfer.h"
+
+#include "transfer/serial_comm.h"
 
 namespace transfer::ui {
 
