@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QMdiSubWindow;
@@ -25,6 +26,9 @@ public:
     virtual void LoadProgramText() = 0;
     // Saves the program (an untitled document asks for a name); false when not saved.
     virtual bool OnFileSave() = 0;
+    // Puts a program's bytes into the document's editor as an edit not yet saved; false
+    // (after its message) when they cannot be held, or the document has no editor.
+    virtual bool LoadProgramBytes(std::string_view /*bytes*/) { return false; }
 };
 
 class IDocumentTemplate {

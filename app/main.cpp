@@ -16,6 +16,7 @@
 #include "app/frame/toolpath_view_install.h"
 #include "app/main_frame.h"
 #include "app/running_transfers.h"
+#include "app/transfer_commands.h"
 #include "cutting/dialogs/part_operation_dlg.h"
 #include "modelgate/out_of_memory.h"
 #include "platform/ui/gl_format.h"
@@ -63,6 +64,9 @@ int main(int argc, char** argv)
         documents.CommandGroups().document.add(&quorel::addPartDocumentCommands);
     });
     app.SetRunningTransferCount(&quorel::runningTransferCount);
+    app.FrameCommandGroups().add([](quorel::CommandSet& commands, quorel::CMainFrame& frame) {
+        quorel::addTransferCommands(commands, frame, quorel::transferDialogs());
+    });
     app.SetCommMonitorFactory([&app](QWidget* parent, quorel::ICommMonitorHost& host) {
         return std::make_unique<transfer::ui::CCommMonitorDlg>(parent, host, app.ConfigFolder(),
                                                                app.AppFolder() / "Resource");

@@ -326,6 +326,23 @@ bool CMainFrame::IsTransferRunning() const
     return m_app.RunningTransferCount() > 0;
 }
 
+void CMainFrame::UpdateMachineSlots(int row, bool removed)
+{
+    if (!removed || row < 0) {
+        m_slots.UpdateMachineSlots(row, removed);
+        return;
+    }
+    if (m_commMonitor != nullptr) {
+        m_commMonitor->OnMachineRemoved(row);
+    }
+    m_slots.UpdateMachineSlots(row, true);
+    for (int moved = row; moved < m_slots.SlotCount(); ++moved) {
+        if (const auto transfer = m_slots.At(moved)) {
+            transfer->UpdatePosOnMonitorPanel(-1);
+        }
+    }
+}
+
 bool CMainFrame::AlwaysShowDetails() const { return m_app.Monitor().alwaysShowDetailWindow; }
 
 void CMainFrame::SetCuttingFrame(QMdiSubWindow* frame, const QString& title)

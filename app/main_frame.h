@@ -36,15 +36,6 @@ namespace quorel {
 
 class CQuorelApp;
 
-// The handoff from a transfer command to the worker it starts (the worker copies it).
-struct TransferHandoff {
-    QString filePath;
-    std::string machineName;  // GBK, as column 0 of the monitor's row shows it
-    int machineRow = -1;
-    int sendMode = 0;  // 1 the file at filePath, 2 the send buffer
-    std::string sendBuffer;
-};
-
 // The status bar's pane widths as fractions of the frame's client width.
 inline constexpr std::array<double, 4> kPaneFractionsAtCreation{0.25, 3 * 0.0625, 5 * 0.0625, 0.25};
 inline constexpr std::array<double, 4> kPaneFractionsAfterResize{0.2, 0.3, 0.4, 0.1};
@@ -78,7 +69,9 @@ public:
     ICommMonitor* GetCommMonitor() const { return m_commMonitor.get(); }
     bool IsTransferRunning() const override;
     TransferSlots& Slots() { return m_slots; }
-    TransferHandoff& Handoff() { return m_handoff; }
+    // A new machine row (removed false) or a deleted one: the slots follow the monitor's
+    // list; a deletion also tells the monitor, and the transfers below move up one row.
+    void UpdateMachineSlots(int row, bool removed) override;
     bool MessageAfterTransfer() const { return m_messageAfterTransfer; }
 
     // Set by the cutting worker for the length of a cut; blocks exit meanwhile.
@@ -128,7 +121,6 @@ private:
     void createCommMonitor();
     // ICommMonitorHost
     std::shared_ptr<ITransfer> TransferAt(int row) const override { return m_slots.At(row); }
-    void UpdateMachineSlots(int row, bool removed) override { m_slots.UpdateMachineSlots(row, removed); }
     bool AlwaysShowDetails() const override;
     void setPaneWidths(const std::array<double, 4>& fractions);
     void addToolbarWidget(QToolBar* bar, int id);
@@ -148,7 +140,6 @@ private:
     QTimer m_commandStateTimer;
     std::unique_ptr<ICommMonitor> m_commMonitor;
     TransferSlots m_slots;
-    TransferHandoff m_handoff;
     bool m_messageAfterTransfer = true;
     std::atomic<bool> m_busy{false};
     QPointer<QMdiSubWindow> m_cuttingFrame;

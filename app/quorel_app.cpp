@@ -361,6 +361,17 @@ void CQuorelApp::OpenDocumentByName(const QString& path)
     }
 }
 
+void CQuorelApp::OpenDocumentFromText(std::string_view bytes)
+{
+    StopActiveSimulation();
+    if (m_template == nullptr) {
+        return;
+    }
+    if (IQuorelDocument* document = m_template->OpenDocumentFile(QString())) {
+        document->LoadProgramBytes(bytes);
+    }
+}
+
 void CQuorelApp::SaveAll()
 {
     if (m_template == nullptr) {

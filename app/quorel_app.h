@@ -134,6 +134,8 @@ public:
     void OnFileOpen();
     void OnOpenRecentFile(int commandId);
     void OpenDocumentByName(const QString& path);
+    // A new untitled document holding the program's bytes, unsaved.
+    void OpenDocumentFromText(std::string_view bytes);
     bool CheckFileReadable(const QString& path) const;
     void AddToRecentFileList(const QString& path);
     void SaveAll();

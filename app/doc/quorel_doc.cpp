@@ -165,6 +165,13 @@ void CQuorelDoc::LoadProgramText()
     AfterFileRead();
 }
 
+bool CQuorelDoc::LoadProgramBytes(std::string_view bytes)
+{
+    // The text stays an unsaved edit: closing the document asks to save it.
+    editor::CQuorelView* view = EditorView();
+    return view != nullptr && view->LoadBytes(bytes);
+}
+
 void CQuorelDoc::AfterFileRead()
 {
     MarkSaved();

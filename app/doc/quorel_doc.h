@@ -71,6 +71,7 @@ public:
     // Has the editor view load the pending open path. A file that cannot be read (after
     // its message) closes this document only: loadFailed is emitted.
     void LoadProgramText() override;
+    bool LoadProgramBytes(std::string_view bytes) override;
     // Saves the editor's lines; an untitled program asks for a name first. False when
     // nothing was written (cancelled, nothing to save, or a write that failed: reported,
     // the old file kept).

@@ -14,6 +14,7 @@
 #include "transfer/ui/comm_monitor_dlg.h"
 #include "transfer/ui/machine_list_ctrl.h"
 #include "transfer/ui/serial_transfer.h"
+#include "transfer/ui/transfer_jobs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -250,7 +251,100 @@ void BM_SendToFastMachineShownByTheMonitor(benchmark::State& state)
     state.counters["longest_ui_stall_ms"] = static_cast<double>(longestStall);
 }
 
+// Sixteen sends of 1 MB at once to fast machines, each started as the transfer commands
+// start it (a job with its own worker and its own monitor row) and ended on the UI thread.
+// longest_ui_stall_ms as above.
+class SlotsHost final : public quorel::ICommMonitorHost {
+public:
+    std::shared_ptr<quorel::ITransfer> TransferAt(int row) const override
+    {
+        return row >= 0 && row < static_cast<int>(running.size()) ? running[static_cast<std::size_t>(row)] : nullptr;
+    }
+    bool IsTransferRunning() const override { return CSerialComm::GetRunningTransferCount() > 0; }
+    void UpdateMachineSlots(int, bool) override {}
+    bool AlwaysShowDetails() const override { return false; }
+    std::vector<std::shared_ptr<quorel::ITransfer>> running;
+};
+
+void BM_SixteenConcurrentSendsThroughTheJobs(benchmark::State& state)
+{
+    application();
+    constexpr int kMachines = 16;
+    std::size_t lines = 0;
+    const std::string text = program(benchsupport::size(1 << 20, 16 << 10), lines);
+    const auto folder = std::filesystem::temp_directory_path() / ("quorel-bench-jobs-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "O1.nc", std::ios::binary) << text;
+    constexpr int kTickMs = 10;
+    double wall = 0;
+    qint64 longestStall = 0;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<MachinePeer>> peers;
+        platform::IniFile config;
+        for (int i = 0; i < kMachines; ++i) {
+            peers.push_back(std::make_unique<MachinePeer>());
+            const std::string machine = "M" + std::to_string(i);
+            transfer::writeCommSettings(config, machine, plainLine(*peers.back()));
+            transfer::writeMachineIndex(config, machine, i);
+        }
+        (void)config.save(folder / "CommConfig.ini");
+        SlotsHost host;
+        host.running.resize(kMachines);
+        transfer::ui::CCommMonitorDlg monitor(nullptr, host, folder, folder);
+        monitor.show();
+        transfer::ui::TransferJobs jobs;
+        int ended = 0;
+
+        QElapsedTimer sinceTick;
+        qint64 stall = 0;
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] { stall = std::max(stall, sinceTick.restart() - kTickMs); });
+        const auto start = std::chrono::steady_clock::now();
+        sinceTick.start();
+        ticks.start(kTickMs);
+        for (int i = 0; i < kMachines; ++i) {
+            transfer::ui::TransferOrder order;
+            order.row = i;
+            order.machine = "M" + std::to_string(i);
+            order.file = folder / "O1.nc";
+            order.programName = "O1.nc";
+            order.configFile = folder / "CommConfig.ini";
+            auto job = jobs.Add(std::move(order), monitor.MakeTransferMonitor(i));
+            host.running[static_cast<std::size_t>(i)] = job;
+            jobs.Start(job, [&](const std::shared_ptr<transfer::ui::TransferJob>& done, transfer::ui::TransferOutcome) {
+                for (auto& slot : host.running) {
+                    if (slot == done) {
+                        slot.reset();
+                    }
+                }
+                ++ended;
+            });
+        }
+        while (ended < kMachines) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, kTickMs);
+        }
+        for (const auto& peer : peers) {
+            peer->waitForBytes(text.size(), std::chrono::minutes(10));
+        }
+        QCoreApplication::processEvents();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ticks.stop();
+        longestStall = std::max(longestStall, stall);
+        for (const auto& peer : peers) {
+            if (peer->receivedCount() != text.size()) {
+                state.SkipWithError("a machine did not get the whole program");
+            }
+        }
+    }
+    std::filesystem::remove_all(folder);
+    const double bytes = static_cast<double>(text.size()) * kMachines * static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.counters["total_MB_per_s"] = bytes / wall / 1e6;
+    state.counters["longest_ui_stall_ms"] = static_cast<double>(longestStall);
+}
+
 BENCHMARK(BM_SendToFastMachine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SixteenConcurrentSendsThroughTheJobs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SendToFastMachineShownByTheMonitor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ReceiveFromFastMachine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SendTo115200Machine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -136,6 +136,22 @@ bool CQuorelView::ReloadFile()
     if (path.isEmpty() || !ReadProgramFile(path)) {
         return false;
     }
+    afterTextReplaced();
+    return true;
+}
+
+bool CQuorelView::LoadBytes(std::string_view bytes)
+{
+    m_editor.EndTypingRun();
+    if (!reportLoad(m_editor.LoadBytes(bytes))) {
+        return false;
+    }
+    afterTextReplaced();
+    return true;
+}
+
+void CQuorelView::afterTextReplaced()
+{
     m_editor.ClearUndoHistory();
     m_editor.SetCaret({0, -1});
     m_editor.SetSelStart({0, -1});
@@ -147,12 +163,16 @@ bool CQuorelView::ReloadFile()
     ScrollToCaret();
     ShowCaretPosition();
     viewport()->update();
-    return true;
 }
 
 bool CQuorelView::ReadProgramFile(const QString& path)
 {
-    switch (m_editor.LoadFile(QFile::encodeName(path).toStdString())) {
+    return reportLoad(m_editor.LoadFile(QFile::encodeName(path).toStdString()));
+}
+
+bool CQuorelView::reportLoad(LoadStatus status)
+{
+    switch (status) {
     case LoadStatus::Loaded:
         return true;
     case LoadStatus::CannotOpen:

@@ -64,6 +64,9 @@ public:
     // goes to the start and the undo history, which speaks of the old text, is dropped.
     // False (after its message) when the file cannot be read; the text then stays.
     bool ReloadFile();
+    // The bytes of a program file in place of the text, as ReloadFile puts them; false
+    // (after its message) when they cannot be held.
+    bool LoadBytes(std::string_view bytes);
     // The program file's full path; empty for an untitled program.
     const QString& PathName() const { return m_host.ProgramPath(); }
     void SetPathName(const QString& path) { m_host.SetProgramPath(path); }
@@ -197,6 +200,10 @@ private:
     QString TitleForPath(const QString& path) const;
     // The file's lines in place of the text; false (after its message) when it cannot be read.
     bool ReadProgramFile(const QString& path);
+    // True for a loaded text; otherwise false after the status's message.
+    bool reportLoad(LoadStatus status);
+    // The caret to the start, no undo history, sizes and scrolling for the new text.
+    void afterTextReplaced();
     int TextWidth(std::string_view bytes) const;
     // The caret's point in content coordinates.
     QPoint CaretPoint() const;

@@ -2,6 +2,7 @@
 
 #include "app/doc/toolpath_part_commands.h"
 #include "app/frame/toolpath_view_install.h"
+#include "app/transfer_commands.h"
 #include "docview/command_ids.h"
 #include "toolpath/ui/simu_view.h"
 
@@ -18,7 +19,15 @@ using quorel::CChildFrame;
 using quorel::CommandSet;
 
 struct CommandRouteTest : ProgramTest {
-    void SetUp() override { ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n")); }
+    void SetUp() override
+    {
+        // The main frame's command groups main.cpp registers.
+        app().FrameCommandGroups() = {};
+        app().FrameCommandGroups().add([](CommandSet& commands, quorel::CMainFrame& frame) {
+            quorel::addTransferCommands(commands, frame, quorel::transferDialogs());
+        });
+        ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
+    }
     CChildFrame* open(std::string_view name)
     {
         app().OpenDocumentByName(file(name, "G0 X1\r\nM30\r\n"));

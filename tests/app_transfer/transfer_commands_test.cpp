@@ -1,0 +1,340 @@
+// The transfer commands in the running program: a machine chosen, a file chosen, the
+// transfer run by its job against a machine on a pseudo-terminal, and what its end does.
+
+#include "transfer_fixture.h"
+
+#include "transfer/ui/machine_list_ctrl.h"
+
+#include <QTreeWidget>
+
+#include <random>
+
+namespace transfercmdtest {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string program(std::size_t bytes)
+{
+    std::string text;
+    std::mt19937 random(7);
+    int line = 1;
+    while (text.size() < bytes) {
+        text += "N" + std::to_string(line++) + "G01X" + std::to_string(random() % 1000) + "\r\n";
+    }
+    text.resize(bytes - 2);
+    text += "\r\n";
+    return text;
+}
+
+TEST_F(TransferCommandTest, SendFileSendsTheFilesBytesAndPlacesTheEndBoxAtTheListsCentre)
+{
+    writeMachines({{"Mill1"}});
+    ASSERT_TRUE(start());
+    monitor().listRect = QRect(QPoint(100, 50), QPoint(400, 250));  // right 401, bottom 251 exclusive
+    const std::string bytes = program(3000);
+    chosenFile = QString::fromStdString(appFolder.write("send/O1.nc", bytes).string());
+
+    ASSERT_TRUE(run(cmd::SendFile));
+    ASSERT_EQ(fileDialogs.size(), 1u);
+    EXPECT_FALSE(fileDialogs[0].save);
+    EXPECT_EQ(fileDialogs[0].title, QStringLiteral("选择程序文件"));
+    EXPECT_EQ(fileDialogs[0].folder, path("send") + "/");
+    EXPECT_TRUE(frame().Slots().InUse(0)) << "the slot is taken before the worker runs";
+    ASSERT_TRUE(until([&] { return !messages.empty(); }));
+    EXPECT_EQ(peer(0).received(), bytes);
+    ASSERT_EQ(messages.size(), 1u) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].text, QStringLiteral("机床Mill1程序发送结束"));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Information);
+    EXPECT_EQ(messages[0].topLeft, QPoint(250, 150));
+    EXPECT_TRUE(allSlotsFree());
+    EXPECT_TRUE(monitor().isVisible());
+}
+
+TEST_F(TransferCommandTest, SendCurrentWindowSendsTheEditorsTextAsItStoodWhateverIsTypedMeanwhile)
+{
+    writeMachines({{"Mill1", [](transfer::CommSettings& s) { s.waitXon = true; }}});
+    ASSERT_TRUE(start(false));
+    // Closing the edited programs saves nothing.
+    answer = [](const platform::ui::MessageRequest&) { return int(QMessageBox::No); };
+    for (const std::size_t size : {std::size_t{9901}, std::size_t{5'000'000}}) {
+        SCOPED_TRACE(size);
+        const std::string saved = program(size);
+        app().OpenDocumentByName(QString::fromStdString(appFolder.write("O2.nc", saved).string()));
+        editor::CQuorelView* view = activeEditor();
+        ASSERT_NE(view, nullptr);
+        // An edit not saved goes with the text.
+        view->InsertText(0, -1, "(EDIT)");
+        const std::string expected = editorText(*view);
+        ASSERT_NE(expected, saved);
+        // The machine waits with its XON until the test has typed on.
+        const std::size_t before = peer(0).receivedCount();
+        ASSERT_TRUE(run(cmd::SendCurrentWindow));
+        view->InsertText(1, -1, "(TYPED DURING THE SEND)");
+        ASSERT_TRUE(sending(0));
+        ASSERT_TRUE(release(0));
+        ASSERT_TRUE(until([&] { return allSlotsFree(); }));
+        EXPECT_EQ(peer(0).received().substr(before), expected);
+        documents->CloseAllDocuments();
+    }
+    for (const QString& text : messageTexts()) {
+        EXPECT_TRUE(text.startsWith(QStringLiteral("文件已被修改，你要保存修改吗?"))) << "only the closing's question";
+    }
+}
+
+TEST_F(TransferCommandTest, AReceptionIsSavedAsKeptAndOpensAsADocumentAfterItsBox)
+{
+    writeMachines({{"Lathe"}});
+    ASSERT_TRUE(start());
+    chosenFile = path("receive/R1.txt");
+    const std::string sent = "%\r\nG00X1\r\nG01Z-2\r\nM30\r\n%";
+    std::vector<std::string> seen;
+    answer = [&](const platform::ui::MessageRequest&) {
+        seen.push_back("box, file exists: " + std::to_string(std::filesystem::exists(appFolder / "receive/R1.txt")));
+        return int(QMessageBox::Ok);
+    };
+    ASSERT_TRUE(run(cmd::ReceiveProgram));
+    ASSERT_EQ(fileDialogs.size(), 1u);
+    EXPECT_TRUE(fileDialogs[0].save);
+    EXPECT_EQ(fileDialogs[0].title, QStringLiteral("程序文件保存为"));
+    EXPECT_EQ(fileDialogs[0].folder, path("receive") + "/");
+    sendWhenAsked(0, "BEFORE THE START" + sent + "IGNORED AFTER THE END");
+    ASSERT_TRUE(until([&] { return activeEditor() != nullptr; }));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("机床Lathe程序接收结束")});
+    EXPECT_EQ(seen, std::vector<std::string>{"box, file exists: 0"});
+    EXPECT_EQ(appFolder.read("receive/R1.txt"), sent);
+    EXPECT_EQ(activeEditor()->PathName(), chosenFile);
+    EXPECT_EQ(editorText(*activeEditor()), "%\r\nG00X1\r\nG01Z-2\r\nM30\r\n%\r\n");
+    EXPECT_TRUE(allSlotsFree());
+}
+
+TEST_F(TransferCommandTest, AReceptionThatReceivesNothingSavesNothingAndOpensNothing)
+{
+    writeMachines({{"Lathe", [](transfer::CommSettings& s) { s.receiveTimeoutMs = 1000; }}});
+    ASSERT_TRUE(start());
+    chosenFile = path("receive/R2.txt");
+    ASSERT_TRUE(run(cmd::ReceiveProgram));
+    ASSERT_TRUE(until([&] { return allSlotsFree(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("机床Lathe程序接收结束")});
+    EXPECT_FALSE(std::filesystem::exists(appFolder / "receive/R2.txt"));
+    EXPECT_EQ(app().ActiveDocument(), nullptr);
+}
+
+TEST_F(TransferCommandTest, AReceptionThatCannotBeSavedSaysSoAndOpensItsTextUntitled)
+{
+    writeMachines({{"Lathe"}});
+    ASSERT_TRUE(start(false));
+    chosenFile = path("no such folder/R3.txt");
+    ASSERT_TRUE(run(cmd::ReceiveProgram));
+    sendWhenAsked(0, "%\r\nG00X1\r\n%");
+    ASSERT_TRUE(until([&] { return activeEditor() != nullptr; }));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("文件保存失败\n") + chosenFile});
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(activeEditor()->PathName(), QString()) << "the stale path is never opened";
+    EXPECT_EQ(editorText(*activeEditor()), "%\r\nG00X1\r\n%\r\n");
+    EXPECT_TRUE(activeDocument()->IsModified());
+}
+
+TEST_F(TransferCommandTest, WithoutTheMessageFlagNoBoxComesAndTheMonitorStillComesToTheFront)
+{
+    writeMachines({{"Mill1"}});
+    ASSERT_TRUE(start(false));
+    chosenFile = QString::fromStdString(appFolder.write("send/O1.nc", "G00X1\r\n").string());
+    ASSERT_TRUE(run(cmd::SendFile));
+    monitor().hide();
+    ASSERT_TRUE(until([&] { return allSlotsFree(); }));
+    EXPECT_TRUE(monitor().isVisible());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(peer(0).received(), "G00X1\r\n");
+}
+
+TEST_F(TransferCommandTest, RefusalsShowTheirErrorBoxAndStartNothing)
+{
+    struct Case {
+        const char* name;
+        int command;
+        // Sets the scene; the command then runs.
+        std::function<void(TransferCommandTest&)> scene;
+        const char* message;
+    };
+    const auto busyReceiving = [](TransferCommandTest& t) {
+        t.chosenFile = t.path("receive/busy.txt");
+        ASSERT_TRUE(t.run(cmd::ReceiveProgram));
+        t.fileDialogs.clear();
+    };
+    const auto fileNamed = [](const char* name, std::string_view bytes) {
+        return [name, bytes = std::string(bytes)](TransferCommandTest& t) {
+            t.chosenFile = bytes.empty() && std::string_view(name) == "missing.nc"
+                               ? t.path("send/missing.nc")
+                               : QString::fromStdString(t.appFolder.write(std::string("send/") + name, bytes).string());
+        };
+    };
+    const std::vector<Case> cases = {
+        {"send file to a receiving machine", cmd::SendFile, busyReceiving, "此机床正在通信中，请重新选择"},
+        {"send window to a receiving machine", cmd::SendCurrentWindow,
+         [&](TransferCommandTest& t) {
+             busyReceiving(t);
+             t.app().OpenDocumentByName(QString::fromStdString(t.appFolder.write("O3.nc", "G00\r\n").string()));
+         },
+         "此机床正在通信中，请重新选择"},
+        {"receive on a receiving machine", cmd::ReceiveProgram, busyReceiving, "此机床正在通信中，请重新选择"},
+        {"a file that is not there", cmd::SendFile, fileNamed("missing.nc", ""), "文件不存在或损坏，请重新选择"},
+        {"an empty file", cmd::SendFile, fileNamed("empty.nc", ""), "空文件，请重新选择"},
+        {"no program window", cmd::SendCurrentWindow, [](TransferCommandTest&) {}, "当前窗口不存在"},
+        {"an empty program window", cmd::SendCurrentWindow,
+         [](TransferCommandTest& t) {
+             t.app().OnFileNew();
+             t.activeEditor()->Editor().Text().Clear();
+         },
+         "程序为空"},
+        {"a row beyond the list", cmd::SendCurrentWindow,
+         [](TransferCommandTest& t) {
+             t.app().OpenDocumentByName(QString::fromStdString(t.appFolder.write("O4.nc", "G00\r\n").string()));
+             t.chosenRow = 7;
+         },
+         "操作错误"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeMachines({{"Mill1"}});
+        ASSERT_TRUE(start());
+        c.scene(*this);
+        const std::size_t busyBefore = frame().Slots().Running().size();
+        messages.clear();
+        ASSERT_TRUE(run(c.command));
+        ASSERT_TRUE(until([&] { return !messages.empty(); }));
+        EXPECT_EQ(messageTexts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(until([&] { return frame().Slots().Running().size() <= busyBefore; }));
+        EXPECT_EQ(peer(0).received().find_first_not_of('\x11'), std::string::npos) << "nothing but a reception's XON";
+        app().ExitInstance();
+        peers.clear();
+        chosenRow = 0;
+        fileDialogs.clear();
+    }
+}
+
+TEST_F(TransferCommandTest, AnEmptyRowCanBeChosenAndTheCommandGoesOnWithTheEmptyName)
+{
+    writeMachines({{"A"}, {""}, {"B"}});
+    ASSERT_TRUE(start(false));
+    ASSERT_EQ(monitor().MachineRows(), (std::vector<std::string>{"A", "", "B"}));
+    chosenRow = 1;
+    chosenFile.clear();
+    ASSERT_TRUE(run(cmd::ReceiveProgram));
+    ASSERT_EQ(fileDialogs.size(), 1u) << "the command went on to its file dialog";
+    EXPECT_EQ(fileDialogs[0].folder, QString()) << "no section, no folder";
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(allSlotsFree());
+}
+
+TEST_F(TransferCommandTest, TwoSendsToOneMachineInOneTurnStartOneTransfer)
+{
+    writeMachines({{"Mill1"}});
+    ASSERT_TRUE(start(false));
+    chosenFile = QString::fromStdString(appFolder.write("send/O1.nc", program(2000)).string());
+    ASSERT_TRUE(run(cmd::SendFile));
+    ASSERT_TRUE(run(cmd::SendFile));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("此机床正在通信中，请重新选择")});
+    ASSERT_TRUE(until([&] { return allSlotsFree(); }));
+    EXPECT_EQ(peer(0).received(), program(2000)) << "the program went once";
+}
+
+TEST_F(TransferCommandTest, DeletingTheMachineAboveMovesTheTransferAndItsSlotUpARow)
+{
+    writeMachines({{"A"}, {"B"}, {"C"}, {"D", [](transfer::CommSettings& s) { s.waitXon = true; }}});
+    ASSERT_TRUE(start(false));
+    chosenRow = 3;
+    chosenFile = QString::fromStdString(appFolder.write("send/O1.nc", program(4000)).string());
+    ASSERT_TRUE(run(cmd::SendFile));
+    const auto job = frame().Slots().At(3);
+    ASSERT_NE(job, nullptr);
+    QTreeWidget& list = *monitor().MachineList();
+    ASSERT_TRUE(sending(3));
+
+    delete list.takeTopLevelItem(1);
+    frame().UpdateMachineSlots(1, true);
+    EXPECT_EQ(frame().Slots().At(2), job);
+    EXPECT_EQ(frame().Slots().At(3), nullptr);
+    ASSERT_TRUE(sending(2));
+    ASSERT_TRUE(release(3));
+    ASSERT_TRUE(until([&] { return allSlotsFree(); }));
+    EXPECT_EQ(peer(3).received(), program(4000));
+    EXPECT_EQ(list.topLevelItem(2)->text(0), QStringLiteral("D"));
+}
+
+TEST_F(TransferCommandTest, SixteenMachinesTransferAtOnceEveryByteArrivesAndEverySlotIsFreed)
+{
+    constexpr int kMachines = 16;
+    constexpr std::size_t kBytes = 200'000;
+    std::vector<Machine> machines;
+    for (int i = 0; i < kMachines; ++i) {
+        machines.push_back({"M" + std::to_string(i)});
+    }
+    writeMachines(machines);
+    ASSERT_TRUE(start(false));
+    std::vector<std::string> programs;
+    for (int i = 0; i < kMachines; ++i) {
+        programs.push_back(program(kBytes - static_cast<std::size_t>(i)));
+    }
+    for (int i = 0; i < kMachines; ++i) {
+        chosenRow = i;
+        if (i % 2 == 0) {
+            chosenFile = QString::fromStdString(appFolder.write("send/P" + std::to_string(i) + ".nc", programs[static_cast<std::size_t>(i)]).string());
+            ASSERT_TRUE(run(cmd::SendFile));
+        } else {
+            chosenFile = path("receive/R" + std::to_string(i) + ".txt");
+            ASSERT_TRUE(run(cmd::ReceiveProgram));
+            sendWhenAsked(static_cast<std::size_t>(i), "%" + programs[static_cast<std::size_t>(i)] + "%");
+        }
+    }
+    EXPECT_EQ(frame().Slots().Running().size(), static_cast<std::size_t>(kMachines));
+    ASSERT_TRUE(until([&] { return allSlotsFree() && documents->Documents().size() == kMachines / 2; }));
+    for (int i = 0; i < kMachines; ++i) {
+        const auto& expected = programs[static_cast<std::size_t>(i)];
+        if (i % 2 == 0) {
+            EXPECT_EQ(peer(static_cast<std::size_t>(i)).received(), expected) << i;
+        } else {
+            EXPECT_EQ(appFolder.read("receive/R" + std::to_string(i) + ".txt"), "%" + expected + "%") << i;
+        }
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TransferCommandTest, ExitAsksFirstAndNoKeepsTheTransfersRunning)
+{
+    writeMachines({{"Mill1", [](transfer::CommSettings& s) { s.waitXon = true; }}});
+    ASSERT_TRUE(start(false));
+    chosenFile = QString::fromStdString(appFolder.write("send/O1.nc", program(5000)).string());
+    ASSERT_TRUE(run(cmd::SendFile));
+    ASSERT_TRUE(sending(0));
+    answer = [](const platform::ui::MessageRequest&) { return int(QMessageBox::No); };
+    EXPECT_FALSE(frame().QueryClose());
+    EXPECT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(frame().Slots().InUse(0));
+    ASSERT_TRUE(release(0));
+    ASSERT_TRUE(until([&] { return allSlotsFree(); }));
+    EXPECT_EQ(peer(0).received(), program(5000));
+}
+
+TEST_F(TransferCommandTest, ClosingStopsAndJoinsEveryJobAlsoOneWhoseWorkerWaitsOnABox)
+{
+    writeMachines({{"Mill1", [](transfer::CommSettings& s) { s.waitXon = true; }}, {"Bad"}});
+    ASSERT_TRUE(start(false));
+    chosenFile = QString::fromStdString(appFolder.write("send/O1.nc", program(5000)).string());
+    ASSERT_TRUE(run(cmd::SendFile));
+    ASSERT_TRUE(sending(0));
+    // The second worker's box waits for the UI thread, which does not come back to it.
+    chosenRow = 1;
+    chosenFile = path("send/missing.nc");
+    ASSERT_TRUE(run(cmd::SendFile));
+    ASSERT_EQ(frame().Slots().Running().size(), 2u);
+    EXPECT_TRUE(frame().QueryClose());
+    EXPECT_EQ(messageTexts().size(), 1) << "the question";
+    app().ExitInstance();
+    EXPECT_EQ(peer(0).receivedCount(), 0u) << "the send waiting for its XON was stopped";
+}
+
+}  // namespace
+}  // namespace transfercmdtest
