@@ -1,13 +1,15 @@
 // The stock painter on software GL in a 1280 x 1024 window: the rebuild of the stock
 // lists after a cut (all pieces, the longest one reported), a frame of the level-of-detail
 // drawing and a frame of the lists while the view turns, the culling blocks' build after a
-// cut and a frame of the culled drawing at rest. The grids are cut by the kernel
+// cut and a frame of the culled drawing at rest, and the tiled renderer's set-up for a cut. The grids are cut by the kernel
 // benchmark's move mix (cell 0.25) with a flat D10.
 
 #include "support/bench_support.h"
 
 #include "cutting/gl/gl_strip_emitter.h"
+#include "cutting/gl/lod_sampling.h"
 #include "cutting/gl/stock_painter.h"
+#include "cutting/gl/stock_renderer.h"
 #include "tests/controls/viewport_fixture.h"
 #include "tests/zmap/random_path.h"
 #include "zmap/flat_cut_kernel.h"
@@ -266,5 +268,37 @@ BENCHMARK(BM_CulledFrame)
     ->ArgNames({"side", "zoom"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The wait before a cut's first frame: the set-up from cutStarted (tiles, wall choice,
+// stencil silhouette, readback objects) as the view runs it, fitted.
+void BM_StockRendererSetUp(benchmark::State& state)
+{
+    CutStock& stock = stockOf(sideOf(state));
+    auto& window = windowOf();
+    window.makeCurrent();
+    fitIso(window, stock.grid);
+    cuttinggl::CStockRenderer renderer(stock.grid);
+    const controls::ViewState view = window.viewport().View();
+    const int step = cuttinggl::lodSampling(stock.grid.m_Cols, stock.grid.m_Rows, stock.grid.m_CellSize, view.zoom()).step;
+    int tiles = 0;
+    for (auto _ : state) {
+        window.viewport().BeginGL();
+        if (!renderer.BuildTiles(view, step, window.viewport().HasPixelBufferObject())) {
+            state.SkipWithError("no set-up");
+        }
+        glFinish();
+        tiles = renderer.Tiles().tileCols() * renderer.Tiles().tileRows();
+        window.viewport().EndGL();
+        state.PauseTiming();
+        window.viewport().BeginGL();
+        renderer.Release();
+        window.viewport().EndGL();
+        state.ResumeTiming();
+    }
+    state.counters["tiles"] = tiles;
+    state.counters["lod_step"] = step;
+    window.doneCurrent();
+}
+BENCHMARK(BM_StockRendererSetUp)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
