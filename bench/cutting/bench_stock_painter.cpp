@@ -191,9 +191,11 @@ void BM_LodFrameWhileTurning(benchmark::State& state)
     cuttinggl::CStockPainter painter(stock.grid);
     painter.SetSpaceSaving(true);
     painter.RebuildStockList();
+    // The driver builds its pipeline for the state at the first frame: not a turning frame.
+    frame(window, [&] { painter.Paint(window.viewport().View(), true); });
     for (auto _ : state) {
         window.viewport().ChangeView([](controls::ViewState& view) { view.rotate(7, 3); });
-        frame(window, [&] { painter.Paint(window.viewport().View()); });
+        frame(window, [&] { painter.Paint(window.viewport().View(), true); });  // the view moves
     }
     state.counters["lod_step"] = painter.Lod().step;
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -212,6 +214,7 @@ void BM_StockListFrameWhileTurning(benchmark::State& state)
     painter.RebuildStockList();
     while (painter.CompileNextPiece()) {
     }
+    frame(window, [&] { painter.Paint(window.viewport().View()); });
     for (auto _ : state) {
         window.viewport().ChangeView([](controls::ViewState& view) { view.rotate(7, 3); });
         frame(window, [&] { painter.Paint(window.viewport().View()); });
@@ -255,6 +258,7 @@ void BM_CulledFrame(benchmark::State& state)
     cuttinggl::CStockPainter painter(stock.grid);
     painter.SetSpaceSaving(true);
     painter.RebuildStockList();
+    frame(window, [&] { painter.Paint(window.viewport().View()); });
     for (auto _ : state) {
         frame(window, [&] { painter.Paint(window.viewport().View()); });
     }
