@@ -112,6 +112,11 @@ inline constexpr int GougeCheck = 32976;
 inline constexpr int ImportProgram = 32978;
 inline constexpr int GougeCheckSettings = 32979;
 inline constexpr int ToolList = 32980;
+// 32982-32985: the gouge check panel's context menu "POP".
+inline constexpr int GougePathInfo = 32982;
+inline constexpr int GougeCheckInfo = 32983;
+inline constexpr int GougeDeleteHit = 32984;
+inline constexpr int GougeClearHits = 32985;
 inline constexpr int SavePart = 32986;
 inline constexpr int SimPartOperation = 33050;
 inline constexpr int SimImportPart = 33053;

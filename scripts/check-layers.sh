@@ -26,7 +26,7 @@ rules=(
   "tools: platform settings simulate numtext"
   "modelgate: platform"
   "zmap: platform settings simulate nc tools modelgate"
-  "gouge/ui: gouge controls settings platform numtext"
+  "gouge/ui: gouge controls docview settings platform numtext nc simulate tools"
   "gouge: platform settings simulate nc tools zmap"
   "transfer/ui: transfer platform settings docview controls"
   "transfer: platform settings"

@@ -252,5 +252,3 @@ BENCHMARK(BM_GougePassCancel)
     ->Iterations(benchsupport::cancelSamples());
 
 }  // namespace
-
-BENCHMARK_MAIN();
