@@ -1,7 +1,7 @@
 // The part operations dialog's apply on a part of 2 M triangles: the rotation in place, the
-// preview's next frame (its part list rebuilt, then drawn), and a preview frame after one
-// mouse step of its view (drawing only). The frame is timed to glFinish, so software GL
-// has drawn it.
+// preview's next frame (its part list rebuilt, then drawn), and a frame that draws the
+// scene again with the list kept, as a step of the view does (drawing only). Each frame is
+// read back, so software GL has drawn it.
 
 #include "support/bench_support.h"
 #include "support/part_mesh.h"
@@ -12,7 +12,6 @@
 
 #include <QTest>
 
-#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,13 +28,10 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Paints the preview and waits until GL has drawn the frame.
+// Renders the preview's frame and reads it back, so software GL has drawn it.
 void drawFrame(cutting::dialogs::CPartPreviewWnd& preview)
 {
-    preview.repaint();
-    preview.makeCurrent();
-    glFinish();
-    preview.doneCurrent();
+    (void)preview.grabFramebuffer();
 }
 
 void BM_PartPreviewApply(benchmark::State& state)
@@ -75,7 +71,8 @@ void BM_PartPreviewApply(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
 
         state.PauseTiming();
-        preview.Viewport().ChangeView([](controls::ViewState& view) { view.rotate(1, 0); });
+        // The scene drawn again with the part's list kept, as after a step of the view.
+        preview.SetTransparent(false);
         const Clock::time_point turn = Clock::now();
         drawFrame(preview);
         viewFrameMs += millisecondsSince(turn);
