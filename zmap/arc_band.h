@@ -204,16 +204,25 @@ std::uint64_t walkArcBand(const SweepGrid& grid, float cell, const ArcBand& band
             const __m128 radiusV = _mm_set1_ps(band.radius);
             const __m128 signMask = _mm_set1_ps(-0.0f);
             const __m128 floorV = _mm_set1_ps(floor);
-            for (; c + 3 <= run.last; c += 4) {
-                const __m128 old = _mm_loadu_ps(cells + c);
+            const auto lowerFour = [&](int at) {
+                const __m128 old = _mm_loadu_ps(cells + at);
                 if (_mm_movemask_ps(_mm_cmple_ps(old, floorV)) == 0xF) {
-                    continue;
+                    return;
                 }
-                const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(c), _mm_setr_epi32(0, 1, 2, 3));
+                const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(at), _mm_setr_epi32(0, 1, 2, 3));
                 const __m128 dx = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(lanes), cellV), cxV);
                 const __m128 rho = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), dy2V));
                 const __m128 across = _mm_andnot_ps(signMask, _mm_sub_ps(rho, radiusV));
-                _mm_storeu_ps(cells + c, _mm_min_ps(heightFour(across), old));
+                _mm_storeu_ps(cells + at, _mm_min_ps(heightFour(across), old));
+            };
+            for (; c + 3 <= run.last; c += 4) {
+                lowerFour(c);
+            }
+            // The last cells with the four that ends the run: lowering a cell twice to the
+            // same height leaves it as once.
+            if (c <= run.last && run.last - run.first >= 3) {
+                lowerFour(run.last - 3);
+                c = run.last + 1;
             }
 #endif
             for (; c <= run.last; ++c) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace zmap {
 
@@ -190,6 +191,71 @@ void CCutKernel::StampAtCell(int col, int row, float z)
             float& cell = cells[base + k];
             cell = v < cell ? v : cell;
         }
+    });
+}
+
+void CCutKernel::FindCoveredEnds()
+{
+    // A level move's prism gives the cell at cross offset c the height z + profile[c], laid
+    // after the end stamp's z + offsets[j][k]. Where the profile's entry is below the
+    // footprint's, or the same float to the bit, the stamp's value never survives the
+    // prism, whatever z (float addition keeps the order), so the stamp may leave the cell.
+    const auto covers = [](float profile, float footprint) {
+        return profile < footprint || std::memcmp(&profile, &footprint, sizeof profile) == 0;
+    };
+    m_coveredAlongX = m_offsets != nullptr && m_last > 0;
+    m_coveredAlongY = m_coveredAlongX;
+    if (!m_coveredAlongX) {
+        return;
+    }
+    const float* profile = m_offsets[m_half];
+    for (int j = 0; j <= m_last; ++j) {
+        const int first = m_firstColumns[j];
+        const int last = m_lastColumns[j];
+        if (first < 0 || last < 0) {
+            continue;
+        }
+        for (int k = first; k <= last; ++k) {
+            // Along x the footprint row j lies across the move; along y its column k does.
+            m_coveredAlongX = m_coveredAlongX && covers(profile[j], m_offsets[j][k]);
+            m_coveredAlongY = m_coveredAlongY && covers(profile[k], m_offsets[j][k]);
+        }
+    }
+}
+
+void CCutKernel::StampLevelEnd(SweepAxis axis, int col, int row, float z, int walkFirst, int walkLast)
+{
+    if (!(axis.alongY ? m_coveredAlongY : m_coveredAlongX)) {
+        StampAtCell(col, row, z);
+        return;
+    }
+    const int h = m_half;
+    forEachFootprintRow(row, [&](int g, int j, int first, int last) {
+        if (axis.alongY && g >= walkFirst && g <= walkLast) {
+            return;  // the whole row lies in the prism
+        }
+        const int k0 = std::max(first, h - col);
+        const int k1 = std::min(last, m_columns - 1 - col + h);
+        float* __restrict cells = m_grid[g];
+        const float* __restrict offsets = m_offsets[j];
+        const int base = col - h;
+        const auto lower = [&](int from, int to) {
+            m_cellsVisited += static_cast<std::uint64_t>(std::max(to - from + 1, 0));
+            for (int k = from; k <= to; ++k) {
+                const float v = z + offsets[k];
+                float& cell = cells[base + k];
+                cell = v < cell ? v : cell;
+            }
+        };
+        // Along x the prism holds the footprint columns of walk cells [walkFirst, walkLast].
+        const int skipFirst = axis.alongY ? k1 + 1 : std::max(walkFirst - base, k0);
+        const int skipLast = axis.alongY ? k1 : std::min(walkLast - base, k1);
+        if (skipFirst > skipLast) {
+            lower(k0, k1);
+            return;
+        }
+        lower(k0, skipFirst - 1);
+        lower(skipLast + 1, k1);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "zmap/arc_band.h"
 #include "zmap/pacing_clock.h"
 #include "zmap/row_stripes.h"
+#include "zmap/row_trim.h"
 #include "zmap/stock_display.h"
 #include "zmap/sweep_frame.h"
 #include "zmap/tool_footprint.h"
@@ -130,6 +131,9 @@ public:
     static int ArcStepEntries(float r, float cell);
 
     void StampAtCell(int col, int row, float z);
+    // The footprint end stamp of a level move along one axis whose prism covers the walk
+    // cells [walkFirst, walkLast]; where FindCoveredEnds allows, without those cells.
+    void StampLevelEnd(SweepAxis axis, int col, int row, float z, int walkFirst, int walkLast);
     void StampAtPoint(float x, float y, float z);
 
     static void SwapFloats(float* a, float* b);
@@ -191,17 +195,17 @@ protected:
         }
     }
     SweepGrid sweepGrid() const { return {m_grid, m_columns, m_rows, m_stripes}; }
+    // Whether the centre profile of a level move along x (along y) lies, cell by cell, no
+    // higher than the footprint: below it, or equal to the bit. Then a footprint end stamp
+    // of such a move need not lower the cells its prism lowers after it. A kernel that
+    // lays such stamps finds this once its footprint is set.
+    void FindCoveredEnds();
     // Narrows columns [c0, c1] of a grid row to those from the first to the last cell that
     // stands above floor: a stamp none of whose heights there lies below floor leaves the
     // cells at or below it as they are (most of a stamp falls where the moves before cut).
     static void trimToCellsAbove(const float* cells, float floor, int& c0, int& c1)
     {
-        while (c0 <= c1 && cells[c0] <= floor) {
-            ++c0;
-        }
-        while (c1 >= c0 && cells[c1] <= floor) {
-            --c1;
-        }
+        trimRowToCellsAbove(cells, floor, c0, c1);
     }
     // A floor a little below v, the lowest height a rule reaches in exact arithmetic: its
     // roundings, a few in values up to `scale`, take it no lower.
@@ -344,6 +348,8 @@ protected:
     IPacingClock* m_clock = nullptr;
     const platform::IProgress* m_progress = nullptr;
     std::uint64_t m_cellsVisited = 0;
+    bool m_coveredAlongX = false;
+    bool m_coveredAlongY = false;
     // The rows this cutter lays: every row, but during a run whose rows are shared.
     RowStripes m_stripes;
     int m_cutters = 0;

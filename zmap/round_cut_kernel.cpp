@@ -1,14 +1,51 @@
 #include "zmap/round_cut_kernel.h"
 
+#include "zmap/band_rows.h"
+#include "zmap/sse_lanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace zmap {
+
+#if defined(__SSE2__)
+namespace {
+
+// CRoundCutKernel::ColumnAt lane by lane: columns j and j2 of the profile and the fraction
+// f between them.
+struct ProfileColumnsFour {
+    __m128i j;
+    __m128i j2;
+    __m128 f;
+};
+
+ProfileColumnsFour columnsAt(__m128 across, __m128 radius, __m128 inverseCell, __m128i last)
+{
+    const __m128 steps = _mm_mul_ps(_mm_sub_ps(radius, across), inverseCell);
+    const __m128i t = _mm_cvttps_epi32(steps);
+    const __m128i whole = _mm_castps_si128(_mm_cmpeq_ps(_mm_sub_ps(steps, _mm_cvtepi32_ps(t)), _mm_setzero_ps()));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i j = clampInts(t, zero, last);
+    const __m128i j2 = clampInts(_mm_add_epi32(t, _mm_andnot_si128(whole, _mm_set1_epi32(1))), zero, last);
+    return {j, j2, _mm_sub_ps(steps, _mm_cvtepi32_ps(j))};
+}
+
+// table[index] of each lane.
+__m128 readFour(const float* table, __m128i index)
+{
+    alignas(16) int at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+    return _mm_setr_ps(table[at[0]], table[at[1]], table[at[2]], table[at[3]]);
+}
+
+}  // namespace
+#endif
 
 bool CRoundCutKernel::BuildTables()
 {
@@ -31,7 +68,9 @@ bool CRoundCutKernel::BuildTables()
     m_flatRadius = m_torus ? m_toolRadius - m_profileRadius : 0.0f;
     m_flatRadius2 = m_flatRadius * m_flatRadius;
     m_lastStamp.clear();
+    ForgetLoweredCells();
     m_centreProfile = m_offsets ? m_offsets[m_half] : nullptr;
+    FindCoveredEnds();
     return true;
 }
 
@@ -124,6 +163,14 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
     const float fx = static_cast<float>(col) * m_cell - x;
     const float fy = static_cast<float>(row) * m_cell - y;
     const auto side = static_cast<std::size_t>(n) + 1;
+#if defined(__SSE2__)
+    const __m128 zV = _mm_set1_ps(z);
+    const __m128 fxV = _mm_set1_ps(fx);
+    const __m128 fyV = _mm_set1_ps(fy);
+    const __m128 rimV = _mm_set1_ps(rim);
+    const __m128 topV = _mm_set1_ps(top);
+    const __m128 noSlopeV = _mm_set1_ps(kNoSlope);
+#endif
     forEachFootprintRow(row, [&](int g, int j, int first, int last) {
         if (first > n || last > n) {
             return;
@@ -148,14 +195,41 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
         const int yRow = fy >= 0.0f ? j : (j > 0 ? j - 1 : n);
         const float* __restrict syRow = m_slopes.data() + static_cast<std::size_t>(yRow) * side;
         const bool lastRow = j == n;
-        for (int k = k0; k <= k1; ++k) {
+        int k = k0;
+#if defined(__SSE2__)
+        // Four cells at a time, the last four of the run ending it (a cell lowered twice to
+        // the same height is as once).
+        if (k1 - k0 >= 3) {
+            const __m128 unusableRow = _mm_castsi128_ps(_mm_set1_epi32(lastRow ? -1 : 0));
+            const auto lowerFour = [&](int at) {
+                const __m128 o = _mm_loadu_ps(offsets + at);
+                const __m128 sx = _mm_loadu_ps(sxRow + at);
+                const __m128 sy = _mm_loadu_ps(syRow + at);
+                const __m128 corrected =
+                    _mm_add_ps(_mm_add_ps(_mm_add_ps(zV, o), _mm_mul_ps(sx, fxV)), _mm_mul_ps(sy, fyV));
+                const __m128 unusable = _mm_or_ps(_mm_or_ps(unusableRow, _mm_cmpgt_ps(o, rimV)),
+                                                  _mm_or_ps(_mm_cmpeq_ps(sx, noSlopeV), _mm_cmpeq_ps(sy, noSlopeV)));
+                const __m128 v = selectFloats(unusable, topV, selectFloats(_mm_cmplt_ps(corrected, zV), zV, corrected));
+                float* four = cells + base + at;
+                _mm_storeu_ps(four, _mm_min_ps(v, _mm_loadu_ps(four)));
+            };
+            for (; k + 3 <= k1; k += 4) {
+                lowerFour(k);
+            }
+            if (k <= k1) {
+                lowerFour(k1 - 3);
+                k = k1 + 1;
+            }
+        }
+#endif
+        for (; k <= k1; ++k) {
             const float o = offsets[k];
             const float sx = sxRow[k];
             const float sy = syRow[k];
             const float corrected = z + o + sx * fx + sy * fy;
             const bool usable = !lastRow && !(o > rim) && sx != kNoSlope && sy != kNoSlope;
             const float v = usable ? (corrected < z ? z : corrected) : top;
-            float& cell = cells[col - m_half + k];
+            float& cell = cells[base + k];
             cell = v < cell ? v : cell;
         }
     });
@@ -163,21 +237,41 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
 
 void CRoundCutKernel::CutPoint(float x, float y, float z)
 {
-    StampTool(x, y, z, CellOf(x), CellOf(y));
+    LayTool(x, y, z, CellOf(x), CellOf(y));
 }
 
 void CRoundCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z, float x1, float y1)
 {
+    // The prism's walk cells, as LevelAxisMove orders the ends (rounding keeps the order).
+    const int w0 = CellOf(axis.alongY ? y0 : x0);
+    const int w1 = CellOf(axis.alongY ? y1 : x1);
+    const int walkFirst = std::min(w0, w1);
+    const int walkLast = std::max(w0, w1);
+    // The end stamp at the travel end (walk cell w1), kept once the prism lies in the grid.
+    std::optional<LaidStamp> travelEnd;
     LevelAxisMove(
-        axis, x0, y0, z, x1, y1, m_lastStamp, [&](float x, float y, int col, int row) { StampTool(x, y, z, col, row); },
-        [&](int col, int row) { StampAtCell(col, row, z); });
+        axis, x0, y0, z, x1, y1, m_lastStamp, [&](float x, float y, int col, int row) { LayTool(x, y, z, col, row); },
+        [&](int col, int row) {
+            const LaidStamp stamp = footprintAt(col, row, z);
+            if (!m_laidFootprint.covers(stamp)) {
+                StampLevelEnd(axis, col, row, z, walkFirst, walkLast);
+            }
+            if ((axis.alongY ? row : col) == w1) {
+                travelEnd = stamp;
+            }
+        });
+    if (travelEnd) {
+        m_laidFootprint.keep(*travelEnd);
+    }
 }
 
 void CRoundCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1)
 {
     const float zLow = std::min(z0, z1);
+    // ShortAxisRamp puts the ends in walk order.
+    const bool reversed = axis.alongY ? y1 < y0 : x1 < x0;
     if (ShortAxisRamp(axis, x0, y0, z0, x1, y1, z1,
-                      [&](float x, float y, float z, int col, int row) { StampTool(x, y, z, col, row); })) {
+                      [&](float x, float y, float z, int col, int row) { LayTool(x, y, z, col, row); })) {
         return;
     }
     const float w0 = axis.alongY ? y0 : x0;
@@ -192,8 +286,11 @@ void CRoundCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0
     const float z1c = falling ? z1 - m * (static_cast<float>(a1) * m_cell - w1) : z1 + m * (static_cast<float>(a1) * m_cell - w1);
     // An end cell's centre can lie beyond the move's end, where the ramp carried on would
     // stand below the move's lower end; the tool never goes there.
-    StampAtCell(axis.column(a0, b), axis.row(a0, b), std::max(z0c, zLow) + m_rampZOffset);
-    StampAtCell(axis.column(a1, b), axis.row(a1, b), std::max(z1c, zLow) + m_rampZOffset);
+    // The travel end last, so that the move after finds it.
+    const LaidStamp first = footprintAt(axis.column(a0, b), axis.row(a0, b), std::max(z0c, zLow) + m_rampZOffset);
+    const LaidStamp second = footprintAt(axis.column(a1, b), axis.row(a1, b), std::max(z1c, zLow) + m_rampZOffset);
+    LayFootprint(reversed ? second : first);
+    LayFootprint(reversed ? first : second);
     const float dz = (z1c - z0c) / static_cast<float>(a1 - a0);
     BuildContactRows(m);
     // Each walk position lowers the cell d contact rows ahead of it (behind it on a
@@ -229,6 +326,52 @@ bool CRoundCutKernel::SweepDirection(float& cosPhi, float& sinPhi)
     return sinPhi != 0.0f && cosPhi != 0.0f;
 }
 
+void CRoundCutKernel::StampMoveEnds(Point a, Point b, bool reversed)
+{
+    // The walk's start is left out when the last move recorded it at this height; the walk's
+    // end is recorded for the move after. The travel end is laid last, so that the move
+    // after, which starts there, finds it laid.
+    const bool startRecorded = m_lastStamp.isPoint(a.x, a.y, a.z);
+    m_lastStamp.recordPoint(b.x, b.y, b.z);
+    if (!reversed && !startRecorded) {
+        LayTool(a.x, a.y, a.z, CellOf(a.x), CellOf(a.y));
+    }
+    LayTool(b.x, b.y, b.z, CellOf(b.x), CellOf(b.y));
+    if (reversed && !startRecorded) {
+        LayTool(a.x, a.y, a.z, CellOf(a.x), CellOf(a.y));
+    }
+}
+
+void CRoundCutKernel::LayTool(float x, float y, float z, int col, int row)
+{
+    const LaidStamp stamp{m_grid, m_stripes, x, y, col, row, z};
+    if (m_laidTool.covers(stamp)) {
+        return;
+    }
+    StampTool(x, y, z, col, row);
+    m_laidTool.keep(stamp);
+}
+
+LaidStamp CRoundCutKernel::footprintAt(int col, int row, float z) const
+{
+    return {m_grid, m_stripes, 0.0f, 0.0f, col, row, z};
+}
+
+void CRoundCutKernel::LayFootprint(const LaidStamp& stamp)
+{
+    if (m_laidFootprint.covers(stamp)) {
+        return;
+    }
+    StampAtCell(stamp.col, stamp.row, stamp.z);
+    m_laidFootprint.keep(stamp);
+}
+
+void CRoundCutKernel::ForgetLoweredCells()
+{
+    m_laidTool.forget();
+    m_laidFootprint.forget();
+}
+
 CRoundCutKernel::ProfileColumn CRoundCutKernel::ColumnAt(float across) const
 {
     const float cells = (m_toolRadius - across) * m_inverseCell;
@@ -242,7 +385,7 @@ void CRoundCutKernel::CutLevel(float x0, float y0, float z, float x1, float y1)
 {
     if (AbsFloat(y0 - y1) < m_cell && AbsFloat(x0 - x1) < m_cell) {
         m_lastStamp.recordPoint(x0, y0, z);
-        StampTool(x0, y0, z, CellOf(x0), CellOf(y0));
+        LayTool(x0, y0, z, CellOf(x0), CellOf(y0));
         return;
     }
     float endZ = z;  // level: both ends at z
@@ -250,10 +393,10 @@ void CRoundCutKernel::CutLevel(float x0, float y0, float z, float x1, float y1)
     m_moveSlope = move.slope;
     if (move.xMajor ? CellOf(x0) == CellOf(x1) : CellOf(y0) == CellOf(y1)) {
         m_lastStamp.recordPoint(x0, y0, z);
-        StampTool(x0, y0, z, CellOf(x0), CellOf(y0));
+        LayTool(x0, y0, z, CellOf(x0), CellOf(y0));
         return;
     }
-    LevelSweep(x0, y0, z, x1, y1);
+    LevelSweep(x0, y0, z, x1, y1, move.swapped);
 }
 
 void CRoundCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, float z1)
@@ -266,7 +409,7 @@ void CRoundCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, 
         const float ey = endLower ? y1 : y0;
         const float ez = (endLower ? z1 : z0) + m_rampZOffset;
         m_lastStamp.recordPoint(ex, ey, ez);
-        StampTool(ex, ey, ez, CellOf(ex), CellOf(ey));
+        LayTool(ex, ey, ez, CellOf(ex), CellOf(ey));
     };
     if (AbsFloat(y0 - y1) < m_cell && AbsFloat(x0 - x1) < m_cell) {
         stampLowerEnd();
@@ -278,43 +421,63 @@ void CRoundCutKernel::CutRamp(float x0, float y0, float z0, float x1, float y1, 
         stampLowerEnd();
         return;
     }
-    RampSweep(x0, y0, z0, x1, y1, z1, move.xMajor);
+    RampSweep(x0, y0, z0, x1, y1, z1, move.xMajor, move.swapped);
 }
 
-void CRoundCutKernel::LevelSweep(float x0, float y0, float z, float x1, float y1)
+void CRoundCutKernel::LevelSweep(float x0, float y0, float z, float x1, float y1, bool reversed)
 {
     float cosPhi = 0.0f, sinPhi = 0.0f;
     if (!SweepDirection(cosPhi, sinPhi)) {
         return;
     }
-    if (!m_lastStamp.isPoint(x0, y0, z)) {
-        StampTool(x0, y0, z, CellOf(x0), CellOf(y0));
-    }
-    m_lastStamp.recordPoint(x1, y1, z);
-    StampTool(x1, y1, z, CellOf(x1), CellOf(y1));
+    StampMoveEnds(Point{x0, y0, z}, Point{x1, y1, z}, reversed);
     const float length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
     const SweepBand band{x0, y0, x1, y1, m_toolRadius, 0.0f, length, false};
     const float* __restrict profile = m_centreProfile;
     // The profile is nowhere below the tip.
     const float floor = floorBelow(z, compareRadius());
-    m_cellsVisited += walkBand(sweepGrid(), m_cell, band, [&](float& cell, int, int, float, float across) {
+    const auto rule = [&](float& cell, float across) {
         if (cell <= floor) {
             return;
         }
         const ProfileColumn c = ColumnAt(across);
         const float v = z + profile[c.j] + (profile[c.j2] - profile[c.j]) * c.f;
         cell = v < cell ? v : cell;
-    });
+    };
+#if defined(__SSE2__)
+    // The rule four cells at a time, ColumnAt's operations lane by lane.
+    const __m128 radius = _mm_set1_ps(m_toolRadius);
+    const __m128 inverseCell = _mm_set1_ps(m_inverseCell);
+    const __m128 zV = _mm_set1_ps(z);
+    const __m128 floorV = _mm_set1_ps(floor);
+    const __m128i lastV = _mm_set1_epi32(m_last);
+    const auto four = [&](__m128 cells, __m128, __m128 across) {
+        const __m128 skipped = _mm_cmple_ps(cells, floorV);
+        if (_mm_movemask_ps(skipped) == 0xF) {
+            return cells;
+        }
+        const ProfileColumnsFour c = columnsAt(across, radius, inverseCell, lastV);
+        const __m128 p = readFour(profile, c.j);
+        const __m128 p2 = readFour(profile, c.j2);
+        const __m128 v = _mm_add_ps(_mm_add_ps(zV, p), _mm_mul_ps(_mm_sub_ps(p2, p), c.f));
+        return selectFloats(skipped, cells, _mm_min_ps(v, cells));
+    };
+    m_cellsVisited += walkBandFours(sweepGrid(), m_cell, band, four,
+                                    [&](float& cell, float, float across) { rule(cell, across); });
+#else
+    m_cellsVisited += walkBandRows(sweepGrid(), m_cell, band,
+                                   [&](float& cell, int, int, float, float across) { rule(cell, across); });
+#endif
 }
 
 void CRoundCutKernel::CutLevelArc(const LevelArc& arc)
 {
     const float z = arc.z;
     if (!m_lastStamp.isPoint(arc.x0, arc.y0, z)) {
-        StampTool(arc.x0, arc.y0, z, CellOf(arc.x0), CellOf(arc.y0));
+        LayTool(arc.x0, arc.y0, z, CellOf(arc.x0), CellOf(arc.y0));
     }
     m_lastStamp.recordPoint(arc.x1, arc.y1, z);
-    StampTool(arc.x1, arc.y1, z, CellOf(arc.x1), CellOf(arc.y1));
+    LayTool(arc.x1, arc.y1, z, CellOf(arc.x1), CellOf(arc.y1));
     // Across the arc the tool stands lowest where it passes abreast: its round end (a
     // flat bottom of radius F rounded by a corner of radius rc) at across from its axis.
     ArcBand band = arc.band;
@@ -344,7 +507,8 @@ void CRoundCutKernel::CutLevelArc(const LevelArc& arc)
     m_cellsVisited += walkArcBand(sweepGrid(), m_cell, band, floorBelow(z, rc), height, heightFour);
 }
 
-void CRoundCutKernel::RampSweep(float x0, float y0, float z0, float x1, float y1, float z1, bool xMajor)
+void CRoundCutKernel::RampSweep(float x0, float y0, float z0, float x1, float y1, float z1, bool xMajor,
+                                bool reversed)
 {
     const float length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
     const float m = AbsFloat(z1 - z0) / length;
@@ -355,11 +519,7 @@ void CRoundCutKernel::RampSweep(float x0, float y0, float z0, float x1, float y1
     }
     BuildContactRows(m);
     // As above, the end stamps compare and record the heights they are laid at.
-    if (!m_lastStamp.isPoint(x0, y0, z0 + m_rampZOffset)) {
-        StampTool(x0, y0, z0 + m_rampZOffset, CellOf(x0), CellOf(y0));
-    }
-    m_lastStamp.recordPoint(x1, y1, z1 + m_rampZOffset);
-    StampTool(x1, y1, z1 + m_rampZOffset, CellOf(x1), CellOf(y1));
+    StampMoveEnds(Point{x0, y0, z0 + m_rampZOffset}, Point{x1, y1, z1 + m_rampZOffset}, reversed);
     // The contact point leads the tool: the band reaches that many walk steps beyond the
     // higher end, each step one cell along the major axis.
     const float share = xMajor ? cosPhi : sinPhi;
@@ -371,7 +531,7 @@ void CRoundCutKernel::RampSweep(float x0, float y0, float z0, float x1, float y1
     const float cell = m_cell;
     // The tool touches no cell below the lower end's tip.
     const float floor = floorBelow(std::min(z0, z1), AbsFloat(z1 - z0) + compareRadius() + length);
-    m_cellsVisited += walkBand(sweepGrid(), m_cell, band, [&](float& height, int, int, float along, float across) {
+    const auto rule = [&](float& height, float along, float across) {
         if (height <= floor) {
             return;
         }
@@ -394,7 +554,67 @@ void CRoundCutKernel::RampSweep(float x0, float y0, float z0, float x1, float y1
         const float q = q1 + (q2 - q1) * c.f;
         const float v = falling ? z0 - m * along - q : z0 + m * along - q;
         height = v < height ? v : height;
+    };
+#if defined(__SSE2__)
+    // The rule four cells at a time, its operations lane by lane; a lane the rule returns
+    // early from keeps its cell.
+    const __m128 radius = _mm_set1_ps(m_toolRadius);
+    const __m128 inverseCell = _mm_set1_ps(m_inverseCell);
+    const __m128i lastV = _mm_set1_epi32(m_last);
+    const __m128i halfV = _mm_set1_epi32(h);
+    const __m128i zeroI = _mm_setzero_si128();
+    const __m128 floorV = _mm_set1_ps(floor);
+    const __m128 lengthV = _mm_set1_ps(length);
+    const __m128 mV = _mm_set1_ps(m);
+    const __m128 cellV = _mm_set1_ps(cell);
+    const __m128 z0V = _mm_set1_ps(z0);
+    const __m128 signMask = _mm_set1_ps(-0.0f);
+    const int* contactRows = m_contactRows.data();
+    const auto four = [&](__m128 cells, __m128 along, __m128 across) {
+        const __m128 skipped = _mm_cmple_ps(cells, floorV);
+        if (_mm_movemask_ps(skipped) == 0xF) {
+            return cells;
+        }
+        const ProfileColumnsFour c = columnsAt(across, radius, inverseCell, lastV);
+        const __m128 beyond =
+            _mm_mul_ps(falling ? _mm_xor_ps(along, signMask) : _mm_sub_ps(along, lengthV), inverseCell);
+        const __m128 within = _mm_mul_ps(falling ? _mm_sub_ps(lengthV, along) : along, inverseCell);
+        const __m128i fewest = maxInts(ceilInts(beyond), zeroI);
+        const __m128i most = minInts(floorInts(within), halfV);
+        const __m128i none = _mm_cmpgt_epi32(fewest, most);
+        // Lanes without a touching row read row 0 (their value is dropped).
+        alignas(16) int js[4];
+        alignas(16) int j2s[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(js), c.j);
+        _mm_store_si128(reinterpret_cast<__m128i*>(j2s), c.j2);
+        const __m128i rows1 =
+            _mm_setr_epi32(contactRows[js[0]], contactRows[js[1]], contactRows[js[2]], contactRows[js[3]]);
+        const __m128i rows2 =
+            _mm_setr_epi32(contactRows[j2s[0]], contactRows[j2s[1]], contactRows[j2s[2]], contactRows[j2s[3]]);
+        const __m128i d1 = _mm_andnot_si128(none, clampInts(rows1, fewest, most));
+        const __m128i d2 = _mm_andnot_si128(none, clampInts(rows2, fewest, most));
+        alignas(16) int d1s[4];
+        alignas(16) int d2s[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(d1s), d1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(d2s), d2);
+        const __m128 o1 = _mm_setr_ps(m_offsets[h + d1s[0]][js[0]], m_offsets[h + d1s[1]][js[1]],
+                                      m_offsets[h + d1s[2]][js[2]], m_offsets[h + d1s[3]][js[3]]);
+        const __m128 o2 = _mm_setr_ps(m_offsets[h + d2s[0]][j2s[0]], m_offsets[h + d2s[1]][j2s[1]],
+                                      m_offsets[h + d2s[2]][j2s[2]], m_offsets[h + d2s[3]][j2s[3]]);
+        const __m128 q1 = _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(d1), mV), cellV), o1);
+        const __m128 q2 = _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(d2), mV), cellV), o2);
+        const __m128 q = _mm_add_ps(q1, _mm_mul_ps(_mm_sub_ps(q2, q1), c.f));
+        const __m128 rise = _mm_mul_ps(mV, along);
+        const __m128 v = _mm_sub_ps(falling ? _mm_sub_ps(z0V, rise) : _mm_add_ps(z0V, rise), q);
+        const __m128 kept = _mm_or_ps(skipped, _mm_castsi128_ps(none));
+        return selectFloats(kept, cells, _mm_min_ps(v, cells));
+    };
+    m_cellsVisited += walkBandFours(sweepGrid(), m_cell, band, four, rule);
+#else
+    m_cellsVisited += walkBandRows(sweepGrid(), m_cell, band, [&](float& height, int, int, float along, float across) {
+        rule(height, along, across);
     });
+#endif
 }
 
 }  // namespace zmap

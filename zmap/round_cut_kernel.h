@@ -1,10 +1,15 @@
 #pragma once
 
 #include "zmap/cut_kernel.h"
+#include "zmap/laid_stamp.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zmap {
 
@@ -32,6 +37,9 @@ public:
     void RampAlongAxis(SweepAxis axis, float x0, float y0, float z0, float x1, float y1, float z1) override;
     void CutPoint(float x, float y, float z) override;
 
+    // The cells may have been raised since the last move: lay every stamp again.
+    void ForgetLoweredCells() override;
+
     float moveSlope() const { return m_moveSlope; }
     const std::vector<int>& contactRows() const { return m_contactRows; }
     // No usable slope between two footprint cells.
@@ -48,10 +56,17 @@ protected:
     // The tool at (x, y, z) centred on (col, row): analytic or from the footprint, as the
     // owner's setting says.
     void StampTool(float x, float y, float z, int col, int row);
+    // The stamps of the moves: StampTool, and StampAtCell of a footprint stamp, passed over
+    // where the last one laid covers them.
+    void LayTool(float x, float y, float z, int col, int row);
+    LaidStamp footprintAt(int col, int row, float z) const;
+    void LayFootprint(const LaidStamp& stamp);
     // Lowers each cell of the (n + 1)^2 square centred on (col, row) to height(d2), d2
     // being its squared distance from (x, y); cells the height leaves at kNoHeight stay.
-    template <class Height>
-    void StampSquare(float x, float y, int col, int row, Height height);
+    // With SSE2 the heights come four at a time from heightFour(d2) (__m128 in and out),
+    // which must give what height gives.
+    template <class Height, class HeightFour>
+    void StampSquare(float x, float y, int col, int row, Height height, HeightFour heightFour);
     static constexpr float kNoHeight = 3.4028235e38f;
 
     // The profile's corner radius and height at the rim: R for the ball, rc for the
@@ -79,8 +94,15 @@ private:
     // Makes the move slope positive and gives the direction's shares; false when the
     // band has no direction.
     bool SweepDirection(float& cosPhi, float& sinPhi);
-    void LevelSweep(float x0, float y0, float z, float x1, float y1);
-    void RampSweep(float x0, float y0, float z0, float x1, float y1, float z1, bool xMajor);
+    // The sweeps take their ends in walk order (along the major axis); reversed: the tool
+    // travels from the second end to the first.
+    void LevelSweep(float x0, float y0, float z, float x1, float y1, bool reversed);
+    void RampSweep(float x0, float y0, float z0, float x1, float y1, float z1, bool xMajor, bool reversed);
+    // The tool laid at both ends of a move, a and b in walk order.
+    struct Point {
+        float x, y, z;
+    };
+    void StampMoveEnds(Point a, Point b, bool reversed);
     float RowSlope(int r, int k) const
     {
         return m_rowSlopes[static_cast<std::size_t>(r) * static_cast<std::size_t>(m_half + 1) + static_cast<std::size_t>(k)];
@@ -97,10 +119,13 @@ private:
     std::vector<float> m_rowwiseSlopes;
     float m_moveSlope = 1.0f;
     LastStamp m_lastStamp;
+    LaidMemory m_laidTool;
+    LaidMemory m_laidFootprint;
 };
 
-template <class Height>
-void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height height)
+template <class Height, class HeightFour>
+void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height height,
+                                  [[maybe_unused]] HeightFour heightFour)
 {
     const int g0 = std::max(row - m_half, 0);
     const int g1 = std::min(row + m_half, m_rows - 1);
@@ -130,7 +155,30 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
         // height() grows with d2, and d2 is at least dy^2 along the row.
         trimToCellsAbove(cells, floorBelow(height(dy * dy), m_toolRadius + m_cell), c0, c1);
         const float cell = m_cell;
-        for (int gx = c0; gx <= c1; ++gx) {
+        int gx = c0;
+#if defined(__SSE2__)
+        // The last four cells of the run end it: a cell lowered twice to the same height
+        // is as once.
+        if (c1 - c0 >= 3) {
+            const __m128 cellV = _mm_set1_ps(cell);
+            const __m128 xV = _mm_set1_ps(x);
+            const __m128 dy2V = _mm_set1_ps(dy * dy);
+            const auto lowerFour = [&](int at) {
+                const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(at), _mm_setr_epi32(0, 1, 2, 3));
+                const __m128 dx = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(lanes), cellV), xV);
+                const __m128 v = heightFour(_mm_add_ps(_mm_mul_ps(dx, dx), dy2V));
+                _mm_storeu_ps(cells + at, _mm_min_ps(v, _mm_loadu_ps(cells + at)));
+            };
+            for (; gx + 3 <= c1; gx += 4) {
+                lowerFour(gx);
+            }
+            if (gx <= c1) {
+                lowerFour(c1 - 3);
+                gx = c1 + 1;
+            }
+        }
+#endif
+        for (; gx <= c1; ++gx) {
             const float dx = static_cast<float>(gx) * cell - x;
             const float v = height(dx * dx + dy * dy);
             cells[gx] = v < cells[gx] ? v : cells[gx];

@@ -29,6 +29,7 @@ public:
     bool everyRow() const { return m_cutters == 1; }
     // Whether this cutter lays grid row g.
     bool holds(int g) const { return m_cutters == 1 || (g / m_blockRows) % m_cutters == m_index; }
+    bool operator==(const RowStripes&) const = default;
     int cutters() const { return m_cutters; }
     int index() const { return m_index; }
     int blockRows() const { return m_blockRows; }

@@ -242,6 +242,7 @@ std::uint64_t walkBand(const SweepGrid& grid, float cell, const SweepBand& band,
 struct GeneralMove {
     float slope;
     bool xMajor;
+    bool swapped;  // the ends were exchanged: the tool travels from the second to the first
 };
 
 // Takes the move's slope and orders its ends along the major axis, exchanging all three
@@ -250,12 +251,13 @@ inline GeneralMove orderGeneralMove(float& x0, float& y0, float& z0, float& x1, 
 {
     const float slope = (y1 - y0) / (x1 - x0);
     const bool xMajor = (slope < 0.0f ? -slope : slope) <= 1.0f;
-    if (xMajor ? x1 < x0 : y1 < y0) {
+    const bool swapped = xMajor ? x1 < x0 : y1 < y0;
+    if (swapped) {
         std::swap(x0, x1);
         std::swap(y0, y1);
         std::swap(z0, z1);
     }
-    return {slope, xMajor};
+    return {slope, xMajor, swapped};
 }
 
 // A move along one grid axis: the walk index runs along the move, the cross index

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
+#include <cstdint>
 #include <limits>
 #include <new>
 #include <utility>
@@ -122,55 +122,6 @@ struct LowestPassFour {
     }
 };
 
-// walkBand with the cell rule taken four columns of a span at a time:
-// four(cells, along, across) returns the four cells as lowered, one(cell, along, across)
-// lowers a single cell by the same rule; a span's last cells past its fours go one by
-// one. along and across are walkBand's, from the same operations.
-template <class Four, class One>
-std::uint64_t walkBandFours(const SweepGrid& grid, float cell, const SweepBand& band, Four&& four, One&& one)
-{
-    BandGeometry g;
-    if (!prepareBand(band, cell, grid.rowCount, g)) {
-        return 0;
-    }
-    std::uint64_t visited = 0;
-    ColumnSpan spans[3];
-    const __m128 cellV = _mm_set1_ps(cell);
-    const __m128 originV = _mm_set1_ps(band.x0);
-    const __m128 uxV = _mm_set1_ps(g.ux);
-    const __m128 uyV = _mm_set1_ps(g.uy);
-    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
-    BandRows rows(band, g, cell, grid.columns);
-    for (int gy = g.rowFirst; gy <= g.rowLast; ++gy) {
-        if (!grid.stripes.holds(gy)) {
-            continue;
-        }
-        const float y = static_cast<float>(gy) * cell - band.y0;
-        const int count = rows.spansAt(gy, y, spans);
-        float* __restrict cells = grid.rows[gy];
-        const float alongY = y * g.uy;
-        const float acrossY = y * g.ux;
-        const __m128 alongYV = _mm_set1_ps(alongY);
-        const __m128 acrossYV = _mm_set1_ps(acrossY);
-        for (int s = 0; s < count; ++s) {
-            const ColumnSpan span = spans[s];
-            visited += static_cast<std::uint64_t>(span.last - span.first + 1);
-            int c = span.first;
-            for (; c + 3 <= span.last; c += 4) {
-                const __m128 x = _mm_sub_ps(
-                    _mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(c), lanes)), cellV), originV);
-                const __m128 along = _mm_add_ps(_mm_mul_ps(x, uxV), alongYV);
-                const __m128 across = _mm_sub_ps(_mm_mul_ps(x, uyV), acrossYV);
-                _mm_storeu_ps(cells + c, four(_mm_loadu_ps(cells + c), along, across));
-            }
-            for (; c <= span.last; ++c) {
-                const float x = static_cast<float>(c) * cell - band.x0;
-                one(cells[c], x * g.ux + alongY, x * g.uy - acrossY);
-            }
-        }
-    }
-    return visited;
-}
 
 }  // namespace
 #endif
@@ -240,71 +191,6 @@ void CTaperCutKernel::SetShape(bool cone, float bottomRadius, float topRadius)
     m_moveSlope = 1.0f;
     m_lastStamp.clear();
     FindCoveredEnds();
-}
-
-void CTaperCutKernel::FindCoveredEnds()
-{
-    // A level move's prism gives the cell at cross offset c the height z + profile[c], laid
-    // after the end stamp's z + offsets[j][k]. Where the profile's entry is below the
-    // footprint's, or the same float to the bit, the stamp's value never survives the
-    // prism, whatever z (float addition keeps the order), so the stamp may leave the cell.
-    const auto covers = [](float profile, float footprint) {
-        return profile < footprint || std::memcmp(&profile, &footprint, sizeof profile) == 0;
-    };
-    m_coveredAlongX = m_offsets != nullptr && m_last > 0;
-    m_coveredAlongY = m_coveredAlongX;
-    if (!m_coveredAlongX) {
-        return;
-    }
-    const float* profile = m_offsets[m_half];
-    for (int j = 0; j <= m_last; ++j) {
-        const int first = m_firstColumns[j];
-        const int last = m_lastColumns[j];
-        if (first < 0 || last < 0) {
-            continue;
-        }
-        for (int k = first; k <= last; ++k) {
-            // Along x the footprint row j lies across the move; along y its column k does.
-            m_coveredAlongX = m_coveredAlongX && covers(profile[j], m_offsets[j][k]);
-            m_coveredAlongY = m_coveredAlongY && covers(profile[k], m_offsets[j][k]);
-        }
-    }
-}
-
-void CTaperCutKernel::StampLevelEnd(SweepAxis axis, int col, int row, float z, int walkFirst, int walkLast)
-{
-    if (!(axis.alongY ? m_coveredAlongY : m_coveredAlongX)) {
-        StampAtCell(col, row, z);
-        return;
-    }
-    const int h = m_half;
-    forEachFootprintRow(row, [&](int g, int j, int first, int last) {
-        if (axis.alongY && g >= walkFirst && g <= walkLast) {
-            return;  // the whole row lies in the prism
-        }
-        const int k0 = std::max(first, h - col);
-        const int k1 = std::min(last, m_columns - 1 - col + h);
-        float* __restrict cells = m_grid[g];
-        const float* __restrict offsets = m_offsets[j];
-        const int base = col - h;
-        // Along x the prism holds the footprint columns of walk cells [walkFirst, walkLast].
-        const int skipFirst = axis.alongY ? k1 + 1 : std::max(walkFirst - base, k0);
-        const int skipLast = axis.alongY ? k1 : std::min(walkLast - base, k1);
-        const auto lower = [&](int from, int to) {
-            m_cellsVisited += static_cast<std::uint64_t>(std::max(to - from + 1, 0));
-            for (int k = from; k <= to; ++k) {
-                const float v = z + offsets[k];
-                float& cell = cells[base + k];
-                cell = v < cell ? v : cell;
-            }
-        };
-        if (skipFirst > skipLast) {
-            lower(k0, k1);
-            return;
-        }
-        lower(k0, skipFirst - 1);
-        lower(skipLast + 1, k1);
-    });
 }
 
 int CTaperCutKernel::BeginCut()

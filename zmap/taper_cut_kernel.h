@@ -112,13 +112,6 @@ protected:
     void BuildStampLifts(float reach2, Lift&& lift);
     // Lowers the cells of the stamp table centred on (col, row) to z plus their lifts.
     void StampLifts(float z, int col, int row);
-    // Whether the centre profile of a level move along x (along y) lies, cell by cell, no
-    // higher than the footprint: below it, or equal to the bit. Then a footprint end stamp
-    // of such a move need not lower the cells its prism lowers after it.
-    void FindCoveredEnds();
-    // The footprint end stamp of a level move along one axis whose prism covers the walk
-    // cells [walkFirst, walkLast]; where FindCoveredEnds allows, without those cells.
-    void StampLevelEnd(SweepAxis axis, int col, int row, float z, int walkFirst, int walkLast);
 
     std::vector<int> m_profileRowLimits;
     std::vector<int> m_bottomRowCells;
@@ -148,8 +141,6 @@ protected:
     int m_flatFirst = 0;
     int m_flatLast = 0;
     LastStamp m_lastStamp;
-    bool m_coveredAlongX = false;
-    bool m_coveredAlongY = false;
     std::uint64_t m_shallowRamps = 0;
     std::uint64_t m_steepRamps = 0;
 

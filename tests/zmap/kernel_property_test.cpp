@@ -190,21 +190,23 @@ std::function<std::unique_ptr<GridRig>()> rigOf(zmap::ToolShape tool, bool analy
 }
 
 const ToolCase kToolCases[] = {
-    // The flat grid as the kernel cuts it since arcs are swept along their circle.
+    // The grids as the kernels cut them since arcs are swept along their circle.
     {"FlatD4", [] { return std::make_unique<zmaptest::FlatRig>(4.0f, 0.25f, 241, 241); }, flatProfile,
      0xe0865588d3c9d25full},
-    {"BallD4Analytic", rigOf<zmaptest::BallRig>(zmaptest::ballTool(4.0f), true), ballProfile, 0},
-    {"BallD4Profile", rigOf<zmaptest::BallRig>(zmaptest::ballTool(4.0f), false), ballProfile, 0},
+    {"BallD4Analytic", rigOf<zmaptest::BallRig>(zmaptest::ballTool(4.0f), true), ballProfile, 0x58b321306fef3292ull},
+    {"BallD4Profile", rigOf<zmaptest::BallRig>(zmaptest::ballTool(4.0f), false), ballProfile, 0x9f79719f44477cb0ull},
     {"BullNoseD4Rc05", rigOf<zmaptest::BullNoseRig>(zmaptest::bullNoseTool(4.0f, 0.5f), false), bullNoseProfile(0.5f),
-     0},
+     0x6524426508bbc4bcull},
     {"BullNoseD4Rc05Analytic", rigOf<zmaptest::BullNoseRig>(zmaptest::bullNoseTool(4.0f, 0.5f), true),
-     bullNoseProfile(0.5f), 0},
+     bullNoseProfile(0.5f), 0xeaee70838e4c8815ull},
     {"BullNoseD4RcR", rigOf<zmaptest::BullNoseRig>(zmaptest::bullNoseTool(4.0f, 2.0f), false), bullNoseProfile(2.0f),
-     0},
+     0xc4f878bc008e0723ull},
     {"TaperD2D4A20", rigOf<zmaptest::TaperRig>(zmaptest::taperTool(2.0f, 4.0f, 20.0f), false), taperProfile(2.0f, 20.0f),
-     0},
-    {"ChamferD4A45", rigOf<zmaptest::ChamferRig>(zmaptest::chamferTool(4.0f, 45.0f), false), chamferProfile(45.0f), 0},
-    {"ChamferD4A30", rigOf<zmaptest::ChamferRig>(zmaptest::chamferTool(4.0f, 30.0f), false), chamferProfile(30.0f), 0},
+     0x8d75caa5ad8d3d06ull},
+    {"ChamferD4A45", rigOf<zmaptest::ChamferRig>(zmaptest::chamferTool(4.0f, 45.0f), false), chamferProfile(45.0f),
+     0xa67a74c985ff1066ull},
+    {"ChamferD4A30", rigOf<zmaptest::ChamferRig>(zmaptest::chamferTool(4.0f, 30.0f), false), chamferProfile(30.0f),
+     0x33ad2d7d3ac9942bull},
 };
 
 class KernelProperties : public testing::TestWithParam<ToolCase> {};

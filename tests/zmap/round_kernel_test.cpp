@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -181,9 +182,12 @@ TEST_F(BallMoves, MoveShorterThanACellIsOneStampAtItsStart)
 
 TEST_F(BallMoves, LevelMoveThatContinuesTheLastOneLaysNoStartStamp)
 {
+    // A start stamp lays the footprint's cells behind the move's start cell; the prism
+    // lowers the others at least as deep.
     int footprintCells = 0;
     for (int j = 0; j <= rig.footprint.n; ++j) {
-        footprintCells += rig.footprint.rowEnds[j] - rig.footprint.rowStarts[j] + 1;
+        const int behind = std::min(rig.footprint.rowEnds[j], rig.footprint.h - 1);
+        footprintCells += std::max(behind - rig.footprint.rowStarts[j] + 1, 0);
     }
     rig.kernel.CutLevelAlongX(10, 25, -1, 20, 25);
     const auto first = rig.kernel.cellsVisited();
