@@ -573,6 +573,10 @@ bool CGougeCheckDlg::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == m_list->viewport()
                && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton && event->type() == QEvent::MouseButtonDblClick) {
+            MarkSelected();  // a right double click only marks the selected row again
+            return true;
+        }
         if (mouse->button() == Qt::RightButton) {
             if (QWidget* main = parentWidget()) {
                 main->window()->activateWindow();
