@@ -67,6 +67,28 @@ Matrix4 axisRotationMatrix(double degrees, MatrixAxis axis)
     return rotationMatrix(static_cast<float>(std::cos(radians)), static_cast<float>(std::sin(radians)), axis);
 }
 
+Matrix4 rotationAboutMatrix(double degrees, float x, float y, float z)
+{
+    const double length = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
+    if (!(length > 0.0)) {
+        return kIdentity;
+    }
+    const double ux = x / length, uy = y / length, uz = z / length;
+    const double radians = degrees * std::numbers::pi / kDegreesPerHalfTurn;
+    const double c = std::cos(radians), s = std::sin(radians), t = 1.0 - c;
+    Matrix4 m = kIdentity;
+    m[0] = static_cast<float>(ux * ux * t + c);
+    m[1] = static_cast<float>(uy * ux * t + uz * s);
+    m[2] = static_cast<float>(ux * uz * t - uy * s);
+    m[4] = static_cast<float>(ux * uy * t - uz * s);
+    m[5] = static_cast<float>(uy * uy * t + c);
+    m[6] = static_cast<float>(uy * uz * t + ux * s);
+    m[8] = static_cast<float>(ux * uz * t + uy * s);
+    m[9] = static_cast<float>(uy * uz * t - ux * s);
+    m[10] = static_cast<float>(uz * uz * t + c);
+    return m;
+}
+
 Matrix4 orthoMatrix(double left, double right, double bottom, double top, double nearZ, double farZ)
 {
     Matrix4 m = identityMatrix();

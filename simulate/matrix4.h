@@ -27,6 +27,9 @@ Matrix4 rotationMatrix(float cosine, float sine, MatrixAxis axis);
 // A rotation of the given degrees about one of the coordinate axes, sine and cosine taken
 // in double.
 Matrix4 axisRotationMatrix(double degrees, MatrixAxis axis);
+// glRotate(degrees, x, y, z): a rotation about the direction (normalised here; a direction
+// of length 0 gives the identity), counter-clockwise seen from its tip.
+Matrix4 rotationAboutMatrix(double degrees, float x, float y, float z);
 // glOrtho(left, right, bottom, top, near, far).
 Matrix4 orthoMatrix(double left, double right, double bottom, double top, double nearZ, double farZ);
 

@@ -121,7 +121,9 @@ TEST_F(ToolpathViewTest, StartingTheSimulationShowsTheViewInColumnOneClearedToTh
     if (const QByteArray shot = qgetenv("QUOREL_SCREENSHOT"); !shot.isEmpty()) {
         app().MainFrame()->grab().save(QString::fromLocal8Bit(shot));
     }
-    EXPECT_EQ(pixels.pixel(pixels.width() / 2, pixels.height() / 2) & 0xFFFFFF, kBackground & 0xFFFFFF);
+    // The program's feed runs through the centre of the fitted view; above it is background.
+    EXPECT_EQ(pixels.pixel(pixels.width() / 2, 10) & 0xFFFFFF, kBackground & 0xFFFFFF);
+    EXPECT_NE(pixels.pixel(pixels.width() / 2, pixels.height() / 2) & 0xFFFFFF, kBackground & 0xFFFFFF);
     EXPECT_EQ(pixels.pixel(pixels.width() - 2, 1) & 0xFFFFFF, kBackground & 0xFFFFFF);
 
     // Ending it hides the column and clears the view.

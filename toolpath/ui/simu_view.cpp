@@ -22,7 +22,9 @@ namespace toolpath {
 SimuView::SimuView(SimuViewServices services, QWidget* parent)
     : QOpenGLWidget(parent),
       m_services(std::move(services)),
-      m_mouse(m_viewport, [this] { return StopRunForViewChange(); }, m_services.app.General().smallLength())
+      m_mouse(m_viewport, [this] { return StopRunForViewChange(); }, m_services.app.General().smallLength()),
+      m_pathDrawer(m_services.frame.UnitCircleTable()),
+      m_toolDrawer(m_services.frame.UnitCircleTable())
 {
     setCursor(Qt::CrossCursor);
     // The zoom window's band follows the mouse with no button held.
@@ -71,6 +73,7 @@ void SimuView::ReleaseGl()
     makeCurrent();
     m_trace.Release();
     m_partDrawer.Release();
+    m_toolDrawer.Release();
     doneCurrent();
 }
 
@@ -178,7 +181,8 @@ void SimuView::paintGL()
     } else {
         DrawTrace();  // no buffer to keep it in: drawn straight into the frame
     }
-    // What moves over the trace (the moving part, the tool, marks) is drawn here.
+    // What moves over the trace: the part turning with a table, the tool, the marks.
+    DrawMovingLayers();
     if (m_mouse.BandShown()) {
         const QPointF first = m_mouse.BandFirst();
         const QPointF second = m_mouse.BandSecond();
@@ -186,19 +190,6 @@ void SimuView::paintGL()
                  static_cast<float>(second.y()));
     }
     m_viewport.EndGL();
-}
-
-void SimuView::DrawTrace()
-{
-    const ColourF& background = m_settings.background;
-    glClearColor(background[0], background[1], background[2], 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (m_showPart) {
-        m_partDrawer.Draw(m_services.part, m_settings.partLight);
-    }
-    if (m_settings.showAxes) {
-        m_viewport.DrawAxes(false);
-    }
 }
 
 void SimuView::showEvent(QShowEvent* event)
@@ -216,6 +207,9 @@ void SimuView::OnInitialUpdate()
     m_settings = copyViewSettings(m_services.app.Simulator(), tool);
     m_pickPath = m_pickProgram = false;
     m_programLoaded = m_commandsEnabled = false;
+    m_showEnvelope = true;
+    m_toolDrawer.SetTransparent(true);
+    m_toolDrawer.SetTool(m_settings);
     m_worker.SetKeepRunning(true);
     ResetMouseModes();
     if (m_services.linkEditor) {

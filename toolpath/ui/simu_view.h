@@ -11,7 +11,11 @@
 // tool, marks): one drawer per layer, each owning its GL objects.
 
 #include "toolpath/adapter_advice.h"
+#include "toolpath/path_items.h"
+#include "toolpath/rotary_transforms.h"
 #include "toolpath/ui/part_drawer.h"
+#include "toolpath/ui/path_drawer.h"
+#include "toolpath/ui/tool_drawer.h"
 #include "toolpath/ui/simu_view_services.h"
 #include "toolpath/ui/trace_buffer.h"
 #include "toolpath/ui/view_mouse.h"
@@ -28,16 +32,23 @@
 #include "nc/program_lines.h"
 
 #include <QColor>
+#include <QImage>
 #include <QOpenGLWidget>
 #include <QPoint>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QMenu;
 
 namespace toolpath {
+
+// How long a worker waits for a frame it asked for before it goes on without it.
+inline constexpr std::chrono::milliseconds kFrameWaitBound{2000};
 
 class SimuView : public QOpenGLWidget,
                  public quorel::DocumentView,
@@ -136,6 +147,59 @@ public:
     // Asks for a frame with the trace redrawn.
     void InvalidateTrace();
 
+    // The shown range of moves (from..to, exclusive) and where a run stopped inside the
+    // move at its leading edge; each change redraws the trace.
+    void SetShownRange(std::uint32_t from, std::uint32_t to);
+    std::uint32_t ShownFrom() const { return m_shownFrom; }
+    std::uint32_t ShownTo() const { return m_shownTo; }
+    void SetEdgeStop(const EdgeStop& edge);
+    const EdgeStop& GetEdgeStop() const { return m_edgeStop; }
+    // The envelope box (the panel's "显示包络框"), shown from the first show.
+    void SetShowEnvelope(bool show);
+    bool EnvelopeShown() const { return m_showEnvelope; }
+    // The machine's rotary axes (the multi-axis set-up) and the angles in force.
+    void SetRotaryAxes(const RotaryAxes& axes);
+    RotaryAxes GetRotaryAxes() const;
+    bool IsMultiAxis() const { return toolpath::IsMultiAxis(GetRotaryAxes()); }
+    // The transform in force at the run position (identity after a load): the tool is
+    // drawn under it. The drawing transform is the path drawing's own.
+    void SetCurrentTransform(const simulate::Matrix4& transform);
+    simulate::Matrix4 CurrentTransform() const;
+    // Loads the move's transform record into the current transform (nothing for a move
+    // before the first transform).
+    void LoadCurrentTransform(std::uint32_t move);
+
+    // The tool layer: the settings' tool into the solids (false when a size is refused);
+    // transparency; whether a tool position exists (the runs and steps set it, tool type
+    // 0 clears it).
+    bool SetTool(const ViewSettings& tool);
+    void SetToolTransparent(bool transparent);
+    void SetToolShown(bool shown);
+    bool ToolShown() const { return m_toolShown.load(); }
+    simulate::Point3f ToolPosition() const;
+    const ToolDrawer& Tool() const { return m_toolDrawer; }
+
+    // Tool frames, from the UI thread or the worker: store the point (and the rotary
+    // angles) under the viewport's lock, set the frame counter to 0 and ask for a frame,
+    // which draws the tool there over the kept trace. The ticket is for WaitForFrame.
+    std::uint64_t PresentTool(float x, float y, float z);
+    std::uint64_t PresentToolMultiAxis(float x, float y, float z, float angle4, float angle5);
+    // At the start (0) or end (1) of a line or arc move; nothing for other kinds or an
+    // index out of range. The multi-axis way takes a line's rotary angles.
+    std::optional<std::uint64_t> PresentToolAtMove(std::uint32_t move, MoveEnd which);
+    std::optional<std::uint64_t> PresentToolAtMoveMultiAxis(std::uint32_t move, MoveEnd which);
+    // Either of the two, by the machine's multi-axis flag.
+    std::optional<std::uint64_t> PlaceToolAtMove(std::uint32_t move, MoveEnd which);
+    // A worker (never holding the viewport's lock) waits until the frame was drawn, at
+    // most kFrameWaitBound; false when it was not.
+    bool WaitForFrame(std::uint64_t ticket);
+    // Sub-steps since the last frame (the animation counts them).
+    int FrameCounter() const { return m_frameCounter.load(); }
+    void SetFrameCounter(int count) { m_frameCounter.store(count); }
+
+    // The kept trace's pixels (tests compare them before and after a frame).
+    QImage TraceImage();
+
 protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
@@ -167,6 +231,9 @@ private:
     void ReadAdapter();
     void ShowAdvice(const std::vector<std::string_view>& messages);
     void DrawTrace();
+    // The layers over the kept trace: the turning part, the tool.
+    void DrawMovingLayers();
+    PathScene MakePathScene() const;
     void ReleaseGl();
     void OnRButtonUp(QMouseEvent* event);
     void OnLButtonDown(QMouseEvent* event);
@@ -199,8 +266,20 @@ private:
     bool m_forwardPossible = false;
     bool m_backwardPossible = false;
     int m_currentMove = 0;
-    int m_shownFrom = 0;  // the shown range of path items
-    int m_shownTo = 0;
+    std::uint32_t m_shownFrom = 0;  // the shown range of path items
+    std::uint32_t m_shownTo = 0;
+    EdgeStop m_edgeStop;
+    bool m_showEnvelope = true;
+    PathDrawer m_pathDrawer;
+    ToolDrawer m_toolDrawer;
+    simulate::Matrix4 m_drawingTransform = simulate::identityMatrix();
+    // Under the viewport's lock (a worker presents frames): the current transform, the
+    // rotary axes with their angles, the tool position.
+    simulate::Matrix4 m_currentTransform = simulate::identityMatrix();
+    RotaryAxes m_rotary;
+    simulate::Point3f m_toolPosition{};
+    std::atomic<bool> m_toolShown{false};
+    std::atomic<int> m_frameCounter{0};
     nc::PathResults m_program;
     nc::PathCounts m_counts;
     nc::PathExtents m_extents;

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include <mutex>
+
 namespace toolpath {
 
 namespace {
@@ -47,6 +49,15 @@ void SimuView::ResetProgram()
     m_forwardPossible = m_backwardPossible = false;
     m_currentMove = 0;
     m_shownFrom = m_shownTo = 0;
+    m_edgeStop = {};
+    m_drawingTransform = simulate::identityMatrix();
+    m_toolShown.store(false);
+    {
+        std::lock_guard lock(m_viewport.Lock());
+        m_currentTransform = simulate::identityMatrix();
+        m_toolPosition = {};
+        m_rotary.angle4 = m_rotary.angle5 = 0;
+    }
     m_pickPath = m_pickProgram = false;
     m_viewport.SetFixedDepth(projectionDepth(m_extents));
 }
@@ -77,7 +88,7 @@ void SimuView::LoadProgramLines(const nc::ProgramLines& lines, bool fromEditor)
     m_pathKind = run.pathKind;
 
     m_shownFrom = 0;
-    m_shownTo = m_counts.items;
+    m_shownTo = static_cast<std::uint32_t>(m_counts.items);
     m_currentMove = 0;
     // Tool changes alone draw nothing and give nothing to run.
     m_forwardPossible = m_counts.items > 0;

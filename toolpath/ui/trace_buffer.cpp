@@ -54,6 +54,8 @@ void TraceBuffer::CopyTo(GLuint ownerFramebuffer)
     gl->glBindFramebuffer(GL_FRAMEBUFFER, ownerFramebuffer);
 }
 
+QImage TraceBuffer::ToImage() const { return m_fbo != nullptr ? m_fbo->toImage() : QImage(); }
+
 void TraceBuffer::Release()
 {
     m_fbo.reset();

@@ -6,6 +6,7 @@
 // so an animation frame draws only the moving part, the tool and the overlays over it.
 // GL only: the owner calls it in paintGL, its context current.
 
+#include <QImage>
 #include <QSize>
 #include <qopengl.h>
 
@@ -32,6 +33,8 @@ public:
     void EndDraw(GLuint ownerFramebuffer);
     // Copies colour and depth into the owner's framebuffer, which stays bound.
     void CopyTo(GLuint ownerFramebuffer);
+    // With the context current: the buffer's pixels (null without a buffer).
+    QImage ToImage() const;
     // With the context current: frees the GL objects.
     void Release();
 

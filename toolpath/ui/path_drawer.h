@@ -1,0 +1,65 @@
+#pragma once
+
+// The path layer of the tool-path view: the moves of the shown range in the colour of
+// their kind, under the program's transforms, the piece of the move a run stopped in, and
+// the envelope box. Immediate mode, straight from the move records, each time the trace is
+// redrawn; it owns no GL object, only the scratch points of one arc. The caller has the
+// context current and passes the model-view matrix it drew under (CPU), so the transforms
+// load base x transform instead of popping and pushing the stack.
+
+#include "toolpath/path_items.h"
+#include "toolpath/view_settings.h"
+
+#include "nc/path_extents.h"
+#include "nc/path_records.h"
+#include "simulate/arc_vertices.h"
+#include "simulate/matrix4.h"
+#include "simulate/unit_circle_table.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace toolpath {
+
+// What one drawing of the path reads.
+struct PathScene {
+    nc::PathRecordsView records;
+    const ViewSettings* colours = nullptr;
+    float zoom = 1.0f;
+    simulate::Matrix4 modelView{};  // the caller's, loaded in the context
+};
+
+class PathDrawer {
+public:
+    // The table must outlive the drawer.
+    explicit PathDrawer(const simulate::UnitCircleTable& circle);
+
+    // The moves from..to (exclusive) in program order while keepRunning (null: to the
+    // end) says to go on; a program end stops there, a transform change draws the later
+    // moves under its transform, tool changes draw nothing. Then the edge stop's piece.
+    // The model-view matrix is the scene's again afterwards.
+    void DrawToolPath(const PathScene& scene, std::uint32_t from, std::uint32_t to, const EdgeStop& edge,
+                      simulate::Matrix4& drawingTransform, const std::atomic<bool>* keepRunning = nullptr);
+    // One whole move in its colour under transform (a transform change loads it).
+    void DrawMove(const PathScene& scene, std::uint32_t move, simulate::Matrix4& transform);
+    // The edge stop's move from its start to the stop point, in its colour; the
+    // outside variant keeps the caller's colour and draws only when the move lies outside
+    // from..to (the picking passes).
+    void DrawPartialMove(const PathScene& scene, const EdgeStop& edge, simulate::Matrix4& drawingTransform);
+    void DrawPartialMoveOutside(const PathScene& scene, const EdgeStop& edge, std::uint32_t from, std::uint32_t to,
+                                simulate::Matrix4& drawingTransform);
+    // The box of the extents, in the caller's matrix, when shown and the program has items.
+    static void DrawPathEnvelope(const nc::PathExtents& extents, std::size_t itemCount, bool shown);
+
+private:
+    void DrawPartial(const PathScene& scene, const EdgeStop& edge, simulate::Matrix4& drawingTransform, bool colour);
+    // Draws the arc inside an open GL_LINES batch, which stays open.
+    void EmitArc(const nc::PathArc& arc, bool clockwise, float zoom);
+    void EmitPoints();
+
+    const simulate::UnitCircleTable& m_circle;
+    std::vector<simulate::Point3f> m_points;
+};
+
+}  // namespace toolpath
