@@ -199,8 +199,12 @@ TEST(StockPick, FailedPicksLeaveTheOutputsUntouched)
         EXPECT_EQ(out.ny, 5);
         EXPECT_EQ(out.nz, 6);
     };
+    zmap::SurfacePoint first;
+    ASSERT_TRUE(rig.query->PickSurfacePoint(100, 100, fromAbove({10, 10, 5}, 2).view(), first));
     zmap::PickView singular = fromAbove({10, 10, 5}, 2).view();
     singular.modelView[10] = 0;  // z squashed flat
+    // twice: the second sees the same view and must not fall back on the inverse before it
+    EXPECT_FALSE(rig.query->PickSurfacePoint(100, 100, singular, out));
     EXPECT_FALSE(rig.query->PickSurfacePoint(100, 100, singular, out));
     untouched();
     // beside the stock
