@@ -61,15 +61,29 @@ private:
     std::deque<Event> m_events;
 };
 
-// Counts what the work reports and cancels on request, from any thread.
+// Counts what the work reports and cancels on request, from any thread. The work's
+// firstStopAt-th look at the cancel finds one set, as if the user had pressed it then: at
+// least one run is stopped part way however the threads are scheduled (on a loaded
+// machine the worker could otherwise cut everything before the other thread looks).
 class WatchedProgress final : public platform::IProgress {
 public:
+    explicit WatchedProgress(std::int64_t firstStopAt) : m_firstStopAt(firstStopAt) {}
     void setRange(std::int64_t total) override { range = total; }
     void setPosition(std::int64_t value) override { position = value; }
-    bool cancelled() const override { return cancel.load(); }
+    bool cancelled() const override
+    {
+        if (++m_looks == m_firstStopAt) {
+            cancel = true;
+        }
+        return cancel.load();
+    }
     std::atomic<std::int64_t> range{0};
     std::atomic<std::int64_t> position{0};
-    std::atomic<bool> cancel{false};
+    mutable std::atomic<bool> cancel{false};
+
+private:
+    const std::int64_t m_firstStopAt;
+    mutable std::atomic<std::int64_t> m_looks{0};
 };
 
 struct ThreadedCut {
@@ -111,7 +125,7 @@ TEST(CutRunThreads, ReaderAndEventsAlongsideCancelledAndResumedRuns)
 
     std::atomic<bool> finished{false};
     std::atomic<int> runsEnded{0};
-    WatchedProgress progress;
+    WatchedProgress progress(300);
     int starts = 0;
     std::jthread worker([&] {
         // Start again after every cancel, as the user would, until the program is cut.
