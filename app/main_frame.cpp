@@ -107,11 +107,12 @@ CMainFrame::CMainFrame(CQuorelApp& app) : m_app(app)
     createMenus();
     createToolbars();
     createStatusBar();
+    // The groups may reach the monitor.
+    createCommMonitor();
     // The registered groups add to the frame's set; the application's set ends the route.
     app.FrameCommandGroups().applyTo(m_commands->Own(), *this);
     m_commands->setTail(&app.AppCommands());
     startAutosave();
-    createCommMonitor();
     m_printerPresent = !QPrinterInfo::availablePrinters().isEmpty();
     m_messageAfterTransfer = app.Monitor().announceEndOfTransfer;
 

@@ -8,15 +8,18 @@
 #include "editor/model/program_text_reader.h"
 #include "editor/view/quorel_view.h"
 #include "platform/gbk.h"
+#include "platform/serial/port_list.h"
 #include "platform/ini_file.h"
 #include "platform/ui/message_box.h"
 #include "transfer/comm_settings.h"
 #include "transfer/ui/comm_monitor_dlg.h"
+#include "transfer/ui/machine_settings_dlg.h"
 #include "transfer/ui/transfer_command_texts.h"
 #include "transfer/ui/transfer_jobs.h"
 
 #include <QCursor>
 #include <QFile>
+#include <QFileDialog>
 
 #include <algorithm>
 #include <fstream>
@@ -59,6 +62,9 @@ public:
     void OnSendFile();
     void OnSendCurrentWindow();
     void OnReceiveProgram();
+    void OnMachineSettings();
+    // The machine dialogs' services as they stand now (the folders may have changed).
+    transfer::ui::MachineDialogServices machineDialogs() const;
 
 private:
     CQuorelApp& app() const { return *CQuorelApp::instance(); }
@@ -206,6 +212,27 @@ void TransferCommands::OnReceiveProgram()
     start(std::move(order));
 }
 
+transfer::ui::MachineDialogServices TransferCommands::machineDialogs() const
+{
+    transfer::ui::MachineDialogServices services = m_dialogs.machineDialogs;
+    services.configFile = configFile();
+    services.sendFolder = app().Paths().sendProgramPath;
+    services.receiveFolder = app().Paths().receiveProgramPath;
+    return services;
+}
+
+void TransferCommands::OnMachineSettings()
+{
+    // Its toolbar button opens no menu that would have stopped the simulation.
+    m_frame.StopActiveSimulation();
+    auto* monitor = dynamic_cast<transfer::ui::CCommMonitorDlg*>(m_frame.GetCommMonitor());
+    if (monitor == nullptr) {
+        return;
+    }
+    transfer::ui::CMachineSettingsDlg dialog(&m_frame, *monitor, machineDialogs(), 0);
+    dialog.exec();
+}
+
 void TransferCommands::start(transfer::ui::TransferOrder order)
 {
     // The file dialog ran an event loop: another command may have taken the machine since.
@@ -302,6 +329,13 @@ TransferDialogs transferDialogs()
         }
         return dialog.selectedFiles().front();
     };
+    dialogs.machineDialogs.ports = [] { return platform::serial::listSerialPorts(); };
+    dialogs.machineDialogs.chooseFolder = [](QWidget* owner, const QString& title, const QString& start) {
+        if (const FolderChooser& chooser = CQuorelApp::instance()->FolderChooserFn()) {
+            return chooser(owner, title, start);
+        }
+        return QFileDialog::getExistingDirectory(owner, title, start);
+    };
     return dialogs;
 }
 
@@ -313,6 +347,11 @@ void addTransferCommands(CommandSet& commands, CMainFrame& frame, TransferDialog
     commands.add(cmd::SendFile, {[group] { group->OnSendFile(); }, {}, {}});
     commands.add(cmd::ReceiveProgram, {[group] { group->OnReceiveProgram(); }, {}, {}});
     commands.add(cmd::SendCurrentWindow, {[group] { group->OnSendCurrentWindow(); }, {}, {}});
+    commands.add(cmd::MachineSettings, {[group] { group->OnMachineSettings(); },
+                                        [&frame] { return frame.GetCommMonitor() != nullptr; }, {}});
+    if (auto* monitor = dynamic_cast<transfer::ui::CCommMonitorDlg*>(frame.GetCommMonitor())) {
+        monitor->SetMachineDialogs(group->machineDialogs());
+    }
 }
 
 }  // namespace quorel

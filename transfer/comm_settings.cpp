@@ -1,5 +1,7 @@
 #include "transfer/comm_settings.h"
 
+#include <algorithm>
+
 #include <array>
 #include <charconv>
 
@@ -186,6 +188,41 @@ void restoreDefaultCommSettings(IniFile& file, std::string_view machine)
     for (const auto& [key, value] : kFactoryValues) {
         file.writeString(machine, key, value);
     }
+}
+
+bool writeTypedCommSettings(IniFile& file, std::string_view machine, const TypedCommSettings& s)
+{
+    const auto number = [](int value) { return std::to_string(value); };
+    const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    const std::pair<std::string_view, std::string> keys[] = {
+        {"PortName", s.portName},
+        {"Baudrate", number(s.baudIndex)},
+        {"Parity", number(s.parityIndex)},
+        {"DataBit", number(s.dataBitIndex)},
+        {"StopBit", number(s.stopBitIndex)},
+        {"TypeControl", number(s.flowControl)},
+        {"XonChar", s.xonChar},
+        {"XoffChar", s.xoffChar},
+        {"SendTimeout", s.sendTimeout},
+        {"DelayEveryLine", s.lineDelay},
+        {"IgnoreChar", s.ignoreChars},
+        {"BeginChar", s.beginChar},
+        {"EndChar", s.endChar},
+        {"SendPath", s.sendPath},
+        {"WaitXon", flag(s.waitXon)},
+        {"IgnoreNULL", flag(s.ignoreNull)},
+        {"IgnoreSpaceLine", flag(s.ignoreBlankLines)},
+        {"IgnoreLineNumber", flag(s.ignoreLineNumbers)},
+        {"ReceiveTimeout", s.receiveTimeout},
+        {"ReceiveBeginChar", s.receiveBeginChar},
+        {"ReceiveEndChar", s.receiveEndChar},
+        {"DeleChar", s.deleteChars},
+        {"ReceivePath", s.receivePath},
+        {"SendXon", flag(s.sendXon)},
+        {"DelSpaceLine", flag(s.deleteBlankLines)},
+    };
+    return std::all_of(std::begin(keys), std::end(keys),
+                       [&](const auto& key) { return file.writeString(machine, key.first, key.second); });
 }
 
 std::vector<std::string> buildMachineList(const IniFile& file)

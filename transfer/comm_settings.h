@@ -53,6 +53,40 @@ std::optional<CommSettings> readCommSettings(const platform::IniFile& file, std:
 // Writes every key of the section but index, as the parameter sheet does.
 void writeCommSettings(platform::IniFile& file, std::string_view machine, const CommSettings& settings);
 
+// The parameter sheet's values of one machine: lists and switches as indexes, the fields
+// the sheet writes as typed as their texts.
+struct TypedCommSettings {
+    std::string portName;
+    int baudIndex = 0;
+    int parityIndex = 0;
+    int dataBitIndex = 0;
+    int stopBitIndex = 0;
+    int flowControl = 0;
+    std::string xonChar;
+    std::string xoffChar;
+    std::string sendTimeout;
+    std::string lineDelay;
+    std::string ignoreChars;
+    std::string beginChar;
+    std::string endChar;
+    std::string sendPath;
+    bool waitXon = false;
+    bool ignoreNull = false;
+    bool ignoreBlankLines = false;
+    bool ignoreLineNumbers = false;
+    std::string receiveTimeout;
+    std::string receiveBeginChar;
+    std::string receiveEndChar;
+    std::string deleteChars;
+    std::string receivePath;
+    bool sendXon = false;
+    bool deleteBlankLines = false;
+};
+
+// Writes every key but index, in the sheet's order, the typed fields unchanged; false when
+// the file refuses a value or the section name (nothing is then to be saved).
+bool writeTypedCommSettings(platform::IniFile& file, std::string_view machine, const TypedCommSettings& settings);
+
 // Puts the transfer keys of the section back to their factory values; PortName, index
 // and any other key stay. The keys are written afresh, in their order, after the kept ones.
 void restoreDefaultCommSettings(platform::IniFile& file, std::string_view machine);

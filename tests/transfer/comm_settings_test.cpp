@@ -1,6 +1,7 @@
 #include "transfer/comm_settings.h"
 
 #include "platform/ini_file.h"
+#include "platform/serial/port_list.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 #include "transfer/serial_comm.h"
@@ -19,6 +20,21 @@ using transfer::readCommSettings;
 std::optional<CommSettings> settingsOf(std::string_view keys)
 {
     return readCommSettings(IniFile::parse("[M1]\r\n" + std::string(keys)), "M1");
+}
+
+// The system's ports from a sysfs tty class folder: devices only, the first nine standard
+// ports by their COM names, every other by its /dev path.
+TEST(SerialPortList, StandardPortsAreComNamesAndOthersTheirDevicePaths)
+{
+    testsupport::TempDir sys;
+    for (const char* tty : {"ttyS0", "ttyS1", "ttyS8", "ttyS9", "ttyUSB0", "ttyACM1"}) {
+        sys.write(std::string(tty) + "/device/uevent", "");
+    }
+    sys.write("tty1/uevent", "");  // a virtual console: no device
+    sys.write("ptmx/uevent", "");
+    EXPECT_EQ(platform::serial::listSerialPorts(sys.path()),
+              (std::vector<std::string>{"COM1", "COM2", "COM9", "/dev/ttyACM1", "/dev/ttyS9", "/dev/ttyUSB0"}));
+    EXPECT_TRUE(platform::serial::listSerialPorts(sys / "missing").empty());
 }
 
 TEST(CommSettings, AnEmptySectionGivesTheFactoryLine)

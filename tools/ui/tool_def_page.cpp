@@ -4,7 +4,7 @@
 #include "platform/gbk.h"
 #include "tools/dimension_ranges.h"
 #include "tools/tool_data.h"
-#include "tools/ui/name_length_validator.h"
+#include "controls/widgets/name_length_validator.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -106,7 +106,7 @@ void CToolDefPage::ShowTool(const std::string& name)
     const int bullNose = toLibraryKind(kind::BullNose);
     const int chamfer = toLibraryKind(kind::Chamfer);
     m_secondLabel->setText(tool.kind == taper ? QStringLiteral("锥体上底直径") : QStringLiteral("刀角半径"));
-    m_name->setText(platform::fromGbk(cutName(tool.name, kNameEditLength)));
+    m_name->setText(platform::fromGbk(controls::cutName(tool.name, kNameEditLength)));
     m_type->setText(kindText(tool.kind));
     const auto& dims = tool.toolDims;
     m_toolEdits[dim::Diameter]->setText(shown(dims[dim::Diameter], kDiameterLimit, true));

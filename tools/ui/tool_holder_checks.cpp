@@ -4,7 +4,7 @@
 #include "numtext/typed_number.h"
 #include "platform/number_scan.h"
 #include "tools/dimension_ranges.h"
-#include "tools/ui/name_length_validator.h"
+#include "controls/widgets/name_length_validator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,7 +216,7 @@ constexpr const char* kDuplicateName = "刀具名称与刀库中已有的刀具�
 std::optional<CheckFailure> ValidateSimulatorTool(ToolPageValues& tool, HolderPageValues& holder, ToolRecord& out)
 {
     normalizeTool(tool);
-    out.name = cutName(tool.name, kNameEditLength);
+    out.name = controls::cutName(tool.name, kNameEditLength);
     if (out.name.empty()) {
         return toolField(kEmptyName, toolpage::Name);
     }
@@ -240,7 +240,7 @@ std::optional<CheckFailure> ValidateSolidTool(ToolPageValues& tool, HolderPageVa
                context.libraryHolds(tool.name)) {
         return toolField(kDuplicateName, toolpage::Name);
     }
-    out.name = cutName(tool.name, kNameEditLength);
+    out.name = controls::cutName(tool.name, kNameEditLength);
     out.kind = std::clamp(tool.kind, 0, toLibraryKind(kind::Chamfer));
     out.number = checkedNumber(tool.number);
     return checkDimensionsAndCones(Family::Solid, toSimulatorKind(out.kind), tool, holder, out);
@@ -255,7 +255,7 @@ std::optional<CheckFailure> ValidateForLibrary(ToolPageValues& tool, HolderPageV
     if (libraryHolds && libraryHolds(tool.name)) {
         return toolField(kDuplicateName, toolpage::Name);
     }
-    out.name = cutName(tool.name, kNameEditLength);
+    out.name = controls::cutName(tool.name, kNameEditLength);
     normalizeTool(tool);
     const int simulatorKind = std::clamp(tool.kind, kind::None, kind::Chamfer);
     out.kind = toLibraryKind(simulatorKind);

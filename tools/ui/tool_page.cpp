@@ -9,7 +9,7 @@
 #include "settings/unit.h"
 #include "tools/dimension_ranges.h"
 #include "tools/tool_data.h"
-#include "tools/ui/name_length_validator.h"
+#include "controls/widgets/name_length_validator.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -121,7 +121,7 @@ void CToolPage::build()
     auto numberEdit = [this](int id) { return withId(new controls::CUnsignedNumberEdit(this), id); };
 
     m_nameEdit = withId(new QLineEdit(this), toolpage::Name);
-    m_nameEdit->setValidator(new NameLengthValidator(kNameEditLength, m_nameEdit));
+    m_nameEdit->setValidator(new controls::NameLengthValidator(kNameEditLength, m_nameEdit));
     m_numberEdit = withId(new controls::CIntegerEdit(this), toolpage::Number);
     m_kindList = withId(new QComboBox(this), toolpage::Kind);
     m_picture = withId(new QLabel(this), toolpage::Picture);
@@ -307,7 +307,7 @@ void CToolPage::LoadForMode(std::uint8_t mode, const std::string& libraryName)
     if (!m_libraryName.empty()) {
         if (!data.LoadFromIni(m_Source, m_libraryName, libraryFile(m_services))) {
             giveStartValues(m_Source);
-            m_Source.name = cutName(m_libraryName, kNameEditLength);
+            m_Source.name = controls::cutName(m_libraryName, kNameEditLength);
             m_Source.kind = 0;
         }
     } else if (mode != 0) {
@@ -338,7 +338,7 @@ void CToolPage::LoadFromRecord(const ToolRecord& tool, const std::string& librar
 void CToolPage::takeSource()
 {
     readControls();
-    m_values.name = cutName(m_Source.name, kNameEditLength);
+    m_values.name = controls::cutName(m_Source.name, kNameEditLength);
     const int lastKind = IsFiveKindList() ? kLastLibraryKind : kLastSimulatorKind;
     m_values.kind = m_Source.kind >= 0 && m_Source.kind <= lastKind ? m_Source.kind : 0;
     takeInRange(m_values.diameter, m_Source.toolDims[dim::Diameter], kDiameterLimit);
@@ -397,7 +397,7 @@ bool CToolPage::loadLibraryEntry(const std::string& name, bool fiveKinds)
         return false;
     }
     readControls();
-    m_values.name = cutName(m_Source.name, kNameEditLength);
+    m_values.name = controls::cutName(m_Source.name, kNameEditLength);
     if (m_Source.kind < 0 || m_Source.kind > kLastLibraryKind) {
         return false;
     }

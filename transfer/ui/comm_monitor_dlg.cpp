@@ -1,5 +1,7 @@
 #include "transfer/ui/comm_monitor_dlg.h"
 
+#include "transfer/ui/comm_param_sheet.h"
+
 #include "controls/widgets/icon_button.h"
 #include "controls/widgets/resource_icon.h"
 #include "docview/command_ids.h"
@@ -12,6 +14,7 @@
 #include "transfer/ui/machine_list_ctrl.h"
 #include "transfer/ui/monitor_layout.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -380,7 +383,37 @@ void CCommMonitorDlg::OnStop()
 
 void CCommMonitorDlg::ShowMachineInfo()
 {
-    // The transfer parameter sheet opens here once it exists; its menu item stays disabled.
+    if (m_selectedRow < 0 || m_selectedRow >= m_list->topLevelItemCount() || !m_machineDialogs) {
+        return;
+    }
+    CCommParamSheet sheet(*m_machineDialogs, platform::toGbk(m_list->topLevelItem(m_selectedRow)->text(0)), this);
+    sheet.exec();
+}
+
+void CCommMonitorDlg::AppendMachine(const std::string& name)
+{
+    new QTreeWidgetItem(m_list, {platform::fromGbk(name)});
+}
+
+void CCommMonitorDlg::RenameMachine(const std::string& oldName, const std::string& newName)
+{
+    const std::vector<std::string> rows = MachineRows();
+    const auto found = std::find(rows.begin(), rows.end(), oldName);
+    if (found != rows.end()) {
+        m_list->topLevelItem(static_cast<int>(found - rows.begin()))->setText(0, platform::fromGbk(newName));
+    }
+}
+
+void CCommMonitorDlg::RemoveMachine(const std::string& name)
+{
+    const std::vector<std::string> rows = MachineRows();
+    const auto found = std::find(rows.begin(), rows.end(), name);
+    if (found == rows.end()) {
+        return;
+    }
+    const int row = static_cast<int>(found - rows.begin());
+    delete m_list->takeTopLevelItem(row);
+    m_host.UpdateMachineSlots(row, true);
 }
 
 bool CCommMonitorDlg::ToggleLockColumnWidths()
@@ -412,8 +445,8 @@ std::unique_ptr<QMenu> CCommMonitorDlg::MakeContextMenu()
     };
     add(cmd::MonitorStop, "停止", selected, std::nullopt, [this] { Stop(); });
     add(cmd::MonitorToggleDetails, "显示详细", selected, DetailsShown(), [this] { ToggleDetails(); });
-    // Stays disabled until the transfer parameter sheet exists.
-    add(cmd::MonitorMachineInfo, "机床信息", false, std::nullopt, [this] { ShowMachineInfo(); });
+    add(cmd::MonitorMachineInfo, "机床信息", selected && m_machineDialogs.has_value(), std::nullopt,
+        [this] { ShowMachineInfo(); });
     add(cmd::MonitorLockRows, "锁定行", true, m_list->RowsLocked(), [this] { ToggleLockRows(); });
     add(cmd::MonitorLockColumnWidths, "锁定列宽度", true, m_list->ColumnWidthsLocked(),
         [this] { ToggleLockColumnWidths(); });

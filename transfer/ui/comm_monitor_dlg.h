@@ -7,12 +7,14 @@
 // main frame through ICommMonitor, and it reaches the transfers through the frame's slots.
 
 #include "docview/comm_monitor.h"
+#include "transfer/ui/machine_dialog_services.h"
 #include "transfer/ui/posted_transfer_monitor.h"
 
 #include <QDialog>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QFrame;
@@ -55,6 +57,16 @@ public:
     void OnMachineRemoved(int row) override;
     void BringToFront() override;
     QRect MachineListScreenRect() const override;
+
+    // The main frame the monitor serves.
+    quorel::ICommMonitorHost& Host() const { return m_host; }
+    // What "机床信息" needs to show a machine's settings sheet.
+    void SetMachineDialogs(MachineDialogServices services) { m_machineDialogs = std::move(services); }
+    // The machine list follows the machine settings dialogs: a new machine's last row, a
+    // renamed machine's row, and a deleted machine's row (its slot goes with it).
+    void AppendMachine(const std::string& name);
+    void RenameMachine(const std::string& oldName, const std::string& newName);
+    void RemoveMachine(const std::string& name);
 
     // A transfer's own monitor for the machine in row; it must not outlive the transfer's
     // reports being needed (a monitor that outlives this window shows nothing).
@@ -128,6 +140,7 @@ private:
     bool m_alwaysShowDetails = false;
     std::array<int, 6> m_storedWidths{-1, -1, -1, -1, -1, -1};
     std::shared_ptr<TransferPostBox> m_postBox;
+    std::optional<MachineDialogServices> m_machineDialogs;
     int m_nextTag = 0;
     // The echo reaches the edit a slice per turn of the event loop, so that a large
     // report never holds the UI thread: the GBK bytes still to show (from m_pendingStart,

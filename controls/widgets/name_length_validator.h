@@ -1,6 +1,6 @@
 #pragma once
 
-// Keeps a tool name within the bytes its GBK form may take: typing or pasting past the
+// Keeps a name within the bytes its GBK form may take: typing or pasting past the
 // limit is refused, and a text set from a record is cut so that it never ends inside a
 // two-byte character.
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace tools::ui {
+namespace controls {
 
 class NameLengthValidator final : public QValidator {
     Q_OBJECT
@@ -25,4 +25,4 @@ private:
 // The GBK name cut to maxBytes without a lone lead byte at its end.
 std::string cutName(std::string_view gbkName, std::size_t maxBytes);
 
-}  // namespace tools::ui
+}  // namespace controls

@@ -1,8 +1,8 @@
-#include "tools/ui/name_length_validator.h"
+#include "controls/widgets/name_length_validator.h"
 
 #include "platform/gbk.h"
 
-namespace tools::ui {
+namespace controls {
 
 NameLengthValidator::NameLengthValidator(std::size_t maxBytes, QObject* parent)
     : QValidator(parent), m_maxBytes(maxBytes)
@@ -19,4 +19,4 @@ std::string cutName(std::string_view gbkName, std::size_t maxBytes)
     return std::string(platform::cutGbk(gbkName, maxBytes));
 }
 
-}  // namespace tools::ui
+}  // namespace controls
