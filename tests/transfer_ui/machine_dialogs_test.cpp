@@ -205,6 +205,12 @@ TEST_F(MachineDialogsTest, TheSerialPortPageShowsItsDefaultsAndTheStoredValuesAs
     EXPECT_EQ(usb->PortPage()->XonEdit()->text(), QStringLiteral("17"));
     EXPECT_TRUE(messages.empty());
 
+    // A system without ports: the stored one is reported, and nothing is proposed.
+    ports.clear();
+    auto none = sheetFor(*dialog, "Usb", 1);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("串口 /dev/ttyUSB0 不存在")});
+    EXPECT_EQ(none->PortPage()->PortName(), std::string());
+
     // At most 20 bytes of GBK: 20 ASCII or 10 Chinese characters.
     QLineEdit& name = *fresh->PortPage()->NameEdit();
     const auto type = [&name](const QString& text) {

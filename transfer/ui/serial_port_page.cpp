@@ -116,11 +116,8 @@ void CSerialPortPage::LoadMachine(const platform::IniFile& file, const std::stri
 
 void CSerialPortPage::selectPort(const std::string& stored)
 {
-    if (m_port->count() == 0) {
-        m_port->setCurrentIndex(-1);
-        return;
-    }
-    m_port->setCurrentIndex(0);
+    // The first port is proposed (none when the system lists none).
+    m_port->setCurrentIndex(m_port->count() > 0 ? 0 : -1);
     if (!devicePathOfPortName(stored)) {
         return;
     }
