@@ -1,12 +1,27 @@
-// The tool-path simulation's benchmarks: the per-move animation (bench_animation.cpp) and
-// opening a program into the view up to its fitted picture (bench_open_to_fitted.cpp).
+// The tool-path simulation's benchmarks: the per-move animation (bench_animation.cpp),
+// opening a program into the view up to its fitted picture (bench_open_to_fitted.cpp) and
+// the view's drawing (bench_drawing.cpp).
+
+#include "gl_target.h"
 
 #include "support/fresh_process.h"
 
 #include <benchmark/benchmark.h>
 
+namespace benchtoolpath {
+namespace {
+GlTarget* g_target = nullptr;
+}  // namespace
+GlTarget* glTarget() { return g_target; }
+void setGlTarget(GlTarget* target) { g_target = target; }
+}  // namespace benchtoolpath
+
 int main(int argc, char** argv)
 {
+    benchtoolpath::prepareGlProcess();
+    QGuiApplication app(argc, argv);
+    benchtoolpath::GlTarget target;
+    benchtoolpath::setGlTarget(target.make() ? &target : nullptr);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
