@@ -233,9 +233,13 @@ TEST_F(MonitorControlsTest, HoldingThePointerAboveTheListScrollsOneRowEvery100Ms
     for (const int step : steps) {
         EXPECT_EQ(step, -1) << "one row a step";
     }
-    // Timers may fire a little early; a step is never half an interval after the last.
-    for (std::size_t i = 1; i < times.size(); ++i) {
-        EXPECT_GE(times[i] - times[i - 1], controls::DragRowsList::kScrollMs / 2) << "step " << i;
+    // The steps keep to the interval's schedule from the press: a late step may be followed
+    // closely by the next (a timer that missed its time catches up to its schedule), but
+    // step k never comes before k intervals have passed (half of one as slack for timers
+    // that fire a little early).
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const auto due = static_cast<qint64>(i + 1) * controls::DragRowsList::kScrollMs;
+        EXPECT_GE(times[i], due - controls::DragRowsList::kScrollMs / 2) << "step " << i;
     }
     EXPECT_LT(bar->value(), start);
 }
