@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/doc/quorel_doc.h"
 #include "app/frame/program_doc_template.h"
+#include "app/find_view.h"
 #include "app/frame/view_factories.h"
 #include "app/main_frame.h"
 #include "app/quorel_app.h"
@@ -38,6 +39,7 @@ void InstallToolpathView(CProgramDocTemplate& documents, CQuorelApp& app, Comman
             },
             *shared,
             isValidFileNameLength,
+            [] { return FindActiveViewOfClass<toolpath::SimuView>(); },
         };
         return new toolpath::SimuView(std::move(services), parent);
     };

@@ -1,6 +1,7 @@
 #include "toolpath/ui/simu_view.h"
 
 #include "toolpath/ui/band_overlay.h"
+#include "toolpath/ui/machining_time_dlg.h"
 #include "toolpath/ui/shortcut_menu.h"
 
 #include "platform/ui/message_box.h"
@@ -252,7 +253,13 @@ void SimuView::StopAndHidePanels()
     m_worker.SetKeepRunning(false);
 }
 
-void SimuView::CloseMeasureWindows(int /*keep*/) {}
+void SimuView::CloseMeasureWindows(int keep)
+{
+    constexpr int kKeepMachiningTime = 1;
+    if (keep != kKeepMachiningTime) {
+        CloseMachiningTimeWindow();
+    }
+}
 
 bool SimuView::LocateProgramLine(int /*line*/) { return false; }
 

@@ -118,6 +118,7 @@ public:
     // A valid context was made; without one the view refuses its commands.
     bool HasContext() const { return m_hasContext; }
     const ViewSettings& Settings() const { return m_settings; }
+    const SimuViewServices& Services() const { return m_services; }
     const tools::ToolRecord& GetCurrentTool() const { return m_settings.tool; }
     const AdapterFacts& Adapter() const { return m_adapter; }
     controls::COpenGLViewport& Viewport() { return m_viewport; }

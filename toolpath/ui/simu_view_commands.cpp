@@ -1,6 +1,7 @@
 #include "toolpath/ui/simu_view_commands.h"
 
 #include "toolpath/ui/import_program_commands.h"
+#include "toolpath/ui/query_commands.h"
 #include "toolpath/ui/simu_view.h"
 #include "toolpath/ui/view_change_commands.h"
 
@@ -12,6 +13,7 @@ quorel::CommandGroups<SimuView> SimuViewCommandGroups()
     // Each group of the view's commands is added here as it is built.
     groups.add(ImportProgramCommands);
     groups.add(AddViewChangeCommands);
+    groups.add(QueryCommands);
     return groups;
 }
 

@@ -42,6 +42,9 @@ struct SimuViewServices {
     const quorel::CommandGroups<SimuView>& commandGroups;
     // Whether the system takes a file name of this length (an imported program's).
     std::function<bool(const QString& path)> validFileName;
+    // The active document's tool-path view (the machining-time window computes on it);
+    // unset: the view that opened the window.
+    std::function<SimuView*()> activeView = {};
 };
 
 }  // namespace toolpath
