@@ -23,7 +23,7 @@ long double estimate(const nc::PathRecordsView& records, double rapidFeed, int o
     for (const nc::PathItem& item : records.items) {
         if (item.kind == nc::kItemRapid) {
             if (rapidFeed > 0.0) {
-                rapid += MoveLength(records, item) / rapidFeed;
+                rapid += MoveLength(records, item) / rapidFeed;  // each move's time in a double
             }
             continue;
         }

@@ -46,27 +46,43 @@ float ArcSweep(const nc::PathArc& arc, bool clockwise)
     return arc.endAngle >= arc.startAngle ? arc.endAngle - arc.startAngle : arc.endAngle + kTwoPi - arc.startAngle;
 }
 
-long double MoveLength(const nc::PathRecordsView& records, const nc::PathItem& item)
+double MoveLength(const nc::PathRecordsView& records, const nc::PathItem& item)
 {
     if (isStraight(item.kind)) {
         const nc::PathLine* line = recordAt(records.lines, item.index);
         if (line == nullptr) {
-            return 0.0L;
+            return 0.0;
         }
-        const float dx = line->endX - line->startX;
-        const float dy = line->endY - line->startY;
-        const float dz = line->endZ - line->startZ;
-        return std::sqrt(static_cast<long double>(dx) * dx + static_cast<long double>(dy) * dy +
-                         static_cast<long double>(dz) * dz);
+        // Products of floats are exact in a double.
+        const double dx = line->endX - line->startX;
+        const double dy = line->endY - line->startY;
+        const double dz = line->endZ - line->startZ;
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
     }
     if (item.kind == nc::kItemCwArc || item.kind == nc::kItemCcwArc) {
         const nc::PathArc* arc = recordAt(records.arcs, item.index);
         if (arc == nullptr) {
-            return 0.0L;
+            return 0.0;
         }
-        return std::fabs(static_cast<long double>(arc->radius * ArcSweep(*arc, item.kind == nc::kItemCwArc)));
+        return std::fabs(static_cast<double>(arc->radius * ArcSweep(*arc, item.kind == nc::kItemCwArc)));
     }
-    return 0.0L;
+    return 0.0;
+}
+
+PathTally TallyPath(const nc::PathRecordsView& records)
+{
+    PathTally tally;
+    for (const nc::PathItem& item : records.items) {
+        if (item.kind >= 0 && item.kind < PathTally::kKinds) {
+            ++tally.steps[item.kind];
+        }
+        if (item.kind >= nc::kItemRapid && item.kind <= nc::kItemCcwArc) {
+            const double length = MoveLength(records, item);
+            tally.lengths[item.kind] += length;
+            tally.lengths[kLengthAll] += length;
+        }
+    }
+    return tally;
 }
 
 long double GetPathLength(const nc::PathRecordsView& records, int kind)

@@ -19,8 +19,18 @@ enum PathLengthKind : int {
 };
 
 // The length of one move: straight moves (rapid, feed, canned-cycle leg) and arcs; any
-// other item, and a move whose record index lies outside its array, has none.
-long double MoveLength(const nc::PathRecordsView& records, const nc::PathItem& item);
+// other item, and a move whose record index lies outside its array, has none. One move
+// needs no more than a double; the sums over moves are extended.
+double MoveLength(const nc::PathRecordsView& records, const nc::PathItem& item);
+
+// The steps of each item kind and the lengths of the four kinds of move, with the length
+// of all four in program order: what the report needs, in one pass.
+struct PathTally {
+    static constexpr int kKinds = nc::kItemTransformChange + 1;
+    unsigned long steps[kKinds] = {};
+    long double lengths[kLengthAll + 1] = {};
+};
+PathTally TallyPath(const nc::PathRecordsView& records);
 
 // The sweep of an arc record in its own direction, in [0, 2 pi]; equal angles with the
 // end on the start are a whole turn.

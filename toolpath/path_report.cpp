@@ -69,19 +69,11 @@ private:
     bool m_first = true;
 };
 
-unsigned long countOf(const nc::PathRecordsView& records, std::int32_t kind)
-{
-    unsigned long count = 0;
-    for (const nc::PathItem& item : records.items) {
-        count += item.kind == kind ? 1 : 0;
-    }
-    return count;
-}
-
 }  // namespace
 
 std::string BuildToolPathReport(const nc::PathRecordsView& records, const nc::PathExtents& box)
 {
+    const PathTally tally = TallyPath(records);
     ReportText text;
     text.line("包络框");
     text.start("尺寸:")
@@ -97,12 +89,12 @@ std::string BuildToolPathReport(const nc::PathRecordsView& records, const nc::Pa
     for (const KindSection& section : kSections) {
         text.line();
         text.line(section.title);
-        text.start("步数: ").count(countOf(records, section.kind));
-        text.start("长度: ").fixed(static_cast<double>(GetPathLength(records, section.kind)));
+        text.start("步数: ").count(tally.steps[section.kind]);
+        text.start("长度: ").fixed(static_cast<double>(tally.lengths[section.kind]));
     }
 
     // Each canned cycle gives two legs: one step of its own, counted once in the total.
-    const unsigned long cycleLegs = countOf(records, nc::kItemCycleFeed);
+    const unsigned long cycleLegs = tally.steps[nc::kItemCycleFeed];
     const unsigned long cycleSteps = cycleLegs / 2;
     if (cycleLegs != 0) {
         text.line();
@@ -111,7 +103,7 @@ std::string BuildToolPathReport(const nc::PathRecordsView& records, const nc::Pa
     }
     text.line();
     text.start("刀轨总步数: ").count(records.items.size() - cycleSteps);
-    text.start("刀轨总长度: ").fixed(static_cast<double>(GetPathLength(records, kLengthAll)));
+    text.start("刀轨总长度: ").fixed(static_cast<double>(tally.lengths[kLengthAll]));
     return text.gbk();
 }
 

@@ -174,6 +174,14 @@ TEST(PathLength, EachSelectorSumsItsKindAndAllLeavesOutCannedCyclesAndDanglingRe
     EXPECT_NEAR(static_cast<double>(toolpath::GetPathLength(view, toolpath::kLengthCwArc)), kHalfPi, 1e-6);
     EXPECT_NEAR(static_cast<double>(toolpath::GetPathLength(view, toolpath::kLengthCcwArc)), 2 * kHalfPi, 1e-6);
     EXPECT_NEAR(static_cast<double>(toolpath::GetPathLength(view, toolpath::kLengthAll)), 10.0 + 3 * kHalfPi, 1e-5);
+    // The report's one pass sums the same lengths in the same order.
+    const toolpath::PathTally tally = toolpath::TallyPath(view);
+    for (int kind = toolpath::kLengthRapid; kind <= toolpath::kLengthAll; ++kind) {
+        EXPECT_EQ(tally.lengths[kind], toolpath::GetPathLength(view, kind)) << kind;
+    }
+    EXPECT_EQ(tally.steps[nc::kItemRapid], 2u);
+    EXPECT_EQ(tally.steps[nc::kItemFeed], 2u) << "a dangling feed is a step without a length";
+    EXPECT_EQ(tally.steps[nc::kItemCycleFeed], 1u);
     EXPECT_EQ(toolpath::GetPathLength(view, 5), 0.0L);
     EXPECT_EQ(toolpath::GetPathLength(view, -1), 0.0L);
     EXPECT_EQ(toolpath::GetPathLength(PathRecordsFixture().View(), toolpath::kLengthAll), 0.0L);

@@ -15,7 +15,7 @@ namespace toolpath {
 namespace {
 
 constexpr int kDialogWidth = 340;
-constexpr int kDialogHeight = 460;
+constexpr int kDialogHeight = 620;
 
 }  // namespace
 
@@ -38,6 +38,8 @@ CToolPathReportDlg::CToolPathReportDlg(const SimuView* view, QWidget* parent) : 
         // The text edit breaks paragraphs at line feeds alone.
         QString text = platform::fromGbk(BuildToolPathReport(view->Records(), view->SceneBox()));
         m_text->insertPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        // Shown from its first line, the envelope.
+        m_text->moveCursor(QTextCursor::Start);
     }
 }
 
