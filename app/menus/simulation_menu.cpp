@@ -43,7 +43,8 @@ QMenu* buildSimulationMenu(MenuContext& c)
     gouge->addAction(t.add(cmd::GougeCheck, QStringLiteral("过切碰撞检查(&M)")));
     gouge->addAction(t.add(cmd::GougeCheckSettings, QStringLiteral("设置(&S)")));
     QMenu* query = menu->addMenu(QStringLiteral("查询(&Q)"));
-    query->addAction(t.add(cmd::ToolPathReport, QStringLiteral("刀轨报告(&R)\tCtrl+J")));
+    query->addAction(
+        t.add(cmd::ToolPathReport, QStringLiteral("刀轨报告(&R)\tCtrl+J"), QKeySequence(Qt::CTRL | Qt::Key_J)));
     query->addAction(t.add(cmd::MachiningTime, QStringLiteral("加工时间估算(&P)")));
     query->addAction(t.add(cmd::ScreenDistance, QStringLiteral("屏幕距离(&D)")));
     menu->addSeparator();

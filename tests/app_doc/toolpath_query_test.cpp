@@ -114,6 +114,7 @@ struct ToolpathQueryTest : ProgramTest {
 TEST_F(ToolpathQueryTest, TheReportShowsTheLoadedPathsEnvelopeStepsAndLengths)
 {
     ASSERT_TRUE(enabled(cmd::ToolPathReport));
+    EXPECT_EQ(app().MainFrame()->Commands().action(cmd::ToolPathReport)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     QString shown;
     const bool seen = withModal<toolpath::CToolPathReportDlg>([this] { execute(cmd::ToolPathReport); },
                                                               [&shown](toolpath::CToolPathReportDlg& dialog) {
