@@ -380,17 +380,13 @@ void StockFaces::wallPair(StockSide side, float along, float height, bool topFir
     wallVertex(side, along, topFirst ? bottom : height);
 }
 
-void StockFaces::wall(StockSide side, int samples, int step, WallWinding winding)
+template <class SampleAt>
+void StockFaces::wallEdge(StockSide side, WallWinding winding, SampleAt sampleAt)
 {
-    const zmap::CStockGrid& g = m_grid;
-    const bool alongX = runsAlongX(side);
-    const int count = alongX ? m_cols : m_rows;
-    const float start = alongX ? g.m_GridMinX : g.m_GridMinY;
-    const float end = alongX ? g.m_GridMaxX : g.m_GridMaxY;
-    const float bottom = g.m_BlankMinZ;
+    const float bottom = m_grid.m_BlankMinZ;
     const bool outward = winding == WallWinding::Outward;
     const bool topFirst = !outward || topFirstOutward(side);
-    const auto sample = [&](int index) {
+    const auto height = [&](int index) {
         switch (side) {
         case StockSide::MinY: return m_heights[0][index];
         case StockSide::MaxY: return m_heights[m_rows - 1][index];
@@ -401,17 +397,16 @@ void StockFaces::wall(StockSide side, int samples, int step, WallWinding winding
     };
     const std::array<float, 3> n = normalOf(side);
     float previous = kNoWallHeight;
-    float previousAt = start;
+    float previousAt = 0.0f;
     bool open = false;
     bool pending = false;
     float pendingAt = 0.0f, pendingHeight = 0.0f;
-    for (int j = 0; j <= samples; ++j) {
-        const int index = std::min(j * step, count - 1);
-        const float at = j == samples ? end : std::min(start + static_cast<float>(j * step) * g.m_CellSize, end);
-        const float h = sample(index);
+    for (int k = 0;; ++k) {
+        const WallSample sample = sampleAt(k);
+        const float at = sample.at;
+        const float h = height(sample.index);
         if (h > bottom) {
-            const bool inner = j > 0 && j < samples - 1;
-            if (open && inner && std::fabs(h - previous) < kWallMergeTolerance) {
+            if (open && sample.inner && std::fabs(h - previous) < kWallMergeTolerance) {
                 pending = true;
                 pendingAt = at;
                 pendingHeight = h;
@@ -421,7 +416,7 @@ void StockFaces::wall(StockSide side, int samples, int step, WallWinding winding
                     m_out.normal(n[0], n[1], n[2]);
                     m_out.colour(m_colours.stock);
                     open = true;
-                    if (j > 0) {
+                    if (k > 0) {
                         wallVertex(side, previousAt, bottom);
                         // Given twice at level of detail, so the strip keeps its winding.
                         if (outward) {
@@ -449,10 +444,26 @@ void StockFaces::wall(StockSide side, int samples, int step, WallWinding winding
             previous = bottom;
         }
         previousAt = at;
+        if (sample.last) {
+            break;
+        }
     }
     if (open) {
         m_out.endStrip();
     }
+}
+
+void StockFaces::wall(StockSide side, int samples, int step, WallWinding winding)
+{
+    const zmap::CStockGrid& g = m_grid;
+    const bool alongX = runsAlongX(side);
+    const int count = alongX ? m_cols : m_rows;
+    const float start = alongX ? g.m_GridMinX : g.m_GridMinY;
+    const float end = alongX ? g.m_GridMaxX : g.m_GridMaxY;
+    wallEdge(side, winding, [&](int j) {
+        const float at = j == samples ? end : std::min(start + static_cast<float>(j * step) * g.m_CellSize, end);
+        return WallSample{std::min(j * step, count - 1), at, j > 0 && j < samples - 1, j == samples};
+    });
 }
 
 void StockFaces::sideQuad(StockSide side, float from, float to)
@@ -481,71 +492,11 @@ void StockFaces::wallProfile(StockSide side, int first, int last, float origin, 
     const bool alongX = runsAlongX(side);
     const int count = alongX ? m_cols : m_rows;
     const float end = alongX ? g.m_GridMaxX : g.m_GridMaxY;
-    const float bottom = g.m_BlankMinZ;
-    const bool topFirst = topFirstOutward(side);
-    const std::array<float, 3> n = normalOf(side);
-    const auto sample = [&](int index) {
-        switch (side) {
-        case StockSide::MinY: return m_heights[0][index];
-        case StockSide::MaxY: return m_heights[m_rows - 1][index];
-        case StockSide::MinX: return m_heights[index][0];
-        case StockSide::MaxX: return m_heights[index][m_cols - 1];
-        }
-        return bottom;
-    };
-    float previous = kNoWallHeight;
-    float previousAt = origin;
-    bool open = false;
-    bool pending = false;
-    float pendingAt = 0.0f, pendingHeight = 0.0f;
-    for (int k = 0;; ++k) {
+    wallEdge(side, WallWinding::Outward, [&](int k) {
         const int index = std::min(first + k * step, last);
         const float at = index == count - 1 ? end : std::min(origin + static_cast<float>(k * step) * g.m_CellSize, end);
-        const float h = sample(index);
-        if (h > bottom) {
-            const bool inner = index > first && index < last - 1;
-            if (open && inner && std::fabs(h - previous) < kWallMergeTolerance) {
-                pending = true;
-                pendingAt = at;
-                pendingHeight = h;
-            } else {
-                if (!open) {
-                    m_out.beginStrip();
-                    m_out.normal(n[0], n[1], n[2]);
-                    m_out.colour(m_colours.stock);
-                    open = true;
-                    if (k > 0) {
-                        wallVertex(side, previousAt, bottom);
-                        wallVertex(side, previousAt, bottom);
-                    }
-                }
-                if (pending) {
-                    wallPair(side, pendingAt, pendingHeight, topFirst);
-                    pending = false;
-                }
-                wallPair(side, at, h, topFirst);
-                previous = h;
-            }
-        } else {
-            if (pending) {
-                wallPair(side, pendingAt, pendingHeight, topFirst);
-                pending = false;
-            }
-            if (open) {
-                wallVertex(side, at, bottom);
-                m_out.endStrip();
-                open = false;
-            }
-            previous = bottom;
-        }
-        previousAt = at;
-        if (index == last) {
-            break;
-        }
-    }
-    if (open) {
-        m_out.endStrip();
-    }
+        return WallSample{index, at, index > first && index < last - 1, index == last};
+    });
 }
 
 }  // namespace cuttinggl

@@ -86,7 +86,19 @@ private:
     void rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step,
                  int colBegin, int colEnd);
     void surfaceVertex(Surface surface, const Corner& c, const Corner* triangle);
+    // One sample of a wall's upper edge: its grid index along the side, its position there,
+    // whether a flat run may merge through it, and whether the walk ends at it.
+    struct WallSample {
+        int index;
+        float at;
+        bool inner;
+        bool last;
+    };
+
     void wall(StockSide side, int samples, int step, WallWinding winding);
+    // The walk both walls share: sampleAt(k) gives the k-th sample until one is the last.
+    template <class SampleAt>
+    void wallEdge(StockSide side, WallWinding winding, SampleAt sampleAt);
     void wallPair(StockSide side, float along, float height, bool topFirst);
     void wallVertex(StockSide side, float along, float z);
     // A full-height quad of a side between two positions along it, wound outward.
