@@ -540,45 +540,20 @@ void CStockPainter::DrawCulled(IStripEmitter& out, const controls::ViewState& vi
     if (m[10] < 0.0f) {
         DrawCulledBottom(faces, step);
     }
-    if (m[6] > 0.0f) {
-        DrawCulledWall(faces, StockSide::MaxY, step);
-    } else if (m[6] < 0.0f) {
-        DrawCulledWall(faces, StockSide::MinY, step);
-    }
-    if (m[2] > 0.0f) {
-        DrawCulledWall(faces, StockSide::MaxX, step);
-    } else if (m[2] < 0.0f) {
-        DrawCulledWall(faces, StockSide::MinX, step);
-    }
+    DrawFacingWalls(faces, m[6], m[2], step);
 }
 
 void CStockPainter::DrawCulledWalls(IStripEmitter& out, const float modelView[16], int step)
 {
-    if (step < 1) {
-        return;
-    }
-    std::shared_lock lock(m_grid.gridMutex());
-    if (!m_grid.hasGrid()) {
-        return;
-    }
-    StockFaces faces(m_grid, m_colours, CulledThroughCut(), out);
-    const float* m = modelView;
-    if (m[10] < 0.0f) {
-        DrawCulledBottom(faces, step);
-    }
-    if (m[6] > 0.0f) {
-        DrawCulledWall(faces, StockSide::MaxY, step);
-    } else if (m[6] < 0.0f) {
-        DrawCulledWall(faces, StockSide::MinY, step);
-    }
-    if (m[2] > 0.0f) {
-        DrawCulledWall(faces, StockSide::MaxX, step);
-    } else if (m[2] < 0.0f) {
-        DrawCulledWall(faces, StockSide::MinX, step);
-    }
+    DrawCulledSides(out, modelView, step, Facing::Viewer);
 }
 
 void CStockPainter::DrawCulledBackWalls(IStripEmitter& out, const float modelView[16], int step)
+{
+    DrawCulledSides(out, modelView, step, Facing::Away);
+}
+
+void CStockPainter::DrawCulledSides(IStripEmitter& out, const float modelView[16], int step, Facing facing)
 {
     if (step < 1) {
         return;
@@ -589,14 +564,24 @@ void CStockPainter::DrawCulledBackWalls(IStripEmitter& out, const float modelVie
     }
     StockFaces faces(m_grid, m_colours, CulledThroughCut(), out);
     const float* m = modelView;
-    if (m[6] < 0.0f) {
+    if (facing == Facing::Viewer && m[10] < 0.0f) {
+        DrawCulledBottom(faces, step);
+    }
+    // Facing away, the walls are those a viewer on the other side would face.
+    const float toward = facing == Facing::Viewer ? 1.0f : -1.0f;
+    DrawFacingWalls(faces, toward * m[6], toward * m[2], step);
+}
+
+void CStockPainter::DrawFacingWalls(StockFaces& faces, float towardMaxY, float towardMaxX, int step)
+{
+    if (towardMaxY > 0.0f) {
         DrawCulledWall(faces, StockSide::MaxY, step);
-    } else if (m[6] > 0.0f) {
+    } else if (towardMaxY < 0.0f) {
         DrawCulledWall(faces, StockSide::MinY, step);
     }
-    if (m[2] < 0.0f) {
+    if (towardMaxX > 0.0f) {
         DrawCulledWall(faces, StockSide::MaxX, step);
-    } else if (m[2] > 0.0f) {
+    } else if (towardMaxX < 0.0f) {
         DrawCulledWall(faces, StockSide::MinX, step);
     }
 }

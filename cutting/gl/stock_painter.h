@@ -162,6 +162,11 @@ private:
     void DrawBottomBlocks(StockFaces& faces, int step);
     void DrawCulledBottom(StockFaces& faces, int step);
     void DrawCulledWall(StockFaces& faces, StockSide side, int step);
+    enum class Facing { Viewer, Away };
+    void DrawCulledSides(IStripEmitter& out, const float modelView[16], int step, Facing facing);
+    // The Y wall and the X wall turned toward the viewer: towardMaxY > 0 picks the max-Y
+    // wall, < 0 the min-Y one, 0 neither; the same along X.
+    void DrawFacingWalls(StockFaces& faces, float towardMaxY, float towardMaxX, int step);
     bool CulledThroughCut() const;
 
     const zmap::CStockGrid& m_grid;
