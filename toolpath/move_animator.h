@@ -118,6 +118,9 @@ private:
     // Finishes the stopped move from the stop towards the move's end (forward) or start.
     enum class Finish { Finished, StoppedAgain, RecordOutOfRange, NotFinished };
     Finish FinishStoppedMove(const StopRecord& stop, bool forward, const platform::IProgress& run);
+    // The stop a run finishes its move from: the inner stop, else the edge stop when the
+    // tool is at or ahead of it; null when there is none.
+    StopRecord* StopToResume();
     std::uint32_t ItemCount() const { return static_cast<std::uint32_t>(m_records.items.size()); }
 
     nc::PathRecordsView m_records;

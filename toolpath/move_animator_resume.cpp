@@ -72,14 +72,21 @@ MoveAnimator::Finish MoveAnimator::FinishStoppedMove(const StopRecord& stop, boo
     return finished ? Finish::Finished : Finish::StoppedAgain;
 }
 
+StopRecord* MoveAnimator::StopToResume()
+{
+    if (m_innerStop.set) {
+        return &m_innerStop;
+    }
+    if (m_edgeStop.set && ClassifyToolPosition() == kAtOrAheadOfEdgeStop) {
+        return &m_edgeStop;
+    }
+    return nullptr;
+}
+
 bool MoveAnimator::ResumeForward(const platform::IProgress& run)
 {
-    StopRecord* stop = nullptr;
-    if (m_innerStop.set) {
-        stop = &m_innerStop;
-    } else if (m_edgeStop.set && ClassifyToolPosition() == kAtOrAheadOfEdgeStop) {
-        stop = &m_edgeStop;
-    } else {
+    StopRecord* stop = StopToResume();
+    if (stop == nullptr) {
         return true;
     }
     switch (FinishStoppedMove(*stop, true, run)) {
@@ -97,12 +104,8 @@ bool MoveAnimator::ResumeForward(const platform::IProgress& run)
 bool MoveAnimator::ResumeBackward(const platform::IProgress& run)
 {
     // Backward from the edge stop, the stop stays: it is still the drawn path's leading edge.
-    StopRecord* stop = nullptr;
-    if (m_innerStop.set) {
-        stop = &m_innerStop;
-    } else if (m_edgeStop.set && ClassifyToolPosition() == kAtOrAheadOfEdgeStop) {
-        stop = &m_edgeStop;
-    } else {
+    StopRecord* stop = StopToResume();
+    if (stop == nullptr) {
         return true;
     }
     switch (FinishStoppedMove(*stop, false, run)) {
