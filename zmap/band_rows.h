@@ -180,14 +180,13 @@ private:
     ColumnSpan m_spans[4];
 };
 
-// walkBand, its spans from BandRows: the same cells, the same rule, the same values.
-template <class Rule>
-std::uint64_t walkBandRows(const SweepGrid& grid, float cell, const SweepBand& band, Rule&& rule)
+// walkBand's rows, their spans from BandRows: for each row the grid's stripes hold, each
+// span of it goes to spanRule(cells, gy, span, alongY, acrossY), cells the row's heights and
+// alongY, acrossY walkBand's row terms. Returns the count of the spans' cells.
+template <class SpanRule>
+std::uint64_t walkBandSpans(const SweepGrid& grid, float cell, const SweepBand& band, const BandGeometry& g,
+                            SpanRule&& spanRule)
 {
-    BandGeometry g;
-    if (!prepareBand(band, cell, grid.rowCount, g)) {
-        return 0;
-    }
     std::uint64_t visited = 0;
     ColumnSpan spans[3];
     BandRows rows(band, g, cell, grid.columns);
@@ -203,13 +202,27 @@ std::uint64_t walkBandRows(const SweepGrid& grid, float cell, const SweepBand& b
         for (int s = 0; s < count; ++s) {
             const ColumnSpan span = spans[s];
             visited += static_cast<std::uint64_t>(span.last - span.first + 1);
-            for (int c = span.first; c <= span.last; ++c) {
-                const float x = static_cast<float>(c) * cell - band.x0;
-                rule(cells[c], gy, c, x * g.ux + alongY, x * g.uy - acrossY);
-            }
+            spanRule(cells, gy, span, alongY, acrossY);
         }
     }
     return visited;
+}
+
+// walkBand, its spans from BandRows: the same cells, the same rule, the same values.
+template <class Rule>
+std::uint64_t walkBandRows(const SweepGrid& grid, float cell, const SweepBand& band, Rule&& rule)
+{
+    BandGeometry g;
+    if (!prepareBand(band, cell, grid.rowCount, g)) {
+        return 0;
+    }
+    return walkBandSpans(grid, cell, band, g,
+                         [&](float* __restrict cells, int gy, ColumnSpan span, float alongY, float acrossY) {
+                             for (int c = span.first; c <= span.last; ++c) {
+                                 const float x = static_cast<float>(c) * cell - band.x0;
+                                 rule(cells[c], gy, c, x * g.ux + alongY, x * g.uy - acrossY);
+                             }
+                         });
 }
 
 #if defined(__SSE2__)
@@ -225,52 +238,37 @@ std::uint64_t walkBandFours(const SweepGrid& grid, float cell, const SweepBand& 
     if (!prepareBand(band, cell, grid.rowCount, g)) {
         return 0;
     }
-    std::uint64_t visited = 0;
-    ColumnSpan spans[3];
     const __m128 cellV = _mm_set1_ps(cell);
     const __m128 originV = _mm_set1_ps(band.x0);
     const __m128 uxV = _mm_set1_ps(g.ux);
     const __m128 uyV = _mm_set1_ps(g.uy);
     const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
-    BandRows rows(band, g, cell, grid.columns);
-    for (int gy = g.rowFirst; gy <= g.rowLast; ++gy) {
-        if (!grid.stripes.holds(gy)) {
-            continue;
-        }
-        const float y = static_cast<float>(gy) * cell - band.y0;
-        const int count = rows.spansAt(gy, y, spans);
-        float* __restrict cells = grid.rows[gy];
-        const float alongY = y * g.uy;
-        const float acrossY = y * g.ux;
+    const auto lowerSpan = [&](float* __restrict cells, int, ColumnSpan span, float alongY, float acrossY) {
         const __m128 alongYV = _mm_set1_ps(alongY);
         const __m128 acrossYV = _mm_set1_ps(acrossY);
-        for (int s = 0; s < count; ++s) {
-            const ColumnSpan span = spans[s];
-            visited += static_cast<std::uint64_t>(span.last - span.first + 1);
-            int c = span.first;
-            const auto lowerFour = [&](int at) {
-                const __m128 x = _mm_sub_ps(
-                    _mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(at), lanes)), cellV), originV);
-                const __m128 along = _mm_add_ps(_mm_mul_ps(x, uxV), alongYV);
-                const __m128 across = _mm_sub_ps(_mm_mul_ps(x, uyV), acrossYV);
-                _mm_storeu_ps(cells + at, four(_mm_loadu_ps(cells + at), along, across));
-            };
-            for (; c + 3 <= span.last; c += 4) {
-                lowerFour(c);
-            }
-            // The last cells with the four that ends the span: every rule keeps the lower
-            // of a cell and a height of its place, so a cell taken twice is as once.
-            if (c <= span.last && span.last - span.first >= 3) {
-                lowerFour(span.last - 3);
-                c = span.last + 1;
-            }
-            for (; c <= span.last; ++c) {
-                const float x = static_cast<float>(c) * cell - band.x0;
-                one(cells[c], x * g.ux + alongY, x * g.uy - acrossY);
-            }
+        int c = span.first;
+        const auto lowerFour = [&](int at) {
+            const __m128 x =
+                _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(at), lanes)), cellV), originV);
+            const __m128 along = _mm_add_ps(_mm_mul_ps(x, uxV), alongYV);
+            const __m128 across = _mm_sub_ps(_mm_mul_ps(x, uyV), acrossYV);
+            _mm_storeu_ps(cells + at, four(_mm_loadu_ps(cells + at), along, across));
+        };
+        for (; c + 3 <= span.last; c += 4) {
+            lowerFour(c);
         }
-    }
-    return visited;
+        // The last cells with the four that ends the span: every rule keeps the lower
+        // of a cell and a height of its place, so a cell taken twice is as once.
+        if (c <= span.last && span.last - span.first >= 3) {
+            lowerFour(span.last - 3);
+            c = span.last + 1;
+        }
+        for (; c <= span.last; ++c) {
+            const float x = static_cast<float>(c) * cell - band.x0;
+            one(cells[c], x * g.ux + alongY, x * g.uy - acrossY);
+        }
+    };
+    return walkBandSpans(grid, cell, band, g, lowerSpan);
 }
 #endif
 
