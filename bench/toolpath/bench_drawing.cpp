@@ -62,6 +62,21 @@ std::size_t movesOf(const benchmark::State& state)
     return benchsupport::tiny() ? 2000 : static_cast<std::size_t>(state.range(0));
 }
 
+// The program of the state's size, with a GL context to draw it on; null, and the
+// benchmark skipped with the reason, without either.
+const CamPath* pathToDraw(benchmark::State& state)
+{
+    if (target() == nullptr) {
+        state.SkipWithError("no GL context on this display");
+        return nullptr;
+    }
+    const CamPath* cam = pathOf(movesOf(state));
+    if (cam == nullptr) {
+        state.SkipWithError("the program could not be interpreted");
+    }
+    return cam;
+}
+
 // The whole range as GL_LINES with a colour per vertex, made once at the view's zoom.
 struct CachedArray {
     std::vector<float> vertices;
@@ -112,16 +127,11 @@ struct CachedArray {
 
 void BM_ToolpathRotatedFrame(benchmark::State& state)
 {
-    GlTarget* gl = target();
-    if (gl == nullptr) {
-        state.SkipWithError("no GL context on this display");
-        return;
-    }
-    const CamPath* cam = pathOf(movesOf(state));
+    const CamPath* cam = pathToDraw(state);
     if (cam == nullptr) {
-        state.SkipWithError("the program could not be interpreted");
         return;
     }
+    GlTarget* gl = target();
     const nc::PathRecordsView path = cam->records.View();
     const bool cached = state.range(1) != 0;
     controls::ViewState view = fittedIsoView(cam->extents, toolpath::projectionDepth(cam->extents));
@@ -175,16 +185,11 @@ toolpath::ViewSettings millWithHolder()
 
 void BM_ToolpathAnimationFrame(benchmark::State& state)
 {
-    GlTarget* gl = target();
-    if (gl == nullptr) {
-        state.SkipWithError("no GL context on this display");
-        return;
-    }
-    const CamPath* cam = pathOf(movesOf(state));
+    const CamPath* cam = pathToDraw(state);
     if (cam == nullptr) {
-        state.SkipWithError("the program could not be interpreted");
         return;
     }
+    GlTarget* gl = target();
     const nc::PathRecordsView path = cam->records.View();
     const controls::ViewState view = fittedIsoView(cam->extents, toolpath::projectionDepth(cam->extents));
     toolpath::PathDrawer drawer(circle());
