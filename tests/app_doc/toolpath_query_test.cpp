@@ -20,6 +20,7 @@
 #include "toolpath/ui/tool_path_report_dlg.h"
 
 #include <QElapsedTimer>
+#include <QMdiArea>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
@@ -48,6 +49,16 @@ struct ToolpathQueryTest : ProgramTest {
         QApplication::setActiveWindow(app().MainFrame());
         app().OpenDocumentByName(file("small.nc", kSmallProgram));
         quorel::CChildFrame* frame = documents->ActiveFrame();
+        // Activating a frame closes the measuring windows: the frame's activation, which
+        // follows the main window's from the display server, must be over before a test
+        // opens one (on a loaded machine it may come late).
+        QElapsedTimer activation;
+        activation.start();
+        while (app().MainFrame()->MdiArea()->activeSubWindow() != frame &&
+               activation.elapsed() < testsupport::kHangBound.count()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_EQ(app().MainFrame()->MdiArea()->activeSubWindow(), frame) << "the program's frame never became active";
         ASSERT_TRUE(app().MainFrame()->Commands().execute(cmd::StartSimulation));
         view = dynamic_cast<SimuView*>(frame->ToolpathView());
         ASSERT_NE(view, nullptr);
