@@ -227,6 +227,12 @@ void CProgramDocTemplate::FollowActivation()
     }
     m_followsActivation = true;
     connect(mainFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        // Only a change of frame counts: the area reports its frame deactivated (null) when
+        // the main window loses the focus and activated again when it gets it back.
+        if (window == nullptr || window == m_lastActivated) {
+            return;
+        }
+        m_lastActivated = window;
         if (auto* frame = qobject_cast<CChildFrame*>(window); frame != nullptr && m_documents.count(window) != 0) {
             frame->OnChildActivate();
         }

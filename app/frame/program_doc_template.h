@@ -11,6 +11,7 @@
 #include "editor/print/print_services.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -82,6 +83,9 @@ private:
     std::map<QMdiSubWindow*, std::unique_ptr<CQuorelDoc>> m_documents;
     ProgramCommandGroups m_commandGroups;
     bool m_followsActivation = false;
+    // The frame last activated: the MDI area activates it again when the main window comes
+    // back from another window (a dialog, another program), which is no change of frame.
+    QPointer<QMdiSubWindow> m_lastActivated;
     // The system's printers and dialogs, and the page set-up of the whole program.
     std::unique_ptr<editor::print::IPrinterSource> m_systemPrinters;
     std::unique_ptr<editor::print::IPrintDialogs> m_systemPrintDialogs;

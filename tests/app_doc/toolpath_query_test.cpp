@@ -21,6 +21,7 @@
 
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
@@ -190,6 +191,21 @@ TEST_F(ToolpathQueryTest, ASecondOpenLeavesTheOpenWindowAndClosingTheMeasureWind
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull()) << "deleted";
     ASSERT_NE(openTimeWindow(), nullptr) << "opens anew";
+}
+
+TEST_F(ToolpathQueryTest, TheWindowStaysWhenTheMainWindowComesBackToTheSameFrame)
+{
+    const QPointer<CMachiningTimeDlg> watched(openTimeWindow());
+    ASSERT_FALSE(watched.isNull());
+    // What the MDI area reports when the main window loses the focus and gets it back.
+    QMdiArea* area = app().MainFrame()->MdiArea();
+    QMdiSubWindow* frame = area->activeSubWindow();
+    ASSERT_NE(frame, nullptr);
+    emit area->subWindowActivated(nullptr);
+    emit area->subWindowActivated(frame);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(watched.isNull()) << "coming back to the same frame is no activation of a frame";
 }
 
 TEST_F(ToolpathQueryTest, TheOverrideTextIsAWholeNumberUpTo200AndTheSliderSnapsToItsTick)
