@@ -235,38 +235,32 @@ void StockFaces::bottomRectangle(float x0, float x1, float y0, float y1)
     m_out.endStrip();
 }
 
-void StockFaces::topMargins()
+template <class Rectangle>
+void StockFaces::forEachMargin(Rectangle rectangle) const
 {
     const zmap::CStockGrid& g = m_grid;
     if (g.m_MarginMinX) {
-        topRectangle(g.m_BlankMinX, g.m_GridMinX, g.m_GridMinY, g.m_GridMaxY);
+        rectangle(g.m_BlankMinX, g.m_GridMinX, g.m_GridMinY, g.m_GridMaxY);
     }
     if (g.m_MarginMaxX) {
-        topRectangle(g.m_GridMaxX, g.m_BlankMaxX, g.m_GridMinY, g.m_GridMaxY);
+        rectangle(g.m_GridMaxX, g.m_BlankMaxX, g.m_GridMinY, g.m_GridMaxY);
     }
     if (g.m_MarginMaxY) {
-        topRectangle(g.m_BlankMinX, g.m_BlankMaxX, g.m_GridMaxY, g.m_BlankMaxY);
+        rectangle(g.m_BlankMinX, g.m_BlankMaxX, g.m_GridMaxY, g.m_BlankMaxY);
     }
     if (g.m_MarginMinY) {
-        topRectangle(g.m_BlankMinX, g.m_BlankMaxX, g.m_BlankMinY, g.m_GridMinY);
+        rectangle(g.m_BlankMinX, g.m_BlankMaxX, g.m_BlankMinY, g.m_GridMinY);
     }
+}
+
+void StockFaces::topMargins()
+{
+    forEachMargin([this](float x0, float x1, float y0, float y1) { topRectangle(x0, x1, y0, y1); });
 }
 
 void StockFaces::bottomMargins()
 {
-    const zmap::CStockGrid& g = m_grid;
-    if (g.m_MarginMinX) {
-        bottomRectangle(g.m_BlankMinX, g.m_GridMinX, g.m_GridMinY, g.m_GridMaxY);
-    }
-    if (g.m_MarginMaxX) {
-        bottomRectangle(g.m_GridMaxX, g.m_BlankMaxX, g.m_GridMinY, g.m_GridMaxY);
-    }
-    if (g.m_MarginMaxY) {
-        bottomRectangle(g.m_BlankMinX, g.m_BlankMaxX, g.m_GridMaxY, g.m_BlankMaxY);
-    }
-    if (g.m_MarginMinY) {
-        bottomRectangle(g.m_BlankMinX, g.m_BlankMaxX, g.m_BlankMinY, g.m_GridMinY);
-    }
+    forEachMargin([this](float x0, float x1, float y0, float y1) { bottomRectangle(x0, x1, y0, y1); });
 }
 
 bool StockFaces::topFace(int step)

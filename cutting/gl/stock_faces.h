@@ -104,6 +104,9 @@ private:
     // A full-height quad of a side between two positions along it, wound outward.
     void sideQuad(StockSide side, float from, float to);
     void topRectangle(float x0, float x1, float y0, float y1);
+    // Calls rectangle(x0, x1, y0, y1) for each uncut margin of the blank beside the grid.
+    template <class Rectangle>
+    void forEachMargin(Rectangle rectangle) const;
     float columnX(int column) const;
     float rowY(int row) const;
     bool solid(const Corner& c) const { return c.h >= m_bottom; }

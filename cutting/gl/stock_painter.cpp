@@ -196,9 +196,7 @@ bool CStockPainter::DrawLodWalls(IStripEmitter& out, const float modelView[16], 
     StockFaces faces(m_grid, m_colours, m_throughCut, out);
     const auto side = [&](StockSide s) { return faces.sideFace(s, lodCols, lodRows, step, WallWinding::Outward); };
     const float* m = modelView;
-    return (m[10] >= 0.0f || faces.bottomFace(step)) && (m[6] <= 0.0f || side(StockSide::MaxY)) &&
-           (m[6] >= 0.0f || side(StockSide::MinY)) && (m[2] <= 0.0f || side(StockSide::MaxX)) &&
-           (m[2] >= 0.0f || side(StockSide::MinX));
+    return (m[10] >= 0.0f || faces.bottomFace(step)) && ForFacingWalls(m[6], m[2], side);
 }
 
 bool CStockPainter::DrawLodBackWalls(IStripEmitter& out, const float modelView[16], int lodCols, int lodRows,
@@ -214,8 +212,8 @@ bool CStockPainter::DrawLodBackWalls(IStripEmitter& out, const float modelView[1
     StockFaces faces(m_grid, m_colours, m_throughCut, out);
     const auto side = [&](StockSide s) { return faces.sideFace(s, lodCols, lodRows, step, WallWinding::Outward); };
     const float* m = modelView;
-    return (m[6] >= 0.0f || side(StockSide::MaxY)) && (m[6] <= 0.0f || side(StockSide::MinY)) &&
-           (m[2] >= 0.0f || side(StockSide::MaxX)) && (m[2] <= 0.0f || side(StockSide::MinX));
+    // The walls a viewer on the other side would face.
+    return ForFacingWalls(-m[6], -m[2], side);
 }
 
 void CStockPainter::DropStockList()
@@ -574,16 +572,10 @@ void CStockPainter::DrawCulledSides(IStripEmitter& out, const float modelView[16
 
 void CStockPainter::DrawFacingWalls(StockFaces& faces, float towardMaxY, float towardMaxX, int step)
 {
-    if (towardMaxY > 0.0f) {
-        DrawCulledWall(faces, StockSide::MaxY, step);
-    } else if (towardMaxY < 0.0f) {
-        DrawCulledWall(faces, StockSide::MinY, step);
-    }
-    if (towardMaxX > 0.0f) {
-        DrawCulledWall(faces, StockSide::MaxX, step);
-    } else if (towardMaxX < 0.0f) {
-        DrawCulledWall(faces, StockSide::MinX, step);
-    }
+    ForFacingWalls(towardMaxY, towardMaxX, [&](StockSide side) {
+        DrawCulledWall(faces, side, step);
+        return true;
+    });
 }
 
 }  // namespace cuttinggl

@@ -165,7 +165,16 @@ private:
     enum class Facing { Viewer, Away };
     void DrawCulledSides(IStripEmitter& out, const float modelView[16], int step, Facing facing);
     // The Y wall and the X wall turned toward the viewer: towardMaxY > 0 picks the max-Y
-    // wall, < 0 the min-Y one, 0 neither; the same along X.
+    // wall, < 0 the min-Y one, 0 neither; the same along X. wall(side) draws one and says
+    // whether it could; the first that could not ends the walk (false).
+    template <class Wall>
+    static bool ForFacingWalls(float towardMaxY, float towardMaxX, Wall wall)
+    {
+        const auto pick = [&](float toward, StockSide max, StockSide min) {
+            return toward == 0.0f || wall(toward > 0.0f ? max : min);
+        };
+        return pick(towardMaxY, StockSide::MaxY, StockSide::MinY) && pick(towardMaxX, StockSide::MaxX, StockSide::MinX);
+    }
     void DrawFacingWalls(StockFaces& faces, float towardMaxY, float towardMaxX, int step);
     bool CulledThroughCut() const;
 
