@@ -41,7 +41,7 @@ rules=(
   "editor/ncfunctions: editor/view editor/model editor/text editor/transform editor/dialogs docview controls platform settings nc numtext"
   # The view; the engine below it includes nothing of Qt's GUI.
   "toolpath/ui: toolpath docview controls editor/model nc simulate settings platform tools gouge modelgate numtext"
-  "toolpath: editor/model nc simulate settings platform tools gouge modelgate numtext"
+  "toolpath: editor/model nc simulate settings platform tools gouge zmap modelgate numtext"
   "cutting: docview controls zmap nc simulate settings platform tools modelgate numtext"
   # The fuzz targets read files with the engines only.
   "fuzz: platform numtext settings simulate nc editor tools modelgate transfer"

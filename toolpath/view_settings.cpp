@@ -1,6 +1,6 @@
 #include "toolpath/view_settings.h"
 
-#include "platform/number_scan.h"
+#include "toolpath/current_tool.h"
 
 #include <algorithm>
 
@@ -10,15 +10,6 @@ namespace {
 constexpr float kByteScale = 255.0f;
 
 float channel(std::uint8_t value) { return static_cast<float>(value) / kByteScale; }
-
-float toolLengthOf(const tools::ToolRecord& tool)
-{
-    const double length = platform::leadingNumber(tool.toolDims[tools::dim::Length]);
-    if (!(length > 0.0) || length >= kToolLengthLimit) {
-        return kFallbackToolLength;
-    }
-    return static_cast<float>(length);
-}
 
 }  // namespace
 
@@ -53,14 +44,7 @@ ViewSettings copyViewSettings(const settings::SimulatorSettings& hub, const tool
     view.lineWidthPixels = std::clamp(hub.lineWidth + 1, 1, kMaxLineWidthPixels);
     view.decimalComma = hub.decimalComma;
 
-    view.tool = currentTool;
-    const bool knownKind = currentTool.kind >= tools::kind::None && currentTool.kind <= tools::kind::Chamfer;
-    view.drawingToolKind = knownKind ? currentTool.kind : tools::kind::None;
-    view.toolLength = toolLengthOf(currentTool);
-    view.shankShown = currentTool.shankDefined != 0;
-    view.holderShown = currentTool.holderDefined != 0;
-    view.toolColour = currentTool.colour;
-    view.toolLight = toLight(currentTool.colour);
+    setCurrentTool(view, currentTool);
 
     view.gougeCheck = gouge::normalizedWorkingCopy(gouge::decodeOverCutSetting(hub.overCut));
     return view;

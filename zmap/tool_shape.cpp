@@ -12,14 +12,6 @@ constexpr float kPi = 3.14159265358979323846f;
 // p < a < q
 bool within(float a, float p, float q) { return p < a && a < q; }
 
-bool partValid(const ToolPartShape& part)
-{
-    const auto& s = part.dims;
-    return within(s[0] / 2.0f, 0.0f, 10000.0f) && within(s[3], 0.0f, 50000.0f) &&
-           within(s[1] / 2.0f, 0.0f, 10000.0f) && within(s[2], 0.0f, 10000.0f) && s[3] >= s[2] &&
-           part.displayMode <= 1;
-}
-
 bool toolValid(const ToolShape& tool)
 {
     const float r = tool.radius();
@@ -60,6 +52,14 @@ bool toolValid(const ToolShape& tool)
 }
 
 }  // namespace
+
+bool partValid(const ToolPartShape& part)
+{
+    const auto& s = part.dims;
+    return within(s[0] / 2.0f, 0.0f, 10000.0f) && within(s[3], 0.0f, 50000.0f) &&
+           within(s[1] / 2.0f, 0.0f, 10000.0f) && within(s[2], 0.0f, 10000.0f) && s[3] >= s[2] &&
+           part.displayMode <= 1;
+}
 
 ToolShape toolShapeFromRecord(const tools::ToolRecord& record)
 {
@@ -132,10 +132,10 @@ std::optional<std::string_view> toolShapeError(const ToolShape& tool)
         return kMessages[tool.kind];
     }
     if (tool.shank.defined && !partValid(tool.shank)) {
-        return std::string_view("刀柄参数错误");
+        return kShankError;
     }
     if (tool.holder.defined && !partValid(tool.holder)) {
-        return std::string_view("刀具夹头参数错误");
+        return kHolderError;
     }
     return std::nullopt;
 }

@@ -51,6 +51,14 @@ float parseDimension(std::string_view text);
 // Reads a tool number text as an integer (leading blanks and sign, digits), else 0.
 int parseToolNumber(std::string_view text);
 
+// A shank's or holder's numbers within their limits: both radii and the cone height
+// positive and below 10000, the length positive, below 50000 and not below the cone height,
+// the display mode 0 or 1.
+bool partValid(const ToolPartShape& part);
+
+inline constexpr std::string_view kShankError = "刀柄参数错误";
+inline constexpr std::string_view kHolderError = "刀具夹头参数错误";
+
 // Checks a tool's numbers against the limits of its shape. Returns the message to show
 // (UTF-8) when the tool cannot be used, nothing when it can.
 std::optional<std::string_view> toolShapeError(const ToolShape& tool);
