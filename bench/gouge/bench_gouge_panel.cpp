@@ -5,7 +5,7 @@
 
 #include "gouge/ui/gouge_check_dlg.h"
 
-#include "controls/widgets/report_lists.h"
+#include "controls/widgets/mark_icon_list.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,17 +11,6 @@
 
 namespace controls {
 
-namespace {
-
-const QColor kAlternateFill(245, 245, 245);
-
-void drawCellText(QPainter& painter, const QRect& rect, const QString& text)
-{
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-}
-
-}  // namespace
-
 void CIconListCtrl::SetIcon(const QIcon& icon)
 {
     m_icon = icon;
@@ -34,7 +23,7 @@ void CIconListCtrl::drawCell(QPainter& painter, const ListCell& c) const
     const QString text = c.item->text(c.column);
     if (c.column == 0 && !m_icon.isNull()) {
         const int gap = fontMetrics().horizontalAdvance(QStringLiteral("  "));
-        drawIcon(painter, m_icon, c.text.left() + gap, c);
+        drawCellIcon(painter, m_icon, c.text.left() + gap, c);
         drawCellText(painter, c.text.adjusted(c.text.height() + 2 * gap, 0, 0, 0), text);
     } else {
         drawCellText(painter, c.text, text);
@@ -55,58 +44,6 @@ void CAutoWidthListCtrl::drawCell(QPainter& painter, const ListCell& c) const
     painter.setPen(palette().color(QPalette::Text));
     const int down = (c.cell.height() - fontMetrics().height()) / 2;
     drawCellText(painter, c.cell.translated(0, down), text);
-}
-
-CMarkIconListCtrl::CMarkIconListCtrl(QWidget* parent) : OwnerDrawnList(parent)
-{
-    header()->setMinimumSectionSize(kMinColumnWidth);
-    connect(header(), &QHeaderView::sectionResized, this,
-            [this](int column, int, int newSize) { keepWidth(column, newSize); });
-    connect(header(), &QHeaderView::sectionCountChanged, this, [this](int, int count) {
-        for (int column = 1; column <= 3 && column < count; ++column) {
-            header()->setSectionResizeMode(column, QHeaderView::Fixed);
-        }
-    });
-}
-
-void CMarkIconListCtrl::SetIcons(const QIcon& first, const QIcon& second, const QIcon& third)
-{
-    m_icons = {first, second, third};
-    viewport()->update();
-}
-
-void CMarkIconListCtrl::keepWidth(int column, int newSize)
-{
-    if (m_adjusting) {
-        return;
-    }
-    const int limited = std::clamp(newSize, kMinColumnWidth, std::max(kMinColumnWidth, viewport()->width()));
-    if (limited != newSize) {
-        m_adjusting = true;
-        header()->resizeSection(column, limited);
-        m_adjusting = false;
-    }
-}
-
-void CMarkIconListCtrl::drawCell(QPainter& painter, const ListCell& c) const
-{
-    QColor fill = palette().color(QPalette::Base);
-    if (c.selected) {
-        fill = palette().color(QPalette::Highlight);
-    } else if (c.column == 1 || c.column == 3) {
-        fill = kAlternateFill;
-    }
-    painter.fillRect(c.cell, fill);
-    const QString text = c.item->text(c.column);
-    if (c.column == 0) {
-        drawCellText(painter, c.text, text);
-    } else if (c.column <= 3 && !text.isEmpty()) {
-        const QIcon& icon = m_icons.at(static_cast<std::size_t>(c.column - 1));
-        const int side = c.text.height();
-        if (!icon.isNull() && c.text.width() >= side + 2) {
-            drawIcon(painter, icon, c.text.left() + (c.text.width() - side) / 2, c);
-        }
-    }
 }
 
 CDragCheckListCtrl::CDragCheckListCtrl(QWidget* parent) : DragRowsList(parent)
@@ -134,7 +71,7 @@ void CDragCheckListCtrl::drawCell(QPainter& painter, const ListCell& c) const
 {
     const QString text = c.item->text(c.column);
     const bool toolEmpty = c.item->text(2).isEmpty();
-    QColor fill = (c.row % 2 == 0) ? palette().color(QPalette::Base) : kAlternateFill;
+    QColor fill = (c.row % 2 == 0) ? palette().color(QPalette::Base) : QColor(kAlternateFill);
     if (c.selected && !(c.column == 3 && toolEmpty)) {
         fill = palette().color(QPalette::Highlight);
     } else if (c.selected) {
@@ -146,7 +83,7 @@ void CDragCheckListCtrl::drawCell(QPainter& painter, const ListCell& c) const
         if (icon.isNull()) {
             drawCellText(painter, c.text, text);
         } else {
-            drawIcon(painter, icon, c.text.left(), c);
+            drawCellIcon(painter, icon, c.text.left(), c);
             drawCellText(painter, c.text.adjusted(c.text.height() + space, 0, 0, 0), text);
         }
     };
@@ -159,7 +96,7 @@ void CDragCheckListCtrl::drawCell(QPainter& painter, const ListCell& c) const
         break;
     case 3:
         if (!m_doneIcon.isNull() && !c.item->text(0).isEmpty() && !toolEmpty) {
-            drawIcon(painter, m_doneIcon, c.text.left(), c);
+            drawCellIcon(painter, m_doneIcon, c.text.left(), c);
         }
         break;
     default: drawCellText(painter, c.text, text); break;

@@ -1,9 +1,9 @@
 #pragma once
 
 // Report lists that draw their rows themselves, column by column: the icon list (tool
-// library and tool list), the auto-width list (program statistics), the mark-icon list
-// (gouge check hits) and the drag list (program manager), whose selected rows move by
-// drag and drop and which reports the current row to its owner.
+// library and tool list), the auto-width list (program statistics) and the drag list
+// (program manager), whose selected rows move by drag and drop and which reports the
+// current row to its owner.
 
 #include "controls/widgets/drag_rows_list.h"
 #include "controls/widgets/owner_drawn_list.h"
@@ -37,22 +37,6 @@ public:
 
 protected:
     void drawCell(QPainter& painter, const ListCell& cell) const override;
-};
-
-class CMarkIconListCtrl : public OwnerDrawnList {
-    Q_OBJECT
-public:
-    static constexpr int kMinColumnWidth = 10;
-    explicit CMarkIconListCtrl(QWidget* parent = nullptr);
-    void SetIcons(const QIcon& first, const QIcon& second, const QIcon& third);
-
-protected:
-    void drawCell(QPainter& painter, const ListCell& cell) const override;
-
-private:
-    void keepWidth(int column, int newSize);
-    std::array<QIcon, 3> m_icons;
-    bool m_adjusting = false;
 };
 
 class CDragCheckListCtrl : public DragRowsList {

@@ -2,8 +2,8 @@
 
 #include "controls/widgets/display_controls.h"
 #include "controls/widgets/icon_button.h"
+#include "controls/widgets/mark_icon_list.h"
 #include "controls/widgets/number_edits.h"
-#include "controls/widgets/report_lists.h"
 #include "docview/command_ids.h"
 #include "gouge/gouge_check_model.h"
 #include "gouge/ui/check_info_dlg.h"
@@ -115,17 +115,13 @@ void CGougeCheckDlg::BuildControls()
     font.setWeight(QFont::Normal);
     m_list->setFont(font);
     m_list->SetRowHeight(kRowHeight);
-    m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setColumnCount(static_cast<int>(kHeadings.size()));
     QStringList headings;
     for (const char* heading : kHeadings) {
         headings << QString::fromUtf8(heading);
     }
-    m_list->setHeaderLabels(headings);
+    m_list->SetHeadings(headings);
     m_list->header()->setDefaultAlignment(Qt::AlignCenter);
-    m_list->header()->setStretchLastSection(false);
     m_list->viewport()->installEventFilter(this);
 
     const std::pair<int, QWidget*> controls[] = {
@@ -208,12 +204,8 @@ void CGougeCheckDlg::BuildControls()
             [this] { m_safety->setText(QString::fromStdString(safetyTextOnLeaving(fieldText(*m_safety)))); });
     connect(m_tolerance, &QLineEdit::editingFinished, this,
             [this] { m_tolerance->setText(QString::fromStdString(toleranceTextOnLeaving(fieldText(*m_tolerance)))); });
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
-        const QList<QTreeWidgetItem*> selected = m_list->selectedItems();
-        if (!selected.isEmpty()) {
-            OnRowChosen(m_list->indexOfTopLevelItem(selected.front()));
-        }
-    });
+    connect(m_list, &controls::CMarkIconListCtrl::selectedRowChanged, this,
+            [this] { OnRowChosen(m_list->SelectedRow()); });
 }
 
 void CGougeCheckDlg::Attach(IGougeCheckHost* host)
@@ -367,7 +359,7 @@ void CGougeCheckDlg::ClearHits()
     m_hits.clear();
     m_hits.shrink_to_fit();
     const QSignalBlocker quiet(m_list);
-    m_list->clear();
+    m_list->SetRows({});
 }
 
 void CGougeCheckDlg::SetHits(std::vector<GougeHit> hits)
@@ -379,27 +371,24 @@ void CGougeCheckDlg::SetHits(std::vector<GougeHit> hits)
 
 void CGougeCheckDlg::ShowHitRows()
 {
-    const QSignalBlocker quiet(m_list);
-    m_list->clear();
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(static_cast<qsizetype>(m_hits.size()));
-    const QString has = QString::fromUtf8(kHas);
+    std::vector<controls::MarkIconRow> rows;
+    rows.reserve(m_hits.size());
     for (const GougeHit& hit : m_hits) {
-        auto* row = new QTreeWidgetItem;
-        row->setText(0, QString::number(hit.nLine));
+        controls::MarkIconRow row{hit.nLine, 0};
         for (std::size_t mark = 0; mark < kMarkBits.size(); ++mark) {
             if ((hit.nHitBits & kMarkBits[mark]) != 0) {
-                row->setText(static_cast<int>(mark) + 1, has);
+                row.marks |= static_cast<std::uint8_t>(1U << mark);
             }
         }
-        rows.append(row);
+        rows.push_back(row);
     }
-    m_list->addTopLevelItems(rows);
+    const QSignalBlocker quiet(m_list);
+    m_list->SetRows(std::move(rows));
 }
 
 int CGougeCheckDlg::GetHitCount() const
 {
-    return m_list->topLevelItemCount();
+    return m_list->RowCount();
 }
 
 void CGougeCheckDlg::EnableControls(bool enable)
@@ -451,8 +440,8 @@ void CGougeCheckDlg::LocateHit(int row)
 
 int CGougeCheckDlg::LineOfRow(int row) const
 {
-    const QTreeWidgetItem* item = m_list->topLevelItem(row);
-    return item != nullptr ? app::LeadingIntegerValue(item->text(0).toStdString()) : 0;
+    const std::optional<controls::MarkIconRow> shown = m_list->Row(row);
+    return shown ? static_cast<int>(shown->number) : 0;
 }
 
 bool CGougeCheckDlg::RowActionsAllowed() const
@@ -495,9 +484,9 @@ void CGougeCheckDlg::ShowCheckInfo()
     }
     std::string gouge;
     app::detail::appendFixed(gouge, depth, kGougeDecimals);
-    const QTreeWidgetItem* row = m_list->topLevelItem(m_nSelected);
-    const auto mark = [row](int column) {
-        return QString::fromUtf8(row->text(column).isEmpty() ? "无" : kHas);
+    const std::uint8_t marks = m_list->Row(m_nSelected).value_or(controls::MarkIconRow{}).marks;
+    const auto mark = [marks](int column) {
+        return QString::fromUtf8((marks & (1U << (column - 1))) != 0 ? kHas : "无");
     };
     CCheckInfoDlg dialog(QString::fromStdString(gouge), mark(2), mark(3), this);
     dialog.exec();
@@ -520,7 +509,7 @@ void CGougeCheckDlg::DeleteHit()
     }
     const QSignalBlocker quiet(m_list);
     m_hits.erase(m_hits.begin() + m_nSelected);
-    delete m_list->takeTopLevelItem(m_nSelected);
+    m_list->RemoveRow(m_nSelected);
     m_list->clearSelection();
     m_nSelected = -1;
 }
@@ -546,11 +535,8 @@ QMenu* CGougeCheckDlg::ContextMenu()
 
 void CGougeCheckDlg::MarkSelected()
 {
-    if (QTreeWidgetItem* row = m_list->topLevelItem(m_nSelected); row != nullptr) {
-        const QSignalBlocker quiet(m_list);
-        m_list->setCurrentItem(row);
-        row->setSelected(true);
-    }
+    const QSignalBlocker quiet(m_list);
+    m_list->SelectRow(m_nSelected);
 }
 
 void CGougeCheckDlg::LayoutColumns()
@@ -585,7 +571,7 @@ bool CGougeCheckDlg::eventFilter(QObject* watched, QEvent* event)
             MarkSelected();
             return true;
         }
-        if (m_list->itemAt(mouse->position().toPoint()) == nullptr) {
+        if (m_list->RowAt(mouse->position().toPoint()) < 0) {
             m_nSelected = -1;
         }
     }

@@ -202,19 +202,6 @@ TEST_F(DragListTest, ColumnsAreNeverNarrowerThan80)
     EXPECT_EQ(list.header()->sectionSize(1), 80);
 }
 
-TEST(MarkIconListTest, ColumnsStayBetween10AndTheClientWidth)
-{
-    controls::CMarkIconListCtrl list;
-    list.setColumnCount(5);
-    list.resize(300, 200);
-    list.show();
-    list.header()->resizeSection(0, 4);
-    EXPECT_EQ(list.header()->sectionSize(0), 10);
-    list.header()->resizeSection(4, 1000);
-    EXPECT_EQ(list.header()->sectionSize(4), list.viewport()->width());
-    EXPECT_EQ(list.header()->sectionResizeMode(2), QHeaderView::Fixed);
-}
-
 TEST(AutoWidthListTest, ACellWiderThanItsColumnWidensItToTextPlus10)
 {
     controls::CAutoWidthListCtrl list;

@@ -11,7 +11,7 @@
 #include "gouge/ui/overcut_controls.h"
 #include "gouge/ui/overcut_checks.h"
 
-#include "controls/widgets/report_lists.h"
+#include "controls/widgets/mark_icon_list.h"
 #include "controls/widgets/resource_icon.h"
 #include "platform/ui/message_box.h"
 #include "tests/support/hang_bound.h"
@@ -91,8 +91,12 @@ bool showsCloseIcon(QWidget* button)
 
 std::string rowText(const CGougeCheckDlg& panel, int row)
 {
-    const QTreeWidgetItem* item = panel.HitList()->topLevelItem(row);
-    return (item->text(0) + '|' + item->text(1) + '|' + item->text(2) + '|' + item->text(3)).toStdString();
+    const controls::MarkIconRow shown = panel.HitList()->Row(row).value();
+    std::string text = std::to_string(shown.number);
+    for (int column = 1; column <= controls::CMarkIconListCtrl::kMarkColumns; ++column) {
+        text += (shown.marks & (1U << (column - 1))) != 0 ? "|有" : "|";
+    }
+    return text;
 }
 
 std::vector<std::string> rows(const CGougeCheckDlg& panel)
@@ -129,7 +133,7 @@ protected:
     void showThreeHits() { panel->SetHits({{12, 1}, {20, 5}, {31, 2}}); }
     void selectRow(int row)
     {
-        panel->HitList()->setCurrentItem(panel->HitList()->topLevelItem(row));
+        panel->HitList()->SelectRow(row);
     }
     template <class T>
     T* control(int controlId)
@@ -164,7 +168,7 @@ TEST_F(GougeCheckDlgTest, DeletingAskFirstAndClearsTheSelection)
     EXPECT_EQ(messages, (std::vector<std::string>(2, "你确定要删除此纪录项吗?")));
     EXPECT_EQ(rows(*panel), (std::vector<std::string>{"12|有||", "31||有|"}));
     EXPECT_EQ(panel->GetSelectedHit(), -1);
-    EXPECT_TRUE(panel->HitList()->selectedItems().isEmpty());
+    EXPECT_EQ(panel->HitList()->SelectedRow(), -1);
 
     panel->SetHits({{7, 4}});
     selectRow(0);
