@@ -84,4 +84,15 @@ std::optional<simulate::Point3f> MovePoint(const nc::PathRecordsView& records, s
     return std::nullopt;
 }
 
+simulate::ArcSpan CcwSpan(const nc::PathArc& arc, bool clockwise)
+{
+    const simulate::Point3f start{arc.startX, arc.startY, arc.startZ};
+    const simulate::Point3f end{arc.endX, arc.endY, arc.endZ};
+    const simulate::Point3f centre{arc.centreX, arc.centreY, arc.centreZ};
+    if (clockwise) {
+        return {end, start, centre, arc.radius, arc.endAngle, arc.startAngle, arc.plane};
+    }
+    return {start, end, centre, arc.radius, arc.startAngle, arc.endAngle, arc.plane};
+}
+
 }  // namespace toolpath

@@ -5,6 +5,7 @@
 // move's transform, whether a move moves the tool, and the point a tool is shown at.
 
 #include "nc/path_records.h"
+#include "simulate/arc_vertices.h"
 #include "simulate/matrix4.h"
 #include "simulate/point3f.h"
 
@@ -34,6 +35,10 @@ enum class MoveEnd { Start = 0, End = 1 };
 // The start or end of a line or arc move; nothing for other kinds and for an index (move
 // or record) out of range.
 std::optional<simulate::Point3f> MovePoint(const nc::PathRecordsView& records, std::uint32_t move, MoveEnd which);
+
+// An arc record as drawn, always counter-clockwise: a clockwise arc from its end back to
+// its start, its two angles exchanged.
+simulate::ArcSpan CcwSpan(const nc::PathArc& arc, bool clockwise);
 
 // Where a run stopped inside a move at the leading edge of the shown path: the drawing
 // adds the piece of that move from its start to the point.

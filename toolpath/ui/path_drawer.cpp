@@ -45,18 +45,6 @@ bool isLineKind(std::int32_t kind)
     return kind == nc::kItemRapid || kind == nc::kItemFeed || kind == nc::kItemCycleFeed;
 }
 
-// Arcs are drawn counter-clockwise: a clockwise arc from its end back to its start.
-simulate::ArcSpan ccwSpan(const nc::PathArc& arc, bool clockwise)
-{
-    const simulate::Point3f start{arc.startX, arc.startY, arc.startZ};
-    const simulate::Point3f end{arc.endX, arc.endY, arc.endZ};
-    const simulate::Point3f centre{arc.centreX, arc.centreY, arc.centreZ};
-    if (clockwise) {
-        return {end, start, centre, arc.radius, arc.endAngle, arc.startAngle, arc.plane};
-    }
-    return {start, end, centre, arc.radius, arc.startAngle, arc.endAngle, arc.plane};
-}
-
 // The colour last set inside a batch, so runs of one kind set it once.
 class ColourSetter {
 public:
@@ -89,7 +77,7 @@ void PathDrawer::EmitPoints()
 
 void PathDrawer::EmitArc(const nc::PathArc& arc, bool clockwise, float zoom)
 {
-    simulate::CcwArc(m_circle, ccwSpan(arc, clockwise), zoom, m_points);
+    simulate::CcwArc(m_circle, CcwSpan(arc, clockwise), zoom, m_points);
     // A strip of its own: half the vertices of separate segments, the same pixels.
     glEnd();
     glBegin(GL_LINE_STRIP);

@@ -25,7 +25,8 @@ SimuView::SimuView(SimuViewServices services, QWidget* parent)
       m_services(std::move(services)),
       m_mouse(m_viewport, [this] { return StopRunForViewChange(); }, m_services.app.General().smallLength()),
       m_pathDrawer(m_services.frame.UnitCircleTable()),
-      m_toolDrawer(m_services.frame.UnitCircleTable())
+      m_toolDrawer(m_services.frame.UnitCircleTable()),
+      m_colourIds(m_services.frame.UnitCircleTable())
 {
     setCursor(Qt::CrossCursor);
     // The zoom window's band follows the mouse with no button held.
@@ -75,6 +76,7 @@ void SimuView::ReleaseGl()
     m_trace.Release();
     m_partDrawer.Release();
     m_toolDrawer.Release();
+    m_colourIds.Release();
     doneCurrent();
 }
 
@@ -182,6 +184,7 @@ void SimuView::paintGL()
     } else {
         DrawTrace();  // no buffer to keep it in: drawn straight into the frame
     }
+    UpdateColorIds(pixels);
     // What moves over the trace: the part turning with a table, the tool, the marks.
     DrawMovingLayers();
     if (m_mouse.BandShown()) {

@@ -13,6 +13,7 @@
 #include "toolpath/adapter_advice.h"
 #include "toolpath/path_items.h"
 #include "toolpath/rotary_transforms.h"
+#include "toolpath/ui/colour_id_drawer.h"
 #include "toolpath/ui/part_drawer.h"
 #include "toolpath/ui/path_drawer.h"
 #include "toolpath/ui/tool_drawer.h"
@@ -201,6 +202,18 @@ public:
     // The kept trace's pixels (tests compare them before and after a frame).
     QImage TraceImage();
 
+    // Colour-id picking. While kept (a pick mode is on), paintGL keeps the id image
+    // matching the view. FindMoveAt: the move number (index + 1) under the client point,
+    // 0 for none or while the image is not the view's; UI thread, outside paintGL.
+    void KeepColorIds(bool keep);
+    bool ColorIdsKept() const { return m_keepColorIds; }
+    std::uint32_t FindMoveAt(int x, int y);
+    // The candidate confirmed in selection mode under the point (the last pixel read
+    // serves an inexact channel's fallback), or 0.
+    std::uint32_t ConfirmMoveAt(std::uint32_t number, int x, int y);
+    ColourIdDrawer& ColorIds() { return m_colourIds; }
+    QImage ColorIdImage();
+
 protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
@@ -235,6 +248,9 @@ private:
     // The layers over the kept trace: the turning part, the tool.
     void DrawMovingLayers();
     PathScene MakePathScene() const;
+    IdScene MakeIdScene() const;
+    // In paintGL: the probes once a program is loaded, the id image while kept.
+    void UpdateColorIds(QSize pixels);
     void ReleaseGl();
     void OnRButtonUp(QMouseEvent* event);
     void OnLButtonDown(QMouseEvent* event);
@@ -273,6 +289,8 @@ private:
     bool m_showEnvelope = true;
     PathDrawer m_pathDrawer;
     ToolDrawer m_toolDrawer;
+    ColourIdDrawer m_colourIds;
+    bool m_keepColorIds = false;
     simulate::Matrix4 m_drawingTransform = simulate::identityMatrix();
     // Under the viewport's lock (a worker presents frames): the current transform, the
     // rotary axes with their angles, the tool position.
