@@ -1,5 +1,6 @@
 #include "cutting/gl/stock_faces.h"
 
+#include "settings/cutting_settings.h"
 #include "zmap/stock_grid.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ constexpr float kSteepDiagonalCells = 10.0f;
 constexpr float kWallMergeTolerance = 0.001f;
 // The previous wall height before the first sample, far from any real one.
 constexpr float kNoWallHeight = 2147483648.0f;
+// Settings colours are packed bytes.
+constexpr float kColourScale = 255.0f;
 
 bool topFirstOutward(StockSide side)
 {
@@ -48,8 +51,23 @@ StockFaces::StockFaces(const zmap::CStockGrid& grid, const StockColours& colours
       m_heights(grid.m_Heights.rows()),
       m_cols(grid.m_Cols),
       m_rows(grid.m_Rows),
-      m_bottom(grid.m_BlankMinZ)
+      m_bottom(grid.m_BlankMinZ),
+      m_holeFloor(grid.m_BlankMinZ)
 {
+}
+
+StockColours stockColours(const settings::CuttingSettings& values)
+{
+    const auto rgb = [](const settings::Colour& c) {
+        return Rgb{static_cast<float>(c.red) / kColourScale, static_cast<float>(c.green) / kColourScale,
+                   static_cast<float>(c.blue) / kColourScale};
+    };
+    return {rgb(values.stockColour), rgb(values.modelColour)};
+}
+
+bool steepSplit(float a0, float a1, float b0, float b1, float steep)
+{
+    return std::fabs(b1 - a0) - std::fabs(a1 - b0) >= steep;
 }
 
 float StockFaces::columnX(int column) const
@@ -108,8 +126,13 @@ void StockFaces::gridBottomPatch(int step, int rowBegin, int rowEnd, int colBegi
     }
 }
 
-void StockFaces::rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step,
-                         int colBegin, int colEnd)
+// Walks the quads of one row pair from colBegin to colEnd as triangle strips: each quad is
+// split by the steep-diagonal rule, the triangles drawn(p, q, r) accepts are given corner by
+// corner to emit(corner, triangle), a strip is ended where a triangle is left out and begun
+// again (begin()) at the next one drawn.
+template <class Drawn, class Emit, class Begin>
+void StockFaces::quadStrips(const float* lower, const float* upper, float y0, float y1, int step, int colBegin,
+                            int colEnd, Drawn drawn, Emit emit, Begin begin)
 {
     const float bottom = m_grid.m_BlankMinZ;
     const float steep = kSteepDiagonalCells * m_grid.m_CellSize;
@@ -128,39 +151,36 @@ void StockFaces::rowPair(Surface surface, const float* lower, const float* upper
         const Corner a1{xr, y0, height(lower[right])};
         const Corner b0{xl, y1, height(upper[left])};
         const Corner b1{xr, y1, height(upper[right])};
-        if (!solid(a0) && !solid(a1) && !solid(b0) && !solid(b1)) {
+        const bool steepDiagonal = steepSplit(a0.h, a1.h, b0.h, b1.h, steep);
+        // Strip order: the first triangle is v0 v1 v2, the second v1 v2 v3.
+        const std::array<Corner, 4> v =
+            steepDiagonal ? std::array<Corner, 4>{a0, b0, a1, b1} : std::array<Corner, 4>{b0, a0, b1, a1};
+        const bool firstDrawn = drawn(v[0], v[1], v[2]);
+        const bool secondDrawn = drawn(v[1], v[2], v[3]);
+        if (!firstDrawn && !secondDrawn) {
             if (open) {
                 m_out.endStrip();
                 open = false;
             }
         } else {
-            const bool steepDiagonal = std::fabs(b1.h - a0.h) - std::fabs(a1.h - b0.h) >= steep;
-            // Strip order: the first triangle is v0 v1 v2, the second v1 v2 v3.
-            const std::array<Corner, 4> v =
-                steepDiagonal ? std::array<Corner, 4>{a0, b0, a1, b1} : std::array<Corner, 4>{b0, a0, b1, a1};
-            const bool firstSolid = solid(v[0]) || solid(v[1]) || solid(v[2]);
-            const bool secondSolid = solid(v[1]) || solid(v[2]) || solid(v[3]);
-            if (open && openSteep == steepDiagonal && firstSolid) {
-                surfaceVertex(surface, v[2], &v[0]);
+            if (open && openSteep == steepDiagonal && firstDrawn) {
+                emit(v[2], &v[0]);
             } else {
                 if (open) {
                     m_out.endStrip();
                 }
                 m_out.beginStrip();
-                if (surface == Surface::Bottom) {
-                    m_out.normal(0.0f, 0.0f, -1.0f);
-                    m_out.colour(m_colours.stock);
-                }
+                begin();
                 open = true;
                 openSteep = steepDiagonal;
-                if (firstSolid) {
-                    surfaceVertex(surface, v[0], &v[0]);
+                if (firstDrawn) {
+                    emit(v[0], &v[0]);
                 }
-                surfaceVertex(surface, v[1], &v[1]);
-                surfaceVertex(surface, v[2], &v[0]);
+                emit(v[1], &v[1]);
+                emit(v[2], &v[0]);
             }
-            if (secondSolid) {
-                surfaceVertex(surface, v[3], &v[1]);
+            if (secondDrawn) {
+                emit(v[3], &v[1]);
             } else {
                 m_out.endStrip();
                 open = false;
@@ -177,6 +197,40 @@ void StockFaces::rowPair(Surface surface, const float* lower, const float* upper
     }
 }
 
+void StockFaces::rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step,
+                         int colBegin, int colEnd)
+{
+    quadStrips(
+        lower, upper, y0, y1, step, colBegin, colEnd,
+        [this](const Corner& p, const Corner& q, const Corner& r) { return solid(p) || solid(q) || solid(r); },
+        [this, surface](const Corner& c, const Corner* triangle) { surfaceVertex(surface, c, triangle); },
+        [this, surface] {
+            if (surface == Surface::Bottom) {
+                m_out.normal(0.0f, 0.0f, -1.0f);
+                m_out.colour(m_colours.stock);
+            }
+        });
+}
+
+void StockFaces::holePatch(int step, int rowBegin, int rowEnd, int colBegin, int colEnd, float pushOut)
+{
+    const zmap::CStockGrid& g = m_grid;
+    const auto outward = [&](float at, float minimum, float maximum) {
+        return at == minimum ? at - pushOut : (at == maximum ? at + pushOut : at);
+    };
+    for (int lower = rowBegin; lower < rowEnd; lower += step) {
+        const int upper = std::min(lower + step, rowEnd);
+        quadStrips(
+            m_heights[lower], m_heights[upper], rowY(lower), rowY(upper), step, colBegin, colEnd,
+            [this](const Corner& p, const Corner& q, const Corner& r) { return !solid(p) && !solid(q) && !solid(r); },
+            [&](const Corner& c, const Corner*) {
+                m_out.vertex(outward(c.x, g.m_GridMinX, g.m_GridMaxX), outward(c.y, g.m_GridMinY, g.m_GridMaxY),
+                             m_bottom);
+            },
+            [] {});
+    }
+}
+
 // triangle: the three corners whose normal and colour the vertex carries.
 void StockFaces::surfaceVertex(Surface surface, const Corner& c, const Corner* triangle)
 {
@@ -188,7 +242,8 @@ void StockFaces::surfaceVertex(Surface surface, const Corner& c, const Corner* t
     const Corner& p = triangle[0];
     const Corner& q = triangle[1];
     const Corner& r = triangle[2];
-    const float pz = std::max(p.h, bottom), qz = std::max(q.h, bottom), rz = std::max(r.h, bottom);
+    const float floor = m_holeFloor;
+    const float pz = std::max(p.h, floor), qz = std::max(q.h, floor), rz = std::max(r.h, floor);
     const float e1[3] = {q.x - p.x, q.y - p.y, qz - pz};
     const float e2[3] = {r.x - p.x, r.y - p.y, rz - pz};
     float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
@@ -201,7 +256,7 @@ void StockFaces::surfaceVertex(Surface surface, const Corner& c, const Corner* t
     const bool untouched = p.h >= top && q.h >= top && r.h >= top;
     m_out.colour(untouched ? m_colours.stock : m_colours.cut);
     m_out.normal(n[0], n[1], n[2]);
-    m_out.vertex(c.x, c.y, std::max(c.h, bottom));
+    m_out.vertex(c.x, c.y, std::max(c.h, floor));
 }
 
 void StockFaces::topRectangle(float x0, float x1, float y0, float y1)

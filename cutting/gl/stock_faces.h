@@ -9,6 +9,10 @@
 
 #include "cutting/gl/strip_emitter.h"
 
+namespace settings {
+struct CuttingSettings;
+}
+
 namespace zmap {
 class CStockGrid;
 }
@@ -19,6 +23,14 @@ struct StockColours {
     Rgb stock{};  // uncut surfaces, walls, bottom, margins
     Rgb cut{};    // machined top surfaces
 };
+
+// From the settings' StockColor and ModelColor.
+StockColours stockColours(const settings::CuttingSettings& values);
+
+// A quad with corner heights a0 (r, c), a1 (r, c2), b0 (r2, c), b1 (r2, c2) is split along
+// (r, c2)-(r2, c) when the diagonal (r, c)-(r2, c2) climbs steep more than the other one;
+// else along (r, c)-(r2, c2).
+bool steepSplit(float a0, float a1, float b0, float b1, float steep);
 
 enum class StockSide { MinY, MaxY, MinX, MaxX };
 
@@ -59,6 +71,12 @@ public:
     // colBegin to colEnd (grid indices, each pair at most step apart).
     void gridTopPatch(int step, int rowBegin, int rowEnd, int colBegin, int colEnd);
     void gridBottomPatch(int step, int rowBegin, int rowEnd, int colBegin, int colEnd);
+    // The footprint at the blank bottom of the patch's triangles that lie wholly below it
+    // (the through-holes), with the grid's outermost rows and columns pushed outward by
+    // pushOut. For a stencil: no normal or colour.
+    void holePatch(int step, int rowBegin, int rowEnd, int colBegin, int colEnd, float pushOut);
+    // The top surface shows cut-through samples at z (the blank bottom unless set).
+    void setHoleFloor(float z) { m_holeFloor = z; }
     // A level rectangle facing up, or facing down at the blank bottom.
     void levelQuad(float x0, float x1, float y0, float y1, float z, const Rgb& colour);
     void bottomRectangle(float x0, float x1, float y0, float y1);
@@ -83,6 +101,9 @@ private:
     enum class Surface { Top, Bottom };
 
     bool gridSurface(Surface surface, int step, int firstPair, int endPair);
+    template <class Drawn, class Emit, class Begin>
+    void quadStrips(const float* lower, const float* upper, float y0, float y1, int step, int colBegin, int colEnd,
+                    Drawn drawn, Emit emit, Begin begin);
     void rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step,
                  int colBegin, int colEnd);
     void surfaceVertex(Surface surface, const Corner& c, const Corner* triangle);
@@ -119,6 +140,7 @@ private:
     int m_cols;
     int m_rows;
     float m_bottom;
+    float m_holeFloor;
 };
 
 }  // namespace cuttinggl

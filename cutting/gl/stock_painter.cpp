@@ -1,6 +1,5 @@
 #include "cutting/gl/stock_painter.h"
 
-#include "settings/cutting_settings.h"
 #include "zmap/stock_grid.h"
 
 #include <GL/gl.h>
@@ -15,13 +14,6 @@ namespace {
 
 // About 50 ms of list compilation on software GL (bench_cutting BM_StockListRebuild).
 constexpr int kDefaultBandCells = 30'000;
-constexpr float kColourScale = 255.0f;
-
-Rgb toRgb(const settings::Colour& c)
-{
-    return {static_cast<float>(c.red) / kColourScale, static_cast<float>(c.green) / kColourScale,
-            static_cast<float>(c.blue) / kColourScale};
-}
 
 // Lighting for the stock: light 0 with the colour as the front diffuse colour, flat
 // shading; the lighting state is given back afterwards.
@@ -52,7 +44,7 @@ CStockPainter::CStockPainter(const zmap::CStockGrid& grid) : m_grid(grid), m_ban
 
 void CStockPainter::SetColours(const settings::CuttingSettings& values)
 {
-    SetColours(toRgb(values.stockColour), toRgb(values.modelColour));
+    m_colours = stockColours(values);
 }
 
 void CStockPainter::SetColours(const Rgb& stock, const Rgb& cut)

@@ -87,6 +87,7 @@ bool CStockRenderer::BuildTiles(const controls::ViewState& view, int lodStep, bo
         Release();
         return false;
     }
+    m_throughCut = m_layout.throughCut();
     return true;
 }
 
@@ -173,7 +174,12 @@ void CStockRenderer::BuildSilhouetteStencil()
 bool CStockRenderer::DescribesGrid() const
 {
     std::shared_lock lock(m_grid.gridMutex());
-    return HasTiles() && m_grid.m_Cols == m_builtCols && m_grid.m_Rows == m_builtRows &&
+    return HasTiles() && TilesFitGrid();
+}
+
+bool CStockRenderer::TilesFitGrid() const
+{
+    return m_grid.hasGrid() && m_grid.m_Cols == m_builtCols && m_grid.m_Rows == m_builtRows &&
            m_grid.m_CellSize == m_builtCell;
 }
 
@@ -184,6 +190,7 @@ void CStockRenderer::Release()
     m_layout.clear();
     m_store.release();
     m_strategy.reset();
+    m_throughCut = false;
 }
 
 }  // namespace cuttinggl

@@ -7,15 +7,23 @@
 // below) and chooses how the finished stock image is kept. The frames of the cut then
 // redraw only what the kernels changed; at the cut's end everything is released.
 //
+// Its surface drawing paints the stock from the grid: one tile's top at the LOD step, the
+// footprint of its through-holes into the stencil, the walls under a changed rectangle of
+// the screen, and the whole stock at once (DrawWalls, the view's paint while a cut runs).
+//
 // Thread ownership: the view owns it and calls it on the UI thread only, with its context
 // current (COpenGLViewport::BeginGL / EndGL): BuildTiles after cutStarted (and again after a
-// tool change that resampled the grid), Release after cutFinished. The cut's worker makes
-// no call here. The grid is read under its shared lock.
+// tool change that resampled the grid), Release after cutFinished, the drawings in paintGL.
+// The cut's worker makes no call here. The grid is read under its shared lock, taken per
+// tile and per wall run, never for a whole frame, so the cut's writes wait at most for one
+// tile; a tile drawn while a move lands may show part of it until the next frame.
 
 #include "controls/gl/view_state.h"
 #include "cutting/gl/readback_store.h"
 #include "cutting/gl/readback_strategy.h"
+#include "cutting/gl/stock_faces.h"
 #include "cutting/gl/tile_layout.h"
+#include "cutting/gl/wall_span.h"
 
 #include <functional>
 #include <optional>
@@ -62,11 +70,59 @@ public:
     const WallChoice& Walls() const { return m_walls; }
     std::optional<ReadbackStrategy> Strategy() const { return m_strategy; }
     const ReadbackStore& Store() const { return m_store; }
-    bool HasThroughCut() const { return m_layout.throughCut(); }
+    // Set at the set-up from the grid, and by DrawAllTiles when a tile reaches the bottom.
+    bool HasThroughCut() const { return m_throughCut; }
+
+    // Stock and cut colours from the settings' StockColor and ModelColor.
+    void SetColours(const settings::CuttingSettings& values);
+    void SetColours(const Rgb& stock, const Rgb& cut);
+    const StockColours& Colours() const { return m_colours; }
+    // Where DrawWalls puts its geometry: null for GL immediate mode (tests record it).
+    void SetEmitter(IStripEmitter* emitter) { m_emitter = emitter; }
+
+    // The surface drawings, after BuildTiles, each through out. Nothing where the grid is no
+    // longer the one the tiles were laid over (a resampling tool change not yet set up for).
+    // One tile's top from its first column and row, sampled every step cells: cut-through
+    // samples at the hole height, triangles wholly below the bottom left out.
+    void DrawTileTop(IStripEmitter& out, int firstCol, int firstRow, int step);
+    // The same at the LOD step, with the highest and lowest height sampled; false (nothing
+    // drawn, high and low untouched) for a tile outside the grid.
+    bool DrawTileTopMeasured(IStripEmitter& out, int firstCol, int firstRow, float& high, float& low);
+    // The tile's through-hole footprint at the blank bottom, for the stencil pass of
+    // DrawBottomWithHoles; false, drawing nothing, when the tile starts on the grid's last row
+    // or column or beyond.
+    bool StencilTileHoles(IStripEmitter& out, int firstRow, int firstCol, float& high, float& low, int step);
+    bool StencilBottomHoles(IStripEmitter& out, int firstRow, int firstCol);
+    // The walls the view draws, over the grid indices under the rectangle.
+    void DrawWallsUnder(IStripEmitter& out, const ScreenRect& rect);
+    void DrawWallUnder(IStripEmitter& out, StockSide side, const ScreenRect& rect);
+    // One grid wall from index first to last, every step-th sample; flat runs merge.
+    void DrawWall(IStripEmitter& out, StockSide side, int first, int last, int step);
+    // A side of the blank: one flat face where it has a margin, else the grid wall over its
+    // on-screen range and the margins' faces beyond the grid.
+    void DrawFace(IStripEmitter& out, StockSide side);
+    // Every on-screen tile's top, refreshing its screen rectangle and bottom byte.
+    void DrawAllTiles(IStripEmitter& out);
+    // DrawAllTiles and the margins' tops.
+    void DrawTopSurface(IStripEmitter& out);
+    // The bottom where the stencil is not 0, after the holes' footprints zeroed it (GL
+    // stencil state, direct).
+    void DrawBottomWithHoles(IStripEmitter& out);
+    // The whole stock: top, the faces turned to the viewer, the bottom from below.
+    void DrawStockFull(IStripEmitter& out);
+    // DrawStockFull lit, with colour material, in GL (or the emitter set); the view's paint
+    // while a cut with tiles runs.
+    void DrawWalls();
 
 private:
     void ChooseReadbackMode(bool pixelBuffers);
     void BuildSilhouetteStencil();
+    // The grid is the one the tiles describe (its lock held).
+    bool TilesFitGrid() const;
+    const EdgeRange& EdgeOf(StockSide side) const;
+    void DrawWallLocked(StockFaces& faces, StockSide side, int first, int last, int step);
+    void DrawTileTopLocked(IStripEmitter& out, int firstCol, int firstRow, int step);
+    void DrawBlankBottom(IStripEmitter& out);
 
     const zmap::CStockGrid& m_grid;
     bool m_displayTool = false;
@@ -85,6 +141,10 @@ private:
     TileLayout m_layout;
     std::optional<ReadbackStrategy> m_strategy;
     ReadbackStore m_store;
+
+    StockColours m_colours{{0.75f, 0.75f, 0.75f}, {0.0f, 0.75f, 0.0f}};
+    bool m_throughCut = false;
+    IStripEmitter* m_emitter = nullptr;
 };
 
 }  // namespace cuttinggl

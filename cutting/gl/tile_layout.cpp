@@ -37,8 +37,8 @@ struct Point {
 
 Point toModel(const InverseView& inv, float ex, float ey, float ez)
 {
-    return {inv[0] * ex + inv[1] * ey + inv[2] * ez + inv[3], inv[4] * ex + inv[5] * ey + inv[6] * ez + inv[7],
-            inv[8] * ex + inv[9] * ey + inv[10] * ez + inv[11]};
+    const std::array<float, 3> p = eyeToModel(inv, ex, ey, ez);
+    return {p[0], p[1], p[2]};
 }
 
 // The diagonal variant when P1 lies at an end along the wall (with P2 and P3 on its one
@@ -59,6 +59,36 @@ ITileSource& defaultTileSource()
 {
     static HeapTileSource source;
     return source;
+}
+
+std::array<float, 3> eyeToModel(const InverseView& inv, float ex, float ey, float ez)
+{
+    return {inv[0] * ex + inv[1] * ey + inv[2] * ez + inv[3], inv[4] * ex + inv[5] * ey + inv[6] * ez + inv[7],
+            inv[8] * ex + inv[9] * ey + inv[10] * ez + inv[11]};
+}
+
+std::optional<HeightRange> tileHeightRange(const zmap::CStockGrid& g, int row0, int col0, int cells, int step)
+{
+    if (row0 >= g.m_Rows - 1 || col0 >= g.m_Cols - 1 || row0 < 0 || col0 < 0 || step < 1) {
+        return std::nullopt;
+    }
+    HeightRange range{-FLT_MAX, FLT_MAX};
+    const int rowEnd = std::min(row0 + cells, g.m_Rows - 1);
+    const int colEnd = std::min(col0 + cells, g.m_Cols - 1);
+    for (int r = row0;; r = std::min(r + step, rowEnd)) {
+        const float* heights = g.m_Heights.row(r);
+        for (int c = col0;; c = std::min(c + step, colEnd)) {
+            range.high = std::max(range.high, heights[c]);
+            range.low = std::min(range.low, heights[c]);
+            if (c == colEnd) {
+                break;
+            }
+        }
+        if (r == rowEnd) {
+            break;
+        }
+    }
+    return range;
 }
 
 WallChoice::WallChoice() : xPerY(FLT_MAX), yPerX(FLT_MAX), zPerX(FLT_MAX), zPerY(FLT_MAX) {}
@@ -203,26 +233,9 @@ bool TileLayout::build(const zmap::CStockGrid& g, const SavedView& view, int lod
             t.originY = y;
             // The tile's heights at the LOD step, held within the blank.
             float high = top, low = bottom;
-            if (row0 < g.m_Rows - 1 && col0 < g.m_Cols - 1) {
-                high = -FLT_MAX;
-                low = FLT_MAX;
-                const int rowEnd = std::min(row0 + m_tileCells, g.m_Rows - 1);
-                const int colEnd = std::min(col0 + m_tileCells, g.m_Cols - 1);
-                for (int r = row0;; r = std::min(r + lodStep, rowEnd)) {
-                    const float* heights = g.m_Heights.row(r);
-                    for (int c = col0;; c = std::min(c + lodStep, colEnd)) {
-                        high = std::max(high, heights[c]);
-                        low = std::min(low, heights[c]);
-                        if (c == colEnd) {
-                            break;
-                        }
-                    }
-                    if (r == rowEnd) {
-                        break;
-                    }
-                }
-                high = std::clamp(high, bottom, top);
-                low = std::clamp(low, bottom, top);
+            if (const std::optional<HeightRange> range = tileHeightRange(g, row0, col0, m_tileCells, lodStep)) {
+                high = std::clamp(range->high, bottom, top);
+                low = std::clamp(range->low, bottom, top);
             }
             project(t, high, low, t.screenXMax, t.screenXMin, t.screenYMax, t.screenYMin);
             t.reachesBottom = low <= bottom;

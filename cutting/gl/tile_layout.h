@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zmap {
@@ -58,6 +59,7 @@ FaceVisibility faceVisibility(const float modelView[16], const zmap::CStockGrid&
 // singular matrix leaves FLT_MAX in the first element and zeros elsewhere.
 using InverseView = std::array<float, 12>;
 InverseView invertModelView(const float modelView[16]);
+std::array<float, 3> eyeToModel(const InverseView& inverse, float ex, float ey, float ez);
 
 // How a visible wall is drawn: which two corners of a screen rectangle, taken onto the
 // wall's plane along the view, reach furthest along it.
@@ -80,6 +82,15 @@ struct EdgeRange {
     int last = -1;
 };
 
+// The highest and lowest height a tile's samples hold at the LOD step: rows and columns from
+// the first to first + cells, held to the grid's last (read under the grid's lock). None
+// when the tile starts on the last row or column or beyond.
+struct HeightRange {
+    float high, low;
+};
+std::optional<HeightRange> tileHeightRange(const zmap::CStockGrid& grid, int firstRow, int firstCol, int cells,
+                                           int step);
+
 class TileLayout {
 public:
     // Lays the tiles over the grid (read under its lock by the caller) for the view. False,
@@ -95,6 +106,8 @@ public:
     int tileCells() const { return m_tileCells; }
     float tileSpan() const { return m_tileSpan; }
     const TileRecord& tile(int row, int col) const { return m_rows[static_cast<std::size_t>(row)][col]; }
+    // The whole-stock drawing refreshes each on-screen tile's rectangle and bottom byte.
+    TileRecord& tile(int row, int col) { return m_rows[static_cast<std::size_t>(row)][col]; }
     // A tile redrawn beyond this many makes the frame redraw the whole stock.
     float fullRedrawTiles() const { return m_fullRedrawTiles; }
     bool throughCut() const { return m_throughCut; }

@@ -1,0 +1,124 @@
+// The whole stock drawn on the UI thread while a cut writes the grid on its worker: the
+// drawing reads the heights under the grid's shared lock, tile by tile and wall by wall.
+// Also run under ThreadSanitizer (make tsan).
+#include "tests/controls/viewport_fixture.h"
+
+#include "cutting/gl/stock_renderer.h"
+#include "platform/progress.h"
+#include "tests/support/hang_bound.h"
+#include "tests/support/recording_prompt.h"
+#include "tests/zmap/cut_fixture.h"
+#include "tests/zmap/kernel_rig.h"
+#include "tests/zmap/random_path.h"
+#include "zmap/cutting_model.h"
+
+#include <QColor>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+using controls::COpenGLViewport;
+using controlstest::ViewportWindow;
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+constexpr int kFramesPerPause = 2;
+constexpr int kPauses = 3;
+
+// Holds the worker at a few of its progress reports until the UI thread has drawn more
+// frames, so that drawings certainly fall inside the cut however the threads are scheduled.
+class FrameGate final : public platform::IProgress {
+public:
+    explicit FrameGate(const std::atomic<int>& frames) : m_frames(frames) {}
+    void setRange(std::int64_t) override {}
+    void setPosition(std::int64_t) override
+    {
+        if (++m_reports % 3 != 0 || m_pauses >= kPauses) {
+            return;
+        }
+        ++m_pauses;
+        const int until = m_frames.load() + kFramesPerPause;
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        while (m_frames.load() < until && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    bool cancelled() const override { return false; }
+
+private:
+    const std::atomic<int>& m_frames;
+    int m_reports = 0;
+    int m_pauses = 0;
+};
+
+TEST(StockWallsThreads, TheUiThreadDrawsTheWholeStockWhileACutRunsOnItsWorker)
+{
+    ViewportWindow window(kWidth, kHeight);
+    ASSERT_TRUE(window.initialised());
+    window.viewport().SetSceneBox(0, 60, 0, 60, -50, 0);
+    window.viewport().ViewIso();
+    window.viewport().ZoomToFit();
+    testsupport::RecordingPrompt prompt;
+    zmap::NullStockDisplay display;
+    zmap::CCuttingModel model(display, prompt, 0.001f);
+    zmaptest::FakeClock clock;
+    model.SetPacingClock(clock);
+    cuttinggl::CStockRenderer renderer(model);
+
+    zmaptest::ProgramRecords records;
+    zmaptest::PathMix mix;
+    mix.low = 8.0f;
+    mix.high = 52.0f;
+    zmaptest::generatePath(records, 3000, mix, 57);
+    std::vector<zmap::ProgramEntry> programs{records.entry(zmaptest::flatToolRecord("6", "1"), 70, -10, 70, -10)};
+    std::vector<tools::ToolRecord> toolList;
+    zmap::CutSettings settings;
+    settings.programs = &programs;
+    settings.toolList = &toolList;
+    settings.cuttingTolerance = 0.3f;
+    settings.refreshInterval = 10;
+    model.SetBlankBox(0, 60, 0, 60, 0, -50);
+    ASSERT_TRUE(model.PrepareCut(settings));
+
+    std::atomic<int> frames{0};
+    std::atomic<bool> cutting{true};
+    int setUps = 0, framesDuringTheCut = 0;
+    window.scene = [&](COpenGLViewport& viewport) {
+        // As the view does at the cut's start and after a resampling tool change.
+        if (!renderer.DescribesGrid()) {
+            setUps += renderer.BuildTiles(viewport.View(), 1, viewport.HasPixelBufferObject()) ? 1 : 0;
+        }
+        renderer.DrawWalls();
+    };
+    {
+        FrameGate gate(frames);
+        std::jthread worker([&] {
+            model.Cut(gate);
+            cutting = false;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        while (cutting && std::chrono::steady_clock::now() < deadline) {
+            window.pixels();
+            frames.fetch_add(1);
+            framesDuringTheCut += cutting ? 1 : 0;
+        }
+    }
+    EXPECT_FALSE(cutting);
+    EXPECT_EQ(model.GetCurrentItem(), records.items.size());
+    EXPECT_GE(setUps, 1);
+    EXPECT_GE(framesDuringTheCut, kFramesPerPause * kPauses);
+    // The frame after the cut shows the stock: the middle of the window is not background.
+    const QImage image = window.pixels();
+    EXPECT_NE(image.pixel(kWidth / 2, kHeight / 2), QColor(Qt::black).rgb());
+    window.makeCurrent();
+    renderer.Release();
+    window.doneCurrent();
+}
+
+}  // namespace
