@@ -1,17 +1,23 @@
 // The stock painter on software GL in a 1280 x 1024 window: the rebuild of the stock
 // lists after a cut (all pieces, the longest one reported), a frame of the level-of-detail
 // drawing and a frame of the lists while the view turns, the culling blocks' build after a
-// cut and a frame of the culled drawing at rest, and the tiled renderer's set-up for a cut. The grids are cut by the kernel
-// benchmark's move mix (cell 0.25) with a flat D10.
+// cut and a frame of the culled drawing at rest, the tiled renderer's set-up for a cut and
+// its whole stock (DrawWalls, every repaint and full frame during a cut), and the cut's pace
+// with DrawWalls reading the grid meanwhile. The grids are cut by the kernel benchmark's
+// move mix (cell 0.25) with a flat D10.
 
 #include "support/bench_support.h"
+#include "support/silent_prompt.h"
 
 #include "cutting/gl/gl_strip_emitter.h"
 #include "cutting/gl/lod_sampling.h"
 #include "cutting/gl/stock_painter.h"
 #include "cutting/gl/stock_renderer.h"
 #include "tests/controls/viewport_fixture.h"
+#include "platform/progress.h"
+#include "tests/zmap/cut_fixture.h"
 #include "tests/zmap/random_path.h"
+#include "zmap/cutting_model.h"
 #include "zmap/flat_cut_kernel.h"
 #include "zmap/stock_grid.h"
 #include "zmap/tool_footprint.h"
@@ -23,10 +29,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <shared_mutex>
+#include <thread>
 
 namespace {
 
@@ -304,5 +313,112 @@ void BM_StockRendererSetUp(benchmark::State& state)
     window.doneCurrent();
 }
 BENCHMARK(BM_StockRendererSetUp)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole stock as the view paints it while a cut runs, fitted, after the set-up.
+void BM_DrawWalls(benchmark::State& state)
+{
+    CutStock& stock = stockOf(sideOf(state));
+    auto& window = windowOf();
+    window.makeCurrent();
+    fitIso(window, stock.grid);
+    cuttinggl::CStockRenderer renderer(stock.grid);
+    const controls::ViewState view = window.viewport().View();
+    const int step = cuttinggl::lodSampling(stock.grid.m_Cols, stock.grid.m_Rows, stock.grid.m_CellSize, view.zoom()).step;
+    window.viewport().BeginGL();
+    const bool built = renderer.BuildTiles(view, step, window.viewport().HasPixelBufferObject());
+    window.viewport().EndGL();
+    if (!built) {
+        state.SkipWithError("no set-up");
+        window.doneCurrent();
+        return;
+    }
+    frame(window, [&] { renderer.DrawWalls(); });
+    for (auto _ : state) {
+        frame(window, [&] { renderer.DrawWalls(); });
+    }
+    state.counters["lod_step"] = step;
+    state.counters["tiles"] = renderer.Tiles().tileCols() * renderer.Tiles().tileRows();
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    window.viewport().BeginGL();
+    renderer.Release();
+    window.viewport().EndGL();
+    window.doneCurrent();
+}
+BENCHMARK(BM_DrawWalls)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The model's cut of the kernel benchmark's mix on a 2000 x 2000 grid (its time only), with
+// nobody reading the grid (readers 0) or with the UI thread painting DrawWalls in a loop
+// meanwhile (readers 1), as it does during a cut.
+void BM_CutWhileDrawingWalls(benchmark::State& state)
+{
+    const bool drawing = state.range(0) != 0;
+    const int side = benchsupport::tiny() ? 300 : 2000;
+    const float extent = static_cast<float>(side) * kCell;
+    zmaptest::PathMix mix;
+    mix.low = 10.0f;
+    mix.high = extent - 10.0f;
+    zmaptest::ProgramRecords path;
+    zmaptest::generatePath(path, benchsupport::size(100000, 2000), mix, 7);
+    const std::vector<zmap::ProgramEntry> programs = {path.entry(zmaptest::flatToolRecord("10"), extent, 0, extent, 0)};
+    const std::vector<tools::ToolRecord> toolList;
+    zmap::NullStockDisplay display;
+    benchsupport::SilentPrompt prompt;
+    zmap::CCuttingModel model(display, prompt, 0.001f);
+    zmap::CutSettings settings;
+    settings.programs = &programs;
+    settings.toolList = &toolList;
+    settings.cuttingTolerance = kCell;
+    settings.modelTolerance = 0.01f;
+    settings.refreshInterval = 1000;  // no pacing
+    auto& window = windowOf();
+    window.makeCurrent();
+    cuttinggl::CStockRenderer renderer(model);
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        model.Reset();
+        model.SetBlankBox(0, extent, 0, extent, 0, -50);
+        if (!model.PrepareCut(settings)) {
+            state.SkipWithError("the cut could not be prepared");
+            break;
+        }
+        fitIso(window, model);
+        const controls::ViewState view = window.viewport().View();
+        int step = 1;
+        {
+            std::shared_lock lock(model.gridMutex());
+            step = cuttinggl::lodSampling(model.m_Cols, model.m_Rows, model.m_CellSize, view.zoom()).step;
+        }
+        window.viewport().BeginGL();
+        const bool built = renderer.BuildTiles(view, step, window.viewport().HasPixelBufferObject());
+        window.viewport().EndGL();
+        if (!built) {
+            state.SkipWithError("no set-up");
+            break;
+        }
+        platform::NullProgress progress;
+        std::atomic<bool> cutting{true};
+        std::chrono::duration<double> took{};
+        {
+            std::jthread worker([&] {
+                const auto start = std::chrono::steady_clock::now();
+                model.Cut(progress);
+                took = std::chrono::steady_clock::now() - start;
+                cutting = false;
+            });
+            while (drawing && cutting) {
+                frame(window, [&] { renderer.DrawWalls(); });
+                ++frames;
+            }
+        }
+        state.SetIterationTime(took.count());
+        window.viewport().BeginGL();
+        renderer.Release();
+        window.viewport().EndGL();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * path.items.size()));
+    state.counters["frames_during_cuts"] = static_cast<double>(frames);
+    window.doneCurrent();
+}
+BENCHMARK(BM_CutWhileDrawingWalls)->ArgName("readers")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
