@@ -16,12 +16,14 @@
 // tool change that resampled the grid), Release after cutFinished, the drawings in paintGL.
 // The cut's worker makes no call here. The grid is read under its shared lock, taken per
 // tile and per wall run, never for a whole frame, so the cut's writes wait at most for one
-// tile; a tile drawn while a move lands may show part of it until the next frame.
+// tile's copy (each tile and wall run is kept in memory under the lock and reaches GL after
+// it); a tile drawn while a move lands may show part of it until the next frame.
 
 #include "controls/gl/view_state.h"
 #include "cutting/gl/readback_store.h"
 #include "cutting/gl/readback_strategy.h"
 #include "cutting/gl/stock_faces.h"
+#include "cutting/gl/strip_buffer.h"
 #include "cutting/gl/tile_layout.h"
 #include "cutting/gl/wall_span.h"
 
@@ -145,6 +147,8 @@ private:
     StockColours m_colours{{0.75f, 0.75f, 0.75f}, {0.0f, 0.75f, 0.0f}};
     bool m_throughCut = false;
     IStripEmitter* m_emitter = nullptr;
+    // A tile or wall run drawn under the grid's lock, given on once it is let go.
+    StripBuffer m_held;
 };
 
 }  // namespace cuttinggl

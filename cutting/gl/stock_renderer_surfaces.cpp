@@ -50,10 +50,14 @@ const EdgeRange& CStockRenderer::EdgeOf(StockSide side) const
 
 void CStockRenderer::DrawTileTop(IStripEmitter& out, int firstCol, int firstRow, int step)
 {
-    std::shared_lock lock(m_grid.gridMutex());
-    if (HasTiles() && TilesFitGrid()) {
-        DrawTileTopLocked(out, firstCol, firstRow, step);
+    m_held.clear();
+    {
+        std::shared_lock lock(m_grid.gridMutex());
+        if (HasTiles() && TilesFitGrid()) {
+            DrawTileTopLocked(m_held, firstCol, firstRow, step);
+        }
     }
+    m_held.replay(out);
 }
 
 void CStockRenderer::DrawTileTopLocked(IStripEmitter& out, int firstCol, int firstRow, int step)
@@ -70,37 +74,46 @@ void CStockRenderer::DrawTileTopLocked(IStripEmitter& out, int firstCol, int fir
 
 bool CStockRenderer::DrawTileTopMeasured(IStripEmitter& out, int firstCol, int firstRow, float& high, float& low)
 {
-    std::shared_lock lock(m_grid.gridMutex());
-    if (!HasTiles() || !TilesFitGrid()) {
-        return false;
+    m_held.clear();
+    {
+        std::shared_lock lock(m_grid.gridMutex());
+        if (!HasTiles() || !TilesFitGrid()) {
+            return false;
+        }
+        const std::optional<HeightRange> range =
+            tileHeightRange(m_grid, firstRow, firstCol, m_layout.tileCells(), m_lodStep);
+        if (!range) {
+            return false;
+        }
+        high = range->high;
+        low = range->low;
+        DrawTileTopLocked(m_held, firstCol, firstRow, m_lodStep);
     }
-    const std::optional<HeightRange> range = tileHeightRange(m_grid, firstRow, firstCol, m_layout.tileCells(), m_lodStep);
-    if (!range) {
-        return false;
-    }
-    high = range->high;
-    low = range->low;
-    DrawTileTopLocked(out, firstCol, firstRow, m_lodStep);
+    m_held.replay(out);
     return true;
 }
 
 bool CStockRenderer::StencilTileHoles(IStripEmitter& out, int firstRow, int firstCol, float& high, float& low, int step)
 {
-    std::shared_lock lock(m_grid.gridMutex());
-    if (!HasTiles() || !TilesFitGrid() || step < 1) {
-        return false;
+    m_held.clear();
+    {
+        std::shared_lock lock(m_grid.gridMutex());
+        if (!HasTiles() || !TilesFitGrid() || step < 1) {
+            return false;
+        }
+        const std::optional<HeightRange> range = tileHeightRange(m_grid, firstRow, firstCol, m_layout.tileCells(), step);
+        if (!range) {
+            return false;
+        }
+        high = range->high;
+        low = range->low;
+        const int cells = m_layout.tileCells();
+        StockFaces faces(m_grid, m_colours, true, m_held);
+        // Pushed out on the grid's edges so that a hole there opens the bottom to its rim.
+        faces.holePatch(step, firstRow, std::min(firstRow + cells, m_grid.m_Rows - 1), firstCol,
+                        std::min(firstCol + cells, m_grid.m_Cols - 1), m_view.zoom + 1.0f);
     }
-    const std::optional<HeightRange> range = tileHeightRange(m_grid, firstRow, firstCol, m_layout.tileCells(), step);
-    if (!range) {
-        return false;
-    }
-    high = range->high;
-    low = range->low;
-    const int cells = m_layout.tileCells();
-    StockFaces faces(m_grid, m_colours, true, out);
-    // Pushed out on the grid's edges so that a hole there opens the bottom to its rim.
-    faces.holePatch(step, firstRow, std::min(firstRow + cells, m_grid.m_Rows - 1), firstCol,
-                    std::min(firstCol + cells, m_grid.m_Cols - 1), m_view.zoom + 1.0f);
+    m_held.replay(out);
     return true;
 }
 
@@ -137,12 +150,16 @@ void CStockRenderer::DrawWallUnder(IStripEmitter& out, StockSide side, const Scr
 
 void CStockRenderer::DrawWall(IStripEmitter& out, StockSide side, int first, int last, int step)
 {
-    std::shared_lock lock(m_grid.gridMutex());
-    if (!HasTiles() || !TilesFitGrid()) {
-        return;
+    m_held.clear();
+    {
+        std::shared_lock lock(m_grid.gridMutex());
+        if (!HasTiles() || !TilesFitGrid()) {
+            return;
+        }
+        StockFaces faces(m_grid, m_colours, false, m_held);
+        DrawWallLocked(faces, side, first, last, step);
     }
-    StockFaces faces(m_grid, m_colours, false, out);
-    DrawWallLocked(faces, side, first, last, step);
+    m_held.replay(out);
 }
 
 void CStockRenderer::DrawWallLocked(StockFaces& faces, StockSide side, int first, int last, int step)
@@ -162,20 +179,24 @@ void CStockRenderer::DrawWallLocked(StockFaces& faces, StockSide side, int first
 
 void CStockRenderer::DrawFace(IStripEmitter& out, StockSide side)
 {
-    std::shared_lock lock(m_grid.gridMutex());
-    if (!HasTiles() || !TilesFitGrid()) {
-        return;
+    m_held.clear();
+    {
+        std::shared_lock lock(m_grid.gridMutex());
+        if (!HasTiles() || !TilesFitGrid()) {
+            return;
+        }
+        StockFaces faces(m_grid, m_colours, false, m_held);
+        if (faces.ownMargin(side)) {
+            faces.wholeSide(side);
+        } else {
+            const EdgeRange& edge = EdgeOf(side);
+            if (edge.last > 0) {
+                DrawWallLocked(faces, side, edge.first, edge.last, m_lodStep);
+            }
+            faces.crossMargins(side);
+        }
     }
-    StockFaces faces(m_grid, m_colours, false, out);
-    if (faces.ownMargin(side)) {
-        faces.wholeSide(side);
-        return;
-    }
-    const EdgeRange& edge = EdgeOf(side);
-    if (edge.last > 0) {
-        DrawWallLocked(faces, side, edge.first, edge.last, m_lodStep);
-    }
-    faces.crossMargins(side);
+    m_held.replay(out);
 }
 
 void CStockRenderer::DrawAllTiles(IStripEmitter& out)
