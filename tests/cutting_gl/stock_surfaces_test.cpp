@@ -319,6 +319,25 @@ TEST(StockSurfacesRecorded, ASideWithAMarginIsOneFaceOneWithoutIsTheWallAndTheMa
     EXPECT_EQ(spans, (std::vector<std::pair<float, float>>{{-3.0f, 0.0f}, {0.0f, 29.0f}, {29.0f, 33.0f}}));
 }
 
+TEST(StockSurfacesRecorded, TilesLaidOverAGridSinceResampledDrawNothingOfIt)
+{
+    Surfaces s(200, 100);
+    ASSERT_TRUE(s.setUp());
+    // A tool change resampled the grid coarser before the view set up again.
+    cuttingtest::makeStock(s.grid, 50, 25, 4.0f, kTop, kBottom);
+    EXPECT_FALSE(s.renderer.DescribesGrid());
+    float high = 0.0f, low = 0.0f;
+    const auto strips = s.record([&](StripRecorder& r) {
+        s.renderer.DrawAllTiles(r);
+        s.renderer.DrawTileTop(r, 150, 90, 1);
+        EXPECT_FALSE(s.renderer.StencilTileHoles(r, 90, 150, high, low, 1));
+        s.renderer.DrawWall(r, StockSide::MaxY, 0, 199, 1);
+        s.renderer.DrawFace(r, StockSide::MinY);
+        s.renderer.DrawWallsUnder(r, {200.0f, -200.0f, 150.0f, -150.0f});
+    });
+    EXPECT_TRUE(strips.empty());
+}
+
 // The wall a standard view shows on a grid without margins, and the model point at the
 // middle of its height, half a cell past column (or row) index.
 struct VisibleWall {

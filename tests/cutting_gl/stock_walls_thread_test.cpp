@@ -115,6 +115,9 @@ TEST(StockWallsThreads, TheUiThreadDrawsTheWholeStockWhileACutRunsOnItsWorker)
     EXPECT_GE(framesDuringTheCut, kFramesPerPause * kPauses);
     // The frame after the cut shows the stock: the middle of the window is not background.
     const QImage image = window.pixels();
+    if (const QByteArray folder = qgetenv("QUOREL_SHOT_FOLDER"); !folder.isEmpty()) {
+        image.save(QString::fromLocal8Bit(folder) + "/tiled-stock-after-cut.png");
+    }
     EXPECT_NE(image.pixel(kWidth / 2, kHeight / 2), QColor(Qt::black).rgb());
     window.makeCurrent();
     renderer.Release();
