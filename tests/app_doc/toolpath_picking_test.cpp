@@ -258,6 +258,30 @@ TEST_F(ToolpathPickingTest, AnInexactChannelHasTheCandidateConfirmedUnderTheCurs
     EXPECT_EQ(view->ConfirmMoveAt(3, on.x(), on.y()), kMove + 1);
 }
 
+TEST_F(ToolpathPickingTest, AWideIdRangeIsSearchedBlockByBlockForItsLowestMoveUnderTheCursor)
+{
+    SimuView* view = load(kThousand, 3);
+    ASSERT_NE(view, nullptr);
+    keepIds(view);
+    view->ColorIds().ForceMismatch(toolpath::kBlueChannel, true);
+    // A step between two rows past the first block of moves: nothing else within the box.
+    const nc::PathRecordsView records = view->Records();
+    std::uint32_t step = 300;
+    while (step < records.items.size() &&
+           !(isFeed(*view, step) &&
+             records.lines[static_cast<std::size_t>(records.items[step].index)].startX ==
+                 records.lines[static_cast<std::size_t>(records.items[step].index)].endX)) {
+        ++step;
+    }
+    ASSERT_LT(step, records.items.size());
+    const QPoint on = along(*view, step, 0.5f);
+    EXPECT_EQ(view->FindMoveAt(on.x(), on.y()), step + 1);
+    // The blue digit inexact: the ids from the alpha digit up, over several blocks.
+    ASSERT_GT(step, toolpath::kSelectionBlock);
+    EXPECT_EQ(view->ConfirmMoveAt(3, on.x(), on.y()), step + 1);
+    EXPECT_EQ(view->ConfirmMoveAt(3, on.x() + 30, on.y()), 0u) << "beyond the ends of the rows";
+}
+
 TEST_F(ToolpathPickingTest, MovesSharingAColourGiveTheFirstOfTheirGroupUnderTheCursor)
 {
     SimuView* view = load(kLong, 3);

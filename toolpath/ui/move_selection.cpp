@@ -29,13 +29,26 @@ MoveSelection::MoveSelection(const simulate::UnitCircleTable& circle) : m_circle
 std::optional<std::uint64_t> MoveSelection::LowestHit(const IdScene& scene, std::uint64_t transformOf,
                                                       std::uint64_t first, std::uint64_t last, int x, int y)
 {
-    const nc::PathRecordsView& records = scene.path.records;
-    const std::uint64_t moves = records.items.size();
+    const std::uint64_t moves = scene.path.records.items.size();
     if (first >= moves || first > last) {
         return std::nullopt;
     }
     last = std::min(last, moves - 1);
+    if (last - first < kSelectionBlock) {
+        return Pass(scene, transformOf, first, last, false, x, y);
+    }
+    const std::optional<std::uint64_t> block = Pass(scene, transformOf, first, last, true, x, y);
+    if (!block) {
+        return std::nullopt;
+    }
+    const std::uint64_t start = first + *block * kSelectionBlock;
+    return Pass(scene, transformOf, start, std::min(last, start + kSelectionBlock - 1), false, x, y);
+}
 
+std::optional<std::uint64_t> MoveSelection::Pass(const IdScene& scene, std::uint64_t transformOf,
+                                                 std::uint64_t first, std::uint64_t last, bool blocks, int x, int y)
+{
+    const nc::PathRecordsView& records = scene.path.records;
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     glSelectBuffer(static_cast<GLsizei>(m_buffer.size()), m_buffer.data());
@@ -51,15 +64,22 @@ std::optional<std::uint64_t> MoveSelection::LowestHit(const IdScene& scene, std:
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     simulate::Matrix4 transform = simulate::identityMatrix();
-    glLoadMatrixf(MultiplyItemTransform(records, static_cast<std::uint32_t>(std::min<std::uint64_t>(transformOf, moves)),
-                                        transform, scene.path.modelView)
+    glLoadMatrixf(MultiplyItemTransform(records, static_cast<std::uint32_t>(transformOf), transform,
+                                        scene.path.modelView)
                       .data());
     glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    for (std::uint64_t i = first; i <= last; ++i) {
-        glLoadName(static_cast<GLuint>(i));
-        DrawMoveForSelection(scene, i, transform);
+    if (blocks) {
+        for (std::uint64_t start = first, block = 0; start <= last; start += kSelectionBlock, ++block) {
+            glLoadName(static_cast<GLuint>(block));
+            DrawBlockForSelection(scene, start, std::min(last, start + kSelectionBlock - 1), transform);
+        }
+    } else {
+        for (std::uint64_t i = first; i <= last; ++i) {
+            glLoadName(static_cast<GLuint>(i));
+            DrawMoveForSelection(scene, i, transform);
+        }
     }
     glPopAttrib();
     glMatrixMode(GL_PROJECTION);
@@ -89,14 +109,49 @@ std::optional<std::uint64_t> MoveSelection::LowestName(GLint hits) const
     return lowest;
 }
 
+bool MoveSelection::IsPartialEdge(const IdScene& scene, std::uint64_t move) const
+{
+    const EdgeStop& edge = scene.edge;
+    return edge.set && edge.move == move && (move < scene.from || move >= scene.to);
+}
+
+void MoveSelection::DrawBlockForSelection(const IdScene& scene, std::uint64_t first, std::uint64_t last,
+                                          simulate::Matrix4& transform)
+{
+    const nc::PathRecordsView& records = scene.path.records;
+    glBegin(GL_LINES);
+    for (std::uint64_t i = first; i <= last; ++i) {
+        const nc::PathItem& item = records.items[i];
+        if (IsPartialEdge(scene, i)) {
+            glEnd();
+            DrawMoveForSelection(scene, i, transform);
+            glBegin(GL_LINES);
+        } else if (item.kind == nc::kItemRapid || item.kind == nc::kItemFeed || item.kind == nc::kItemCycleFeed) {
+            if (holds(records.lines, item.index)) {
+                const nc::PathLine& line = records.lines[static_cast<std::size_t>(item.index)];
+                glVertex3f(line.startX, line.startY, line.startZ);
+                glVertex3f(line.endX, line.endY, line.endZ);
+            }
+        } else if ((item.kind == nc::kItemCwArc || item.kind == nc::kItemCcwArc) && holds(records.arcs, item.index)) {
+            simulate::CcwArc(m_circle, CcwSpan(records.arcs[static_cast<std::size_t>(item.index)],
+                                               item.kind == nc::kItemCwArc),
+                             scene.path.zoom, m_points);
+            for (std::size_t p = 1; p < m_points.size(); ++p) {
+                glVertex3fv(&m_points[p - 1].x);
+                glVertex3fv(&m_points[p].x);
+            }
+        }
+    }
+    glEnd();
+}
+
 void MoveSelection::DrawMoveForSelection(const IdScene& scene, std::uint64_t move, simulate::Matrix4& transform)
 {
     const nc::PathRecordsView& records = scene.path.records;
-    const EdgeStop& edge = scene.edge;
-    if (edge.set && edge.move == move && (move < scene.from || move >= scene.to)) {
+    if (IsPartialEdge(scene, move)) {
         // Only the part the run has drawn can be under the cursor.
         simulate::Matrix4 partial = transform;
-        m_partial.DrawPartialMoveOutside(scene.path, edge, scene.from, scene.to, partial);
+        m_partial.DrawPartialMoveOutside(scene.path, scene.edge, scene.from, scene.to, partial);
         return;
     }
     const nc::PathItem& item = records.items[move];

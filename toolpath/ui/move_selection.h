@@ -2,9 +2,12 @@
 
 // The confirmation of a colour-id pick in the graphics library's selection mode: which of
 // a run of moves passes under a 10 x 10 pixel pick box at the cursor, whatever the colours
-// read back. Each move is drawn with its index as its name in one selection pass; the hit
-// records come in drawing order, so the first is the lowest index hit. Context current,
-// outside or inside paintGL; it draws no pixel.
+// read back. Hit records come in drawing order, so the first is the lowest name hit. A
+// short run is one pass with each move's index as its name; a long one (an inexact
+// channel's id range) is first drawn in blocks named by block, a batch each, and then the
+// lowest block hit move by move: the same lowest index as a name per move, without a name
+// change and a batch for each of tens of thousands of moves. Context current, outside or
+// inside paintGL; it draws no pixel.
 
 #include "toolpath/ui/id_scene.h"
 
@@ -22,6 +25,8 @@ namespace toolpath {
 
 // The pick box's side in pixels, whatever the picking-box size.
 inline constexpr double kSelectionBoxPixels = 10.0;
+// Moves per block of a long run.
+inline constexpr std::uint64_t kSelectionBlock = 256;
 
 class MoveSelection {
 public:
@@ -35,9 +40,17 @@ public:
                                            std::uint64_t last, int x, int y);
 
 private:
+    // One selection pass over first..last (below the move count), named by index or, with
+    // blocks, by block; the lowest name hit.
+    std::optional<std::uint64_t> Pass(const IdScene& scene, std::uint64_t transformOf, std::uint64_t first,
+                                      std::uint64_t last, bool blocks, int x, int y);
     // One move as the selection sees it: a line, an arc's polyline, or the drawn part of
     // the edge stop's move when it lies outside the shown range; other kinds nothing.
     void DrawMoveForSelection(const IdScene& scene, std::uint64_t move, simulate::Matrix4& transform);
+    // The moves of one block in one batch (the edge stop's piece on its own).
+    void DrawBlockForSelection(const IdScene& scene, std::uint64_t first, std::uint64_t last,
+                               simulate::Matrix4& transform);
+    bool IsPartialEdge(const IdScene& scene, std::uint64_t move) const;
     std::optional<std::uint64_t> LowestName(GLint hits) const;
 
     const simulate::UnitCircleTable& m_circle;
