@@ -1,11 +1,13 @@
 #pragma once
 
 // A roughing program's records as the view receives them: levels stepping down 0.5 at a
-// time, each a plunge from the clearance height, back-and-forth feeds over a 100 x 100
-// square and the retract, so every level is one layer of the layer commands.
+// time, each a plunge from the clearance height, rows of short feeds back and forth over
+// a 100 x 100 square with a step between rows, and the retract, so every level is one
+// layer of the layer commands.
 
 #include "nc/path_records.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -34,19 +36,24 @@ inline RoughingPath roughingPath(std::size_t moves, std::size_t levels)
                            0});
         p.lines.push_back({x1, y1, z1, x2, y2, z2, 800.0f, 0, 0});
     };
-    const std::size_t perLevel = moves / levels;
-    const std::size_t cuts = perLevel - 2;
-    const float pitch = kSide / static_cast<float>(cuts);
+    constexpr std::size_t kRowMoves = 50;  // feeds across the square; then a step
+    constexpr float kPitch = 1.0f;
+    const std::size_t cuts = moves / levels - 2;
+    const float length = kSide / static_cast<float>(kRowMoves);
     for (std::size_t level = 0; level < levels; ++level) {
         const float z = -kStepDown * static_cast<float>(level + 1);
         float x = 0;
         float y = 0;
+        float direction = 1;
         line(x, y, kClearance, x, y, z, nc::kItemFeed);
         for (std::size_t i = 0; i < cuts; ++i) {
-            // Across the square and one pitch on, alternately.
-            const float ex = i % 2 == 0 ? (x == 0 ? kSide : 0.0f) : x;
-            const float ey = i % 2 == 0 ? y : y + pitch;
+            const bool step = i % (kRowMoves + 1) == kRowMoves;
+            const float ex = step ? x : x + direction * length;
+            const float ey = step ? std::fmod(y + kPitch, kSide) : y;
             line(x, y, z, ex, ey, z, nc::kItemFeed);
+            if (step) {
+                direction = -direction;
+            }
             x = ex;
             y = ey;
         }
