@@ -1,7 +1,9 @@
 // Colour-id picking in the tool-path view at the view's size (1280 x 1024) on the software
 // GL of the X display, over the CAM program of cam_path.h seen fitted from the iso view:
 //   BM_ColorIdImage          drawing the id image of the whole path (the wait when a pick
-//                            mode turns on), 100 k, 1 M and 5 M lines;
+//                            mode turns on), 100 k, 1 M and 5 M lines, in the two-pixel
+//                            lines of LineWidth 1, and at 1 M also in one-pixel lines (as
+//                            the drawing benchmark's trace);
 //   BM_FindMoveAt            hovers at random points of the view over the id image of 1 M
 //                            lines drawn once, picking box 5 and 10: p50 and p90 per hover;
 //   BM_SelectionFallback     the confirmation's fallback, one selection pass over 65 536
@@ -117,6 +119,7 @@ void BM_ColorIdImage(benchmark::State& state)
     }
     GlTarget& gl = *glTarget();
     PickView pick(*cam);
+    pick.scene.lineWidth = static_cast<float>(state.range(1));
     toolpath::ColourIdDrawer drawer(circle());
     if (!prepare(drawer, gl)) {
         state.SkipWithError("no id framebuffer");
@@ -132,10 +135,9 @@ void BM_ColorIdImage(benchmark::State& state)
     drawer.Release();
 }
 BENCHMARK(BM_ColorIdImage)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Arg(5'000'000)
-    ->ArgName("lines")
+    ->ArgsProduct({{100'000, 1'000'000, 5'000'000}, {2}})
+    ->Args({1'000'000, 1})
+    ->ArgNames({"lines", "width"})
     ->Unit(benchmark::kMillisecond)
     ->Apply([](benchmark::internal::Benchmark* b) {
         if (benchsupport::tiny()) {

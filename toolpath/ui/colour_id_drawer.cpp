@@ -43,6 +43,10 @@ void plainColourState()
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
+// Vertices per batch of the id image.
+constexpr std::size_t kBatchVertices = 32768;
+constexpr std::size_t kVertexFloats = 3;
+
 constexpr GLbitfield kSavedState =
     GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_LINE_BIT | GL_POINT_BIT;
 
@@ -227,16 +231,34 @@ bool ColourIdDrawer::Matches(const IdScene& scene) const
     return m_drawn && m_fbo != nullptr && m_stamp == StampOf(scene);
 }
 
-void ColourIdDrawer::EmitArc(const nc::PathArc& arc, bool clockwise, float zoom)
+void ColourIdDrawer::AddLine(const simulate::Point3f& a, const simulate::Point3f& b, const IdColour& colour)
+{
+    m_lineVertices.insert(m_lineVertices.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+    m_lineColours.insert(m_lineColours.end(), colour.begin(), colour.end());
+    m_lineColours.insert(m_lineColours.end(), colour.begin(), colour.end());
+    if (m_lineVertices.size() >= kBatchVertices * kVertexFloats) {
+        FlushLines();
+    }
+}
+
+void ColourIdDrawer::AddArc(const nc::PathArc& arc, bool clockwise, float zoom, const IdColour& colour)
 {
     simulate::CcwArc(m_circle, CcwSpan(arc, clockwise), zoom, m_points);
-    glEnd();
-    glBegin(GL_LINE_STRIP);
-    for (const simulate::Point3f& p : m_points) {
-        glVertex3fv(&p.x);
+    for (std::size_t i = 1; i < m_points.size(); ++i) {
+        AddLine(m_points[i - 1], m_points[i], colour);
     }
-    glEnd();
-    glBegin(GL_LINES);
+}
+
+void ColourIdDrawer::FlushLines()
+{
+    if (m_lineVertices.empty()) {
+        return;
+    }
+    glVertexPointer(static_cast<GLint>(kVertexFloats), GL_FLOAT, 0, m_lineVertices.data());
+    glColorPointer(kChannelCount, GL_FLOAT, 0, m_lineColours.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_lineVertices.size() / kVertexFloats));
+    m_lineVertices.clear();
+    m_lineColours.clear();
 }
 
 void ColourIdDrawer::DrawColorIds(const IdScene& scene, GLuint ownerFramebuffer)
@@ -258,10 +280,15 @@ void ColourIdDrawer::DrawColorIds(const IdScene& scene, GLuint ownerFramebuffer)
     simulate::Matrix4 transform = simulate::identityMatrix();
     glLoadMatrixf(MultiplyItemTransform(records, scene.from, transform, scene.path.modelView).data());
 
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    m_lineVertices.reserve(kBatchVertices * kVertexFloats);
+    m_lineColours.reserve(kBatchVertices * kChannelCount);
     IdDigits digits{};
+    IdColour colour{};
     std::uint64_t left = 0;  // moves still to take the current id
     bool usedUp = false;
-    glBegin(GL_LINES);
     for (std::size_t i = scene.from; i < scene.to && i < count; ++i) {
         if (left == 0) {
             if (!m_ids.Advance(digits)) {
@@ -269,7 +296,7 @@ void ColourIdDrawer::DrawColorIds(const IdScene& scene, GLuint ownerFramebuffer)
                 break;
             }
             left = m_group;
-            glColor4fv(m_ids.ColourOf(digits).data());
+            colour = m_ids.ColourOf(digits);
         }
         const nc::PathItem& item = records.items[i];
         if (isLineKind(item.kind)) {
@@ -277,13 +304,13 @@ void ColourIdDrawer::DrawColorIds(const IdScene& scene, GLuint ownerFramebuffer)
                 continue;  // a broken record takes no place in the group
             }
             const nc::PathLine& line = records.lines[static_cast<std::size_t>(item.index)];
-            glVertex3f(line.startX, line.startY, line.startZ);
-            glVertex3f(line.endX, line.endY, line.endZ);
+            AddLine({line.startX, line.startY, line.startZ}, {line.endX, line.endY, line.endZ}, colour);
         } else if (item.kind == nc::kItemCwArc || item.kind == nc::kItemCcwArc) {
             if (!holds(records.arcs, item.index)) {
                 continue;
             }
-            EmitArc(records.arcs[static_cast<std::size_t>(item.index)], item.kind == nc::kItemCwArc, scene.path.zoom);
+            AddArc(records.arcs[static_cast<std::size_t>(item.index)], item.kind == nc::kItemCwArc, scene.path.zoom,
+                   colour);
         } else if (item.kind == nc::kItemTransformChange) {
             std::optional<std::uint32_t> outOfRange;
             const simulate::Matrix4 m = MultiplyItemTransform(records, static_cast<std::uint32_t>(i), transform,
@@ -291,13 +318,13 @@ void ColourIdDrawer::DrawColorIds(const IdScene& scene, GLuint ownerFramebuffer)
             if (outOfRange) {
                 continue;
             }
-            glEnd();
+            FlushLines();  // the moves so far under the matrix before
             glLoadMatrixf(m.data());
-            glBegin(GL_LINES);
         }
         --left;
     }
-    glEnd();
+    FlushLines();
+    glPopClientAttrib();
     // The part of the move a run stopped in, beyond the range: an id of its own.
     if (scene.edge.set && !usedUp && m_ids.Advance(digits)) {
         glColor4fv(m_ids.ColourOf(digits).data());

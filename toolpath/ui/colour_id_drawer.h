@@ -107,7 +107,11 @@ private:
     void ProbeColorExactness();
     // Draws the colours at consecutive pixels from the bottom left and reads them back.
     void DrawAndRead(const IdColour* colours, std::size_t count, PixelBytes* read);
-    void EmitArc(const nc::PathArc& arc, bool clockwise, float zoom);
+    // The id image's lines are gathered with their colours and drawn from client arrays a
+    // batch at a time: far fewer calls than a vertex and a colour call each.
+    void AddLine(const simulate::Point3f& a, const simulate::Point3f& b, const IdColour& colour);
+    void AddArc(const nc::PathArc& arc, bool clockwise, float zoom, const IdColour& colour);
+    void FlushLines();
     std::uint32_t Confirmed(const IdScene& scene, std::uint64_t transformOf, std::uint64_t first,
                             std::uint64_t span, int x, int y);
 
@@ -125,6 +129,8 @@ private:
     MoveSelection m_selection;
     const simulate::UnitCircleTable& m_circle;
     std::vector<simulate::Point3f> m_points;
+    std::vector<float> m_lineVertices;  // x, y, z per vertex
+    std::vector<float> m_lineColours;   // red, green, blue, alpha per vertex
     // The block of the last search and its last hit.
     std::array<std::uint8_t, kChannelCount * kMaxRingSide * kMaxRingSide> m_block{};
     PixelBlock m_lastBlock;
