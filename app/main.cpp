@@ -16,6 +16,7 @@
 #include "app/frame/toolpath_view_install.h"
 #include "app/main_frame.h"
 #include "app/running_transfers.h"
+#include "app/simulator_settings_command.h"
 #include "app/transfer_commands.h"
 #include "cutting/dialogs/part_operation_dlg.h"
 #include "modelgate/out_of_memory.h"
@@ -62,6 +63,10 @@ int main(int argc, char** argv)
         documents.SetPartImportDialog(&quorel::partImportDialogFor);
         documents.SetPartExportDialog(&quorel::runSavePartDialog);
         documents.CommandGroups().document.add(&quorel::addPartDocumentCommands);
+    });
+    app.AppCommandGroups().add(&quorel::addSimulatorSettingsCommand);
+    app.FrameCommandGroups().add([&app](quorel::CommandSet& commands, quorel::CMainFrame&) {
+        quorel::addSimulatorColorsCommand(commands, app);
     });
     app.SetRunningTransferCount(&quorel::runningTransferCount);
     app.FrameCommandGroups().add([](quorel::CommandSet& commands, quorel::CMainFrame& frame) {

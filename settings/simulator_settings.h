@@ -5,8 +5,10 @@
 // the controller definition file (section MachAndController).
 
 #include "settings/key_table.h"
+#include "settings/settings_source.h"
 #include "settings/stored_tool.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -22,8 +24,10 @@ inline constexpr std::string_view kSimulatorToolKey = "Paramerter";
 // The gouge-check block's key, in the unit section and in the factory sections.
 inline constexpr std::string_view kOverCutKey = "OverCutSetting";
 
-// The factory copies of the gouge-check block (the metric one is spelled so in the files).
-constexpr std::string_view overCutFactorySection(bool metric) { return metric ? "DefaultMetic" : "DefaultEnglish"; }
+// The factory copies of the unit sections: the default tool, the part tolerance and the
+// gouge-check block (the metric one is spelled so in the files).
+constexpr std::string_view factoryUnitSection(bool metric) { return metric ? "DefaultMetic" : "DefaultEnglish"; }
+constexpr std::string_view overCutFactorySection(bool metric) { return factoryUnitSection(metric); }
 
 struct SimulatorSettings {
     Colour rapidColour;         // colG0
@@ -51,9 +55,36 @@ struct SimulatorSettings {
     std::string controllerPath;
 };
 
+// The eight colours in key order: colG0, colG1, colG2, colG3, colOther, colPreSel, colBG,
+// colPart.
+inline constexpr std::array<Colour SimulatorSettings::*, 8> kSimulatorColours{
+    &SimulatorSettings::rapidColour,       &SimulatorSettings::feedColour,
+    &SimulatorSettings::clockwiseColour,   &SimulatorSettings::counterClockwiseColour,
+    &SimulatorSettings::otherColour,       &SimulatorSettings::preSelectionColour,
+    &SimulatorSettings::background,        &SimulatorSettings::partColour,
+};
+
 std::span<const KeyRow<SimulatorSettings>> simulatorSettingsKeys();
 
 SimulatorSettings loadSimulatorSettings(const std::filesystem::path& configFolder, bool metric);
+
+// A part tolerance text by the tolerance rule: not above 0 gives "0.0001", 1 or more
+// "0.9999", anything else is normalised ("0.0500" -> "0.05").
+std::string partToleranceText(std::string_view text);
+
+// What the tool-path settings page shows of the file, over start: the fifteen view options
+// of Setting (Current) or of its factory copy Default (Factory), with the same defaults and
+// ranges but the four flags clamped into 0..1 (a negative flag shows off, where the
+// start-up counts it as on), and the part tolerance of the unit section or of the unit's
+// factory section. A factory tolerance not above 0 gives the unit's default ("0.05",
+// "0.002"). Colours that cannot be read, the tool, the gouge-check block and the controller
+// path stay start's.
+SimulatorSettings loadSimulatorPageSettings(const std::filesystem::path& configFolder, bool metric,
+                                            SettingsSource source, SimulatorSettings start = {});
+
+// The fifteen view options of the factory section Default over start, read as the start-up
+// reads Setting (a flag is on when not 0), for the colours dialog's restore buttons.
+SimulatorSettings loadSimulatorDefaults(const std::filesystem::path& configFolder, SimulatorSettings start);
 
 // The factory gouge-check block of the unit, as "恢复默认" reads it: nothing when the file,
 // the section or the key is missing, or the value is a block of another size or checksum.

@@ -8,6 +8,13 @@ namespace toolpath {
 namespace {
 
 constexpr float kByteScale = 255.0f;
+constexpr long long kByteValues = 256;
+
+// The colours of ViewColours, in its order.
+constexpr std::array<ColourF ViewSettings::*, kViewColourCount> kViewColourMembers{
+    &ViewSettings::rapid,  &ViewSettings::feed,         &ViewSettings::clockwise, &ViewSettings::counterClockwise,
+    &ViewSettings::other,  &ViewSettings::preSelection, &ViewSettings::background,
+};
 
 float channel(std::uint8_t value) { return static_cast<float>(value) / kByteScale; }
 
@@ -16,6 +23,33 @@ float channel(std::uint8_t value) { return static_cast<float>(value) / kByteScal
 ColourF toColourF(const settings::Colour& colour)
 {
     return {channel(colour.red), channel(colour.green), channel(colour.blue)};
+}
+
+settings::Colour toColourRef(const ColourF& colour)
+{
+    const auto byte = [](float c) {
+        // Wraps as an 8-bit store does; a component outside 0..1 is no colour anyway.
+        return static_cast<std::uint8_t>(static_cast<long long>(c * kByteScale) % kByteValues);
+    };
+    return settings::Colour::rgb(byte(colour[0]), byte(colour[1]), byte(colour[2]));
+}
+
+ViewColours viewColoursOf(const ViewSettings& settings)
+{
+    ViewColours out;
+    for (std::size_t i = 0; i < kViewColourCount; ++i) {
+        out.colours[i] = settings.*kViewColourMembers[i];
+    }
+    out.showAxes = settings.showAxes;
+    return out;
+}
+
+void applyViewColours(ViewSettings& settings, const ViewColours& colours)
+{
+    for (std::size_t i = 0; i < kViewColourCount; ++i) {
+        settings.*kViewColourMembers[i] = colours.colours[i];
+    }
+    settings.showAxes = colours.showAxes;
 }
 
 ColourF4 toLight(tools::Colour colour)

@@ -53,9 +53,24 @@ struct ViewSettings {
     gouge::OverCutSetting gougeCheck;  // the check's working copy of OverCutSetting
 };
 
+// What the colours dialog changes in one view: the colours of G0, G1, G2, G3, other moves,
+// the pre-selection and the background, and whether the axes are shown.
+inline constexpr std::size_t kViewColourCount = 7;
+struct ViewColours {
+    std::array<ColourF, kViewColourCount> colours{};
+    bool showAxes = false;
+
+    friend bool operator==(const ViewColours&, const ViewColours&) = default;
+};
+
+ViewColours viewColoursOf(const ViewSettings& settings);
+void applyViewColours(ViewSettings& settings, const ViewColours& colours);
+
 ViewSettings copyViewSettings(const settings::SimulatorSettings& hub, const tools::ToolRecord& currentTool);
 
 ColourF toColourF(const settings::Colour& colour);
+// Each component c (0..1) as the byte trunc(c x 255) mod 256, as the colours dialog shows it.
+settings::Colour toColourRef(const ColourF& colour);
 ColourF4 toLight(tools::Colour colour);
 
 }  // namespace toolpath

@@ -1,5 +1,6 @@
 #include "docview/command_ids.h"
 #include "app/app_commands.h"
+#include "app/app_messages.h"
 #include "app/command_table.h"
 #include "app/main_frame.h"
 #include "app/menus/menus.h"
@@ -18,7 +19,7 @@ namespace {
 // the next start.
 void tellRestart()
 {
-    platform::ui::showMessage(QStringLiteral("设置生效前必须重新启动程序"), QMessageBox::Information);
+    platform::ui::showMessage(QString::fromUtf8(msg::kRestartToApply), QMessageBox::Information);
 }
 
 void OnEditorSettings(CQuorelApp& app)

@@ -2,6 +2,7 @@
 
 #include "app/doc/toolpath_part_commands.h"
 #include "app/frame/toolpath_view_install.h"
+#include "app/simulator_settings_command.h"
 #include "app/transfer_commands.h"
 #include "docview/command_ids.h"
 #include "toolpath/ui/simu_view.h"
@@ -26,6 +27,11 @@ struct CommandRouteTest : ProgramTest {
         app().FrameCommandGroups().add([](CommandSet& commands, quorel::CMainFrame& frame) {
             quorel::addTransferCommands(commands, frame, quorel::transferDialogs());
         });
+        app().FrameCommandGroups().add([](CommandSet& commands, quorel::CMainFrame&) {
+            quorel::addSimulatorColorsCommand(commands, app());
+        });
+        app().AppCommandGroups() = {};
+        app().AppCommandGroups().add(&quorel::addSimulatorSettingsCommand);
         ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
     }
     CChildFrame* open(std::string_view name)

@@ -124,6 +124,20 @@ TEST(FactoryFiles, SimulatorIni)
                                                    return settings::loadSimulatorSettings(dir, m);
                                                });
     }
+    compareFactorySections<settings::SimulatorSettings>("Simulator.ini", settings::simulatorSettingsKeys());
+
+    // A fresh installation starts with the factory tool and tolerance of each unit, which
+    // the settings page restores.
+    const auto ini = platform::IniFile::load(kFactoryFolder / "Simulator.ini");
+    for (const bool metric : {true, false}) {
+        const std::string_view current = settings::unitSection(metric);
+        const std::string_view factory = settings::factoryUnitSection(metric);
+        SCOPED_TRACE(std::string(factory));
+        const auto tool = settings::readStoredTool(ini, factory, settings::kSimulatorToolKey);
+        ASSERT_TRUE(tool.has_value());
+        EXPECT_EQ(settings::readStoredTool(ini, current, settings::kSimulatorToolKey), tool);
+        EXPECT_EQ(ini.value(factory, "PartTolerance"), ini.value(current, "PartTolerance"));
+    }
 }
 
 TEST(FactoryFiles, CommMonitorIni)

@@ -92,4 +92,47 @@ TEST(SimulatorSettings, ControllerPathIsKeptAsStored)
     EXPECT_EQ(settings::loadSimulatorSettings(dir.path(), true).controllerPath, "\\Controller\\Siemens.ctl");
 }
 
+// The settings page reads the same keys, but shows a negative flag off; its factory copy
+// is Default, and the factory tolerance of the unit restores the unit's default for a
+// value not above 0.
+TEST(SimulatorSettings, ThePageReadsTheOptionsOrTheirFactoryCopy)
+{
+    using settings::SettingsSource;
+    testsupport::TempDir dir;
+    dir.write("Simulator.ini",
+              "[Setting]\r\ncolG1=00FF0000FF\r\nbShortcutMenu=-2\r\nSizeOfPickingBox=15\r\nLineWidth=-2\r\n"
+              "DecimalDot=7\r\n[Default]\r\ncolG1=0000FF00FF\r\nbShortcutMenu=0\r\nSizeOfPickingBox=3\r\n"
+              "[MetricCutting]\r\nPartTolerance=0.0500\r\n[DefaultMetic]\r\nPartTolerance=0\r\n"
+              "[EnglishCutting]\r\nPartTolerance=abc\r\n[DefaultEnglish]\r\nPartTolerance=1.5\r\n");
+    settings::SimulatorSettings start;
+    start.background = settings::Colour::rgb(1, 2, 3);
+
+    const auto current = settings::loadSimulatorPageSettings(dir.path(), true, SettingsSource::Current, start);
+    EXPECT_EQ(current.feedColour, settings::Colour::rgb(0, 255, 0));
+    EXPECT_EQ(current.background, start.background);  // no colBG: kept
+    EXPECT_FALSE(current.shortcutMenu);                // -2 shows off
+    EXPECT_TRUE(current.displayCoordinate);
+    EXPECT_EQ(current.pickingBoxSize, 10);
+    EXPECT_EQ(current.lineWidth, 0);
+    EXPECT_TRUE(current.decimalComma);
+    EXPECT_EQ(current.partTolerance, "0.05");
+    EXPECT_TRUE(settings::loadSimulatorSettings(dir.path(), true).shortcutMenu);  // the start-up's rule
+    EXPECT_EQ(settings::loadSimulatorPageSettings(dir.path(), false, SettingsSource::Current).partTolerance,
+              "0.0001");
+
+    const auto factory = settings::loadSimulatorPageSettings(dir.path(), true, SettingsSource::Factory, current);
+    EXPECT_EQ(factory.feedColour, settings::Colour::rgb(0, 0, 255));
+    EXPECT_EQ(factory.rapidColour, current.rapidColour);
+    EXPECT_FALSE(factory.shortcutMenu);
+    EXPECT_TRUE(factory.previewSelection);
+    EXPECT_EQ(factory.pickingBoxSize, 3);
+    EXPECT_FALSE(factory.decimalComma);  // missing: the default
+    EXPECT_EQ(factory.partTolerance, "0.05");
+    EXPECT_EQ(settings::loadSimulatorPageSettings(dir.path(), false, SettingsSource::Factory).partTolerance,
+              "0.9999");
+    testsupport::TempDir empty;
+    EXPECT_EQ(settings::loadSimulatorPageSettings(empty.path(), false, SettingsSource::Factory).partTolerance,
+              "0.002");
+}
+
 }  // namespace

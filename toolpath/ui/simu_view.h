@@ -119,6 +119,9 @@ public:
     // A valid context was made; without one the view refuses its commands.
     bool HasContext() const { return m_hasContext; }
     const ViewSettings& Settings() const { return m_settings; }
+    // The colours dialog's part of the settings copy; a change redraws the trace with it.
+    ViewColours Colours() const { return viewColoursOf(m_settings); }
+    void SetColours(const ViewColours& colours);
     const SimuViewServices& Services() const { return m_services; }
     const tools::ToolRecord& GetCurrentTool() const { return m_settings.tool; }
     const AdapterFacts& Adapter() const { return m_adapter; }

@@ -73,6 +73,12 @@ void SimuView::SetShowEnvelope(bool show)
     InvalidateTrace();
 }
 
+void SimuView::SetColours(const ViewColours& colours)
+{
+    applyViewColours(m_settings, colours);
+    InvalidateTrace();
+}
+
 void SimuView::SetRotaryAxes(const RotaryAxes& axes)
 {
     {

@@ -32,16 +32,6 @@ constexpr int kColourPickerIcon = 238;
 constexpr std::string_view kHolderPicture = "holder.bmp";
 constexpr std::array<const char*, 4> kRepairValues{"80", "50", "30", "80"};
 
-// The tool that default-tool mode falls back to when Simulator.ini holds none.
-struct BuiltInTool {
-    const char* name;
-    const char* diameter;
-    const char* length;
-};
-constexpr BuiltInTool kMetricBuiltIn{"D12", "12", "80"};
-constexpr BuiltInTool kInchBuiltIn{"D3/4", "0.75", "3"};
-constexpr const char* kBuiltInNumber = "1";
-
 }  // namespace
 
 CHolderPage::CHolderPage(ToolPageServices services, QWidget* parent)
@@ -153,16 +143,7 @@ void CHolderPage::LoadForMode(bool defaultToolMode, const std::string& libraryNa
         const bool metric = m_services.isMetric();
         if (!data.LoadFromIniKey(settings::unitSection(metric), kDefaultToolBlockKey, m_tool,
                                  simulatorFile(m_services))) {
-            const BuiltInTool& builtIn = metric ? kMetricBuiltIn : kInchBuiltIn;
-            m_tool.name = builtIn.name;
-            m_tool.number = kBuiltInNumber;
-            m_tool.kind = kind::None;
-            m_tool.toolDims[dim::Diameter] = builtIn.diameter;
-            m_tool.toolDims[dim::Length] = builtIn.length;
-            m_tool.display = 1;
-            m_tool.colour = kStartToolColour;
-            m_tool.shankDefined = 0;
-            m_tool.holderDefined = 0;
+            giveBuiltInDefaultTool(m_tool, metric);
         }
     } else if (m_tool.kind < 0) {
         auto current = m_services.currentTool ? m_services.currentTool() : std::nullopt;

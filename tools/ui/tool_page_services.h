@@ -32,4 +32,9 @@ std::filesystem::path resourceFile(const ToolPageServices& services, std::string
 // The Simulator.ini key that holds the stored default tool's parameter block.
 inline constexpr std::string_view kDefaultToolBlockKey = "Paramerter";
 
+// The default tool when Simulator.ini holds none: "D12" of diameter 12 and length 80 (inch
+// "D3/4", 0.75 and 3), number "1", kind none, shaded, the start tool colour, no shank and
+// no holder. The other members keep their values.
+void giveBuiltInDefaultTool(ToolRecord& tool, bool metric);
+
 }  // namespace tools::ui
