@@ -5,7 +5,6 @@
 namespace cuttinggl {
 
 namespace {
-constexpr float kPixelsPerSample = 2.0f;
 constexpr int kMostSamplesAlongGrid = 300;
 
 int ceilDiv(int value, int divisor)
@@ -14,13 +13,13 @@ int ceilDiv(int value, int divisor)
 }
 }  // namespace
 
-LodSampling lodSampling(int cols, int rows, float cellSize, float zoom, bool boundAlongGrid)
+LodSampling lodSampling(int cols, int rows, float cellSize, float zoom, bool boundAlongGrid, float pixelsPerSample)
 {
     LodSampling lod;
     const int longer = std::max({cols, rows, 1});
     // A step past the longer side samples as one just past it does; the bound keeps the cast
     // sound however far the view is zoomed out.
-    const float perSample = std::min(kPixelsPerSample / (cellSize * zoom), static_cast<float>(longer + 1));
+    const float perSample = std::min(pixelsPerSample / (cellSize * zoom), static_cast<float>(longer + 1));
     lod.step = std::max(1, static_cast<int>(perSample));
     // Only the quotient is bounded: a longer side of 599 cells keeps step 1.
     if (boundAlongGrid && longer / lod.step > kMostSamplesAlongGrid) {

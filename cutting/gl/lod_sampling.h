@@ -11,9 +11,14 @@ struct LodSampling {
     int rows = 0;  // samples along y (the x walls)
 };
 
+// The stock's drawings sample every two pixels; the allowance map every pixel.
+inline constexpr float kStockPixelsPerSample = 2.0f;
+inline constexpr float kAllowancePixelsPerSample = 1.0f;
+
 // cellSize x zoom is the cell's size in pixels; both must be positive. boundAlongGrid:
 // the level-of-detail drawing's bound of about 300 samples (the culled drawing has none,
 // its blocks off the screen being skipped instead).
-LodSampling lodSampling(int cols, int rows, float cellSize, float zoom, bool boundAlongGrid = true);
+LodSampling lodSampling(int cols, int rows, float cellSize, float zoom, bool boundAlongGrid = true,
+                        float pixelsPerSample = kStockPixelsPerSample);
 
 }  // namespace cuttinggl

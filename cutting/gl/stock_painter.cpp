@@ -326,6 +326,28 @@ bool CStockPainter::Paint(const controls::ViewState& view, bool viewMoving)
     return IsDrawing();
 }
 
+void CStockPainter::PrepareFrame()
+{
+    FreeDroppedLists();
+    MakeBlankList();
+}
+
+void CStockPainter::PaintCulled(const controls::ViewState& view)
+{
+    PrepareFrame();
+    LitStock lit(m_colours.stock);
+    GlStripEmitter gl;
+    DrawCulled(GlEmitter(gl), view);
+}
+
+void CStockPainter::PaintLod(const controls::ViewState& view)
+{
+    PrepareFrame();
+    LitStock lit(m_colours.stock);
+    GlStripEmitter gl;
+    DrawLod(GlEmitter(gl), view);
+}
+
 void CStockPainter::Release()
 {
     DropStockList();
@@ -505,18 +527,23 @@ void CStockPainter::DrawCulledWall(StockFaces& faces, StockSide side, int step)
     faces.crossMargins(side);
 }
 
-void CStockPainter::DrawCulled(IStripEmitter& out, const controls::ViewState& view)
+void CStockPainter::SetView(const controls::ViewState& view)
 {
     m_Zoom = view.zoom();
     const controls::ViewSize size = view.viewSize();
     m_ViewWidth = static_cast<float>(size.width);
     m_ViewHeight = static_cast<float>(size.height);
     std::copy(view.modelView().begin(), view.modelView().end(), m_ModelView.begin());
+    SelectBlockProjectors();
+}
+
+void CStockPainter::DrawCulled(IStripEmitter& out, const controls::ViewState& view)
+{
+    SetView(view);
     std::shared_lock lock(m_grid.gridMutex());
     if (!m_grid.hasGrid() || m_Zoom <= 0.0f) {
         return;
     }
-    SelectBlockProjectors();
     const int step = lodSampling(m_grid.m_Cols, m_grid.m_Rows, m_grid.m_CellSize, m_Zoom, false).step;
     if (step > m_grid.m_Cols || step > m_grid.m_Rows) {
         out.callList(m_blankList);

@@ -110,6 +110,13 @@ public:
     // the blocks call this after saving their matrix with SetModelView.
     void SetModelView(const float modelView[16]);
     void SelectBlockProjectors();
+    // Zoom, window size and matrix of the view, and the projectors for it: what the culled
+    // drawings test their blocks against.
+    void SetView(const controls::ViewState& view);
+    // Whether the block box at (x, y) lies wholly outside the window of the last SetView.
+    bool Culled(float x, float y, float zTop, float zBottom) const;
+    // Blocks of a table made for the grid as it is (call under its lock), or null.
+    const zmap::CullBlockTable* CurrentBlocks() const;
     // The eye-space extent of the block box at (x, y) (its origin) from zBottom to zTop; a
     // projector not yet chosen leaves its outputs as they are.
     void ProjectBlock(float x, float y, float zTop, float zBottom, float* xMax, float* xMin, float* yMax,
@@ -144,6 +151,13 @@ public:
     // level-of-detail one while the view moves or a rebuild goes on. True while the rebuild
     // wants further frames.
     bool Paint(const controls::ViewState& view, bool viewMoving = false);
+    // The culled and the level-of-detail drawing alone, lit, straight to GL (the scene's
+    // render modes 1 and 2).
+    void PaintCulled(const controls::ViewState& view);
+    void PaintLod(const controls::ViewState& view);
+    // Frees dropped lists and makes the blank-box list: before drawings of others that may
+    // fall back on the blank.
+    void PrepareFrame();
     // Frees every list.
     void Release();
     // Where the GL drawings go: null for immediate mode, or one that passes them on (tests
@@ -155,9 +169,6 @@ private:
     IStripEmitter& GlEmitter(GlStripEmitter& fresh) { return m_emitter != nullptr ? *m_emitter : fresh; }
     void FreeDroppedLists();
     void MakeBlankList();
-    // Blocks of a table made for the grid as it is (under its lock), or null.
-    const zmap::CullBlockTable* CurrentBlocks() const;
-    bool Culled(float x, float y, float zTop, float zBottom) const;
     void DrawTopBlocks(StockFaces& faces, int step);
     void DrawBottomBlocks(StockFaces& faces, int step);
     void DrawCulledBottom(StockFaces& faces, int step);
