@@ -5,7 +5,8 @@
 //                            lines of LineWidth 1, and at 1 M also in one-pixel lines (as
 //                            the drawing benchmark's trace);
 //   BM_FindMoveAt            hovers at random points of the view over the id image of 1 M
-//                            lines drawn once, picking box 5 and 10: p50 and p90 per hover;
+//                            lines drawn once, picking box 5 and 10: p50 and p90 per hover
+//                            in microseconds;
 //   BM_SelectionFallback     the confirmation's fallback, one selection pass over 65 536
 //                            move indices at a point on the path (as an inexact channel's
 //                            id range gives it), 1 M lines.
@@ -166,24 +167,24 @@ void BM_FindMoveAt(benchmark::State& state)
     std::mt19937 random(537);
     std::uniform_int_distribution<int> xs(0, kViewWidth - 1);
     std::uniform_int_distribution<int> ys(0, kViewHeight - 1);
-    std::vector<double> ms;
+    std::vector<double> us;
     std::size_t found = 0;
     const int hovers = benchsupport::tiny() ? 10 : kHovers;
     for (auto _ : state) {
-        ms.clear();
+        us.clear();
         found = 0;
         for (int i = 0; i < hovers; ++i) {
             const int x = xs(random);
             const int y = ys(random);
             const auto start = std::chrono::steady_clock::now();
             found += drawer.FindMoveAt(pick.scene, x, y) != 0 ? 1 : 0;
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
     }
     state.counters["hovers"] = hovers;
     state.counters["found"] = static_cast<double>(found);
-    state.counters["p50_ms"] = percentile(ms, 0.5);
-    state.counters["p90_ms"] = percentile(ms, 0.9);
+    state.counters["p50_us"] = percentile(us, 0.5);
+    state.counters["p90_us"] = percentile(us, 0.9);
     drawer.Release();
 }
 BENCHMARK(BM_FindMoveAt)
