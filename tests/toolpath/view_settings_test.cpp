@@ -92,4 +92,32 @@ TEST(ViewSettingsCopy, TheGougeCheckBlockIsTheChecksWorkingCopy)
     EXPECT_EQ(copied.dTolerance, gouge::kWorkingTolerance);
 }
 
+// The colours dialog shows each component as trunc(c x 255) mod 256 and gives it back as
+// byte / 255: every byte survives the trip, and only the seven colours and the axes flag
+// of the view change.
+TEST(ViewColours, EveryByteSurvivesTheDialogsTripAndOnlyTheDialogsPartChanges)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto b = static_cast<std::uint8_t>(byte);
+        const settings::Colour colour = settings::Colour::rgb(b, static_cast<std::uint8_t>(255 - byte), b);
+        ASSERT_EQ(toolpath::toColourRef(toolpath::toColourF(colour)), colour) << byte;
+    }
+    EXPECT_EQ(toolpath::toColourRef({0.999f, 0.5f, 0.0f}), settings::Colour::rgb(254, 127, 0));
+
+    ViewSettings view = copyViewSettings({}, tools::ToolRecord{});
+    const ViewSettings before = view;
+    toolpath::ViewColours colours = toolpath::viewColoursOf(view);
+    colours.colours[1] = {1.0f, 0.5f, 0.0f};
+    colours.colours[6] = {0.2f, 0.2f, 0.2f};
+    colours.showAxes = !view.showAxes;
+    toolpath::applyViewColours(view, colours);
+    EXPECT_EQ(view.feed, colours.colours[1]);
+    EXPECT_EQ(view.background, colours.colours[6]);
+    EXPECT_EQ(view.rapid, before.rapid);
+    EXPECT_EQ(view.showAxes, colours.showAxes);
+    EXPECT_EQ(view.partColour, before.partColour);
+    EXPECT_EQ(view.lineWidthPixels, before.lineWidthPixels);
+    EXPECT_EQ(toolpath::viewColoursOf(view), colours);
+}
+
 }  // namespace

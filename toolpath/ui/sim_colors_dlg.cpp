@@ -18,6 +18,7 @@ namespace toolpath::ui {
 namespace {
 
 constexpr int kColourPickerIcon = 238;
+constexpr int kColourButtonWidth = 40;
 constexpr std::array<const char*, kViewColourCount> kLabels{"G0", "G1", "G2", "G3", "其它", "预选颜色", "背景颜色"};
 
 QColor toQColor(settings::Colour c) { return QColor(c.red, c.green, c.blue); }
@@ -51,6 +52,7 @@ CSimColorsDlg::CSimColorsDlg(std::filesystem::path configFolder, ActiveSimuView 
         auto* button = withId(new QPushButton(this), simcolours::kColourButtons[i]);
         button->setIcon(controls::ResourceIcon(kColourPickerIcon));
         button->setAutoDefault(false);
+        button->setFixedWidth(kColourButtonWidth);
         grid->addWidget(button, row, 2);
         connect(button, &QPushButton::clicked, this, [this, row] { OnColourButton(row); });
     }

@@ -31,6 +31,7 @@ namespace {
 using S = settings::SimulatorSettings;
 
 constexpr int kColourPickerIcon = 238;
+constexpr int kColourButtonWidth = 40;
 constexpr int kMaxPickingValue = 10;
 constexpr int kMaxLineWidth = 3;
 constexpr QSize kLineWidthIconSize{48, 16};
@@ -89,6 +90,7 @@ void CToolPathSettingsPage::buildControls()
         auto* button = withId(new QPushButton(this), simpage::kColourButtons[index]);
         button->setIcon(controls::ResourceIcon(kColourPickerIcon));
         button->setAutoDefault(false);
+        button->setFixedWidth(kColourButtonWidth);
         grid->addWidget(button, row, 2);
         connect(button, &QPushButton::clicked, this, [this, index] { OnColourButton(static_cast<int>(index)); });
     };
