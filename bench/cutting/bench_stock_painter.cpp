@@ -3,12 +3,14 @@
 // drawing and a frame of the lists while the view turns, the culling blocks' build after a
 // cut and a frame of the culled drawing at rest, the tiled renderer's set-up for a cut and
 // its whole stock (DrawWalls, every repaint and full frame during a cut), and the cut's pace
-// with DrawWalls reading the grid meanwhile. The grids are cut by the kernel benchmark's
-// move mix (cell 0.25) with a flat D10.
+// with DrawWalls reading the grid meanwhile; the allowance map at rest (by culling blocks)
+// and while the view turns (decimated). The grids are cut by the kernel benchmark's move mix
+// (cell 0.25) with a flat D10.
 
 #include "support/bench_support.h"
 #include "support/silent_prompt.h"
 
+#include "cutting/gl/allowance_renderer.h"
 #include "cutting/gl/gl_strip_emitter.h"
 #include "cutting/gl/lod_sampling.h"
 #include "cutting/gl/stock_painter.h"
@@ -36,6 +38,7 @@
 #include <memory>
 #include <shared_mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -281,6 +284,79 @@ BENCHMARK(BM_CulledFrame)
     ->ArgNames({"side", "zoom"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The allowance map's data: a part 2 below the blank top under the whole grid (the cut
+// reaches 10 below it), three bands.
+const std::vector<cuttinggl::Rgb> kBandColours{{0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+const std::vector<float> kBandValues{1.0f, 0.0f, -1.0f};
+
+void withPartHeights(zmap::CStockGrid& g)
+{
+    if (g.m_PartHeights.empty()) {
+        g.m_PartHeights.allocate(g.m_Cols, g.m_Rows, -2.0f, zmap::defaultRowAllocator());
+    }
+}
+
+void zoomBy(controlstest::ViewportWindow& window, float factor)
+{
+    const float fitted = window.viewport().Zoom();
+    while (window.viewport().Zoom() < fitted * factor) {
+        window.viewport().ChangeView([](controls::ViewState& view) { view.wheelZoom(0.0f, 0.0f, 1.0f); });
+    }
+}
+
+// Render mode 3 at rest: fitted, then zoomed in by the factor about the centre.
+void BM_AllowanceCulledFrame(benchmark::State& state)
+{
+    CutStock& stock = stockOf(sideOf(state));
+    withPartHeights(stock.grid);
+    auto& window = windowOf();
+    window.makeCurrent();
+    fitIso(window, stock.grid);
+    const float fitted = window.viewport().Zoom();
+    zoomBy(window, static_cast<float>(state.range(1)));
+    cuttinggl::CStockPainter painter(stock.grid);
+    painter.SetSpaceSaving(true);
+    painter.RebuildStockList();
+    cuttinggl::CAllowanceRenderer allowance(stock.grid, painter);
+    allowance.SetLevels(kBandColours, kBandValues);
+    frame(window, [&] { allowance.PaintCulled(window.viewport().View()); });
+    for (auto _ : state) {
+        frame(window, [&] { allowance.PaintCulled(window.viewport().View()); });
+    }
+    state.counters["zoom_factor"] = window.viewport().Zoom() / fitted;
+    painter.Release();
+    window.doneCurrent();
+}
+BENCHMARK(BM_AllowanceCulledFrame)
+    ->Args({5000, 1})
+    ->Args({5000, 4})
+    ->Args({5000, 32})
+    ->ArgNames({"side", "zoom"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Render mode 4 while the view turns: the rotate latency with the allowance map shown.
+void BM_AllowanceLodFrameWhileTurning(benchmark::State& state)
+{
+    CutStock& stock = stockOf(sideOf(state));
+    withPartHeights(stock.grid);
+    auto& window = windowOf();
+    window.makeCurrent();
+    fitIso(window, stock.grid);
+    cuttinggl::CStockPainter painter(stock.grid);
+    cuttinggl::CAllowanceRenderer allowance(stock.grid, painter);
+    allowance.SetLevels(kBandColours, kBandValues);
+    frame(window, [&] { allowance.PaintLod(window.viewport().View()); });
+    for (auto _ : state) {
+        window.viewport().ChangeView([](controls::ViewState& view) { view.rotate(7, 3); });
+        frame(window, [&] { allowance.PaintLod(window.viewport().View()); });
+    }
+    state.counters["lod_step"] = allowance.Lod().step;
+    painter.Release();
+    window.doneCurrent();
+}
+BENCHMARK(BM_AllowanceLodFrameWhileTurning)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The wait before a cut's first frame: the set-up from cutStarted (tiles, wall choice,
 // stencil silhouette, readback objects) as the view runs it, fitted.

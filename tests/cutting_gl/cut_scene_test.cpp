@@ -241,6 +241,27 @@ TEST(CutScene, SpaceSavingSwitchedOnAfterACutLeavesTheListModeWithoutStock)
     EXPECT_EQ(s.hueAt(s.frame(cuttinggl::kStockCulled), 30.0f, 25.0f, -5.0f), "green");
 }
 
+TEST(CutScene, ASectionShowsTheStockOnlyThroughItsHookUntilItIsCleared)
+{
+    SceneWindow s;
+    ASSERT_TRUE(s.window.initialised());
+    s.cutPocket(false);
+    s.viewFrom(&COpenGLViewport::ViewTop);
+    std::vector<bool> calls;  // lod: while the view is being moved
+    s.scene.SetSection({{50.0f, 25.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 0, 0.0f, 0xFFFFFF});
+    ASSERT_TRUE(s.scene.SectionActive());
+    EXPECT_EQ(s.hueAt(s.frame(cuttinggl::kStockCulled), 70.0f, 25.0f, 0.0f), "black");  // no hook yet
+    s.scene.SetSectionHook([&](bool lod) { calls.push_back(lod); });
+    s.window.viewport().GetViewChangedFlag()->store(1);
+    s.frame(cuttinggl::kStockCulled);
+    s.window.viewport().GetViewChangedFlag()->store(0);
+    s.frame(cuttinggl::kStockCulled);
+    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    s.scene.ClearSectionFlag();
+    EXPECT_EQ(s.hueAt(s.frame(cuttinggl::kStockCulled), 70.0f, 25.0f, 0.0f), "red");
+    EXPECT_EQ(calls.size(), 2u);
+}
+
 using Point = std::array<float, 3>;
 
 Point corner(const float* vertices, unsigned triangle, int k)
