@@ -239,6 +239,12 @@ void CAllowanceRenderer::DrawCulled(IStripEmitter& out, const controls::ViewStat
         m_buildCount.store(0, std::memory_order_relaxed);
         m_drawing.store(true, std::memory_order_relaxed);
         const zmap::CStockGrid& g = m_grid;
+        // Cells smaller than a pixel are sampled one per pixel: the picture is the same, and a
+        // fitted large grid is not drawn cell by cell.
+        m_culledStep = view.zoom() > 0.0f
+                             ? lodSampling(g.m_Cols, g.m_Rows, g.m_CellSize, view.zoom(), false, kAllowancePixelsPerSample).step
+                             : 1;
+        const int step = m_culledStep;
         if (const zmap::CullBlockTable* blocks = m_painter.CurrentBlocks()) {
             Surface top(g, *this, out);
             const float e = blocks->extent();
@@ -254,9 +260,9 @@ void CAllowanceRenderer::DrawCulled(IStripEmitter& out, const controls::ViewStat
                     }
                     const int rowEnd = std::min(b.firstRow + size, g.m_Rows - 1);
                     const int colEnd = std::min(b.firstCol + size, g.m_Cols - 1);
-                    for (int lower = b.firstRow; lower < rowEnd; ++lower) {
+                    for (int lower = b.firstRow; lower < rowEnd; lower += step) {
                         m_buildCount.fetch_add(1, std::memory_order_relaxed);  // the pair under way
-                        top.rowPair(lower, lower + 1, b.firstCol, colEnd, 1, true);
+                        top.rowPair(lower, std::min(lower + step, rowEnd), b.firstCol, colEnd, step, true);
                     }
                 }
             }
@@ -264,7 +270,7 @@ void CAllowanceRenderer::DrawCulled(IStripEmitter& out, const controls::ViewStat
         DrawFlatBands(out);
     }
     // The painter takes the lock itself.
-    m_painter.DrawCulledWalls(out, m_painter.ModelView().data(), 1);
+    m_painter.DrawCulledWalls(out, m_painter.ModelView().data(), m_culledStep);
     m_drawing.store(false, std::memory_order_relaxed);
     m_buildCount.store(0, std::memory_order_relaxed);
 }

@@ -41,8 +41,8 @@ public:
     int BandOf(float allowance) const;
     void SetBandColour(IStripEmitter& out, float allowance) const;
 
-    // Render mode 3: the top by the culling blocks that meet the window, at full resolution,
-    // the flat bands, then the painter's culled walls.
+    // Render mode 3: the top by the culling blocks that meet the window, at full resolution
+    // down to one sample per pixel, the flat bands, then the painter's culled walls.
     void DrawCulled(IStripEmitter& out, const controls::ViewState& view);
     // Render mode 4: the whole top decimated to at most 300 samples along the longer side,
     // the flat bands, then the painter's decimated walls; the blank box when the grid is too
@@ -53,8 +53,9 @@ public:
     void PaintLod(const controls::ViewState& view);
     void SetEmitter(IStripEmitter* emitter) { m_emitter = emitter; }
 
-    // The sampling the last decimated drawing used.
+    // The sampling the last decimated drawing used, and the step of the last culled one.
     const LodSampling& Lod() const { return m_lod; }
+    int CulledStep() const { return m_culledStep; }
     // While the culled drawing runs: row pairs drawn so far.
     bool IsDrawing() const { return m_drawing.load(std::memory_order_relaxed); }
     int BuildCount() const { return m_buildCount.load(std::memory_order_relaxed); }
@@ -71,6 +72,7 @@ private:
     std::span<const Rgb> m_levelColours;
     std::span<const float> m_levelValues;
     LodSampling m_lod;
+    int m_culledStep = 1;
     std::atomic<bool> m_drawing{false};
     std::atomic<int> m_buildCount{0};
     IStripEmitter* m_emitter = nullptr;

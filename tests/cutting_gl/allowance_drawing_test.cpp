@@ -289,6 +289,26 @@ TEST(AllowanceCulled, BlocksOffTheWindowAreSkippedAndEachRowPairDrawnIsCounted)
     EXPECT_EQ(spy.misuses(), 0);
 }
 
+TEST(AllowanceCulled, CellsSmallerThanAPixelAreSampledOnePerPixel)
+{
+    // A cell a quarter of a pixel: every 4th row and column, all three blocks in the window.
+    AllowanceStock stock(251, 61, 0.25f);
+    cuttingtest::cutBox(stock.grid, 10, 20, 10, 20, -3.0f);
+    stock.painter.StockChanged();
+    ASSERT_TRUE(stock.painter.BuildCullBlocks());
+    BuildSpy spy(stock.allowance);
+    stock.allowance.DrawCulled(spy, topView(stock.grid));
+    EXPECT_EQ(stock.allowance.CulledStep(), 4);
+    std::set<float> ys;
+    for (const RecordedStrip& s : topStrips(spy)) {
+        for (const auto& v : s.vertices) {
+            ys.insert(v.position[1]);
+        }
+    }
+    EXPECT_EQ(ys.size(), 16u);  // rows 0, 4, ... 60
+    EXPECT_EQ(spy.mostCounted, 3 * 15);
+}
+
 TEST(AllowanceDrawing, WithoutPartHeightsHeightsOrLevelsNeitherModeDraws)
 {
     enum class Missing { PartHeights, Heights, Levels };
