@@ -311,12 +311,19 @@ TEST(AllowanceCulled, CellsSmallerThanAPixelAreSampledOnePerPixel)
 
 TEST(AllowanceDrawing, WithoutPartHeightsHeightsOrLevelsNeitherModeDraws)
 {
-    enum class Missing { PartHeights, Heights, Levels };
-    for (const Missing missing : {Missing::PartHeights, Missing::Heights, Missing::Levels}) {
+    // PartHeightsOfAnotherGrid: the stock resampled at a tool change, the part heights not
+    // (reading them by the new rows would run past their ends).
+    enum class Missing { PartHeights, PartHeightsOfAnotherGrid, Heights, Levels };
+    for (const Missing missing :
+         {Missing::PartHeights, Missing::PartHeightsOfAnotherGrid, Missing::Heights, Missing::Levels}) {
         AllowanceStock stock(20, 20);
         stock.painter.BuildCullBlocks();
         switch (missing) {
         case Missing::PartHeights: stock.grid.m_PartHeights.clear(); break;
+        case Missing::PartHeightsOfAnotherGrid:
+            stock.grid.m_PartHeights.clear();
+            stock.grid.m_PartHeights.allocate(10, 10, -1.0f, zmap::defaultRowAllocator());
+            break;
         case Missing::Heights: stock.grid.m_Heights.clear(); break;
         case Missing::Levels: stock.allowance.SetLevels({}, {}); break;
         }
