@@ -29,6 +29,10 @@ public:
     virtual ~IProgramEditorView() = default;
     // Writes the caret position into status pane 1.
     virtual void ShowCaretPosition() = 0;
+    // Selects the whole program line (0-based); a line the editor no longer has is ignored.
+    virtual void SelectLine(int line) = 0;
+    // The caret to the start of the selected line, its position shown.
+    virtual void SyncCaret() = 0;
 };
 
 // The tool-path view's run control: opening a menu, a file or exiting stops a run.

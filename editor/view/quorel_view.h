@@ -108,8 +108,10 @@ public:
     // The caret rectangle in viewport coordinates.
     QRect CaretRect() const;
 
-    // Services of the simulation.
-    void SelectLine(int line);
+    // Services of the simulation (IProgramEditorView): the move's line selected, then the
+    // caret put at its start.
+    void SelectLine(int line) override;
+    void SyncCaret() override { OnSyncCaret(); }
     void OnSyncCaret();
 
     // View commands: they change this view only and save nothing.
@@ -169,15 +171,10 @@ public:
     void StopPrinting() { m_printing->StopPrinting(); }
     print::CViewPrinting& Printing() { return *m_printing; }
 
-    // The message the simulation's run threads send when a run ends (caret to the
-    // simulated line).
-    static constexpr QEvent::Type kSyncCaretEvent = static_cast<QEvent::Type>(QEvent::User + 100);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -7,6 +7,7 @@
 #include "editor/view/quorel_view.h"
 #include "editor/view/row_strip.h"
 
+#include <QThread>
 #include <QBackingStore>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -144,6 +145,8 @@ void CQuorelView::ShowCaretPosition() { m_host.SetCaretStatusText(CaretStatusTex
 
 void CQuorelView::SelectLine(int line)
 {
+    // The simulation's runs report from their thread by queued calls, never directly.
+    Q_ASSERT(QThread::currentThread() == thread());
     if (line < 0 || line >= GetLineCount()) {
         return;
     }
@@ -155,17 +158,9 @@ void CQuorelView::SelectLine(int line)
 
 void CQuorelView::OnSyncCaret()
 {
+    Q_ASSERT(QThread::currentThread() == thread());
     m_editor.SetCaret({m_editor.SelStart().line, 0});
     ShowCaretPosition();
-}
-
-bool CQuorelView::event(QEvent* event)
-{
-    if (event->type() == kSyncCaretEvent) {
-        OnSyncCaret();
-        return true;
-    }
-    return QAbstractScrollArea::event(event);
 }
 
 void CQuorelView::wheelEvent(QWheelEvent* event)

@@ -30,6 +30,8 @@ namespace apptest {
 class EditorView : public QWidget, public quorel::IProgramEditorView {
 public:
     void ShowCaretPosition() override { ++caretShown; }
+    void SelectLine(int) override {}
+    void SyncCaret() override {}
     int caretShown = 0;
 };
 

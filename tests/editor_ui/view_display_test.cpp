@@ -94,8 +94,7 @@ TEST_F(ViewDisplayTest, TheSimulationSelectsALineAndThenMovesTheCaretThere)
     EXPECT_EQ(view.Editor().SelStart(), (editor::TextPosition{7, -1}));
     EXPECT_EQ(view.Editor().SelEnd(), (editor::TextPosition{7, 8}));
     EXPECT_EQ(view.Editor().Caret(), (editor::TextPosition{0, -1}));
-    QEvent sync(CQuorelView::kSyncCaretEvent);
-    QApplication::sendEvent(&view, &sync);
+    view.SyncCaret();
     EXPECT_EQ(view.Editor().Caret(), (editor::TextPosition{7, 0}));
     EXPECT_EQ(host.status, "\t第 8 of 10 行  ,第 2 列");
 }
