@@ -23,6 +23,8 @@ public:
     virtual void PostLoad() = 0;
     virtual void ClearProgram() = 0;
     virtual void ResetMouseModes() = 0;
+    // Pushes the view's speed into the toolbar slider again (the frame's activation).
+    virtual void ApplySpeed() = 0;
 };
 
 class ICuttingFrameView {

@@ -77,6 +77,8 @@ public:
     int FrameCounter() const { return m_frameCounter; }
     // Where the tool was last shown.
     const simulate::Point3f& ToolPosition() const { return m_toolPosition; }
+    // Owner, between runs: where the tool stands without showing a frame (the view moved it).
+    void SetToolPosition(const simulate::Point3f& at) { m_toolPosition = at; }
     // The rotary angles a multi-axis frame turns the tool by.
     void SetToolAngles(float angle4, float angle5);
 

@@ -65,10 +65,10 @@ public:
     void RunForward(const platform::IProgress& run);
     void RunBackward(const platform::IProgress& run);
 
-    // The steps, on the owner's thread. repeatForgotten as for PrepareForward. A step
-    // forward with nothing to do (empty, at the end) does nothing and says so.
+    // The steps, on the owner's thread. repeatForgotten as for PrepareForward. A step with
+    // nothing to do (empty, at the end, nothing shown) does nothing and says so.
     bool StepForward(int interval, bool repeatForgotten);
-    void StepBackward(int interval);
+    bool StepBackward(int interval);
 
     // Whether a forward or backward move is possible, within a hundredth of the points.
     bool ForwardPossible() const;

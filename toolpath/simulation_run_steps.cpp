@@ -60,11 +60,11 @@ bool SimulationRun::StepForward(int interval, bool repeatForgotten)
     return true;
 }
 
-void SimulationRun::StepBackward(int interval)
+bool SimulationRun::StepBackward(int interval)
 {
     const bool stopped = m_animator.EdgeStop().set || m_animator.InnerStop().set;
     if ((EndShown() == 0 && !stopped) || ItemCount() == 0) {
-        return;
+        return false;
     }
     const auto moves = static_cast<std::uint32_t>(std::max(1, interval));
     if (CurrentMove() < m_firstShown + moves && m_firstShown != 0) {
@@ -82,6 +82,7 @@ void SimulationRun::StepBackward(int interval)
     m_toolShown = true;
     PlaceToolAtMove(CurrentMove(), MoveEnd::Start);
     ShowMove(CurrentMove());
+    return true;
 }
 
 }  // namespace toolpath

@@ -244,6 +244,12 @@ void CChildFrame::OnChildActivate()
     if (CQuorelApp* app = CQuorelApp::instance(); app != nullptr) {
         app->StopAllSimulations();
     }
+    // An open simulation takes its speed back into the toolbar slider, and its view becomes
+    // the active view, which the slider's command then reaches.
+    if (m_toolpath != nullptr && m_toolpath->IsSimulationActive()) {
+        m_toolpath->ApplySpeed();
+        ActivateColumnOf(dynamic_cast<QWidget*>(m_toolpath));
+    }
     if (m_toolpath != nullptr) {
         SetMenuEnabled(kCuttingMenu, !m_toolpath->IsSimulationActive());
     }

@@ -32,6 +32,7 @@ public:
     void PostLoad() override { m_open = true; }
     void ClearProgram() override { m_open = false; }
     void ResetMouseModes() override {}
+    void ApplySpeed() override {}
 
 private:
     bool m_standIn = true;

@@ -40,6 +40,7 @@ void InstallToolpathView(CProgramDocTemplate& documents, CQuorelApp& app, Comman
             *shared,
             isValidFileNameLength,
             [] { return FindActiveViewOfClass<toolpath::SimuView>(); },
+            [&document]() -> IProgramEditorView* { return document.EditorView(); },
         };
         return new toolpath::SimuView(std::move(services), parent);
     };

@@ -26,7 +26,8 @@ QMenu* buildSimulationMenu(MenuContext& c)
     menu->addAction(t.add(cmd::ToolList, QStringLiteral("刀具列表(&T)")));
     menu->addSeparator();
     QMenu* run = menu->addMenu(QStringLiteral("模拟操作"));
-    run->addAction(t.add(cmd::RunForward, QStringLiteral("向前模拟(&K)\tCtrl+H")));
+    run->addAction(
+        t.add(cmd::RunForward, QStringLiteral("向前模拟(&K)\tCtrl+H"), QKeySequence(Qt::CTRL | Qt::Key_H)));
     run->addAction(t.add(cmd::RunBackward, QStringLiteral("向后模拟(&H)")));
     run->addAction(t.add(cmd::Pause, QStringLiteral("暂停(&P)\tCtrl+P")));
     run->addAction(t.add(cmd::StepForward, QStringLiteral("向前步(&F)")));

@@ -23,6 +23,7 @@ public:
     void PostLoad() override {}
     void ClearProgram() override {}
     void ResetMouseModes() override {}
+    void ApplySpeed() override {}
     void SetPartColor(const QColor& colour) override { calls << "colour " + colour.name(); }
     QColor PartColor() const override { return Qt::black; }
     void ShowPart(bool show) override { calls << QStringLiteral("show %1").arg(show); }

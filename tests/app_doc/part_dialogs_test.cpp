@@ -51,6 +51,7 @@ public:
     void PostLoad() override {}
     void ClearProgram() override {}
     void ResetMouseModes() override {}
+    void ApplySpeed() override {}
     void SetPartColor(const QColor& colour) override { partColour = colour; }
     QColor PartColor() const override { return partColour; }
     void ShowPart(bool show) override { partShown = show; }

@@ -62,6 +62,8 @@ private:
 
 }  // namespace
 
+const ColourF* KindColour(const ViewSettings& colours, std::int32_t kind) { return kindColour(colours, kind); }
+
 PathDrawer::PathDrawer(const simulate::UnitCircleTable& circle) : m_circle(circle)
 {
     m_points.reserve(simulate::kMaxArcVertices);

@@ -30,6 +30,9 @@ struct PathScene {
     simulate::Matrix4 modelView{};  // the caller's, loaded in the context
 };
 
+// The colour of a move kind's path; null for kinds drawn in none.
+const ColourF* KindColour(const ViewSettings& colours, std::int32_t kind);
+
 class PathDrawer {
 public:
     // The table must outlive the drawer.

@@ -31,9 +31,9 @@ SimuView::SimuView(SimuViewServices services, QWidget* parent)
     setCursor(Qt::CrossCursor);
     // The zoom window's band follows the mouse with no button held.
     setMouseTracking(true);
-    // A click gives the view the focus (the shortcut keys of its commands); the press also
-    // makes it the frame's active view.
-    setFocusPolicy(Qt::ClickFocus);
+    // A click or the tab key gives the view the focus (the shortcut keys of its commands,
+    // the repeat key); the press also makes it the frame's active view.
+    setFocusPolicy(Qt::StrongFocus);
     // The right button's release shows the view's own menu; no context-menu event goes on
     // to the frame.
     setContextMenuPolicy(Qt::PreventContextMenu);
@@ -179,6 +179,7 @@ void SimuView::paintGL()
         m_trace.EndDraw(defaultFramebufferObject());
         m_traceDirty = false;
     }
+    DrawQueuedTrace();
     if (m_trace.IsValid()) {
         m_trace.CopyTo(defaultFramebufferObject());
     } else {
@@ -199,6 +200,7 @@ void SimuView::paintGL()
 void SimuView::showEvent(QShowEvent* event)
 {
     QOpenGLWidget::showEvent(event);
+    m_framesWanted.store(true);
     if (!m_initialUpdateDone) {
         m_initialUpdateDone = true;
         OnInitialUpdate();

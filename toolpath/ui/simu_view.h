@@ -13,13 +13,17 @@
 #include "toolpath/adapter_advice.h"
 #include "toolpath/path_items.h"
 #include "toolpath/rotary_transforms.h"
+#include "toolpath/simulation_run.h"
+#include "toolpath/wait_clock.h"
 #include "toolpath/ui/colour_id_drawer.h"
 #include "toolpath/ui/part_drawer.h"
 #include "toolpath/ui/path_drawer.h"
 #include "toolpath/ui/tool_drawer.h"
 #include "toolpath/ui/simu_view_services.h"
 #include "toolpath/ui/trace_buffer.h"
+#include "toolpath/ui/trace_queue.h"
 #include "toolpath/ui/view_mouse.h"
+#include "toolpath/ui/view_run_sink.h"
 #include "toolpath/ui/view_worker.h"
 #include "toolpath/view_settings.h"
 
@@ -217,6 +221,38 @@ public:
     ColourIdDrawer& ColorIds() { return m_colourIds; }
     QImage ColorIdImage();
 
+    // Simulation runs (simu_view_runs.cpp). The run and step commands stop a run that goes
+    // on and do nothing else; a run goes on the view's worker with the keep-running flag
+    // as its progress. The speed is the toolbar slider's (0..40000).
+    void OnRunForward();
+    void OnRunBackward();
+    void OnPause();
+    void OnStepForward();
+    void OnStepBackward();
+    void OnSpeed();
+    void SetSpeed(int speed);
+    int Speed() const { return m_speed; }
+    void ApplySpeed() override;
+    void StopAndRedraw();
+    ToolPlaceOnMove GetToolPlaceOnMove();
+    // The run, step, layer or end command Enter and Space repeat; -1 after a load and Esc.
+    int LastRepeatable() const { return m_lastRepeatable; }
+    void SetLastRepeatable(int id) { m_lastRepeatable = id; }
+    // Moves per step command, 1..10.
+    int StepInterval() const { return m_stepInterval; }
+    void SetStepInterval(int moves) { m_stepInterval = moves; }
+    // Whether a move report selects the move's line in the editor.
+    bool EditorSync() const { return m_editorSync; }
+    void SetEditorSync(bool sync) { m_editorSync = sync; }
+    // UI thread: the move report (the editor's line, the caret) and the caret alone.
+    void ShowMove(std::uint32_t move);
+    void SyncEditorCaret();
+    // The loaded program's runs (made at its first use); the layer commands move its range.
+    SimulationRun& Run();
+    // A backward run leaving the shown range at its lower end, on the run's thread: the
+    // layer stepping moves the range back and redraws it.
+    void RedrawPreviousLayers();
+
 protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
@@ -227,8 +263,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    friend class ViewRunSink;
     void OnInitialUpdate();
     void OnLoadForSimulation();
     // Interprets the lines into the view's program; the editor's load leaves an empty
@@ -248,6 +287,8 @@ private:
     void ReadAdapter();
     void ShowAdvice(const std::vector<std::string_view>& messages);
     void DrawTrace();
+    // The pieces a run or step queued, into the kept trace (simu_view_runs.cpp).
+    void DrawQueuedTrace();
     // The layers over the kept trace: the turning part, the tool.
     void DrawMovingLayers();
     PathScene MakePathScene() const;
@@ -313,6 +354,23 @@ private:
     QPoint m_previousRightPoint;
     bool m_rightDrag = false;
     std::atomic<bool> m_checking{false};
+    // The runs: the engine over the loaded program (freed with it, after the join), what it
+    // shows, the pieces queued for the next frame (under the viewport's lock).
+    bool RunCommandStart();
+    void StartRun(bool forward);
+    void OnRunEnded(bool forward);
+    void PushRunState();
+    void PullRunState();
+    ViewRunSink m_runSink{*this};
+    SteadyWaitClock m_waitClock;
+    std::unique_ptr<SimulationRun> m_run;
+    TraceQueue m_traceQueue;
+    int m_lastRepeatable = -1;
+    int m_speed = 0;
+    int m_stepInterval = 1;
+    bool m_editorSync = true;
+    std::atomic<bool> m_framesWanted{false};  // shown: a run asks for frames
+    std::atomic<std::uint64_t> m_programGeneration{0};  // a report of an older program is dropped
     // Last: joined before the members above are destroyed.
     ViewWorker m_worker{*this};
 };

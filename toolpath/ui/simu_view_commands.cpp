@@ -2,6 +2,7 @@
 
 #include "toolpath/ui/import_program_commands.h"
 #include "toolpath/ui/query_commands.h"
+#include "toolpath/ui/run_commands.h"
 #include "toolpath/ui/simu_view.h"
 #include "toolpath/ui/view_change_commands.h"
 
@@ -14,6 +15,7 @@ quorel::CommandGroups<SimuView> SimuViewCommandGroups()
     groups.add(ImportProgramCommands);
     groups.add(AddViewChangeCommands);
     groups.add(QueryCommands);
+    groups.add(RunCommands);
     return groups;
 }
 

@@ -42,6 +42,13 @@ void SimuView::ResetProgram()
 {
     // The worker may read the records: joined before they are freed.
     StopWorker();
+    m_run.reset();
+    ++m_programGeneration;
+    m_lastRepeatable = -1;
+    {
+        std::lock_guard lock(m_viewport.Lock());
+        m_traceQueue.Clear();
+    }
     m_program = {};
     m_counts = {};
     m_extents.Reset();

@@ -45,6 +45,8 @@ struct SimuViewServices {
     // The active document's tool-path view (the machining-time window computes on it);
     // unset: the view that opened the window.
     std::function<SimuView*()> activeView = {};
+    // The document's editor view, which the move report follows; null without one.
+    std::function<quorel::IProgramEditorView*()> editorView = {};
 };
 
 }  // namespace toolpath

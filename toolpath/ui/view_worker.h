@@ -35,6 +35,8 @@ public:
     bool IsRunning() const { return m_running.load(); }
     bool KeepRunning() const { return m_keepRunning.load(); }
     void SetKeepRunning(bool keep) { m_keepRunning.store(keep); }
+    // The flag itself, for the work's progress (KeepRunningProgress); it outlives the work.
+    const std::atomic<bool>& KeepRunningFlag() const { return m_keepRunning; }
 
 private:
     void Finish();
