@@ -325,6 +325,7 @@ void BM_AllowanceCulledFrame(benchmark::State& state)
         frame(window, [&] { allowance.PaintCulled(window.viewport().View()); });
     }
     state.counters["zoom_factor"] = window.viewport().Zoom() / fitted;
+    state.counters["step"] = allowance.CulledStep();
     painter.Release();
     window.doneCurrent();
 }
