@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -234,8 +235,12 @@ void BM_SendToFastMachineShownByTheMonitor(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, kTickMs);
         }
         worker.join();
-        peer.waitForBytes(text.size(), std::chrono::minutes(10));
-        // The last posted rows and echo reach the window.
+        // The last posted rows and echo reach the window while the peer takes the last
+        // bytes; the ticks time the UI thread, never a wait of the benchmark's own.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+        while (peer.receivedCount() < text.size() && std::chrono::steady_clock::now() < giveUp) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, kTickMs);
+        }
         QCoreApplication::processEvents();
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ticks.stop();
@@ -278,6 +283,7 @@ void BM_SixteenConcurrentSendsThroughTheJobs(benchmark::State& state)
     constexpr int kTickMs = 10;
     double wall = 0;
     qint64 longestStall = 0;
+    qint64 longestStartMs = 0;
     for (auto _ : state) {
         std::vector<std::unique_ptr<MachinePeer>> peers;
         platform::IniFile config;
@@ -299,10 +305,10 @@ void BM_SixteenConcurrentSendsThroughTheJobs(benchmark::State& state)
         qint64 stall = 0;
         QTimer ticks;
         QObject::connect(&ticks, &QTimer::timeout, [&] { stall = std::max(stall, sinceTick.restart() - kTickMs); });
-        const auto start = std::chrono::steady_clock::now();
-        sinceTick.start();
-        ticks.start(kTickMs);
-        for (int i = 0; i < kMachines; ++i) {
+        qint64 longestStart = 0;
+        const auto startSend = [&](int i) {
+            QElapsedTimer starting;
+            starting.start();
             transfer::ui::TransferOrder order;
             order.row = i;
             order.machine = "M" + std::to_string(i);
@@ -319,13 +325,26 @@ void BM_SixteenConcurrentSendsThroughTheJobs(benchmark::State& state)
                 }
                 ++ended;
             });
+            longestStart = std::max(longestStart, starting.elapsed());
+        };
+        const auto start = std::chrono::steady_clock::now();
+        sinceTick.start();
+        ticks.start(kTickMs);
+        // Sixteen commands, one after another: the event loop runs between two starts.
+        for (int i = 0; i < kMachines; ++i) {
+            QMetaObject::invokeMethod(application().get(), [&startSend, i] { startSend(i); }, Qt::QueuedConnection);
         }
-        while (ended < kMachines) {
+        const auto allReceived = [&] {
+            return std::all_of(peers.begin(), peers.end(),
+                               [&](const auto& peer) { return peer->receivedCount() >= text.size(); });
+        };
+        // The UI thread keeps running its events until every machine has the program, so
+        // that the ticks time the UI thread and never a wait of the benchmark's own.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+        while ((ended < kMachines || !allReceived()) && std::chrono::steady_clock::now() < giveUp) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, kTickMs);
         }
-        for (const auto& peer : peers) {
-            peer->waitForBytes(text.size(), std::chrono::minutes(10));
-        }
+        longestStartMs = std::max(longestStartMs, longestStart);
         QCoreApplication::processEvents();
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ticks.stop();
@@ -341,6 +360,7 @@ void BM_SixteenConcurrentSendsThroughTheJobs(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
     state.counters["total_MB_per_s"] = bytes / wall / 1e6;
     state.counters["longest_ui_stall_ms"] = static_cast<double>(longestStall);
+    state.counters["longest_start_ms"] = static_cast<double>(longestStartMs);
 }
 
 BENCHMARK(BM_SendToFastMachine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
