@@ -41,6 +41,8 @@ void InstallToolpathView(CProgramDocTemplate& documents, CQuorelApp& app, Comman
             isValidFileNameLength,
             [] { return FindActiveViewOfClass<toolpath::SimuView>(); },
             [&document]() -> IProgramEditorView* { return document.EditorView(); },
+            [&app] { return app.General().metric; },
+            [&app] { return app.AppFolder(); },
         };
         return new toolpath::SimuView(std::move(services), parent);
     };

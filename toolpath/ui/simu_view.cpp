@@ -216,6 +216,7 @@ void SimuView::OnInitialUpdate()
     m_showEnvelope = true;
     m_toolDrawer.SetTransparent(true);
     m_toolDrawer.SetTool(m_settings);
+    SetupMultiAxis();
     m_worker.SetKeepRunning(true);
     ResetMouseModes();
     if (m_services.linkEditor) {

@@ -27,6 +27,8 @@
 #include "toolpath/ui/view_worker.h"
 #include "toolpath/view_settings.h"
 
+#include "tools/ui/tool_page_services.h"
+
 #include "controls/gl/opengl_viewport.h"
 #include "docview/document_view.h"
 #include "docview/part_view_roles.h"
@@ -179,14 +181,41 @@ public:
     void LoadCurrentTransform(std::uint32_t move);
 
     // The tool layer: the settings' tool into the solids (false when a size is refused);
-    // transparency; whether a tool position exists (the runs and steps set it, tool type
-    // 0 clears it).
+    // whether a tool position exists (the runs and steps set it, tool type 0 clears it).
     bool SetTool(const ViewSettings& tool);
-    void SetToolTransparent(bool transparent);
     void SetToolShown(bool shown);
     bool ToolShown() const { return m_toolShown.load(); }
     simulate::Point3f ToolPosition() const;
     const ToolDrawer& Tool() const { return m_toolDrawer; }
+
+    // The current tool (simu_view_tools.cpp). Every change either completes or leaves the
+    // previous tool and type; each first asks a run to stop.
+    // False, with the check's message (view-owned; a worker's is handed to the UI thread
+    // and not waited for), when the view cannot take the tool.
+    bool ValidateTool(const tools::ToolRecord& tool);
+    // The current tool into the solids, the lists rebuilt at the next frame; false when a
+    // size is out of the solids' bounds.
+    bool BuildToolLists();
+    // A worker's tool change (the checking run): the tool, checked by the caller, becomes
+    // the current tool and the worker waits for the frame that shows it.
+    bool BuildToolListsInRun(const tools::ToolRecord& tool);
+    // The rotary axes from the controller definition, placed for the current tool.
+    bool SetupMultiAxis();
+    // The panel's tool type (0..7): no tool, a point, a 100 long line, or the library's
+    // first tool of that kind.
+    bool SelectToolType(int type);
+    // The current tool's record drawn as type (0..7) when the check passes; else the type
+    // and the shown flag stay.
+    bool ApplyToolType(int type);
+    // The panel's tool colour, shaded or wireframe display, and transparency.
+    void SetToolColor(tools::Colour colour);
+    void SetToolShaded(bool shaded);
+    void SetToolTransparent(bool transparent);
+    // "当前刀具和夹头" (32970) and "刀具库" (32973).
+    void OnCurrentToolAndHolder();
+    void OnToolLibrary();
+    // What the tool dialogs are given: this view's tool, the unit, the program folder.
+    tools::ui::ToolPageServices ToolDialogServices() const;
 
     // Tool frames, from the UI thread or the worker: store the point (and the rotary
     // angles) under the viewport's lock, set the frame counter to 0 and ask for a frame,
@@ -253,6 +282,10 @@ public:
     // layer stepping moves the range back and redraws it.
     void RedrawPreviousLayers();
 
+signals:
+    // The current tool, its type or colour changed: the panel's tool controls follow.
+    void ToolControlsChanged();
+
 protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
@@ -305,6 +338,12 @@ private:
     void ShowShortcutMenu(const QPoint& globalPosition);
     // The commands of the groups, refused without a context.
     void GuardCommands();
+    // The swivel head's axes follow a changed tool (not with RTCP, not on three axes).
+    void FollowToolWithAxes();
+    // A tool change shows at once unless a run draws the frames.
+    void RequestToolFrame();
+    // The current tool after a load: its lists, or no tool when the check refuses it.
+    void CheckToolAfterLoad();
 
     SimuViewServices m_services;
     quorel::CommandSet m_commands;

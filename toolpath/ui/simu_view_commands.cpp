@@ -4,6 +4,7 @@
 #include "toolpath/ui/query_commands.h"
 #include "toolpath/ui/run_commands.h"
 #include "toolpath/ui/simu_view.h"
+#include "toolpath/ui/tool_commands.h"
 #include "toolpath/ui/view_change_commands.h"
 
 namespace toolpath {
@@ -16,6 +17,7 @@ quorel::CommandGroups<SimuView> SimuViewCommandGroups()
     groups.add(AddViewChangeCommands);
     groups.add(QueryCommands);
     groups.add(RunCommands);
+    groups.add(ToolCommands);
     return groups;
 }
 

@@ -130,15 +130,6 @@ bool SimuView::SetTool(const ViewSettings& tool)
     return set;
 }
 
-void SimuView::SetToolTransparent(bool transparent)
-{
-    {
-        std::lock_guard lock(m_viewport.Lock());
-        m_toolDrawer.SetTransparent(transparent);
-    }
-    m_viewport.RequestFrame();
-}
-
 void SimuView::SetToolShown(bool shown)
 {
     m_toolShown.store(shown);

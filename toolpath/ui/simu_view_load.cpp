@@ -106,6 +106,7 @@ void SimuView::LoadProgramLines(const nc::ProgramLines& lines, bool fromEditor)
     }
     m_viewport.SetFixedDepth(projectionDepth(m_extents));
     UpdateSceneBox();
+    CheckToolAfterLoad();
 }
 
 void SimuView::UpdateSceneBox()
@@ -136,7 +137,12 @@ void SimuView::ActivateAfterLoad()
 
 void SimuView::ClearProgram()
 {
+    // A program with transforms of its own drew without the machine's axes.
+    const bool ownTransforms = m_counts.matrices > 1;
     ResetProgram();
+    if (ownTransforms) {
+        SetupMultiAxis();
+    }
     m_programLoaded = false;
     m_commandsEnabled = false;
     ResetMouseModes();

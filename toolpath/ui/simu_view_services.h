@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 
 class QLTriangles;
@@ -47,6 +48,10 @@ struct SimuViewServices {
     std::function<SimuView*()> activeView = {};
     // The document's editor view, which the move report follows; null without one.
     std::function<quorel::IProgramEditorView*()> editorView = {};
+    // The tool dialogs' unit (true for millimetres) and the program folder whose Config/
+    // they read; the tool library of the panel's type choice is read there too.
+    std::function<bool()> isMetric = {};
+    std::function<std::filesystem::path()> appFolder = {};
 };
 
 }  // namespace toolpath
