@@ -426,3 +426,20 @@ TEST(SimulationStep, AStepForwardAfterAStopInsideAMoveDrawsThatMoveWhole)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimulationRun, AtFullSpeedARunShowsAFrameEveryEightyLinesAndReportsEveryEightiethMove)
+{
+    Program p;
+    for (int i = 0; i < 400; ++i) {
+        p.AddLine({static_cast<float>(i), 0, 0}, {static_cast<float>(i + 1), 5, 0}, nc::kItemRapid);
+    }
+    RunOf r(p);
+    r.Forward(true);
+    EXPECT_EQ(r.sink.Of(Shown::Segment).size(), 400u);
+    EXPECT_EQ(r.sink.Of(Shown::Frame).size(), 400u / 80u + 1u) << "and the last at the end";
+    EXPECT_EQ(r.sink.Of(Shown::Report).size(), 400u / 80u + 1u);
+}
+
+}  // namespace
