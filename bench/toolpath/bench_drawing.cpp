@@ -165,24 +165,6 @@ BENCHMARK(BM_ToolpathRotatedFrame)
     ->Unit(benchmark::kMillisecond)
     ->Apply([](benchmark::internal::Benchmark* b) { paced(b, 2.0); });
 
-// The flat mill, shank and holder of the program's default tool set-up, shaded.
-toolpath::ViewSettings millWithHolder()
-{
-    toolpath::ViewSettings settings = factoryColours();
-    tools::ToolRecord& tool = settings.tool;
-    tool.kind = tools::kind::Cylinder;
-    tool.toolDims = {"10", "", "", "50"};
-    tool.display = 1;
-    tool.shankDefined = tool.holderDefined = 1;
-    tool.shankDisplay = tool.holderDisplay = 1;
-    tool.shankDims = {"16", "10", "5", "30"};
-    tool.holderDims = {"60", "40", "10", "60"};
-    settings.drawingToolKind = tools::kind::Cylinder;
-    settings.toolLight = {0.8f, 0.8f, 0.2f, 0};
-    settings.shankShown = settings.holderShown = true;
-    return settings;
-}
-
 void BM_ToolpathAnimationFrame(benchmark::State& state)
 {
     const CamPath* cam = pathToDraw(state);

@@ -63,4 +63,22 @@ inline toolpath::ViewSettings factoryColours()
     return colours;
 }
 
+// The flat mill, shank and holder of the program's default tool set-up, shaded.
+inline toolpath::ViewSettings millWithHolder()
+{
+    toolpath::ViewSettings settings = factoryColours();
+    tools::ToolRecord& tool = settings.tool;
+    tool.kind = tools::kind::Cylinder;
+    tool.toolDims = {"10", "", "", "50"};
+    tool.display = 1;
+    tool.shankDefined = tool.holderDefined = 1;
+    tool.shankDisplay = tool.holderDisplay = 1;
+    tool.shankDims = {"16", "10", "5", "30"};
+    tool.holderDims = {"60", "40", "10", "60"};
+    settings.drawingToolKind = tools::kind::Cylinder;
+    settings.toolLight = {0.8f, 0.8f, 0.2f, 0};
+    settings.shankShown = settings.holderShown = true;
+    return settings;
+}
+
 }  // namespace benchtoolpath
