@@ -1,5 +1,7 @@
 #include "transfer/comm_settings.h"
 
+#include "transfer/communicate_export.h"
+
 #include <algorithm>
 
 #include <array>
@@ -46,9 +48,23 @@ int timeoutMs(int seconds)
     return (seconds > kMaxSeconds ? kMaxSeconds : seconds) * 1000;
 }
 
+// The library's rule for the options its clients may have stored as any number: on unless 0.
+std::optional<bool> readLenientSwitch(const IniFile& file, std::string_view machine, std::string_view key, int def)
+{
+    if constexpr (kCommunicateFlavour) {
+        return file.readInt(machine, key, def) != 0;
+    }
+    return readSwitch(file, machine, key, def);
+}
+
 std::optional<char> readControlChar(const IniFile& file, std::string_view machine, std::string_view key, char def)
 {
     const int value = file.readInt(machine, key, def);
+    if constexpr (kCommunicateFlavour) {
+        // Unchecked there: the low byte of a value above 0.
+        constexpr int kLowByte = 0xFF;
+        return value > 0 ? static_cast<char>(value & kLowByte) : def;
+    }
     if (!inRange(value, 0, 127)) {
         return std::nullopt;
     }
@@ -114,7 +130,9 @@ std::optional<CommSettings> readCommSettings(const IniFile& file, std::string_vi
     s.xonChar = *xon;
     s.xoffChar = *xoff;
     s.sendTimeoutMs = timeoutMs(file.readInt(machine, "SendTimeout", 0));
-    s.receiveTimeoutMs = timeoutMs(file.readInt(machine, "ReceiveTimeout", 5));
+    // The library waits without a limit for a machine that has none stored.
+    constexpr int kReceiveTimeoutDefault = kCommunicateFlavour ? 0 : 5;
+    s.receiveTimeoutMs = timeoutMs(file.readInt(machine, "ReceiveTimeout", kReceiveTimeoutDefault));
 
     s.portName = file.readString(machine, "PortName", "COM1", kPathBuffer);
     if (!devicePathOfPortName(s.portName)) {
@@ -129,10 +147,10 @@ std::optional<CommSettings> readCommSettings(const IniFile& file, std::string_vi
 
     const auto waitXon = readSwitch(file, machine, "WaitXon", 1);
     const auto ignoreNull = readSwitch(file, machine, "IgnoreNULL", 0);
-    const auto ignoreBlank = readSwitch(file, machine, "IgnoreSpaceLine", 0);
-    const auto ignoreNumbers = readSwitch(file, machine, "IgnoreLineNumber", 0);
+    const auto ignoreBlank = readLenientSwitch(file, machine, "IgnoreSpaceLine", 0);
+    const auto ignoreNumbers = readLenientSwitch(file, machine, "IgnoreLineNumber", 0);
     const auto sendXon = readSwitch(file, machine, "SendXon", 1);
-    const auto deleteBlank = readSwitch(file, machine, "DelSpaceLine", 0);
+    const auto deleteBlank = readLenientSwitch(file, machine, "DelSpaceLine", 0);
     if (!waitXon || !ignoreNull || !ignoreBlank || !ignoreNumbers || !sendXon || !deleteBlank) {
         return std::nullopt;
     }

@@ -47,7 +47,8 @@ struct CommSettings {
 };
 
 // The section's settings, or nullopt when a value is out of its range or the port name
-// is not four characters long.
+// is not four characters long. libcommunicate.so reads XonChar, XoffChar and three of the
+// switches without refusing any value, and a missing ReceiveTimeout as no limit.
 std::optional<CommSettings> readCommSettings(const platform::IniFile& file, std::string_view machine);
 
 // Writes every key of the section but index, as the parameter sheet does.

@@ -1,5 +1,6 @@
 #include "transfer/monitor_row_progress.h"
 
+#include "transfer/communicate_export.h"
 #include "transfer/transfer_texts.h"
 
 #include <charconv>
@@ -11,27 +12,37 @@ namespace {
 // Past this many echoed bytes the edit is cut back to its last kEchoKeptAfterTrim.
 constexpr std::size_t kEchoTrimLimit = 0x100000;
 constexpr std::size_t kEchoKeptAfterTrim = 100;
-constexpr int kMinutesBelowTwoDigits = 10;
+constexpr int kFirstTwoDigitNumber = 10;
 
-void appendNumber(std::string& out, unsigned long value)
+template <class Number>
+void appendNumber(std::string& out, Number value)
 {
     char buffer[24];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, end);
 }
 
-// H:MM in local time.
+void appendTwoDigits(std::string& out, int value)
+{
+    if (value < kFirstTwoDigitNumber) {
+        out += '0';
+    }
+    appendNumber(out, value);
+}
+
+// H:MM in local time; the library's clients show HH:MM.
 std::string clockText(std::time_t time)
 {
     std::tm local {};
     localtime_r(&time, &local);
     std::string text;
-    appendNumber(text, static_cast<unsigned long>(local.tm_hour));
-    text += ':';
-    if (local.tm_min < kMinutesBelowTwoDigits) {
-        text += '0';
+    if constexpr (kCommunicateFlavour) {
+        appendTwoDigits(text, local.tm_hour);
+    } else {
+        appendNumber(text, local.tm_hour);
     }
-    appendNumber(text, static_cast<unsigned long>(local.tm_min));
+    text += ':';
+    appendTwoDigits(text, local.tm_min);
     return text;
 }
 
@@ -87,13 +98,19 @@ void MonitorRowProgress::showProgressLocked(const TransferStatus& status)
         return;
     }
     std::string text;
-    appendNumber(text, status.linesDone);
     if (status.direction == TransferDirection::Sending) {
+        appendNumber(text, status.linesDone);
         text += '/';
         appendNumber(text, status.linesTotal);
+    } else if constexpr (kCommunicateFlavour) {
+        appendNumber(text, static_cast<int>(status.linesDone));  // the library's clients count signed
+    } else {
+        appendNumber(text, status.linesDone);
     }
     m_monitor.setCellText(m_row.load(), ProgressColumn, text);
-    m_monitor.repaintList();
+    if constexpr (!kCommunicateFlavour) {
+        m_monitor.repaintList();  // the library leaves the repaint to its client's list
+    }
 }
 
 void MonitorRowProgress::echoLocked(std::string_view doneText)
@@ -118,14 +135,19 @@ void MonitorRowProgress::endRowLocked(const TransferStatus&)
 {
     const int row = m_row.load();
     m_monitor.setCellText(row, StatusColumn, {});
-    if (!m_kept.program) {
-        m_monitor.setCellText(row, ProgramColumn, {});
-    }
-    if (!m_kept.progress) {
-        m_monitor.setCellText(row, ProgressColumn, {});
-    }
-    if (!m_kept.startTime) {
+    if constexpr (kCommunicateFlavour) {
+        // The library has no options: a finished row keeps its program and lines.
         m_monitor.setCellText(row, StartTimeColumn, {});
+    } else {
+        if (!m_kept.program) {
+            m_monitor.setCellText(row, ProgramColumn, {});
+        }
+        if (!m_kept.progress) {
+            m_monitor.setCellText(row, ProgressColumn, {});
+        }
+        if (!m_kept.startTime) {
+            m_monitor.setCellText(row, StartTimeColumn, {});
+        }
     }
     m_monitor.repaintList();
     m_silenced = true;  // the transfer is over: later switches show nothing

@@ -3,7 +3,8 @@
 // The communication monitor's side of a transfer: turns TransferStatus values into the
 // cells of the machine's row (status, program, lines, H:MM start time, with the columns
 // the options keep after the end) and into the echo edit. The default progress of a
-// CSerialComm, so the library's exported class shows itself as it always did.
+// CSerialComm, so the library's exported class shows itself as it always did (there with
+// its own texts, HH:MM, and a finished row that keeps its program and lines).
 
 #include "transfer/transfer_monitor.h"
 #include "transfer/transfer_status.h"

@@ -4,8 +4,38 @@
 #include "transfer/transfer_texts.h"
 
 #include <algorithm>
+#include <iostream>
 
+#ifndef QUOREL_COMMUNICATE
 std::atomic<int> CSerialComm::s_runningTransfers{0};
+#endif
+
+#ifdef QUOREL_COMMUNICATE
+namespace {
+
+// Where the library's own objects say what went wrong: it has no windows to show a box in.
+class StandardErrorPrompt final : public platform::IUserPrompt {
+public:
+    void message(std::string_view text, platform::MessageIcon) override { std::cerr << text << '\n'; }
+    int choose(std::string_view text, platform::MessageIcon, std::span<const std::string>, int escapeIndex) override
+    {
+        std::cerr << text << '\n';
+        return escapeIndex;  // nobody to ask
+    }
+};
+
+}  // namespace
+
+CSerialComm::CSerialComm()
+    : m_ownPrompt(std::make_unique<StandardErrorPrompt>()),
+      m_monitor(&m_noMonitor),
+      m_rows(*m_monitor, 0),
+      m_progress(&m_rows),
+      m_prompt(*m_ownPrompt)
+{
+    m_line.reserve(100);
+}
+#endif
 
 CSerialComm::CSerialComm(std::string_view data, transfer::ITransferMonitor* monitor, platform::IUserPrompt& prompt,
                          bool showData, int row)
@@ -27,6 +57,12 @@ CSerialComm::CSerialComm(std::string_view data, transfer::ITransferMonitor* moni
 // Initial failed after the constructor took the edit.
 CSerialComm::~CSerialComm() = default;
 
+#ifdef QUOREL_COMMUNICATE
+bool CSerialComm::Initial(std::string_view machine)
+{
+    return initialFrom(platform::configFile(transfer::kCommConfigFileName), machine);
+}
+#else
 bool CSerialComm::Initial(std::string_view machine, bool keepProgram, bool keepProgress, bool keepStartTime)
 {
     // An absolute path: the current directory is set once at start-up, not by workers.
@@ -37,24 +73,36 @@ bool CSerialComm::Initial(std::string_view machine, bool keepProgram, bool keepP
 bool CSerialComm::Initial(const std::filesystem::path& configFile, std::string_view machine, bool keepProgram,
                           bool keepProgress, bool keepStartTime)
 {
+    m_rows.setKeptColumns({keepProgram, keepProgress, keepStartTime});
+    return initialFrom(configFile, machine);
+}
+
+bool CSerialComm::Initial(const transfer::CommSettings& s, bool keepProgram, bool keepProgress, bool keepStartTime)
+{
+    m_rows.setKeptColumns({keepProgram, keepProgress, keepStartTime});
+    return initialWith(s);
+}
+#endif
+
+bool CSerialComm::initialFrom(const std::filesystem::path& configFile, std::string_view machine)
+{
     const auto settings = transfer::readCommSettings(platform::IniFile::load(configFile), machine);
     if (!settings) {
         refuseSettings();
         return false;
     }
-    if (!Initial(*settings, keepProgram, keepProgress, keepStartTime)) {
+    if (!initialWith(*settings)) {
         return false;
     }
     m_machineName = machine;
     return true;
 }
 
-bool CSerialComm::Initial(const transfer::CommSettings& s, bool keepProgram, bool keepProgress, bool keepStartTime)
+bool CSerialComm::initialWith(const transfer::CommSettings& s)
 {
     if (!applySettings(s)) {
         return false;
     }
-    m_rows.setKeptColumns({keepProgram, keepProgress, keepStartTime});
     m_machineName = s.portName;
     const auto device = transfer::devicePathOfPortName(s.portName);
     if (!device) {
@@ -222,7 +270,16 @@ int CSerialComm::GetPosOnMonitorPanel() const { return m_rows.row(); }
 
 void CSerialComm::UpdatePosOnMonitorPanel(int delta) { m_rows.moveRow(delta); }
 
+#ifdef QUOREL_COMMUNICATE
+void CSerialComm::PauseRead()
+{
+    bool paused = m_readPaused.load();
+    while (!m_readPaused.compare_exchange_weak(paused, !paused)) {
+    }
+}
+#else
 int CSerialComm::GetRunningTransferCount() { return s_runningTransfers.load(); }
+#endif
 
 unsigned CSerialComm::CalTotalNumOfDataLine(std::size_t length) const
 {

@@ -8,7 +8,8 @@
 // The transfer runs on the thread that calls WriteData or ReadData and on no other: that
 // thread reports a TransferStatus, a few times a second, through the transfer's progress
 // (by default the monitor's row and echo edit, MonitorRowProgress) and polls it for a
-// cancel.
+// cancel. libcommunicate.so's clients see the class as QUOREL_COMMUNICATE shapes it
+// (transfer/communicate_export.h).
 
 #include "platform/serial/line_settings.h"
 #include "platform/serial/line_signals.h"
@@ -39,18 +40,30 @@ public:
     // when the monitor's edit is free.
     CSerialComm(std::string_view data, transfer::ITransferMonitor* monitor, platform::IUserPrompt& prompt,
                 bool showData, int row);
+#ifdef QUOREL_COMMUNICATE
+    // No program and no monitor: such an object is configured by the setters and opens a
+    // port. The library has no UI, so its messages go to standard error.
+    CSerialComm();
+#endif
     virtual ~CSerialComm();
     CSerialComm(const CSerialComm&) = delete;
     CSerialComm& operator=(const CSerialComm&) = delete;
 
+#ifdef QUOREL_COMMUNICATE
     // Loads the machine's section of Config/CommConfig.ini beside the executable, checks
     // it and opens the port. False after a message when anything is wrong.
+    bool Initial(std::string_view machine);
+#else
+    // Loads the machine's section of Config/CommConfig.ini beside the executable, checks
+    // it and opens the port. False after a message when anything is wrong. The keep flags
+    // name the monitor's columns a finished transfer leaves in its row.
     bool Initial(std::string_view machine, bool keepProgram, bool keepProgress, bool keepStartTime);
     // The same from a given settings file.
     bool Initial(const std::filesystem::path& configFile, std::string_view machine, bool keepProgram,
                  bool keepProgress, bool keepStartTime);
     // The same from settings already read.
     bool Initial(const transfer::CommSettings& settings, bool keepProgram, bool keepProgress, bool keepStartTime);
+#endif
 
     // The program name shown in the monitor (UTF-8).
     void SetNameOfProcedure(std::string name);
@@ -84,7 +97,13 @@ public:
 
     int GetPosOnMonitorPanel() const;
     void UpdatePosOnMonitorPanel(int delta);
+#ifdef QUOREL_COMMUNICATE
+    // Stops a running ReadData from reading, or lets it go on: while paused, the port is
+    // not read from the next poll slice on, so what the machine sends waits in the port.
+    void PauseRead();
+#else
     static int GetRunningTransferCount();
+#endif
 
     // Echo and progress now, from any thread (the worker reports them by itself).
     void DisplayData();
@@ -106,6 +125,8 @@ public:
     unsigned linesDone() const { return m_linesDone.load(); }
 
 private:
+    bool initialFrom(const std::filesystem::path& configFile, std::string_view machine);
+    bool initialWith(const transfer::CommSettings& settings);
     bool applySettings(const transfer::CommSettings& settings);
     void refuseSettings();
     // The LF bytes among the first length bytes of the text.
@@ -146,6 +167,9 @@ private:
     // Receiving: runs the receive filter over count received bytes and keeps what passes.
     void DataReadProcess(const char* block, std::size_t count);
     void ensureReceiveRoom(std::size_t more);
+
+    // The default constructor's own prompt (first, so that m_prompt can refer to it).
+    std::unique_ptr<platform::IUserPrompt> m_ownPrompt;
 
     // Settings.
     std::uint32_t m_baudRate = 9600;
@@ -220,9 +244,12 @@ private:
     // Shared with the UI thread.
     std::atomic<bool> m_running{true};
     std::atomic<bool> m_stopAsked{false};  // StopSendOrReceive was called, or a cancel seen
+    std::atomic<bool> m_readPaused{false};  // PauseRead's switch (the library's)
     // Guards m_data against a receive buffer that grows while another thread shows it.
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
 
+#ifndef QUOREL_COMMUNICATE
     static std::atomic<int> s_runningTransfers;
+#endif
 };

@@ -142,8 +142,18 @@ IoStatus CSerialComm::writeAllPolled(std::string_view bytes, int timeoutMs)
 IoStatus CSerialComm::readSomePolled(std::span<char> out, int timeoutMs, std::size_t& got)
 {
     const bool limited = timeoutMs >= 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(limited ? timeoutMs : 0);
+    auto deadline = Clock::now() + std::chrono::milliseconds(limited ? timeoutMs : 0);
     for (;;) {
+        if (transfer::kCommunicateFlavour && m_readPaused && m_direction == transfer::TransferDirection::Receiving) {
+            // Nothing is read while paused, and the pause does not count as the machine's
+            // silence.
+            m_stop.wait(kPollSliceMs);
+            deadline = Clock::now() + std::chrono::milliseconds(limited ? timeoutMs : 0);
+            if (!reportAndCheck()) {
+                return IoStatus::Stopped;
+            }
+            continue;
+        }
         const int slice = limited ? std::min(kPollSliceMs, msUntil(deadline)) : kPollSliceMs;
         const IoStatus status = m_port.readSome(out, slice, m_stop.fd(), got);
         if (status != IoStatus::TimedOut) {
@@ -160,7 +170,9 @@ IoStatus CSerialComm::readSomePolled(std::span<char> out, int timeoutMs, std::si
 
 void CSerialComm::beginTransfer(transfer::TransferDirection direction)
 {
+#ifndef QUOREL_COMMUNICATE
     ++s_runningTransfers;
+#endif
     {
         // DisplayData may read them from another thread.
         std::lock_guard lock(m_mutex);
@@ -176,6 +188,8 @@ void CSerialComm::endTransfer()
 {
     m_running = false;
     report(transfer::TransferPhase::Ended);
+#ifndef QUOREL_COMMUNICATE
     --s_runningTransfers;
+#endif
     m_port.close();
 }

@@ -99,8 +99,10 @@ TEST(CommSettings, InitialRefusesBadSettingsWithTheMessage)
     testsupport::TempDir dir;
     const auto file = dir.write("CommConfig.ini",
                                 "[BadXon]\r\nXonChar=128\r\n[BadBaud]\r\nBaudrate=14\r\n"
-                                "[FourBits]\r\nDataBit=0\r\n[LongPort]\r\nPortName=COM10\r\n");
-    for (const char* machine : {"BadXon", "BadBaud", "FourBits", "LongPort"}) {
+                                "[FourBits]\r\nDataBit=0\r\n[LongPort]\r\nPortName=COM10\r\n"
+                                // What libcommunicate.so takes, the program refuses.
+                                "[Xon300]\r\nXonChar=300\r\n[Blank2]\r\nIgnoreSpaceLine=2\r\n");
+    for (const char* machine : {"BadXon", "BadBaud", "FourBits", "LongPort", "Xon300", "Blank2"}) {
         testsupport::RecordingPrompt prompt;
         CSerialComm comm({}, nullptr, prompt, false, 0);
         EXPECT_FALSE(comm.Initial(file, machine, false, false, false)) << machine;

@@ -204,10 +204,15 @@ TEST(CommunicateLibrary, ShowsTheTransferClassAndHidesTheEngineBehindIt)
     ASSERT_NE(library, nullptr) << dlerror();
     for (const char* shown : {"_ZN11CSerialComm9WriteDataEv", "_ZN11CSerialComm8ReadDataEv",
                               "_ZN11CSerialComm8OpenPortESt17basic_string_viewIcSt11char_traitsIcEE",
-                              "_ZN11CSerialComm23GetRunningTransferCountEv"}) {
+                              "_ZN11CSerialComm9PauseReadEv", "_ZN11CSerialCommC1Ev",
+                              "_ZN11CSerialComm7InitialESt17basic_string_viewIcSt11char_traitsIcEE"}) {
         EXPECT_NE(dlsym(library, shown), nullptr) << shown;
     }
-    for (const char* hidden : {"_ZN8transfer15baudRateOfIndexEi", "_ZN8platform6serial10SerialPort5closeEv"}) {
+    // The library keeps no count of running transfers, and a machine name alone picks the
+    // settings.
+    for (const char* hidden : {"_ZN8transfer15baudRateOfIndexEi", "_ZN8platform6serial10SerialPort5closeEv",
+                               "_ZN11CSerialComm23GetRunningTransferCountEv",
+                               "_ZN11CSerialComm7InitialESt17basic_string_viewIcSt11char_traitsIcEEbbb"}) {
         EXPECT_EQ(dlsym(library, hidden), nullptr) << hidden;
     }
     dlclose(library);
