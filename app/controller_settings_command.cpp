@@ -9,11 +9,6 @@
 #include "settings/simulator_settings.h"
 
 namespace quorel {
-namespace {
-
-constexpr const char* kSaveFailed = "保存设置失败";
-
-}  // namespace
 
 void addControllerSettingsCommand(CommandSet& commands, CQuorelApp& app)
 {
@@ -39,7 +34,7 @@ void storeControllerChoice(CQuorelApp& app, const QString& path, bool changed)
     }
     if (const std::error_code error = settings::writeControllerPath(app.ConfigFolder(), bytes)) {
         const bool badName = error == std::errc::invalid_argument;
-        platform::ui::showMessage(QString::fromUtf8(badName ? msg::kInvalidFileName : kSaveFailed),
+        platform::ui::showMessage(QString::fromUtf8(badName ? msg::kInvalidFileName : msg::kSettingsNotSaved),
                                   QMessageBox::Critical);
         return;
     }

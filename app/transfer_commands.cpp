@@ -13,6 +13,7 @@
 #include "platform/ui/message_box.h"
 #include "transfer/comm_settings.h"
 #include "transfer/ui/comm_monitor_dlg.h"
+#include "transfer/ui/comm_monitor_items_dlg.h"
 #include "transfer/ui/machine_settings_dlg.h"
 #include "transfer/ui/transfer_command_texts.h"
 #include "transfer/ui/transfer_jobs.h"
@@ -349,6 +350,12 @@ void addTransferCommands(CommandSet& commands, CMainFrame& frame, TransferDialog
     commands.add(cmd::SendCurrentWindow, {[group] { group->OnSendCurrentWindow(); }, {}, {}});
     commands.add(cmd::MachineSettings, {[group] { group->OnMachineSettings(); },
                                         [&frame] { return frame.GetCommMonitor() != nullptr; }, {}});
+    // The dialog's boxes store nothing, so neither does the command.
+    commands.add(cmd::CommMonitorItems, {[&frame] {
+                                             transfer::ui::CCommMonitorItemsDlg dialog(&frame);
+                                             dialog.exec();
+                                         },
+                                         {}, {}});
     if (auto* monitor = dynamic_cast<transfer::ui::CCommMonitorDlg*>(frame.GetCommMonitor())) {
         monitor->SetMachineDialogs(group->machineDialogs());
     }

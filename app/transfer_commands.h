@@ -1,7 +1,8 @@
 #pragma once
 
 // The "NC通信" menu's transfer commands on the main frame's set: 发送文件 (32906),
-// 接收程序 (32907) and 发送当前窗口 (32912), with 机床设置 (32909), the machine list. Each stops a running simulation, has the
+// 接收程序 (32907) and 发送当前窗口 (32912), with 机床设置 (32909), the machine list, and
+// 通信监控项 (32954). Each transfer command stops a running simulation, has the
 // user choose a machine and a file, reserves the machine's slot and starts the transfer's
 // job; the job's end brings the monitor to the front, announces the end when the settings
 // ask for it and, after a reception, saves the program and opens it as a document. The

@@ -26,6 +26,11 @@ std::span<const KeyRow<MonitorSettings>> monitorSettingsKeys();
 
 MonitorSettings loadMonitorSettings(const std::filesystem::path& configFolder);
 
+// The five keys as the communication settings dialog shows them: from their sections, or
+// from the section Default (factory), a missing key as the dialog's default (the same as
+// the loader's but for a clear start time).
+MonitorSettings loadMonitorSettingsAsShown(const std::filesystem::path& configFolder, bool factory);
+
 // The five keys, as the communication settings command writes them.
 std::error_code writeMonitorSettings(const std::filesystem::path& configFolder, const MonitorSettings& values);
 

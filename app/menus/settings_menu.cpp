@@ -8,6 +8,9 @@
 
 #include "editor/dialogs/editor_settings_sheet.h"
 #include "platform/ui/message_box.h"
+#include "settings/monitor_settings.h"
+#include "transfer/ui/comm_monitor_dlg.h"
+#include "transfer/ui/comm_settings_dlg.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -16,10 +19,11 @@ namespace quorel {
 namespace {
 
 // Every settings dialog that ends with OK has written its file; the program reads it at
-// the next start.
-void tellRestart()
+// the next start. The box belongs to the main window.
+void tellRestart(CQuorelApp& app)
 {
-    platform::ui::showMessage(QString::fromUtf8(msg::kRestartToApply), QMessageBox::Information);
+    platform::ui::showMessage(QString::fromUtf8(msg::kRestartToApply), QMessageBox::Information, QMessageBox::Ok,
+                              QMessageBox::NoButton, app.MainFrame());
 }
 
 void OnEditorSettings(CQuorelApp& app)
@@ -32,8 +36,37 @@ void OnEditorSettings(CQuorelApp& app)
     };
     editor::CEditorSettingsSheet sheet(app.ConfigFolder(), printSetup, app.MainFrame());
     if (sheet.exec() == QDialog::Accepted) {
-        tellRestart();
+        tellRestart(app);
     }
+}
+
+// The dialog works on the monitor's machine list with the machine dialogs' services, which
+// the transfer commands hand the monitor.
+transfer::ui::CCommMonitorDlg* commMonitorWithMachineDialogs(CQuorelApp& app)
+{
+    CMainFrame* frame = app.MainFrame();
+    auto* monitor = frame != nullptr ? dynamic_cast<transfer::ui::CCommMonitorDlg*>(frame->GetCommMonitor()) : nullptr;
+    return monitor != nullptr && monitor->MachineDialogs() ? monitor : nullptr;
+}
+
+// The options reach the file only through OK; the program reads them at its next start,
+// so the hub keeps the values it started with.
+void OnCommSettings(CQuorelApp& app)
+{
+    transfer::ui::CCommMonitorDlg* monitor = commMonitorWithMachineDialogs(app);
+    if (monitor == nullptr) {
+        return;
+    }
+    transfer::ui::CCommSettingsDlg dialog(app.MainFrame(), *monitor, *monitor->MachineDialogs(), app.ConfigFolder());
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    if (settings::writeMonitorSettings(app.ConfigFolder(), dialog.Values())) {
+        platform::ui::showMessage(QString::fromUtf8(msg::kSettingsNotSaved), QMessageBox::Critical, QMessageBox::Ok,
+                                  QMessageBox::NoButton, app.MainFrame());
+        return;
+    }
+    tellRestart(app);
 }
 
 }  // namespace
@@ -57,6 +90,8 @@ QMenu* buildSettingsMenu(MenuContext& c)
 void addSettingsCommands(CommandSet& commands, CQuorelApp& app)
 {
     commands.add(cmd::EditorSettings, {[&app] { OnEditorSettings(app); }, {}, {}});
+    commands.add(cmd::CommSettings, {[&app] { OnCommSettings(app); },
+                                     [&app] { return commMonitorWithMachineDialogs(app) != nullptr; }, {}});
 }
 
 }  // namespace quorel

@@ -142,8 +142,10 @@ TEST(FactoryFiles, SimulatorIni)
 
 TEST(FactoryFiles, CommMonitorIni)
 {
-    walkTable<settings::MonitorSettings>("CommMonitor.ini", settings::monitorSettingsKeys(), true,
+    const auto table = settings::monitorSettingsKeys();
+    walkTable<settings::MonitorSettings>("CommMonitor.ini", table, true,
                                          [](const auto& dir, bool) { return settings::loadMonitorSettings(dir); });
+    compareFactorySections<settings::MonitorSettings>("CommMonitor.ini", table);
 }
 
 TEST(FactoryFiles, PathIni)

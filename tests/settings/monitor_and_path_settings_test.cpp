@@ -27,6 +27,32 @@ TEST(MonitorSettings, FlagsAreHeldToZeroOrOne)
     EXPECT_FALSE(m.alwaysShowDetailWindow);
 }
 
+TEST(MonitorSettings, TheDialogShowsAMissingStartTimeClearAndRestoresFromDefault)
+{
+    testsupport::TempDir dir;
+    struct Shown {
+        bool program, progress, time, message, always;
+    };
+    const auto shown = [&](bool factory) {
+        const auto m = settings::loadMonitorSettingsAsShown(dir.path(), factory);
+        return Shown{m.keepProgramAfterFinishing, m.keepProgressAfterFinishing, m.keepTimeAfterFinishing,
+                     m.announceEndOfTransfer, m.alwaysShowDetailWindow};
+    };
+    const auto same = [](Shown a, Shown b) {
+        return a.program == b.program && a.progress == b.progress && a.time == b.time && a.message == b.message &&
+               a.always == b.always;
+    };
+    EXPECT_TRUE(same(shown(false), {true, true, false, true, false}));
+    EXPECT_TRUE(settings::loadMonitorSettings(dir.path()).keepTimeAfterFinishing) << "the program keeps it";
+
+    dir.write("CommMonitor.ini", "[List]\r\nm_DisTimeAfterFinishing=5\r\nm_DisProAfterFinishing=-2\r\n"
+                                 "[Default]\r\nm_DisProAfterFinishing=0\r\nm_DisProgressAfterFinishing=0\r\n"
+                                 "m_DisTimeAfterFinishing=1\r\nm_DisMessageAfterFinishing=0\r\n"
+                                 "m_AlwaysDisDetailWindow=7\r\n");
+    EXPECT_TRUE(same(shown(false), {false, true, true, true, false}));
+    EXPECT_TRUE(same(shown(true), {false, false, true, false, true}));
+}
+
 TEST(MonitorSettings, WriterPutsEachKeyInItsSection)
 {
     testsupport::TempDir dir;

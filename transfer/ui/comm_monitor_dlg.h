@@ -62,6 +62,8 @@ public:
     quorel::ICommMonitorHost& Host() const { return m_host; }
     // What "机床信息" needs to show a machine's settings sheet.
     void SetMachineDialogs(MachineDialogServices services) { m_machineDialogs = std::move(services); }
+    // The same services for the communication settings dialog; nullopt until they are set.
+    const std::optional<MachineDialogServices>& MachineDialogs() const { return m_machineDialogs; }
     // The machine list follows the machine settings dialogs: a new machine's last row, a
     // renamed machine's row, and a deleted machine's row (its slot goes with it).
     void AppendMachine(const std::string& name);

@@ -1,12 +1,13 @@
 #pragma once
 
-// The messages of the machine settings dialogs (UTF-8).
+// The messages of the machine settings dialogs and the communication settings (UTF-8).
 namespace transfer::ui::texts {
 
 inline constexpr const char* kBusyNoEdit = "此机床正在通信中,不能编辑参数，请重新选择";
 inline constexpr const char* kBusyNoDelete = "此机床正在通信中,不能删除，请重新选择";
 inline constexpr const char* kAskDelete = "你确定要删除此机床吗?";
 inline constexpr const char* kAskRestore = "你确定要清除此机床通信参数并恢复默认值吗?";
+inline constexpr const char* kAskRestoreAll = "你确定要清除所有机床通信参数并恢复默认值吗?";
 inline constexpr const char* kNoName = "请输入机床名称";
 inline constexpr const char* kNameTaken = "机床名称与现有的同名，请重新输入";
 inline constexpr const char* kNameTooLong = "机床名称必须少于20字符，请重新输入";
