@@ -5,7 +5,10 @@
 //                             arcs, see cam_path.h), immediate mode as the view draws it
 //                             against a vertex array (client memory) made once;
 //   BM_ToolpathAnimationFrame a tool frame: the kept trace copied into the frame and the
-//                             tool with shank and holder drawn over it (100 k and 5 M).
+//                             tool with shank and holder drawn over it (100 k and 5 M);
+//   BM_ToolpathToolChange     a new tool applied to the frame that shows it: the check, the
+//                             solids set, their lists compiled in that frame over the kept
+//                             trace of 1 M lines (not redrawn); two tools taken in turn.
 #include "cam_path.h"
 #include "gl_target.h"
 #include "trace_frame.h"
@@ -14,6 +17,7 @@
 
 #include "simulate/arc_vertices.h"
 #include "toolpath/scene_box.h"
+#include "toolpath/tool_check.h"
 #include "toolpath/ui/tool_drawer.h"
 
 #include <benchmark/benchmark.h>
@@ -200,6 +204,58 @@ void BM_ToolpathAnimationFrame(benchmark::State& state)
 BENCHMARK(BM_ToolpathAnimationFrame)
     ->Arg(100'000)
     ->Arg(5'000'000)
+    ->ArgName("lines")
+    ->Unit(benchmark::kMillisecond)
+    ->Apply([](benchmark::internal::Benchmark* b) { paced(b, 1.0); });
+
+// A shaded bull-nose with shank and holder.
+toolpath::ViewSettings bullNoseWithHolder()
+{
+    toolpath::ViewSettings settings = millWithHolder();
+    settings.tool.kind = tools::kind::BullNose;
+    settings.tool.toolDims = {"20", "3", "", "60"};
+    settings.drawingToolKind = tools::kind::BullNose;
+    settings.toolLight = {0.2f, 0.8f, 0.2f, 0};
+    return settings;
+}
+
+void BM_ToolpathToolChange(benchmark::State& state)
+{
+    const CamPath* cam = pathToDraw(state);
+    if (cam == nullptr) {
+        return;
+    }
+    GlTarget* gl = target();
+    const nc::PathRecordsView path = cam->records.View();
+    const controls::ViewState view = fittedIsoView(cam->extents, toolpath::projectionDepth(cam->extents));
+    toolpath::PathDrawer drawer(circle());
+    drawTrace(*gl, view, drawer, path, cam->extents, factoryColours());
+    toolpath::ToolDrawer tool(circle());
+    const toolpath::ViewSettings tools[] = {millWithHolder(), bullNoseWithHolder()};
+    const nc::PathLine& at = path.lines[path.lines.size() / 2];
+    QOpenGLExtraFunctions* f = QOpenGLContext::currentContext()->extraFunctions();
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        const toolpath::ViewSettings& next = tools[turn++ % std::size(tools)];
+        if (toolpath::toolCheckMessage(next.tool) || !tool.SetTool(next)) {
+            state.SkipWithError("the tool was refused");
+            break;
+        }
+        f->glBindFramebuffer(GL_READ_FRAMEBUFFER, gl->trace().handle());
+        f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl->frame().handle());
+        f->glBlitFramebuffer(0, 0, kViewWidth, kViewHeight, 0, 0, kViewWidth, kViewHeight,
+                             GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        gl->frame().bind();
+        loadView(view);
+        tool.Draw({at.endX, at.endY, at.endZ}, view.modelView(), nullptr);
+        glFinish();
+    }
+    gl->frame().bind();
+    tool.Release();
+    state.counters["moves"] = static_cast<double>(path.items.size());
+}
+BENCHMARK(BM_ToolpathToolChange)
+    ->Arg(1'000'000)
     ->ArgName("lines")
     ->Unit(benchmark::kMillisecond)
     ->Apply([](benchmark::internal::Benchmark* b) { paced(b, 1.0); });
