@@ -3,23 +3,12 @@
 // key stops and continues a run, steps and their repeat, the toolbar slider's speed, and
 // clearing the program during a slow run. Set QUOREL_SCREENSHOT to a file name to keep
 // the picture after the full-speed run.
-#include "program_fixture.h"
+#include "toolpath_run_fixture.h"
 
-#include "app/frame/toolpath_view_install.h"
 #include "app/toolbar_table.h"
 
-#include "controls/widgets/slider_button.h"
-#include "docview/command_ids.h"
-#include "editor/view/quorel_view.h"
-#include "support/hang_bound.h"
-#include "toolpath/ui/simu_view.h"
-
-#include <QElapsedTimer>
 #include <QSlider>
-#include <QTest>
 #include <QToolBar>
-
-#include <functional>
 
 namespace doctest {
 namespace {
@@ -32,89 +21,6 @@ constexpr std::string_view kProgram =
     "G0 X0 Y0 Z10\r\nG1 Z0 F100\r\nG1 X40\r\nG3 X60 Y20 I0 J20\r\nG1 Y40\r\nG2 X40 Y60 I0 J20\r\nG1 X0\r\nM30\r\n";
 // One long feed: 500 unit sub-steps, ten milliseconds each at speed 0.
 constexpr std::string_view kLongFeed = "G0 X0 Y0 Z0\r\nG1 X500 F100\r\nG1 Y10\r\nM30\r\n";
-
-struct ToolpathRunsTest : ProgramTest {
-    void startWithView()
-    {
-        ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
-        quorel::InstallToolpathView(*documents, app(), toolpath::SimuViewCommandGroups());
-        app().MainFrame()->resize(1000, 700);
-        QApplication::setActiveWindow(app().MainFrame());
-    }
-    SimuView* simulate(std::string_view name, std::string_view program)
-    {
-        app().OpenDocumentByName(file(name, std::string(program)));
-        frame = documents->ActiveFrame();
-        if (frame == nullptr) {
-            return nullptr;
-        }
-        app().MainFrame()->MdiArea()->setActiveSubWindow(frame);
-        EXPECT_TRUE(run(cmd::StartSimulation));
-        auto* view = dynamic_cast<SimuView*>(frame->ToolpathView());
-        if (view != nullptr) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
-            settle();
-        }
-        return view;
-    }
-    quorel::CommandTable& table() { return app().MainFrame()->Commands(); }
-    bool run(int id) { return table().execute(id); }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-    }
-    // Handles events until the condition holds; false when that takes a hang's time.
-    static bool waitFor(const std::function<bool()>& condition)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > testsupport::kHangBound.count()) {
-                return false;
-            }
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
-    }
-    static void key(SimuView* view, Qt::Key k)
-    {
-        QTest::keyClick(view, k);
-        settle();
-    }
-    void setSpeed(int speed)
-    {
-        app().MainFrame()->SimulationSpeedSlider()->SetValue(speed, true);
-        settle();
-    }
-    editor::CQuorelView& editorView() { return *frame->EditorView(); }
-
-    quorel::CChildFrame* frame = nullptr;
-};
-
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            differing += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
-        }
-    }
-    return differing;
-}
-
-int pathPixels(const QImage& image)
-{
-    const QRgb background = image.pixel(0, 0) & 0xFFFFFF;
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            count += (image.pixel(x, y) & 0xFFFFFF) != background ? 1 : 0;
-        }
-    }
-    return count;
-}
 
 TEST_F(ToolpathRunsTest, AFullSpeedRunToTheEndKeepsTheTraceOfAFullRedrawAndTheEditorOnTheLastLine)
 {

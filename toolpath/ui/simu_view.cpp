@@ -178,6 +178,11 @@ void SimuView::paintGL()
         DrawTrace();
         m_trace.EndDraw(defaultFramebufferObject());
         m_traceDirty = false;
+        if (std::exchange(m_redrawStopsWithRun, false) && !m_worker.KeepRunning()) {
+            // A stop may have cut the run's redraw short: the next frame draws it whole.
+            m_traceDirty = true;
+            m_viewport.RequestFrame();
+        }
     }
     DrawQueuedTrace();
     if (m_trace.IsValid()) {

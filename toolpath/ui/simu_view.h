@@ -13,6 +13,7 @@
 #include "toolpath/adapter_advice.h"
 #include "toolpath/path_items.h"
 #include "toolpath/rotary_transforms.h"
+#include "toolpath/layer_stepping.h"
 #include "toolpath/simulation_run.h"
 #include "toolpath/wait_clock.h"
 #include "toolpath/ui/colour_id_drawer.h"
@@ -279,8 +280,21 @@ public:
     // The loaded program's runs (made at its first use); the layer commands move its range.
     SimulationRun& Run();
     // A backward run leaving the shown range at its lower end, on the run's thread: the
-    // layer stepping moves the range back and redraws it.
+    // layer stepping moves the range back and redraws it (simu_view_layers.cpp).
     void RedrawPreviousLayers();
+
+    // Layer stepping (simu_view_layers.cpp): the shown range moved by the layer interval,
+    // to the first or the last layer, the tool at the matching end of the new range.
+    // During a run each only asks it to stop. GoToStart is the panel's and the gouge
+    // check's way to the start.
+    void OnLayerForward();
+    void OnLayerBackward();
+    void OnGoToStart();
+    void GoToStart() { OnGoToStart(); }
+    void OnGoToEnd();
+    // Layers per command, 1..10.
+    int LayerInterval() const { return m_layerInterval; }
+    void SetLayerInterval(int layers);
 
 signals:
     // The current tool, its type or colour changed: the panel's tool controls follow.
@@ -357,7 +371,7 @@ private:
     bool m_hasContext = false;
     bool m_adviceGiven = false;
     bool m_initialUpdateDone = false;
-    bool m_traceDirty = true;
+    std::atomic<bool> m_traceDirty{true};  // a run's redraw sets it too
     bool m_programLoaded = false;
     bool m_commandsEnabled = false;
     bool m_pickPath = false;
@@ -400,6 +414,10 @@ private:
     void OnRunEnded(bool forward);
     void PushRunState();
     void PullRunState();
+    PossibleMoves Possible() const;
+    // A layer command acted: the repeatable command, the engine's state, the flags, the
+    // trace redrawn by the next frame.
+    void ShowLayerStep(int id, const PossibleMoves& possible);
     ViewRunSink m_runSink{*this};
     SteadyWaitClock m_waitClock;
     std::unique_ptr<SimulationRun> m_run;
@@ -407,6 +425,11 @@ private:
     int m_lastRepeatable = -1;
     int m_speed = 0;
     int m_stepInterval = 1;
+    LayerStepping m_layers;
+    int m_layerInterval = 1;
+    // Under the viewport's lock: the next trace redraw is a run's (the previous layers),
+    // ended early by a stop.
+    bool m_redrawStopsWithRun = false;
     bool m_editorSync = true;
     std::atomic<bool> m_framesWanted{false};  // shown: a run asks for frames
     std::atomic<std::uint64_t> m_programGeneration{0};  // a report of an older program is dropped

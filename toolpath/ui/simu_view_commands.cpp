@@ -1,6 +1,7 @@
 #include "toolpath/ui/simu_view_commands.h"
 
 #include "toolpath/ui/import_program_commands.h"
+#include "toolpath/ui/layer_commands.h"
 #include "toolpath/ui/query_commands.h"
 #include "toolpath/ui/run_commands.h"
 #include "toolpath/ui/simu_view.h"
@@ -16,6 +17,7 @@ quorel::CommandGroups<SimuView> SimuViewCommandGroups()
     groups.add(ImportProgramCommands);
     groups.add(AddViewChangeCommands);
     groups.add(QueryCommands);
+    groups.add(LayerCommands);
     groups.add(RunCommands);
     groups.add(ToolCommands);
     return groups;

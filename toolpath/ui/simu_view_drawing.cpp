@@ -29,7 +29,9 @@ void SimuView::DrawTrace()
     glDisable(GL_LIGHTING);
     glLineWidth(static_cast<float>(m_settings.lineWidthPixels));
     PathDrawer::DrawPathEnvelope(m_extents, static_cast<std::size_t>(m_counts.items), m_showEnvelope);
-    m_pathDrawer.DrawToolPath(MakePathScene(), m_shownFrom, m_shownTo, m_edgeStop, m_drawingTransform);
+    // A run's redraw ends where a stop is noticed; any other draws the whole range.
+    const std::atomic<bool>* keepRunning = m_redrawStopsWithRun ? &m_worker.KeepRunningFlag() : nullptr;
+    m_pathDrawer.DrawToolPath(MakePathScene(), m_shownFrom, m_shownTo, m_edgeStop, m_drawingTransform, keepRunning);
     glPopAttrib();
     if (m_showPart && !PartMovesWithTable(m_rotary)) {
         m_partDrawer.Draw(m_services.part, m_settings.partLight);

@@ -53,6 +53,7 @@ void SimuView::ResetProgram()
     m_counts = {};
     m_extents.Reset();
     m_pathKind = 1;
+    m_layers.Reset({}, m_pathKind);
     m_forwardPossible = m_backwardPossible = false;
     m_currentMove = 0;
     m_shownFrom = m_shownTo = 0;
@@ -93,6 +94,7 @@ void SimuView::LoadProgramLines(const nc::ProgramLines& lines, bool fromEditor)
     m_counts = m_program.Counts();
     m_extents = run.extents;
     m_pathKind = run.pathKind;
+    m_layers.Reset(m_program.View(), m_pathKind);
 
     m_shownFrom = 0;
     m_shownTo = static_cast<std::uint32_t>(m_counts.items);

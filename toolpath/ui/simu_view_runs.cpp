@@ -246,12 +246,6 @@ void SimuView::SyncEditorCaret()
     }
 }
 
-void SimuView::RedrawPreviousLayers()
-{
-    // The layer stepping moves the shown range back; until then the range starts at move
-    // 0 and a run never leaves it at its lower end.
-}
-
 void SimuView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();

@@ -1,0 +1,26 @@
+#include "toolpath/ui/layer_commands.h"
+
+#include "toolpath/ui/simu_view.h"
+
+#include "docview/command_ids.h"
+#include "docview/simulation_command_rules.h"
+
+#include <utility>
+
+namespace toolpath {
+
+void LayerCommands(quorel::CommandSet& commands, SimuView& view)
+{
+    const std::pair<int, void (SimuView::*)()> handlers[] = {
+        {cmd::ForwardByLayer, &SimuView::OnLayerForward},
+        {cmd::BackByLayer, &SimuView::OnLayerBackward},
+        {cmd::BackToStart, &SimuView::OnGoToStart},
+        {cmd::ForwardToEnd, &SimuView::OnGoToEnd},
+    };
+    for (const auto& [id, handler] : handlers) {
+        commands.add(id, {[&view, handler = handler] { (view.*handler)(); },
+                          [&view, id = id] { return quorel::ToolpathCommandEnabled(view, id).value_or(false); }});
+    }
+}
+
+}  // namespace toolpath
