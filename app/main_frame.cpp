@@ -8,6 +8,7 @@
 #include "app/program_icon.h"
 #include "app/menus/menus.h"
 #include "app/quorel_app.h"
+#include "app/save_failure.h"
 #include "app/dialogs/toolbar_settings_dlg.h"
 #include "app/toolbar_icons.h"
 #include "app/toolbar_style.h"
@@ -74,15 +75,6 @@ template <class View>
 View* findQuietly(IQuorelDocument* document)
 {
     return document != nullptr ? FindViewOfClass<View>(document->Views()) : nullptr;
-}
-
-void reportWriteFailure(const std::filesystem::path& file, const std::error_code& ec)
-{
-    if (ec) {
-        platform::ui::showMessage(QStringLiteral("无法保存 %1: %2")
-                                      .arg(QString::fromStdString(file.string()), QString::fromStdString(ec.message())),
-                                  QMessageBox::Critical);
-    }
 }
 
 }  // namespace
@@ -463,8 +455,8 @@ bool CMainFrame::QueryClose()
     m_app.SetCurrentDirToAppFolder();
     if (m_commMonitor != nullptr) {
         const auto folder = m_app.ConfigFolder();
-        reportWriteFailure(folder / "CommMonitor.ini", saveCommMonitorLayout(folder, *m_commMonitor));
-        reportWriteFailure(folder / "CommConfig.ini", saveMachineRowIndexes(folder, m_commMonitor->MachineRows()));
+        ShowSaveFailure(folder / "CommMonitor.ini", saveCommMonitorLayout(folder, *m_commMonitor));
+        ShowSaveFailure(folder / "CommConfig.ini", saveMachineRowIndexes(folder, m_commMonitor->MachineRows()));
     }
     // The documents closing now do not each ask before they close; an edited one still
     // asks whether to save, and its Cancel keeps the program running.

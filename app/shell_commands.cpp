@@ -8,6 +8,7 @@
 #include "app/dialogs/initial_folders_dlg.h"
 #include "app/main_frame.h"
 #include "app/quorel_app.h"
+#include "app/save_failure.h"
 #include "docview/command_ids.h"
 #include "platform/app_paths.h"
 #include "platform/ui/message_box.h"
@@ -23,10 +24,7 @@ constexpr const char* kHelpFile = "Help/Quorel.html";
 
 void showRestartOrFailure(CQuorelApp& app, const std::filesystem::path& file, std::error_code ec)
 {
-    if (ec) {
-        platform::ui::showMessage(QStringLiteral("无法保存 %1: %2")
-                                      .arg(QString::fromStdString(file.string()), QString::fromStdString(ec.message())),
-                                  QMessageBox::Critical, QMessageBox::Ok, QMessageBox::NoButton, app.MainFrame());
+    if (ShowSaveFailure(file, ec, app.MainFrame())) {
         return;
     }
     platform::ui::showMessage(QString::fromUtf8(msg::kRestartToApply), QMessageBox::Information, QMessageBox::Ok,

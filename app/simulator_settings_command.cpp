@@ -4,6 +4,7 @@
 #include "app/find_view.h"
 #include "app/main_frame.h"
 #include "app/quorel_app.h"
+#include "app/save_failure.h"
 #include "docview/command_ids.h"
 #include "platform/ui/message_box.h"
 #include "settings/simulator_settings.h"
@@ -52,13 +53,8 @@ void storeSimulatorSettings(CQuorelApp& app, const settings::SimulatorSettings& 
 {
     app.SetCurrentDirToAppFolder();
     const std::filesystem::path folder = app.ConfigFolder();
-    if (const std::error_code error = settings::writeSimulatorSettings(folder, values, app.General().metric,
-                                                                       toolChanged)) {
-        const std::filesystem::path file = folder / settings::kSimulatorSettingsFile;
-        platform::ui::showMessage(QStringLiteral("无法保存 %1: %2")
-                                      .arg(QString::fromStdString(file.string()), QString::fromStdString(error.message())),
-                                  QMessageBox::Critical, QMessageBox::Ok, QMessageBox::NoButton, app.MainFrame());
-    } else {
+    const std::error_code error = settings::writeSimulatorSettings(folder, values, app.General().metric, toolChanged);
+    if (!ShowSaveFailure(folder / settings::kSimulatorSettingsFile, error, app.MainFrame())) {
         platform::ui::showMessage(QString::fromUtf8(msg::kRestartToApply), QMessageBox::Information, QMessageBox::Ok,
                                   QMessageBox::NoButton, app.MainFrame());
     }

@@ -1,11 +1,11 @@
 #include "app/dialogs/general_settings_dlg.h"
 
+#include "app/save_failure.h"
 #include "app/toolbar_style.h"
 #include "controls/widgets/number_edits.h"
 #include "numtext/format_nc_number.h"
 #include "platform/gbk.h"
 #include "platform/gbk_bytes.h"
-#include "platform/ui/message_box.h"
 #include "settings/settings_file.h"
 
 #include <QCheckBox>
@@ -209,11 +209,7 @@ void CGeneralSettingsDlg::onToolbarFlag(int id)
     const std::filesystem::path file = m_host.configFolder / settings::kGeneralSettingsFile;
     const std::error_code ec =
         settings::updateSettingsFile(file, [&](platform::IniFile& ini) { ini.writeInt("Setting", key, on ? 1 : 0); });
-    if (ec) {
-        platform::ui::showMessage(QStringLiteral("无法保存 %1: %2")
-                                      .arg(QString::fromStdString(file.string()), QString::fromStdString(ec.message())),
-                                  QMessageBox::Critical, QMessageBox::Ok, QMessageBox::NoButton, this);
-    }
+    ShowSaveFailure(file, ec, this);
 }
 
 bool CGeneralSettingsDlg::eventFilter(QObject* watched, QEvent* event)
