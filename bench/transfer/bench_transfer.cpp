@@ -330,10 +330,17 @@ void BM_SixteenConcurrentSendsThroughTheJobs(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         sinceTick.start();
         ticks.start(kTickMs);
-        // Sixteen commands, one after another: the event loop runs between two starts.
-        for (int i = 0; i < kMachines; ++i) {
-            QMetaObject::invokeMethod(application().get(), [&startSend, i] { startSend(i); }, Qt::QueuedConnection);
-        }
+        // Sixteen commands, one after another: the event loop runs between two starts
+        // (a zero timer fires once per pass of the loop, after the other events).
+        QTimer starter;
+        int started = 0;
+        QObject::connect(&starter, &QTimer::timeout, [&] {
+            startSend(started++);
+            if (started == kMachines) {
+                starter.stop();
+            }
+        });
+        starter.start(0);
         const auto allReceived = [&] {
             return std::all_of(peers.begin(), peers.end(),
                                [&](const auto& peer) { return peer->receivedCount() >= text.size(); });
