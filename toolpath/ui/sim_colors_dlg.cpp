@@ -1,12 +1,11 @@
 #include "toolpath/ui/sim_colors_dlg.h"
 
 #include "controls/widgets/display_controls.h"
-#include "controls/widgets/resource_icon.h"
 #include "settings/simulator_settings.h"
+#include "toolpath/ui/colour_rows.h"
 #include "toolpath/ui/simu_view.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,24 +16,7 @@ namespace toolpath::ui {
 
 namespace {
 
-constexpr int kColourPickerIcon = 238;
-constexpr int kColourButtonWidth = 40;
 constexpr std::array<const char*, kViewColourCount> kLabels{"G0", "G1", "G2", "G3", "其它", "预选颜色", "背景颜色"};
-
-QColor toQColor(settings::Colour c) { return QColor(c.red, c.green, c.blue); }
-
-settings::Colour fromQColor(const QColor& c)
-{
-    return settings::Colour::rgb(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-                                 static_cast<std::uint8_t>(c.blue()));
-}
-
-template <class W>
-W* withId(W* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 
 }  // namespace
 
@@ -45,16 +27,9 @@ CSimColorsDlg::CSimColorsDlg(std::filesystem::path configFolder, ActiveSimuView 
     auto* grid = new QGridLayout;
     for (std::size_t i = 0; i < kViewColourCount; ++i) {
         const int row = static_cast<int>(i);
-        grid->addWidget(new QLabel(QString::fromUtf8(kLabels[i]), this), row, 0);
-        m_swatches[i] = withId(new controls::CColorSwatch(this), simcolours::kSwatches[i]);
-        m_swatches[i]->setFixedSize(40, 18);
-        grid->addWidget(m_swatches[i], row, 1);
-        auto* button = withId(new QPushButton(this), simcolours::kColourButtons[i]);
-        button->setIcon(controls::ResourceIcon(kColourPickerIcon));
-        button->setAutoDefault(false);
-        button->setFixedWidth(kColourButtonWidth);
-        grid->addWidget(button, row, 2);
-        connect(button, &QPushButton::clicked, this, [this, row] { OnColourButton(row); });
+        m_swatches[i] = addColourRow(*grid, row, QString::fromUtf8(kLabels[i]),
+                                     {simcolours::kSwatches[i], simcolours::kColourButtons[i]}, *this,
+                                     [this, row] { OnColourButton(row); });
     }
     m_axes = withId(new QCheckBox(QStringLiteral("显示坐标系"), this), simcolours::DisplayCoordinate);
     grid->addWidget(m_axes, static_cast<int>(kViewColourCount), 0, 1, 3);
@@ -113,14 +88,10 @@ void CSimColorsDlg::showColours()
 void CSimColorsDlg::OnColourButton(int index)
 {
     m_lastItem = index;
-    settings::Colour& colour = m_colours.at(static_cast<std::size_t>(index));
-    const QColor chosen = QColorDialog::getColor(toQColor(colour), this);
-    if (!chosen.isValid()) {
-        return;
+    const auto i = static_cast<std::size_t>(index);
+    if (chooseColour(m_colours.at(i), *m_swatches.at(i), *this)) {
+        update();
     }
-    colour = fromQColor(chosen);
-    m_swatches[static_cast<std::size_t>(index)]->SetColor(chosen);
-    update();
 }
 
 void CSimColorsDlg::OnDisplayCoordinate()

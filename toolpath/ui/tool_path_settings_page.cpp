@@ -2,16 +2,15 @@
 
 #include "controls/widgets/display_controls.h"
 #include "controls/widgets/number_edits.h"
-#include "controls/widgets/resource_icon.h"
 #include "numtext/normalize_number_text.h"
 #include "platform/number_scan.h"
 #include "platform/ui/message_box.h"
 #include "tools/tool_data.h"
 #include "tools/ui/tab_page.h"
 #include "tools/ui/tool_holder_dlg.h"
+#include "toolpath/ui/colour_rows.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,8 +29,6 @@ namespace {
 
 using S = settings::SimulatorSettings;
 
-constexpr int kColourPickerIcon = 238;
-constexpr int kColourButtonWidth = 40;
 constexpr int kMaxPickingValue = 10;
 constexpr int kMaxLineWidth = 3;
 constexpr QSize kLineWidthIconSize{48, 16};
@@ -54,21 +51,6 @@ constexpr std::array<FlagBox, 4> kFlags{{
     {simpage::DisplayProgress, "显示程序解析进度", &S::displayProgress},
 }};
 
-QColor toQColor(settings::Colour c) { return QColor(c.red, c.green, c.blue); }
-
-settings::Colour fromQColor(const QColor& c)
-{
-    return settings::Colour::rgb(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-                                 static_cast<std::uint8_t>(c.blue()));
-}
-
-template <class W>
-W* withId(W* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 }  // namespace
 
 CToolPathSettingsPage::CToolPathSettingsPage(tools::ui::ToolPageServices services, QWidget* parent)
@@ -83,16 +65,9 @@ CToolPathSettingsPage::CToolPathSettingsPage(tools::ui::ToolPageServices service
 void CToolPathSettingsPage::buildControls()
 {
     auto colourRow = [this](QGridLayout* grid, int row, const char* text, std::size_t index) {
-        grid->addWidget(new QLabel(QString::fromUtf8(text), this), row, 0);
-        m_swatches[index] = withId(new controls::CColorSwatch(this), simpage::kSwatches[index]);
-        m_swatches[index]->setFixedSize(40, 18);
-        grid->addWidget(m_swatches[index], row, 1);
-        auto* button = withId(new QPushButton(this), simpage::kColourButtons[index]);
-        button->setIcon(controls::ResourceIcon(kColourPickerIcon));
-        button->setAutoDefault(false);
-        button->setFixedWidth(kColourButtonWidth);
-        grid->addWidget(button, row, 2);
-        connect(button, &QPushButton::clicked, this, [this, index] { OnColourButton(static_cast<int>(index)); });
+        m_swatches[index] =
+            addColourRow(*grid, row, QString::fromUtf8(text), {simpage::kSwatches[index], simpage::kColourButtons[index]},
+                         *this, [this, index] { OnColourButton(static_cast<int>(index)); });
     };
 
     auto* pathGroup = new QGroupBox(QStringLiteral("刀轨颜色"), this);
@@ -243,14 +218,10 @@ void CToolPathSettingsPage::keyPressEvent(QKeyEvent* event)
 
 void CToolPathSettingsPage::OnColourButton(int index)
 {
-    settings::Colour& colour = m_values.*kColours.at(static_cast<std::size_t>(index));
-    const QColor chosen = QColorDialog::getColor(toQColor(colour), this);
-    if (!chosen.isValid()) {
-        return;
+    const auto i = static_cast<std::size_t>(index);
+    if (chooseColour(m_values.*kColours.at(i), *m_swatches.at(i), *this)) {
+        update();
     }
-    colour = fromQColor(chosen);
-    m_swatches[static_cast<std::size_t>(index)]->SetColor(chosen);
-    update();
 }
 
 void CToolPathSettingsPage::OnSetTool()
