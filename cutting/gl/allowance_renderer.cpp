@@ -1,5 +1,6 @@
 #include "cutting/gl/allowance_renderer.h"
 
+#include "cutting/gl/block_walk.h"
 #include "cutting/gl/gl_strip_emitter.h"
 #include "cutting/gl/stock_faces.h"
 #include "cutting/gl/stock_painter.h"
@@ -247,25 +248,18 @@ void CAllowanceRenderer::DrawCulled(IStripEmitter& out, const controls::ViewStat
         const int step = m_culledStep;
         if (const zmap::CullBlockTable* blocks = m_painter.CurrentBlocks()) {
             Surface top(g, *this, out);
-            const float e = blocks->extent();
             const int size = blocks->blockSize();
-            for (int j = 0; j < blocks->blockRows(); ++j) {
-                const float y = std::min(g.m_GridMinY + static_cast<float>(j) * e, g.m_GridMaxY);
-                for (int k = 0; k < blocks->blockCols(); ++k) {
-                    const float x = std::min(g.m_GridMinX + static_cast<float>(k) * e, g.m_GridMaxX);
-                    const zmap::CullBlock& b = blocks->block(j, k);
-                    if (m_painter.Culled(x, y, b.MaxZ, b.MinZ) || b.firstCol >= g.m_Cols - 1 ||
-                        b.firstRow >= g.m_Rows - 1) {
-                        continue;
-                    }
-                    const int rowEnd = std::min(b.firstRow + size, g.m_Rows - 1);
-                    const int colEnd = std::min(b.firstCol + size, g.m_Cols - 1);
-                    for (int lower = b.firstRow; lower < rowEnd; lower += step) {
-                        m_buildCount.fetch_add(1, std::memory_order_relaxed);  // the pair under way
-                        top.rowPair(lower, std::min(lower + step, rowEnd), b.firstCol, colEnd, step, true);
-                    }
+            forEachBlock(*blocks, g, [&](float x, float y, const zmap::CullBlock& b) {
+                if (m_painter.Culled(x, y, b.MaxZ, b.MinZ) || b.firstCol >= g.m_Cols - 1 || b.firstRow >= g.m_Rows - 1) {
+                    return;
                 }
-            }
+                const int rowEnd = std::min(b.firstRow + size, g.m_Rows - 1);
+                const int colEnd = std::min(b.firstCol + size, g.m_Cols - 1);
+                for (int lower = b.firstRow; lower < rowEnd; lower += step) {
+                    m_buildCount.fetch_add(1, std::memory_order_relaxed);  // the pair under way
+                    top.rowPair(lower, std::min(lower + step, rowEnd), b.firstCol, colEnd, step, true);
+                }
+            });
         }
         DrawFlatBands(out);
     }

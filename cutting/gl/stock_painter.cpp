@@ -1,5 +1,6 @@
 #include "cutting/gl/stock_painter.h"
 
+#include "cutting/gl/block_walk.h"
 #include "zmap/stock_grid.h"
 
 #include <GL/gl.h>
@@ -424,26 +425,21 @@ void CStockPainter::DrawTopBlocks(StockFaces& faces, int step)
     const zmap::CStockGrid& g = m_grid;
     const float e = blocks->extent();
     const int size = blocks->blockSize();
-    for (int j = 0; j < blocks->blockRows(); ++j) {
-        const float y = std::min(g.m_GridMinY + static_cast<float>(j) * e, g.m_GridMaxY);
-        for (int k = 0; k < blocks->blockCols(); ++k) {
-            const float x = std::min(g.m_GridMinX + static_cast<float>(k) * e, g.m_GridMaxX);
-            const zmap::CullBlock& b = blocks->block(j, k);
-            if (Culled(x, y, b.MaxZ, b.MinZ)) {
-                continue;
-            }
-            if (b.MaxZ != b.MinZ) {
-                // One sample before the block's first row and column joins it to its neighbours.
-                const int rowEnd = std::min(b.firstRow + size, g.m_Rows - 1);
-                const int colEnd = std::min(b.firstCol + size, g.m_Cols - 1);
-                faces.gridTopPatch(step, std::max(b.firstRow - 1, 0), rowEnd, std::max(b.firstCol - 1, 0), colEnd);
-            } else if (b.MaxZ > g.m_BlankMinZ) {
-                faces.levelQuad(std::max(x - g.m_CellSize, g.m_GridMinX), std::min(x + e, g.m_GridMaxX),
-                                std::max(y - g.m_CellSize, g.m_GridMinY), std::min(y + e, g.m_GridMaxY), b.MaxZ,
-                                b.MaxZ >= g.m_BlankMaxZ ? m_colours.stock : m_colours.cut);
-            }
+    forEachBlock(*blocks, g, [&](float x, float y, const zmap::CullBlock& b) {
+        if (Culled(x, y, b.MaxZ, b.MinZ)) {
+            return;
         }
-    }
+        if (b.MaxZ != b.MinZ) {
+            // One sample before the block's first row and column joins it to its neighbours.
+            const int rowEnd = std::min(b.firstRow + size, g.m_Rows - 1);
+            const int colEnd = std::min(b.firstCol + size, g.m_Cols - 1);
+            faces.gridTopPatch(step, std::max(b.firstRow - 1, 0), rowEnd, std::max(b.firstCol - 1, 0), colEnd);
+        } else if (b.MaxZ > g.m_BlankMinZ) {
+            faces.levelQuad(std::max(x - g.m_CellSize, g.m_GridMinX), std::min(x + e, g.m_GridMaxX),
+                            std::max(y - g.m_CellSize, g.m_GridMinY), std::min(y + e, g.m_GridMaxY), b.MaxZ,
+                            b.MaxZ >= g.m_BlankMaxZ ? m_colours.stock : m_colours.cut);
+        }
+    });
 }
 
 void CStockPainter::DrawBottomBlocks(StockFaces& faces, int step)
@@ -456,22 +452,17 @@ void CStockPainter::DrawBottomBlocks(StockFaces& faces, int step)
     const float e = blocks->extent();
     const int size = blocks->blockSize();
     const float floor = g.m_BlankMinZ;
-    for (int j = 0; j < blocks->blockRows(); ++j) {
-        const float y = std::min(g.m_GridMinY + static_cast<float>(j) * e, g.m_GridMaxY);
-        for (int k = 0; k < blocks->blockCols(); ++k) {
-            const float x = std::min(g.m_GridMinX + static_cast<float>(k) * e, g.m_GridMaxX);
-            const zmap::CullBlock& b = blocks->block(j, k);
-            if (Culled(x, y, floor, floor)) {
-                continue;
-            }
-            if (!b.BelowFloor) {
-                faces.bottomRectangle(x, std::min(x + e, g.m_GridMaxX), y, std::min(y + e, g.m_GridMaxY));
-            } else if (b.MaxZ > floor) {
-                faces.gridBottomPatch(step, b.firstRow, std::min(b.firstRow + size, g.m_Rows - 1), b.firstCol,
-                                      std::min(b.firstCol + size, g.m_Cols - 1));
-            }
+    forEachBlock(*blocks, g, [&](float x, float y, const zmap::CullBlock& b) {
+        if (Culled(x, y, floor, floor)) {
+            return;
         }
-    }
+        if (!b.BelowFloor) {
+            faces.bottomRectangle(x, std::min(x + e, g.m_GridMaxX), y, std::min(y + e, g.m_GridMaxY));
+        } else if (b.MaxZ > floor) {
+            faces.gridBottomPatch(step, b.firstRow, std::min(b.firstRow + size, g.m_Rows - 1), b.firstCol,
+                                  std::min(b.firstCol + size, g.m_Cols - 1));
+        }
+    });
 }
 
 void CStockPainter::DrawCulledBottom(StockFaces& faces, int step)
