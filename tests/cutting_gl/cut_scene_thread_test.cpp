@@ -1,6 +1,7 @@
 // The cutting scene painted on the UI thread in every render mode, with its layers switched,
 // while a cut writes the grid on its worker. Also run under ThreadSanitizer (make tsan).
 #include "tests/controls/viewport_fixture.h"
+#include "tests/cutting_gl/frame_gate.h"
 
 #include "cutting/gl/cut_scene.h"
 #include "cutting/gl/gl_strip_emitter.h"
@@ -30,32 +31,6 @@ constexpr int kModes = 5;
 // Frames the worker waits for at each of a few of its reports: every mode at least twice.
 constexpr int kFramesPerPause = 2 * kModes;
 constexpr int kPauses = 3;
-
-// Holds the worker at a few of its progress reports until the UI thread has drawn more
-// frames, so that the frames certainly fall inside the cut however the threads run.
-class FrameGate final : public platform::IProgress {
-public:
-    explicit FrameGate(const std::atomic<int>& frames) : m_frames(frames) {}
-    void setRange(std::int64_t) override {}
-    void setPosition(std::int64_t) override
-    {
-        if (++m_reports % 3 != 0 || m_pauses >= kPauses) {
-            return;
-        }
-        ++m_pauses;
-        const int until = m_frames.load() + kFramesPerPause;
-        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (m_frames.load() < until && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    bool cancelled() const override { return false; }
-
-private:
-    const std::atomic<int>& m_frames;
-    int m_reports = 0;
-    int m_pauses = 0;
-};
 
 // Passes the stock's geometry on to GL and counts what arrives from another thread than
 // the one it was made on.
@@ -132,7 +107,7 @@ TEST(CutSceneThreads, TheUiThreadPaintsEveryModeAndSwitchesLayersWhileACutRuns)
         ++frame;
     };
     {
-        FrameGate gate(frames);
+        cuttingtest::FrameGate gate(frames, kFramesPerPause, kPauses);
         std::jthread worker([&] {
             model.Cut(gate);
             cutting = false;

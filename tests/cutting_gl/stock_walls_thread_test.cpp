@@ -2,6 +2,7 @@
 // drawing reads the heights under the grid's shared lock, tile by tile and wall by wall.
 // Also run under ThreadSanitizer (make tsan).
 #include "tests/controls/viewport_fixture.h"
+#include "tests/cutting_gl/frame_gate.h"
 
 #include "cutting/gl/stock_renderer.h"
 #include "platform/progress.h"
@@ -30,32 +31,6 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 constexpr int kFramesPerPause = 2;
 constexpr int kPauses = 3;
-
-// Holds the worker at a few of its progress reports until the UI thread has drawn more
-// frames, so that drawings certainly fall inside the cut however the threads are scheduled.
-class FrameGate final : public platform::IProgress {
-public:
-    explicit FrameGate(const std::atomic<int>& frames) : m_frames(frames) {}
-    void setRange(std::int64_t) override {}
-    void setPosition(std::int64_t) override
-    {
-        if (++m_reports % 3 != 0 || m_pauses >= kPauses) {
-            return;
-        }
-        ++m_pauses;
-        const int until = m_frames.load() + kFramesPerPause;
-        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (m_frames.load() < until && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    bool cancelled() const override { return false; }
-
-private:
-    const std::atomic<int>& m_frames;
-    int m_reports = 0;
-    int m_pauses = 0;
-};
 
 TEST(StockWallsThreads, TheUiThreadDrawsTheWholeStockWhileACutRunsOnItsWorker)
 {
@@ -97,7 +72,7 @@ TEST(StockWallsThreads, TheUiThreadDrawsTheWholeStockWhileACutRunsOnItsWorker)
         renderer.DrawWalls();
     };
     {
-        FrameGate gate(frames);
+        cuttingtest::FrameGate gate(frames, kFramesPerPause, kPauses);
         std::jthread worker([&] {
             model.Cut(gate);
             cutting = false;
