@@ -9,7 +9,7 @@
 //   BM_ToolpathToolChange     a new tool applied to the frame that shows it: the check, the
 //                             solids set, their lists compiled in that frame over the kept
 //                             trace of 1 M lines (not redrawn); two tools taken in turn.
-#include "cam_path.h"
+#include "drawn_cam_path.h"
 #include "gl_target.h"
 #include "trace_frame.h"
 
@@ -40,17 +40,6 @@ const simulate::UnitCircleTable& circle()
 
 GlTarget* target() { return glTarget(); }
 
-// One program per size, interpreted once.
-const CamPath* pathOf(std::size_t lines)
-{
-    static std::map<std::size_t, std::optional<CamPath>> paths;
-    auto found = paths.find(lines);
-    if (found == paths.end()) {
-        found = paths.emplace(lines, camPath(lines)).first;
-    }
-    return found->second ? &*found->second : nullptr;
-}
-
 // The smoke run draws once; a measured run for at least the seconds.
 void paced(benchmark::internal::Benchmark* b, double seconds)
 {
@@ -59,26 +48,6 @@ void paced(benchmark::internal::Benchmark* b, double seconds)
     } else {
         b->MinTime(seconds);
     }
-}
-
-std::size_t movesOf(const benchmark::State& state)
-{
-    return benchsupport::tiny() ? 2000 : static_cast<std::size_t>(state.range(0));
-}
-
-// The program of the state's size, with a GL context to draw it on; null, and the
-// benchmark skipped with the reason, without either.
-const CamPath* pathToDraw(benchmark::State& state)
-{
-    if (target() == nullptr) {
-        state.SkipWithError("no GL context on this display");
-        return nullptr;
-    }
-    const CamPath* cam = pathOf(movesOf(state));
-    if (cam == nullptr) {
-        state.SkipWithError("the program could not be interpreted");
-    }
-    return cam;
 }
 
 // The whole range as GL_LINES with a colour per vertex, made once at the view's zoom.
@@ -131,7 +100,7 @@ struct CachedArray {
 
 void BM_ToolpathRotatedFrame(benchmark::State& state)
 {
-    const CamPath* cam = pathToDraw(state);
+    const CamPath* cam = camPathToDraw(state);
     if (cam == nullptr) {
         return;
     }
@@ -171,7 +140,7 @@ BENCHMARK(BM_ToolpathRotatedFrame)
 
 void BM_ToolpathAnimationFrame(benchmark::State& state)
 {
-    const CamPath* cam = pathToDraw(state);
+    const CamPath* cam = camPathToDraw(state);
     if (cam == nullptr) {
         return;
     }
@@ -221,7 +190,7 @@ toolpath::ViewSettings bullNoseWithHolder()
 
 void BM_ToolpathToolChange(benchmark::State& state)
 {
-    const CamPath* cam = pathToDraw(state);
+    const CamPath* cam = camPathToDraw(state);
     if (cam == nullptr) {
         return;
     }

@@ -10,7 +10,7 @@
 //   BM_SelectionFallback     the confirmation's fallback, one selection pass over 65 536
 //                            move indices at a point on the path (as an inexact channel's
 //                            id range gives it), 1 M lines.
-#include "cam_path.h"
+#include "drawn_cam_path.h"
 #include "gl_target.h"
 #include "trace_frame.h"
 
@@ -42,34 +42,6 @@ const simulate::UnitCircleTable& circle()
 {
     static const simulate::UnitCircleTable table = simulate::BuildUnitCircleTable();
     return table;
-}
-
-const CamPath* pathOf(std::size_t lines)
-{
-    static std::map<std::size_t, std::optional<CamPath>> paths;
-    auto found = paths.find(lines);
-    if (found == paths.end()) {
-        found = paths.emplace(lines, camPath(lines)).first;
-    }
-    return found->second ? &*found->second : nullptr;
-}
-
-std::size_t movesOf(const benchmark::State& state)
-{
-    return benchsupport::tiny() ? 2000 : static_cast<std::size_t>(state.range(0));
-}
-
-const CamPath* pathToPick(benchmark::State& state)
-{
-    if (glTarget() == nullptr) {
-        state.SkipWithError("no GL context on this display");
-        return nullptr;
-    }
-    const CamPath* cam = pathOf(movesOf(state));
-    if (cam == nullptr) {
-        state.SkipWithError("the program could not be interpreted");
-    }
-    return cam;
 }
 
 // The view's scene of the whole path, loaded into the context as paintGL has it.
@@ -114,7 +86,7 @@ double percentile(std::vector<double> samples, double p)
 
 void BM_ColorIdImage(benchmark::State& state)
 {
-    const CamPath* cam = pathToPick(state);
+    const CamPath* cam = camPathToDraw(state);
     if (cam == nullptr) {
         return;
     }
@@ -150,7 +122,7 @@ BENCHMARK(BM_ColorIdImage)
 
 void BM_FindMoveAt(benchmark::State& state)
 {
-    const CamPath* cam = pathToPick(state);
+    const CamPath* cam = camPathToDraw(state);
     if (cam == nullptr) {
         return;
     }
@@ -195,7 +167,7 @@ BENCHMARK(BM_FindMoveAt)
 
 void BM_SelectionFallback(benchmark::State& state)
 {
-    const CamPath* cam = pathToPick(state);
+    const CamPath* cam = camPathToDraw(state);
     if (cam == nullptr) {
         return;
     }

@@ -1,0 +1,47 @@
+#pragma once
+
+// The CAM program of a drawing benchmark's size (range 0; a small one in the smoke run),
+// interpreted once per size, and the GL context to draw it on.
+
+#include "cam_path.h"
+#include "gl_target.h"
+#include "support/bench_support.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <map>
+#include <optional>
+
+namespace benchtoolpath {
+
+inline const CamPath* cachedCamPath(std::size_t lines)
+{
+    static std::map<std::size_t, std::optional<CamPath>> paths;
+    auto found = paths.find(lines);
+    if (found == paths.end()) {
+        found = paths.emplace(lines, camPath(lines)).first;
+    }
+    return found->second ? &*found->second : nullptr;
+}
+
+inline std::size_t camLinesOf(const benchmark::State& state)
+{
+    return benchsupport::tiny() ? 2000 : static_cast<std::size_t>(state.range(0));
+}
+
+// Null, and the benchmark skipped with the reason, without a GL context or a program.
+inline const CamPath* camPathToDraw(benchmark::State& state)
+{
+    if (glTarget() == nullptr) {
+        state.SkipWithError("no GL context on this display");
+        return nullptr;
+    }
+    const CamPath* cam = cachedCamPath(camLinesOf(state));
+    if (cam == nullptr) {
+        state.SkipWithError("the program could not be interpreted");
+    }
+    return cam;
+}
+
+}  // namespace benchtoolpath
