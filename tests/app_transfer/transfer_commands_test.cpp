@@ -74,6 +74,9 @@ TEST_F(TransferCommandTest, SendCurrentWindowSendsTheEditorsTextAsItStoodWhateve
         ASSERT_TRUE(sending(0));
         ASSERT_TRUE(release(0));
         ASSERT_TRUE(until([&] { return allSlotsFree(); }));
+        // The send ends once its last bytes are written; the machine may still be reading
+        // them from the line.
+        until([&] { return peer(0).receivedCount() >= before + expected.size(); });
         EXPECT_EQ(peer(0).received().substr(before), expected);
         documents->CloseAllDocuments();
     }
