@@ -2,6 +2,7 @@
 
 #include "nc/motion_emitter.h"
 
+#include "cam_program.h"
 #include "support/recording_prompt.h"
 
 #include <gtest/gtest.h>
@@ -406,6 +407,32 @@ TEST(TableDrivenRun, GoldenProgram)
         testsupport::writeBytes(folder / "table_driven.txt", text);
     }
     EXPECT_EQ(text, testsupport::readBytes(folder / "table_driven.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// The benchmark's million-line CAM program, run by both readers: every record, the
+// extents, the path kind and every message hashed, against the stream the readers made
+// before they were tuned for speed. A faster reader must hand out the same bytes.
+TEST(TableDrivenRun, BenchmarkProgramKeepsItsWholeRecordStream)
+{
+    const nctest::GeneratedProgram program = nctest::generateProgram(1000000);
+    const nc::ViewProgramLines lines(program.lines);
+    struct Case {
+        const char* reader;
+        bool withDefinition;
+        std::uint64_t hash;
+    };
+    for (const Case& c : {Case{"table-driven", true, 0xba6c8d2a6ce5efc3ull}, Case{"built-in", false, 0x6aad28a2a38b4c4dull}}) {
+        SCOPED_TRACE(c.reader);
+        Interpreter nc = c.withDefinition ? Interpreter() : Interpreter::Generic();
+        nctest::HashingPrompt prompt;
+        ASSERT_TRUE(nc.object().Run(lines, {}, nullptr, &prompt));
+        const nc::PathResults results = nc.object().TakeResults();
+        EXPECT_EQ(nctest::runHash(prompt, results, nc.object()), c.hash);
+    }
 }
 
 }  // namespace
