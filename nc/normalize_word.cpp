@@ -3,7 +3,37 @@
 #include "nc/byte_scan.h"
 #include "platform/gbk.h"
 
+#include <array>
+
 namespace nc {
+namespace {
+
+// What the loop must decide about a byte. Most bytes of a program (letters, digits but
+// zero, signs, points) are copied upper-cased with nothing to decide: one table read.
+enum ByteAction : unsigned char { kCopy, kSkipSpace, kZero, kGbkLead };
+
+struct ByteTables {
+    std::array<ByteAction, 256> action{};
+    std::array<char, 256> upper{};
+};
+
+constexpr ByteTables makeByteTables()
+{
+    ByteTables t;
+    for (int b = 0; b < 256; ++b) {
+        const auto c = static_cast<unsigned char>(b);
+        t.upper[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        t.action[c] = c == ' '                        ? kSkipSpace
+                      : c == '0'                      ? kZero
+                      : platform::isGbkLeadByte(c)    ? kGbkLead
+                                                      : kCopy;
+    }
+    return t;
+}
+
+constexpr ByteTables kByteTables = makeByteTables();
+
+}  // namespace
 
 std::size_t NormalizeWordInto(const char* data, std::size_t size, char* out)
 {
@@ -29,17 +59,22 @@ std::size_t NormalizeWordInto(const char* data, std::size_t size, char* out)
         }
     };
     for (std::size_t i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (platform::isGbkLeadByte(static_cast<unsigned char>(c)) && i + 1 < size) {
-            put(c);
+        const auto c = static_cast<unsigned char>(data[i]);
+        const ByteAction action = kByteTables.action[c];
+        if (action == kCopy && !zeroWaits) {
+            out[n++] = kByteTables.upper[c];
+            continue;
+        }
+        if (action == kSkipSpace) {
+            continue;
+        }
+        if (action == kGbkLead && i + 1 < size) {
+            put(static_cast<char>(c));
             ++i;
             put(data[i]);  // as it is
             continue;
         }
-        if (c == ' ') {
-            continue;
-        }
-        put((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
+        put(kByteTables.upper[c]);
     }
     if (zeroWaits) {
         out[n++] = '0';

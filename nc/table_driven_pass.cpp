@@ -108,15 +108,15 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords()
         return LineEnd::ProgramEnded;
     }
     bool listening = isListening();
+    const bool rapidMarkerOnLine = m_rapidMarkerOnLine;
     int pos = 0;
     while (pos < n) {
-        int end = pos;
-        if (isNumberChar(buf[end])) {
-            while (end < n && isNumberChar(buf[end])) {
+        int end = pos + 1;
+        if (isNumberChar(buf[pos])) {
+            // The buffer ends with CR LF, no number bytes: the run stops before its end.
+            while (isNumberChar(buf[end])) {
                 ++end;
             }
-        } else {
-            ++end;
         }
         if (buf[end - 1] == ' ' && end < n) {
             ++end;
@@ -145,8 +145,12 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords()
             }
             listening = isListening();
         }
-        int after = end;
+        const char following = buf[end];
         auto nextByte = [&] {
+            if (following != ' ') {
+                return following;  // spaces stay in the buffer only under exact match
+            }
+            int after = end;
             while (after < n && buf[after] == ' ') {
                 ++after;
             }
@@ -159,11 +163,11 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords()
             pos = end;
             continue;
         }
-        const WordMatch match = m_words.Classify(prefix, nextByte(), m_rapidMarkerOnLine);
+        const WordMatch match = m_words.Classify(prefix, nextByte(), rapidMarkerOnLine);
         if (match.row >= 0) {
             m_WordSpans.Insert(end - match.length, end - 1, match.row, match.instruction ? 1 : 0);
         }
-        if (buf[end] == '\r' || buf[end] == '\n') {
+        if (following == '\r' || following == '\n') {
             break;
         }
         pos = end;
@@ -202,34 +206,49 @@ bool TableDrivenPass::readNumber(int offset, float& value) const
         ++i;
     }
     // The word's digits are read as they are found; a word the short form does not fit
-    // (a second point, too many digits) is read again by ParseLeadingFloat.
-    std::uint64_t mantissa = 0;
-    int count = 0;
-    int fraction = 0;
-    bool afterPoint = false;
-    bool shortForm = true;
-    bool digits = false;
-    for (; i < m_length; ++i) {
-        const char c = buf[i];
-        if (isDigit(c)) {
-            digits = true;
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            count += mantissa != 0 ? 1 : 0;
-            fraction += afterPoint ? 1 : 0;
-        } else if (c == '.') {
-            shortForm = shortForm && !afterPoint;
-            afterPoint = true;
-        } else {
-            break;
-        }
+    // (a second point, too many digits) is read again by ParseLeadingFloat. The buffer's
+    // CR LF ends every run of digits before the end of the line.
+    // Zeros before the first other digit are no significant digits.
+    const char* p = buf + i;
+    int leadingZeros = 0;
+    for (; *p == '0'; ++p) {
+        ++leadingZeros;
     }
-    if (!digits) {
+    std::uint64_t mantissa = 0;
+    auto readDigits = [&] {
+        const char* first = p;
+        for (; isDigit(*p); ++p) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
+        return static_cast<int>(p - first);
+    };
+    const int integerDigits = leadingZeros + readDigits();
+    int fraction = 0;
+    bool shortForm = true;
+    if (*p == '.') {
+        ++p;
+        if (mantissa == 0) {
+            const char* first = p;
+            for (; *p == '0'; ++p) {
+            }
+            leadingZeros += static_cast<int>(p - first);
+            fraction = static_cast<int>(p - first);
+        }
+        fraction += readDigits();
+        shortForm = *p != '.';
+    }
+    if (integerDigits + fraction == 0) {
         return false;
     }
+    const int count = integerDigits + fraction - leadingZeros;
     if (shortForm && count <= kShortDecimalDigits && fraction <= kShortDecimalDigits) {
         value = ShortDecimalValue(mantissa, fraction, negative);
         return true;
     }
+    while (isDigit(*p) || *p == '.') {
+        ++p;
+    }
+    i = static_cast<int>(p - buf);
     const std::optional<float> v = ParseLeadingFloat(std::string_view(buf + start, static_cast<std::size_t>(i - start)));
     if (!v) {
         return false;

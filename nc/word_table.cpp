@@ -35,6 +35,7 @@ WordTable::WordTable(const ControllerModel& model) : m_model(model)
             }
             if (slot != 0) {
                 m_lists[slot - 1u].push_back({code, static_cast<int>(r)});
+                setBit(m_codeLastTwo, lastTwo(code));
                 if (code.size() == 2) {
                     setBit(m_twoByteCodes, lastTwo(code));
                 } else {

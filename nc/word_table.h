@@ -91,11 +91,16 @@ private:
     {
         bits[at / 64] |= std::uint64_t{1} << (at % 64);
     }
-    // Whether a code of two bytes or more may end text: never false when one does.
+    // Whether a code of two bytes or more may end text: never false when one does. Most
+    // tokens end in two bytes no code ends in, told by one bit before any hashing.
     bool endsLongCode(std::string_view prefix) const
     {
-        return (prefix.size() >= 2 && bit(m_twoByteCodes, lastTwo(prefix)))
-               || (prefix.size() >= 3 && bit(m_longerCodeEnds, lastThree(prefix)));
+        if (prefix.size() < 2) {
+            return false;
+        }
+        const std::size_t two = lastTwo(prefix);
+        return bit(m_codeLastTwo, two)
+               && (bit(m_twoByteCodes, two) || (prefix.size() >= 3 && bit(m_longerCodeEnds, lastThree(prefix))));
     }
 
     const ControllerModel& m_model;
@@ -104,6 +109,7 @@ private:
     std::array<bool, 256> m_endsShortWord{};
     // A bit per byte pair that a two-byte code is, and per hash of the last three bytes
     // of the longer codes.
+    std::array<std::uint64_t, 1024> m_codeLastTwo{};  // the last two bytes of every such code
     std::array<std::uint64_t, 1024> m_twoByteCodes{};
     std::array<std::uint64_t, 1024> m_longerCodeEnds{};
     // Per byte: the address row of the one-byte word it is, when no code of one byte and
