@@ -207,8 +207,8 @@ bool TableDrivenPass::readNumber(int offset, float& value) const
     }
     // The word's digits are read as they are found; a word the short form does not fit
     // (a second point, too many digits) is read again by ParseLeadingFloat. The buffer's
-    // CR LF ends every run of digits before the end of the line.
-    // Zeros before the first other digit are no significant digits.
+    // CR LF ends every run of digits before the end of the line. Zeros before the first
+    // other digit are no significant digits.
     const char* p = buf + i;
     int leadingZeros = 0;
     for (; *p == '0'; ++p) {

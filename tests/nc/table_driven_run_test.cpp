@@ -1,12 +1,14 @@
 #include "run_fixture.h"
 
 #include "nc/motion_emitter.h"
+#include "nc/number_text.h"
 
 #include "cam_program.h"
 #include "support/recording_prompt.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -432,6 +434,34 @@ TEST(TableDrivenRun, BenchmarkProgramKeepsItsWholeRecordStream)
         ASSERT_TRUE(nc.object().Run(lines, {}, nullptr, &prompt));
         const nc::PathResults results = nc.object().TakeResults();
         EXPECT_EQ(nctest::runHash(prompt, results, nc.object()), c.hash);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A word's number as the run reads it from the line is the number the C library reads
+// from its spelling, bit for bit: leading and trailing zeros, signs, a point at either
+// end, a second point or sign ending the number, and spellings too long for the short
+// form. Exact match keeps the zeros that normalising would drop.
+TEST(TableDrivenRun, WordNumbersReadAsTheirSpelling)
+{
+    const char* spellings[] = {"007.5", "0.0005", "-0.000", "-000.0012", "+3.", "-.25", "00", "1.2.3", "1-2",
+                               "12345678901234567", "0.1234567890123456", "99999999999999.5", "5"};
+    nc::ControllerSections exact = nc::FactoryControllerSections();
+    exact[nc::kSectionProgramFormat] = nc::JoinFields({"%", "%", "(", ")", "1"});
+    for (const bool exactMatch : {false, true}) {
+        Interpreter nc = exactMatch ? Interpreter(exact) : Interpreter();
+        for (const char* spelling : spellings) {
+            SCOPED_TRACE(std::string(spelling) + (exactMatch ? " exact" : " normalised"));
+            const auto out = nc.Run(std::string("%\nG0 X1 Y0 Z0\nG1 X") + spelling + " F100\n");
+            ASSERT_TRUE(out.ok);
+            ASSERT_EQ(out.results.lines.size(), 1u);
+            const std::optional<float> expected = nc::ParseLeadingFloat(spelling);
+            ASSERT_TRUE(expected.has_value());
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(out.results.lines[0].endX), std::bit_cast<std::uint32_t>(*expected));
+        }
     }
 }
 
