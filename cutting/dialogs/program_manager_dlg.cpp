@@ -77,7 +77,8 @@ QString statusKey(const zmap::ProgramEntry& entry)
     return QString::asprintf("%p", static_cast<const void*>(entry.m_Records.items.data()));
 }
 
-QString pathText(const zmap::ProgramEntry& entry) { return QFile::decodeName(entry.m_Path.c_str()); }
+// Entries keep their paths in GBK, as the cutting view keeps the editor's.
+QString pathText(const zmap::ProgramEntry& entry) { return platform::fromGbk(entry.m_Path); }
 QString toolText(const tools::ToolRecord& tool) { return platform::fromGbk(tool.name); }
 
 QString chooseProgramFile(QWidget* parent)
@@ -316,8 +317,8 @@ void CProgramManagerDlg::AddProgramFile(const QString& path)
     m_Adding = true;
     m_NewPath = path;
     m_List->SetLocked(true);
-    ProgramAddRequest request{std::filesystem::path(QFile::encodeName(path).toStdString()),
-                              QFile::encodeName(path).toStdString(), m_setup.tool};
+    ProgramAddRequest request{std::filesystem::path(QFile::encodeName(path).toStdString()), platform::toGbk(path),
+                              m_setup.tool};
     ProgramAddEvents events;
     events.read = [this](unsigned lineCount) { OnProgramRead(lineCount); };
     events.range = [this](std::int64_t total) {

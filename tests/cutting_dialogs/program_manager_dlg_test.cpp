@@ -5,6 +5,7 @@
 #include "program_manager_fixture.h"
 
 #include "controls/widgets/display_controls.h"
+#include "platform/gbk.h"
 #include "support/modal_answer.h"
 #include "tools/ui/tool_holder_dlg.h"
 
@@ -212,7 +213,7 @@ TEST_F(ProgramManagerTest, DeletingFreesAProgramAtTheMomentItsOwnerGivesItUp)
 
 TEST_F(ProgramManagerTest, AnAddedProgramIsFreedByCancelAndHandedOnByOk)
 {
-    const QString added = file("n.nc", kThreeMoves);
+    const QString added = file("粗加工.nc", kThreeMoves);
     open({givenEntry("/a", 10)});
     addAndWait(added);
     std::weak_ptr<const nc::PathResults> n = dialog->Entries().back().m_RecordsOwner;
@@ -222,6 +223,7 @@ TEST_F(ProgramManagerTest, AnAddedProgramIsFreedByCancelAndHandedOnByOk)
     open({givenEntry("/a", 10)});
     addAndWait(added);
     n = dialog->Entries().back().m_RecordsOwner;
+    EXPECT_EQ(cell(1, 0), added);
     dialog->OkButton()->click();
     const std::vector<zmap::ProgramEntry> result = dialog->Entries();
     dialog.reset();
@@ -230,6 +232,8 @@ TEST_F(ProgramManagerTest, AnAddedProgramIsFreedByCancelAndHandedOnByOk)
     EXPECT_EQ(result[1].m_LineCount, 4u);
     EXPECT_EQ(result[1].m_Records.items.size(), 3u);
     EXPECT_EQ(result[1].m_Tool.name, "D10");
+    // Kept in GBK, as the cutting view keeps the editor's path.
+    EXPECT_EQ(result[1].m_Path, platform::toGbk(added));
     EXPECT_EQ(result[1].m_MaxX, 10.0f);
     EXPECT_EQ(result[1].m_MaxY, 10.0f);
 }
