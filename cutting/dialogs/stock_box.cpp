@@ -51,15 +51,7 @@ float valueOf(const std::string& text) { return static_cast<float>(platform::lea
 
 }  // namespace
 
-StockBoxSetting DefaultStockBoxSetting(bool metric)
-{
-    StockBoxSetting setting;
-    setting.texts = metric ? std::array<std::string, kStockFieldCount>{"0.", "0.", "0.", "200.", "100.", "100."}
-                           : std::array<std::string, kStockFieldCount>{"0.", "0.", "0.", "8.", "4.", "4."};
-    return setting;
-}
-
-StockBox StockBoxAt(int reference, float x, float y, float z, float length, float width, float height)
+BlankBox StockBoxAt(int reference, float x, float y, float z, float length, float width, float height)
 {
     const ReferencePlace& place = kPlaces[reference >= 0 && reference < kStockReferenceCount ? reference : kTopCentre];
     const Range xs = rangeAround(place.x, x, length);
@@ -68,7 +60,7 @@ StockBox StockBoxAt(int reference, float x, float y, float z, float length, floa
     return {xs.low, xs.high, ys.low, ys.high, zs.high, zs.low};
 }
 
-StockBox StockBoxOf(const StockBoxSetting& setting)
+BlankBox StockBoxOf(const StockBoxSetting& setting)
 {
     const auto& t = setting.texts;
     return StockBoxAt(setting.reference, valueOf(t[kStockX]), valueOf(t[kStockY]), valueOf(t[kStockZ]),

@@ -135,10 +135,10 @@ void CStockBoxDlg::accept()
         values[field] = static_cast<float>(value);
     }
 
-    const StockBox box = StockBoxAt(reference, values[kStockX], values[kStockY], values[kStockZ],
+    const BlankBox box = StockBoxAt(reference, values[kStockX], values[kStockY], values[kStockZ],
                                     values[kStockLength], values[kStockWidth], values[kStockHeight]);
-    if (std::fabs(box.xMax - box.xMin) <= kShortestSide || std::fabs(box.yMax - box.yMin) <= kShortestSide ||
-        std::fabs(box.zMax - box.zMin) <= kShortestSide) {
+    if (std::fabs(box[1] - box[0]) <= kShortestSide || std::fabs(box[3] - box[2]) <= kShortestSide ||
+        std::fabs(box[4] - box[5]) <= kShortestSide) {
         ShowRefusal(kBadEntry, *this);
         return;
     }

@@ -24,8 +24,9 @@ public:
     // The picture comes from Resource/ under appFolder.
     CStockBoxDlg(StockBoxSetting setting, const std::filesystem::path& appFolder, QWidget* parent = nullptr);
 
-    // Read after 确定: the box, and the entries with their texts normalised.
-    const StockBox& Box() const { return m_Box; }
+    // Read after 确定: the box (x min, x max, y min, y max, z max, z min), and the entries
+    // with their texts normalised.
+    const BlankBox& Box() const { return m_Box; }
     const StockBoxSetting& Setting() const { return m_Setting; }
 
     QComboBox* ReferenceCombo() const { return m_reference; }
@@ -38,7 +39,7 @@ public:
 
 private:
     StockBoxSetting m_Setting;
-    StockBox m_Box;
+    BlankBox m_Box{};
     QComboBox* m_reference = nullptr;
     std::array<QLineEdit*, kStockFieldCount> m_fields{};
     QLabel* m_picture = nullptr;

@@ -45,10 +45,7 @@ QString cornerText(float value)
     return QString::fromStdString(text);
 }
 
-std::array<float, 3> extents(const StockBox& box)
-{
-    return {box.xMax - box.xMin, box.yMax - box.yMin, box.zMax - box.zMin};
-}
+std::array<float, 3> extents(const BlankBox& box) { return {box[1] - box[0], box[3] - box[2], box[4] - box[5]}; }
 
 }  // namespace
 
@@ -116,9 +113,9 @@ void CStockFromPartDlg::accept()
             }
         }
     }
-    const StockBox grown{m_Part.xMin - a, m_Part.xMax + a, m_Part.yMin - a,
-                         m_Part.yMax + a, m_Part.zMax + a, m_Part.zMin - a};
-    for (float value : {grown.xMin, grown.xMax, grown.yMin, grown.yMax, grown.zMax, grown.zMin}) {
+    // Lows go down and highs up by the allowance: x min, x max, y min, y max, z max, z min.
+    const BlankBox grown{m_Part[0] - a, m_Part[1] + a, m_Part[2] - a, m_Part[3] + a, m_Part[4] + a, m_Part[5] - a};
+    for (float value : grown) {
         if (std::fabs(value) >= FLT_MAX) {
             RefuseEntry(kTooLarge, *m_allowance, *this);
             return;

@@ -25,8 +25,8 @@ public:
     CStockFromPartDlg(float xMax, float xMin, float yMax, float yMin, float zMax, float zMin,
                       const std::filesystem::path& appFolder, QWidget* parent = nullptr);
 
-    // Read after 确定.
-    const StockBox& Box() const { return m_Box; }
+    // Read after 确定: x min, x max, y min, y max, z max, z min.
+    const BlankBox& Box() const { return m_Box; }
 
     // The corners' read-outs: #1 (x, y, z max) as 0..2, #2 (x, y, z min) as 3..5.
     QLineEdit* CornerField(int index) const { return m_corners.at(index); }
@@ -39,8 +39,8 @@ public:
 
 private:
     // As given; every attempt starts from it.
-    StockBox m_Part;
-    StockBox m_Box;
+    BlankBox m_Part;
+    BlankBox m_Box{};
     std::array<QLineEdit*, 6> m_corners{};
     QLineEdit* m_allowance = nullptr;
     QLabel* m_picture = nullptr;

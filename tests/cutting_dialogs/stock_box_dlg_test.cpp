@@ -21,12 +21,15 @@
 namespace {
 
 using namespace cutting::dialogs;
+using cutting::BlankBox;
+using cutting::defaultStockBoxSetting;
+using cutting::StockBoxSetting;
 
 const std::filesystem::path kAppFolder = QUOREL_SOURCE_DIR;
 
 class StockBoxDlgTest : public testing::Test {
 protected:
-    CStockBoxDlg& open(StockBoxSetting setting = DefaultStockBoxSetting(true),
+    CStockBoxDlg& open(StockBoxSetting setting = defaultStockBoxSetting(true),
                        const std::filesystem::path& folder = kAppFolder)
     {
         dialog = std::make_unique<CStockBoxDlg>(std::move(setting), folder);
@@ -71,17 +74,12 @@ protected:
     }};
 };
 
-std::array<float, 6> inOrder(const StockBox& box)
-{
-    return {box.xMin, box.xMax, box.yMin, box.yMax, box.zMax, box.zMin};
-}
-
 TEST(StockBoxAtTest, EachReferencePointSitsAtItsPlaceOnTheBox)
 {
     // The point (10, 20, 30), length 1, width 2, height 3.
     struct Case {
         int reference;
-        std::array<float, 6> box;  // x min, x max, y min, y max, z max, z min
+        BlankBox box;  // x min, x max, y min, y max, z max, z min
     };
     const Case cases[] = {
         {0, {9.5f, 10.5f, 19.0f, 21.0f, 30.0f, 27.0f}},  {1, {9.0f, 10.0f, 20.0f, 22.0f, 30.0f, 27.0f}},
@@ -94,16 +92,17 @@ TEST(StockBoxAtTest, EachReferencePointSitsAtItsPlaceOnTheBox)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
-        EXPECT_EQ(inOrder(StockBoxAt(c.reference, 10.0f, 20.0f, 30.0f, 1.0f, 2.0f, 3.0f)), c.box);
+        EXPECT_EQ(StockBoxAt(c.reference, 10.0f, 20.0f, 30.0f, 1.0f, 2.0f, 3.0f), c.box);
     }
 }
 
 TEST(StockBoxAtTest, TheDefaultEntriesOfEachUnitMakeTheDefaultBlank)
 {
-    EXPECT_EQ(inOrder(StockBoxOf(DefaultStockBoxSetting(true))),
-              (std::array<float, 6>{-100.0f, 100.0f, -50.0f, 50.0f, 0.0f, -100.0f}));
-    EXPECT_EQ(inOrder(StockBoxOf(DefaultStockBoxSetting(false))),
-              (std::array<float, 6>{-4.0f, 4.0f, -2.0f, 2.0f, 0.0f, -4.0f}));
+    for (bool metric : {true, false}) {
+        SCOPED_TRACE(metric);
+        EXPECT_EQ(StockBoxOf(defaultStockBoxSetting(metric)), cutting::defaultBlankBox(metric));
+    }
+    EXPECT_EQ(StockBoxOf(defaultStockBoxSetting(true)), (BlankBox{-100.0f, 100.0f, -50.0f, 50.0f, 0.0f, -100.0f}));
 }
 
 TEST_F(StockBoxDlgTest, TypedEntriesGiveTheBoxOfTheChosenPoint)
@@ -111,7 +110,7 @@ TEST_F(StockBoxDlgTest, TypedEntriesGiveTheBoxOfTheChosenPoint)
     struct Case {
         int reference;
         std::array<const char*, kStockFieldCount> texts;
-        std::array<float, 6> box;
+        BlankBox box;
     };
     const Case cases[] = {
         {0, {"0", "0", "0", "200", "100", "100"}, {-100.0f, 100.0f, -50.0f, 50.0f, 0.0f, -100.0f}},
@@ -127,7 +126,7 @@ TEST_F(StockBoxDlgTest, TypedEntriesGiveTheBoxOfTheChosenPoint)
         EXPECT_TRUE(messages.isEmpty());
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_FALSE(dialog->isVisible());
-        EXPECT_EQ(inOrder(dialog->Box()), c.box);
+        EXPECT_EQ(dialog->Box(), c.box);
         EXPECT_EQ(dialog->Setting().reference, c.reference);
     }
 }
@@ -197,7 +196,7 @@ TEST_F(StockBoxDlgTest, ASizeLostNextToAHugeCoordinateIsRefusedWithoutMovingTheF
     QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(inOrder(dialog->Box()), (std::array<float, 6>{99999.5f, 100000.5f, -0.5f, 0.5f, 0.0f, -1.0f}));
+    EXPECT_EQ(dialog->Box(), (BlankBox{99999.5f, 100000.5f, -0.5f, 0.5f, 0.0f, -1.0f}));
 }
 
 TEST_F(StockBoxDlgTest, EnterDoesNothingAndCancelOrEscapeEndsWithoutABox)
@@ -232,7 +231,7 @@ TEST_F(StockBoxDlgTest, ThePictureComesFromTheAppFolderAndAMissingOneLeavesItEmp
     EXPECT_FALSE(dialog->Picture()->pixmap().isNull());
 
     testsupport::TempDir empty;
-    open(DefaultStockBoxSetting(true), empty.path());
+    open(defaultStockBoxSetting(true), empty.path());
     EXPECT_TRUE(dialog->Picture()->pixmap().isNull());
     EXPECT_EQ(dialog->ReferenceCombo()->count(), kStockReferenceCount);
 }

@@ -20,6 +20,9 @@
 namespace {
 
 using namespace cutting::dialogs;
+using cutting::BlankBox;
+using cutting::defaultStockBoxSetting;
+using cutting::StockBoxSetting;
 
 const std::filesystem::path kAppFolder = QUOREL_SOURCE_DIR;
 
@@ -28,11 +31,6 @@ struct PartBox {
     float xMax, xMin, yMax, yMin, zMax, zMin;
 };
 constexpr PartBox kPart{10.0f, 0.0f, 10.0f, 0.0f, 0.0f, -5.0f};
-
-std::array<float, 6> inOrder(const StockBox& box)
-{
-    return {box.xMin, box.xMax, box.yMin, box.yMax, box.zMax, box.zMin};
-}
 
 class StockFromPartDlgTest : public testing::Test {
 protected:
@@ -96,7 +94,7 @@ TEST_F(StockFromPartDlgTest, TheAllowanceGrowsOrShrinksEverySide)
 {
     struct Case {
         const char* allowance;
-        std::array<float, 6> box;
+        BlankBox box;
     };
     for (const Case& c : {Case{"-2", {2.0f, 8.0f, 2.0f, 8.0f, -2.0f, -3.0f}},
                           Case{"0", {0.0f, 10.0f, 0.0f, 10.0f, 0.0f, -5.0f}},
@@ -106,7 +104,7 @@ TEST_F(StockFromPartDlgTest, TheAllowanceGrowsOrShrinksEverySide)
         okWith(c.allowance);
         EXPECT_TRUE(messages.isEmpty());
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
-        EXPECT_EQ(inOrder(dialog->Box()), c.box);
+        EXPECT_EQ(dialog->Box(), c.box);
     }
 }
 
@@ -145,7 +143,7 @@ TEST_F(StockFromPartDlgTest, AFlatPartTakesAnAllowanceAboveZero)
     okWith("1");
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(inOrder(dialog->Box()), (std::array<float, 6>{-1.0f, 11.0f, -1.0f, 11.0f, 3.0f, 1.0f}));
+    EXPECT_EQ(dialog->Box(), (BlankBox{-1.0f, 11.0f, -1.0f, 11.0f, 3.0f, 1.0f}));
 }
 
 TEST_F(StockFromPartDlgTest, EveryAttemptStartsFromThePartBox)
@@ -158,13 +156,13 @@ TEST_F(StockFromPartDlgTest, EveryAttemptStartsFromThePartBox)
     expectRefused("毛坯尺寸太大,请重新设置", "6");
     okWith("4");
     ASSERT_EQ(dialog->result(), QDialog::Accepted);
-    const std::array<float, 6> afterRefusals = inOrder(dialog->Box());
+    const BlankBox afterRefusals = dialog->Box();
 
     open(part);
     okWith("4");
     ASSERT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(afterRefusals, inOrder(dialog->Box()));
-    EXPECT_EQ(afterRefusals, (std::array<float, 6>{-4.0f, 99994.0f, -4.0f, 14.0f, 4.0f, -9.0f}));
+    EXPECT_EQ(afterRefusals, dialog->Box());
+    EXPECT_EQ(afterRefusals, (BlankBox{-4.0f, 99994.0f, -4.0f, 14.0f, 4.0f, -9.0f}));
 }
 
 TEST_F(StockFromPartDlgTest, EnterDoesNothingAndAMissingPictureLeavesItEmpty)
