@@ -2,6 +2,8 @@
 
 #include "toolpath/ui/band_overlay.h"
 #include "toolpath/ui/machining_time_dlg.h"
+#include "toolpath/ui/measure_overlay.h"
+#include "toolpath/ui/screen_distance_dlg.h"
 #include "toolpath/ui/shortcut_menu.h"
 
 #include "platform/ui/message_box.h"
@@ -178,6 +180,8 @@ void SimuView::paintGL()
         DrawTrace();
         m_trace.EndDraw(defaultFramebufferObject());
         m_traceDirty = false;
+        // As a full repaint: the measuring marks are off the screen, their points kept.
+        m_measure.ViewRedrawn();
         if (std::exchange(m_redrawStopsWithRun, false) && !m_worker.KeepRunning()) {
             // A stop may have cut the run's redraw short: the next frame draws it whole.
             m_traceDirty = true;
@@ -199,6 +203,9 @@ void SimuView::paintGL()
         DrawBand(static_cast<float>(first.x()), static_cast<float>(first.y()), static_cast<float>(second.x()),
                  static_cast<float>(second.y()));
     }
+    simulate::Matrix4 modelView{};
+    m_viewport.GetModelViewMatrix(modelView.data());
+    DrawMeasureOverlay(m_measure, modelView, static_cast<float>(m_settings.lineWidthPixels));
     m_viewport.EndGL();
 }
 
@@ -267,8 +274,12 @@ void SimuView::StopAndHidePanels()
 void SimuView::CloseMeasureWindows(int keep)
 {
     constexpr int kKeepMachiningTime = 1;
+    constexpr int kKeepScreenDistance = 2;
     if (keep != kKeepMachiningTime) {
         CloseMachiningTimeWindow();
+    }
+    if (keep != kKeepScreenDistance) {
+        CloseScreenDistance();
     }
 }
 

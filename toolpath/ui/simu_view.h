@@ -13,6 +13,7 @@
 #include "toolpath/adapter_advice.h"
 #include "toolpath/path_items.h"
 #include "toolpath/rotary_transforms.h"
+#include "toolpath/screen_measure.h"
 #include "toolpath/layer_stepping.h"
 #include "toolpath/simulation_run.h"
 #include "toolpath/wait_clock.h"
@@ -43,6 +44,7 @@
 #include <QImage>
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QPointer>
 
 #include <atomic>
 #include <chrono>
@@ -54,6 +56,8 @@
 class QMenu;
 
 namespace toolpath {
+
+class CScreenDistanceDlg;
 
 // How long a worker waits for a frame it asked for before it goes on without it.
 inline constexpr std::chrono::milliseconds kFrameWaitBound{2000};
@@ -296,6 +300,19 @@ public:
     int LayerInterval() const { return m_layerInterval; }
     void SetLayerInterval(int layers);
 
+    // The screen distance (simu_view_measure.cpp): measuring from the opening of "屏幕距离"
+    // until it closes; a left press chooses a point on the view plane, the mouse move draws
+    // the rubber line. StartMeasuring opens the window; false while measuring already.
+    bool StartMeasuring();
+    bool IsMeasuring() const { return m_measuring; }
+    const ScreenMeasure& Measure() const { return m_measure; }
+    void MeasureClick(QPoint at);
+    // Both points forgotten and the marks taken off the screen.
+    void DrawMeasureMarks();
+    void ClearMeasureFlags();
+    // Closes this view's window, ends the measurement and redraws.
+    void CloseScreenDistance();
+
 signals:
     // The current tool, its type or colour changed: the panel's tool controls follow.
     void ToolControlsChanged();
@@ -433,6 +450,13 @@ private:
     bool m_editorSync = true;
     std::atomic<bool> m_framesWanted{false};  // shown: a run asks for frames
     std::atomic<std::uint64_t> m_programGeneration{0};  // a report of an older program is dropped
+    void EndMeasuring();
+    void MoveMeasureBand(QPoint at);
+    // The model point on the view plane under a client point.
+    Point3 ViewPlanePoint(QPoint at);
+    bool m_measuring = false;
+    ScreenMeasure m_measure;
+    QPointer<CScreenDistanceDlg> m_measureWindow;
     // Last: joined before the members above are destroyed.
     ViewWorker m_worker{*this};
 };

@@ -113,6 +113,7 @@ void SimuView::OnLButtonDown(QMouseEvent* event)
         event->accept();
         return;
     }
+    MeasureClick(event->position().toPoint());
     QOpenGLWidget::mousePressEvent(event);
 }
 
@@ -122,6 +123,9 @@ void SimuView::mouseMoveEvent(QMouseEvent* event)
                                               event->modifiers().testFlag(Qt::ControlModifier));
     if (step == ViewMouse::Step::Zoomed) {
         MarkRightDrag();
+    }
+    if (step == ViewMouse::Step::None) {
+        MoveMeasureBand(event->position().toPoint());
     }
     ShowStep(step);
     QOpenGLWidget::mouseMoveEvent(event);

@@ -4,6 +4,7 @@
 #include "toolpath/ui/layer_commands.h"
 #include "toolpath/ui/query_commands.h"
 #include "toolpath/ui/run_commands.h"
+#include "toolpath/ui/screen_commands.h"
 #include "toolpath/ui/simu_view.h"
 #include "toolpath/ui/tool_commands.h"
 #include "toolpath/ui/view_change_commands.h"
@@ -20,6 +21,7 @@ quorel::CommandGroups<SimuView> SimuViewCommandGroups()
     groups.add(LayerCommands);
     groups.add(RunCommands);
     groups.add(ToolCommands);
+    groups.add(ScreenCommands);
     return groups;
 }
 

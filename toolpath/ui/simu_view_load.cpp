@@ -67,6 +67,9 @@ void SimuView::ResetProgram()
         m_rotary.angle4 = m_rotary.angle5 = 0;
     }
     m_pickPath = m_pickProgram = false;
+    // A window still open measures nothing until it is opened again.
+    m_measuring = false;
+    m_measure.Restart();
     m_viewport.SetFixedDepth(projectionDepth(m_extents));
 }
 
