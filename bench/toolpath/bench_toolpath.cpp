@@ -2,7 +2,8 @@
 // opening a program into the view up to its fitted picture (bench_open_to_fitted.cpp), the
 // view's drawing (bench_drawing.cpp), and the report and machining-time estimates over a
 // large path (bench_path_report.cpp), colour-id picking (bench_picking.cpp), a forward run
-// at full speed with its frames (bench_runs.cpp).
+// at full speed with its frames (bench_runs.cpp), the refresh and the picture of the view
+// (bench_screen.cpp).
 
 #include "gl_target.h"
 

@@ -437,6 +437,12 @@ TEST_F(ToolpathScreenTest, ClosingTheWindowOrTheOtherQueriesEndTheMeasurementAnd
     EXPECT_TRUE(window.isNull());
     EXPECT_FALSE(view->IsMeasuring());
     EXPECT_EQ(redPixels(shown()), 0);
+
+    window = measureOnce();
+    view->ClearProgram();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull()) << "clearing the program closes it";
+    EXPECT_FALSE(view->IsMeasuring());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 

@@ -144,6 +144,8 @@ void SimuView::ClearProgram()
 {
     // A program with transforms of its own drew without the machine's axes.
     const bool ownTransforms = m_counts.matrices > 1;
+    constexpr int kCloseBothMeasureWindows = 0;
+    CloseMeasureWindows(kCloseBothMeasureWindows);
     ResetProgram();
     if (ownTransforms) {
         SetupMultiAxis();

@@ -19,12 +19,12 @@ bool SimuView::StartMeasuring()
             opener->DrawMeasureMarks();
         }
     };
-    // Closing asks for the active document's view, as the window's commands do: without
-    // one the window stays open.
+    // Closing asks for the active document's view: without one the window stays open,
+    // unless the view that opened it is gone (nothing could close it then).
     hooks.close = [opener, finder = m_services.activeView] {
         SimuView* active = finder ? finder() : opener.data();
         if (active == nullptr) {
-            return false;
+            return opener == nullptr;
         }
         active->SetRunFlag(false);
         if (opener != nullptr) {
