@@ -177,6 +177,12 @@ struct ToolpathScreenTest : ProgramTest {
         return true;
     }
     bool execute(int id) { return app().MainFrame()->Commands().execute(id); }
+    bool enabled(int id)
+    {
+        quorel::CommandTable& table = app().MainFrame()->Commands();
+        table.updateStates();
+        return table.action(id)->isEnabled();
+    }
 
     // The top view at zoom 2 about the view's centre.
     void zoomTwo()
@@ -466,7 +472,13 @@ TEST_F(ToolpathScreenTest, RefreshRedrawsTheViewTakingTheMarksOffAndKeepingThePo
 TEST_F(ToolpathScreenTest, DuringARunRefreshAndSaveSayTheRunMustStopAndDoNothing)
 {
     const QString target = path("running.png");
+    for (const int id : {cmd::ScreenDistance, cmd::RefreshView, cmd::SaveAsPicture}) {
+        EXPECT_TRUE(enabled(id)) << id;
+    }
     ASSERT_TRUE(startRun());
+    for (const int id : {cmd::ScreenDistance, cmd::RefreshView, cmd::SaveAsPicture}) {
+        EXPECT_FALSE(enabled(id)) << "the route waits while a run goes on: " << id;
+    }
     const SaveDialog dialog = saveAs(target, [this] { toolpath::OnSavePicture(*view); });
     EXPECT_FALSE(dialog.seen);
     EXPECT_FALSE(QFileInfo::exists(target));
