@@ -100,7 +100,8 @@ void ProgramAddJob::Start(ProgramAddRequest request, ProgramRunSetup setup, Prog
         nc::TextFileLines text;
         {
             FileReadPrompt readPrompt(prompt);
-            if (!nc::LoadTextFileLines(request.file, text, &readPrompt, kMaxProgramLines) || text.lines.size() == 0) {
+            if (!nc::LoadTextFileLines(request.file, text, &readPrompt, kMaxProgramLines) || text.lines.size() == 0
+                || !setup.hasInterpreter) {
                 report([failed = events.failed] { failed(false); });
                 return;
             }

@@ -38,8 +38,10 @@ class MessageBoxPrompt;
 namespace cutting::dialogs {
 
 // What an add interprets with: the application interpreter's definition (null: the
-// built-in dialect) and the run settings of the application.
+// built-in dialect) and the run settings of the application. Without an interpreter an
+// add ends once the file is read, with no row and no message.
 struct ProgramRunSetup {
+    bool hasInterpreter = true;
     std::shared_ptr<const nc::ControllerModel> definition;
     nc::RunSettings settings;
 };
@@ -54,7 +56,7 @@ struct ProgramAddRequest {
 // The reports of one add, each run on the UI thread, in this order: read once the lines
 // are in (their count), range and position while the run goes on, then exactly one of
 // finished (the entry, owning its records) and failed (rowShown: read came first). An add
-// whose file gives no lines reports failed alone.
+// whose file gives no lines, or that has no interpreter, reports failed alone.
 struct ProgramAddEvents {
     std::function<void(unsigned lineCount)> read;
     std::function<void(std::int64_t total)> range;

@@ -98,6 +98,19 @@ TEST_F(ProgramManagerTest, APathOf254CharactersIsAcceptedAndOneOf255IsAnInvalidF
     EXPECT_EQ(messages, QStringList{QStringLiteral("无效文件名")});
 }
 
+TEST_F(ProgramManagerTest, WithoutAnInterpreterAnAddEndsWithNoRowAndNoMessage)
+{
+    cutting::dialogs::ProgramManagerSetup noInterpreter = setup();
+    noInterpreter.run.hasInterpreter = false;
+    dialog = std::make_unique<CProgramManagerDlg>(std::vector{givenEntry("/a", 10)}, std::move(noInterpreter));
+    dialog->show();
+    addAndWait(file("n.nc", kThreeMoves));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(totals(), "1/10");
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(dialog->List()->IsLocked());
+}
+
 TEST_F(ProgramManagerTest, AMissingFileSaysSoInTheManagersWords)
 {
     open({});
