@@ -4,8 +4,7 @@
 #include "controls/widgets/own_ok_button.h"
 #include "gouge/overcut_setting.h"
 #include "gouge/ui/gouge_settings_page.h"
-#include "tools/dimension_text.h"
-#include "tools/param_block.h"
+#include "tools/stored_tool_keys.h"
 #include "toolpath/ui/tool_path_settings_page.h"
 
 #include <QApplication>
@@ -88,10 +87,7 @@ settings::SimulatorSettings CSimSettingsSheet::ValuesToSave() const
 {
     settings::SimulatorSettings values = m_toolPathPage->Values();
     if (const auto& tool = m_toolPathPage->DefaultTool()) {
-        const tools::ToolParamBlock block = tools::encodeParamBlock(*tool);
-        settings::StoredToolKeys keys{tools::dimensionText(*tool), {}};
-        std::copy(block.begin(), block.end(), keys.parameters.begin());
-        values.currentTool = std::move(keys);
+        values.currentTool = tools::toStoredToolKeys(*tool);
     }
     values.overCut = gouge::encodeOverCutSetting(m_gougePage->Setting());
     return values;
