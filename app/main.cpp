@@ -7,6 +7,7 @@
 #include "app/quorel_app.h"
 
 #include "app/command_line.h"
+#include "app/cutting_settings_command.h"
 #include "app/doc/part_dialogs.h"
 #include "app/doc/part_document_commands.h"
 #include "app/doc/quorel_doc.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
         documents.CommandGroups().document.add(&quorel::addPartDocumentCommands);
     });
     app.AppCommandGroups().add(&quorel::addSimulatorSettingsCommand);
+    app.AppCommandGroups().add(&quorel::addCuttingSettingsCommand);
     app.FrameCommandGroups().add([&app](quorel::CommandSet& commands, quorel::CMainFrame&) {
         quorel::addSimulatorColorsCommand(commands, app);
     });

@@ -16,7 +16,8 @@ std::string cutToBuffer(std::string_view text, std::size_t bufferSize)
 std::string formatFloat(float value)
 {
     std::array<char, 64> buffer{};
-    const auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    // Fixed, as the texts the settings pages show: 0.0001 stays "0.0001", not "1e-04".
+    const auto [ptr, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     return std::string(buffer.data(), ec == std::errc{} ? ptr : buffer.data());
 }
 

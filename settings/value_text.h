@@ -13,7 +13,8 @@ namespace settings::detail {
 // but never ending between the two bytes of a GBK character.
 std::string cutToBuffer(std::string_view text, std::size_t bufferSize);
 
-// The shortest text that reads back as the same float ("0.25", "-0.01").
+// The shortest text without an exponent that reads back as the same float ("0.25",
+// "-0.01", "0.0001").
 std::string formatFloat(float value);
 
 }  // namespace settings::detail

@@ -1,5 +1,6 @@
 #include "program_fixture.h"
 
+#include "app/cutting_settings_command.h"
 #include "app/doc/toolpath_part_commands.h"
 #include "app/frame/toolpath_view_install.h"
 #include "app/simulator_settings_command.h"
@@ -32,6 +33,7 @@ struct CommandRouteTest : ProgramTest {
         });
         app().AppCommandGroups() = {};
         app().AppCommandGroups().add(&quorel::addSimulatorSettingsCommand);
+        app().AppCommandGroups().add(&quorel::addCuttingSettingsCommand);
         ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
     }
     CChildFrame* open(std::string_view name)

@@ -142,6 +142,17 @@ TEST(SettingsWrites, CuttingSettingsRoundTrip)
     EXPECT_EQ(back.allowance, c.allowance);
 }
 
+TEST(SettingsWrites, CuttingTolerancesAreWrittenAsDecimalTexts)
+{
+    testsupport::TempDir dir;
+    settings::CuttingSettings c = settings::loadCuttingSettings(dir.path(), false);
+    c.cutTolerance = 0.00001f;
+    ASSERT_FALSE(settings::writeCuttingSettings(dir.path(), c, false, false));
+    const auto ini = platform::IniFile::load(dir / "CuttingSetting.ini");
+    EXPECT_EQ(ini.value("EnglishCutting", "CutTolerance"), "0.00001");
+    EXPECT_EQ(ini.value("EnglishCutting", "ModelTolerance"), "0.0001");
+}
+
 TEST(SettingsWrites, CuttingBandsThatDoNotMatchAreRefused)
 {
     testsupport::TempDir dir;
