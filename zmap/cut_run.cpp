@@ -51,6 +51,7 @@ void CCuttingModel::Cut(platform::IProgress& progress)
     progress.setRange(totalItems());
     progress.setPosition(itemsDone(m_currentItem.load()));
     const int code = CutAllPrograms();
+    m_spareRows = RowBlock();  // no grid is made before the next cut
     bridge.flush();
     progress.setPosition(itemsDone(m_currentItem.load()));
     m_progress = nullptr;
@@ -160,7 +161,8 @@ bool CCuttingModel::ResampleTo(float oldCell, float newCell)
     const auto started = std::chrono::steady_clock::now();
     HeightRows resampled;
     const GridBox box{m_GridMinX, m_GridMaxX, m_GridMinY, m_GridMaxY};
-    const bool done = resampleHeights(m_Heights, oldCell, box, newCell, *m_allocator, resampled);
+    const bool done =
+        resampleHeights(m_Heights, oldCell, box, newCell, *m_allocator, resampled, std::move(m_spareRows));
     if (done) {
         std::unique_lock lock(gridMutex());
         std::swap(m_Heights, resampled);
@@ -172,7 +174,10 @@ bool CCuttingModel::ResampleTo(float oldCell, float newCell)
     if (!done) {
         showError(kOutOfMemory);
     }
-    return done;  // the old rows go with `resampled`, outside the lock
+    if (m_running.load()) {
+        m_spareRows = resampled.takeBlock();  // the old rows, kept for the next tool change
+    }
+    return done;  // the old rows go with `resampled` (or into the spare), outside the lock
 }
 
 int CCuttingModel::ChangeTool(int kindInUse)
@@ -326,6 +331,7 @@ void CCuttingModel::Reset()
         m_Rows = 0;
     }
     m_footprint.clear();
+    m_spareRows = RowBlock();
     FreeLevelColours();
 }
 

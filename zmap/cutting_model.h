@@ -161,6 +161,9 @@ private:
     nc::PathRecordsView m_path;
     IPacingClock* m_clock = nullptr;
     std::chrono::nanoseconds m_resampleTime{0};
+    // During a cut, the block of the grid the last tool change resampled from: the next
+    // change's grid is made in it (grown or cut to size) instead of in fresh memory.
+    RowBlock m_spareRows;
     // The kernel that cuts now; other threads reach it only under the mutex.
     mutable std::mutex m_kernelMutex;
     CCutKernel* m_runningKernel = nullptr;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <exception>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <pthread.h>
@@ -84,7 +85,7 @@ float interpolate(float p00, float p10, float p01, float p11, float u, float v, 
 }  // namespace
 
 bool resampleHeights(const HeightRows& source, float oldCell, const GridBox& box, float newCell,
-                     IRowAllocator& allocator, HeightRows& target)
+                     IRowAllocator& allocator, HeightRows& target, RowBlock spare)
 {
     const int oldColumns = source.columnCount();
     const int oldRows = source.rowCount();
@@ -96,7 +97,7 @@ bool resampleHeights(const HeightRows& source, float oldCell, const GridBox& box
     }
     // All new rows first: running out of memory half way must leave the old grid whole.
     // They are not filled here: every node is written below.
-    if (!target.allocateUnfilled(columns, rows, allocator)) {
+    if (!target.allocateUnfilled(columns, rows, allocator, std::move(spare))) {
         target.clear();
         return false;
     }

@@ -17,8 +17,10 @@ inline constexpr char kResamplerName[] = "zmap-resample";
 // across a step higher than ten new cells (a wall), where it takes the old node on its
 // side that it lies nearer to. Every new row is made before anything is written; false
 // (target left empty) when a row cannot be had. The rows are filled on the usable cores;
-// the call returns when all are.
+// the call returns when all are. A spare block (an earlier grid's) holds the new rows when
+// it can be made to fit: its pages are in memory already, while first touching fresh ones
+// costs more than filling them.
 bool resampleHeights(const HeightRows& source, float oldCell, const GridBox& box, float newCell,
-                     IRowAllocator& allocator, HeightRows& target);
+                     IRowAllocator& allocator, HeightRows& target, RowBlock spare = {});
 
 }  // namespace zmap

@@ -8,6 +8,12 @@
 #include <utility>
 
 namespace zmap {
+namespace {
+
+// A grid's block has room for a grid this many times its size.
+constexpr std::size_t kGrowthRoom = 2;
+
+}  // namespace
 
 std::unique_ptr<float[]> HeapRowAllocator::allocate(std::size_t count)
 {
@@ -19,8 +25,17 @@ RowBlock HeapRowAllocator::allocateRows(std::size_t count, std::size_t rows)
     if (count == 0 || rows > std::numeric_limits<std::size_t>::max() / sizeof(float) / count) {
         return {};
     }
+    // Mapped with room for a larger grid: the cut makes a later tool's finer grid in this
+    // block once it is spare (its pages in memory already). Room never touched costs no
+    // memory; without it the grid gets the block it needs.
+    const std::size_t bytes = count * rows * sizeof(float);
     std::size_t mapped = 0;
-    void* data = platform::mapBlock(count * rows * sizeof(float), platform::BlockRounding::HugePages, mapped);
+    void* data = bytes <= std::numeric_limits<std::size_t>::max() / kGrowthRoom
+                     ? platform::mapBlock(bytes * kGrowthRoom, platform::BlockRounding::HugePages, mapped)
+                     : nullptr;
+    if (data == nullptr) {
+        data = platform::mapBlock(bytes, platform::BlockRounding::HugePages, mapped);
+    }
     return data != nullptr ? RowBlock(static_cast<float*>(data), mapped) : RowBlock();
 }
 
@@ -44,6 +59,17 @@ RowBlock& RowBlock::operator=(RowBlock&& other) noexcept
         m_mapped = std::exchange(other.m_mapped, 0);
     }
     return *this;
+}
+
+bool RowBlock::fit(std::size_t bytes)
+{
+    // Only where the block lies: a huge-page block moved to a new place was measured to
+    // fill several times more slowly than fresh memory.
+    if (m_data == nullptr || bytes > m_mapped) {
+        return false;
+    }
+    platform::releasePagesFrom(m_data, m_mapped, bytes);
+    return true;
 }
 
 IRowAllocator& defaultRowAllocator()
@@ -80,13 +106,19 @@ bool HeightRows::allocate(int columnCount, int rowCount, float fill, IRowAllocat
     return made;
 }
 
-bool HeightRows::allocateUnfilled(int columnCount, int rowCount, IRowAllocator& allocator)
+bool HeightRows::allocateUnfilled(int columnCount, int rowCount, IRowAllocator& allocator, RowBlock spare)
 {
     if (!reserveSlots(columnCount, rowCount)) {
         return false;
     }
     const auto columns = static_cast<std::size_t>(columnCount);
-    m_block = allocator.allocateRows(columns, static_cast<std::size_t>(rowCount));
+    const auto rows = static_cast<std::size_t>(rowCount);
+    if (spare && rows <= std::numeric_limits<std::size_t>::max() / sizeof(float) / columns
+        && spare.fit(columns * rows * sizeof(float))) {
+        m_block = std::move(spare);
+    } else {
+        m_block = allocator.allocateRows(columns, rows);
+    }
     if (m_block) {
         for (std::size_t r = 0; r < m_pointers.size(); ++r) {
             m_pointers[r] = m_block.data() + r * columns;
@@ -115,6 +147,13 @@ void HeightRows::release(int row)
     const auto index = static_cast<std::size_t>(row);
     m_owned[index].reset();
     m_pointers[index] = nullptr;
+}
+
+RowBlock HeightRows::takeBlock()
+{
+    RowBlock block = std::move(m_block);
+    clear();
+    return block;
 }
 
 void HeightRows::clear()

@@ -22,8 +22,9 @@ public:
     // be had the rows made so far stay (the rest are null) and false is returned.
     bool allocate(int columnCount, int rowCount, float fill, IRowAllocator& allocator);
     // The same without setting the floats (for a caller that writes every one); in one
-    // block when the allocator gives one.
-    bool allocateUnfilled(int columnCount, int rowCount, IRowAllocator& allocator);
+    // block when the allocator gives one. A spare block (an old grid's, its pages in
+    // memory already) is used in place of a new one when it can be made to fit.
+    bool allocateUnfilled(int columnCount, int rowCount, IRowAllocator& allocator, RowBlock spare = {});
 
     // Takes a row that was filled elsewhere (resampling); index must be below rowCount().
     void adopt(int row, std::unique_ptr<float[]> data);
@@ -32,6 +33,8 @@ public:
     void release(int row);
 
     void clear();
+    // Empties the grid and hands out its block (empty when its rows were made one by one).
+    RowBlock takeBlock();
     bool empty() const { return m_pointers.empty(); }
     bool complete() const;
 

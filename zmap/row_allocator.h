@@ -21,6 +21,8 @@ public:
 
     float* data() const { return m_data; }
     explicit operator bool() const { return m_data != nullptr; }
+    // Whether the block can hold bytes where it lies; its pages past bytes are given back.
+    bool fit(std::size_t bytes);
 
 private:
     float* m_data = nullptr;

@@ -67,3 +67,36 @@ TEST(GridResample, ARowThatCannotBeHadLeavesNoGrid)
 }
 
 }  // namespace
+
+namespace {
+
+// A tool change makes the finer grid in the block of a grid made before it (its pages are
+// in memory already), when that block has room; the nodes are those of a fresh block, to
+// the bit, whatever the block held.
+TEST(GridResample, ASpareBlockWithRoomHoldsTheNewGridBitForBit)
+{
+    constexpr int kOldNodes = 601;
+    const zmap::HeightRows source = slopedGrid(kOldNodes);
+    const zmap::GridBox box{0.0f, 60.0f, 0.0f, 60.0f};
+    zmap::HeightRows fresh;
+    ASSERT_TRUE(zmap::resampleHeights(source, 0.1f, box, 0.08f, zmap::defaultRowAllocator(), fresh));
+    struct Case {
+        const char* name;
+        int spareNodes;  // the side of the grid whose block is spare
+        bool used;
+    };
+    for (const Case& c : {Case{"older grid", kOldNodes, true}, Case{"much smaller grid", 50, false}}) {
+        SCOPED_TRACE(c.name);
+        zmap::HeightRows older;
+        ASSERT_TRUE(older.allocate(c.spareNodes, c.spareNodes, 7.5f, zmap::defaultRowAllocator()));
+        const float* spareRows = older.row(0);
+        zmap::HeightRows reused;
+        ASSERT_TRUE(zmap::resampleHeights(source, 0.1f, box, 0.08f, zmap::defaultRowAllocator(), reused,
+                                          older.takeBlock()));
+        EXPECT_TRUE(older.empty());
+        EXPECT_EQ(reused.row(0) == spareRows, c.used);
+        EXPECT_TRUE(sameBits(fresh, reused));
+    }
+}
+
+}  // namespace
