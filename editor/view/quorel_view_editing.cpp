@@ -262,7 +262,9 @@ void CQuorelView::mousePressEvent(QMouseEvent* event)
         m_editor.SetSelCollapsed(true);
         if (m_simulation != nullptr && m_simulation->InLocateMode()) {
             const int line = m_editor.SelStart().line;
-            if (!m_simulation->LocateProgramLine(line) || line < 0 || line >= GetLineCount()) {
+            m_simulation->LocateProgramLine(line);
+            // The clicked line is selected whether or not the path has a move there.
+            if (line < 0 || line >= GetLineCount()) {
                 return;
             }
             m_editor.SetSelStart({line, -1});

@@ -30,10 +30,7 @@ const char* const kInvalidFileName = "无效文件名";
 const char* const kSaveFailed = "文件保存失败";
 
 // Ends the pick modes before the view is drawn again or read.
-void EndPickModes(SimuView& /*view*/)
-{
-    // PICK MODES: once the view has its entry point that ends both pick modes, call it here.
-}
+void EndPickModes(SimuView& view) { view.EndPickModes(); }
 
 QString pictureFolder(SimuView& view)
 {

@@ -28,7 +28,8 @@ SimuView::SimuView(SimuViewServices services, QWidget* parent)
       m_mouse(m_viewport, [this] { return StopRunForViewChange(); }, m_services.app.General().smallLength()),
       m_pathDrawer(m_services.frame.UnitCircleTable()),
       m_toolDrawer(m_services.frame.UnitCircleTable()),
-      m_colourIds(m_services.frame.UnitCircleTable())
+      m_colourIds(m_services.frame.UnitCircleTable()),
+      m_highlights(m_services.frame.UnitCircleTable())
 {
     setCursor(Qt::CrossCursor);
     // The zoom window's band follows the mouse with no button held.
@@ -108,6 +109,8 @@ bool SimuView::StartWorker(std::function<void()> work, std::function<void()> end
 
 void SimuView::InvalidateTrace()
 {
+    // A repaint: the pick modes end (a located line's range grows without one).
+    EndPickModes();
     m_traceDirty = true;
     m_viewport.RequestFrame();
 }
@@ -162,6 +165,7 @@ void SimuView::resizeGL(int width, int height)
     // A run stops at its next step; the trace is drawn again for the new size after it.
     m_worker.SetKeepRunning(false);
     m_viewport.Resize(width, height);
+    EndPickModes();
     m_traceDirty = true;
 }
 
@@ -182,6 +186,7 @@ void SimuView::paintGL()
         m_traceDirty = false;
         // As a full repaint: the measuring marks are off the screen, their points kept.
         m_measure.ViewRedrawn();
+        m_painted = m_programLoaded;
         if (std::exchange(m_redrawStopsWithRun, false) && !m_worker.KeepRunning()) {
             // A stop may have cut the run's redraw short: the next frame draws it whole.
             m_traceDirty = true;
@@ -197,6 +202,7 @@ void SimuView::paintGL()
     UpdateColorIds(pixels);
     // What moves over the trace: the part turning with a table, the tool, the marks.
     DrawMovingLayers();
+    DrawHighlights();
     if (m_mouse.BandShown()) {
         const QPointF first = m_mouse.BandFirst();
         const QPointF second = m_mouse.BandSecond();
@@ -282,8 +288,6 @@ void SimuView::CloseMeasureWindows(int keep)
         CloseScreenDistance();
     }
 }
-
-bool SimuView::LocateProgramLine(int /*line*/) { return false; }
 
 void SimuView::focusOutEvent(QFocusEvent* event)
 {

@@ -18,6 +18,7 @@
 #include "toolpath/simulation_run.h"
 #include "toolpath/wait_clock.h"
 #include "toolpath/ui/colour_id_drawer.h"
+#include "toolpath/ui/move_highlight_drawer.h"
 #include "toolpath/ui/part_drawer.h"
 #include "toolpath/ui/path_drawer.h"
 #include "toolpath/ui/tool_drawer.h"
@@ -255,6 +256,32 @@ public:
     ColourIdDrawer& ColorIds() { return m_colourIds; }
     QImage ColorIdImage();
 
+    // Picking and program-line sync (simu_view_picking.cpp). "选取刀轨定位程序" and
+    // "选取程序定位刀轨": each toggles its own mode and ends the other; during a run the
+    // run is asked to stop and the user to repeat. The pick-path mode reads the drawn
+    // frame, so it is refused until the view has painted its program.
+    void OnPickPath();
+    void OnPickProgram();
+    bool HasPainted() const { return m_painted; }
+    // Ends both pick modes and forgets the found, hovered and picked moves: every repaint
+    // of the trace, view change, run, load, and the refresh, screen-distance and picture
+    // commands.
+    void EndPickModes();
+    // The pick-path mode's hover and click at a client point. A hover lights the move up
+    // in the pre-selection colour; a click makes it the current move, the tool at its
+    // start, its line selected in the editor. Multisampled, a hover that finds nothing
+    // keeps the last highlight; single-sampled it removes it.
+    void HighlightMoveAt(int x, int y);
+    void PickMoveAt(int x, int y);
+    // Makes a move (index) current, inside the shown range (which grows to it) and
+    // highlighted, with the tool at its start.
+    void SelectMove(std::uint32_t move);
+    // Move numbers, index + 1 (0: none): the latest search's, the hovered and the picked.
+    std::uint32_t FoundMove() const { return m_foundMove; }
+    std::uint32_t HoveredMove() const { return m_hoveredMove; }
+    std::uint32_t PickedMove() const { return m_pickedMove; }
+    std::uint32_t CurrentMove() const { return static_cast<std::uint32_t>(m_currentMove); }
+
     // Simulation runs (simu_view_runs.cpp). The run and step commands stop a run that goes
     // on and do nothing else; a run goes on the view's worker with the keep-running flag
     // as its progress. The speed is the toolbar slider's (0..40000).
@@ -359,6 +386,11 @@ private:
     IdScene MakeIdScene() const;
     // In paintGL: the probes once a program is loaded, the id image while kept.
     void UpdateColorIds(QSize pixels);
+    // In paintGL, over the tool: the picked and hovered moves.
+    void DrawHighlights();
+    // A pick or a located line: the move current with the tool at its start, the run's
+    // stops cleared, the move reported, the possible moves recomputed.
+    void MakeMoveCurrent(std::uint32_t move);
     void ReleaseGl();
     void OnRButtonUp(QMouseEvent* event);
     void OnLButtonDown(QMouseEvent* event);
@@ -405,6 +437,11 @@ private:
     ToolDrawer m_toolDrawer;
     ColourIdDrawer m_colourIds;
     bool m_keepColorIds = false;
+    MoveHighlightDrawer m_highlights;
+    bool m_painted = false;  // the loaded program's trace has been drawn
+    std::uint32_t m_foundMove = 0;  // move numbers: index + 1, 0 for none
+    std::uint32_t m_hoveredMove = 0;
+    std::uint32_t m_pickedMove = 0;
     simulate::Matrix4 m_drawingTransform = simulate::identityMatrix();
     // Under the viewport's lock (a worker presents frames): the current transform, the
     // rotary axes with their angles, the tool position.

@@ -50,7 +50,7 @@ void SimuView::OnFit()
 
 void SimuView::OnDynamicRotate()
 {
-    m_pickPath = m_pickProgram = false;
+    EndPickModes();
     m_worker.SetKeepRunning(false);
     ResetMouseModes();
     m_mouse.ArmRotate();
@@ -58,7 +58,7 @@ void SimuView::OnDynamicRotate()
 
 void SimuView::OnDynamicPan()
 {
-    m_pickPath = m_pickProgram = false;
+    EndPickModes();
     m_worker.SetKeepRunning(false);
     ResetMouseModes();
     m_mouse.ArmPan();
@@ -66,7 +66,7 @@ void SimuView::OnDynamicPan()
 
 void SimuView::OnDynamicZoom()
 {
-    m_pickPath = m_pickProgram = false;
+    EndPickModes();
     m_worker.SetKeepRunning(false);
     ResetMouseModes();
     m_mouse.ArmZoom();
@@ -75,7 +75,7 @@ void SimuView::OnDynamicZoom()
 void SimuView::OnZoomWindow()
 {
     m_worker.SetKeepRunning(false);
-    m_pickPath = m_pickProgram = false;
+    EndPickModes();
     ResetMouseModes();
     m_mouse.ArmZoomWindow();
 }
@@ -106,8 +106,13 @@ void SimuView::OnLButtonDown(QMouseEvent* event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    // Picking and measuring take their clicks here when they are built.
     const bool running = IsRunning();
+    if (m_pickPath && !running && !event->modifiers().testFlag(Qt::ControlModifier)) {
+        const QPoint at = event->position().toPoint();
+        PickMoveAt(at.x(), at.y());
+        event->accept();
+        return;
+    }
     ShowStep(m_mouse.LeftPress(event->position().toPoint(), running));
     if (running) {
         event->accept();
@@ -119,6 +124,10 @@ void SimuView::OnLButtonDown(QMouseEvent* event)
 
 void SimuView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_pickPath && m_settings.previewSelection) {
+        const QPoint at = event->position().toPoint();
+        HighlightMoveAt(at.x(), at.y());
+    }
     const ViewMouse::Step step = m_mouse.Move(event->position().toPoint(), event->buttons(),
                                               event->modifiers().testFlag(Qt::ControlModifier));
     if (step == ViewMouse::Step::Zoomed) {

@@ -2,6 +2,7 @@
 
 #include "toolpath/ui/import_program_commands.h"
 #include "toolpath/ui/layer_commands.h"
+#include "toolpath/ui/pick_commands.h"
 #include "toolpath/ui/query_commands.h"
 #include "toolpath/ui/run_commands.h"
 #include "toolpath/ui/screen_commands.h"
@@ -22,6 +23,7 @@ quorel::CommandGroups<SimuView> SimuViewCommandGroups()
     groups.add(RunCommands);
     groups.add(ToolCommands);
     groups.add(ScreenCommands);
+    groups.add(PickCommands);
     return groups;
 }
 

@@ -66,7 +66,8 @@ void SimuView::ResetProgram()
         m_toolPosition = {};
         m_rotary.angle4 = m_rotary.angle5 = 0;
     }
-    m_pickPath = m_pickProgram = false;
+    EndPickModes();
+    m_painted = false;
     // A window still open measures nothing until it is opened again.
     m_measuring = false;
     m_measure.Restart();

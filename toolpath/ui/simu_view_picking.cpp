@@ -1,13 +1,26 @@
-// The tool-path view's colour-id picking: the probes at the first frame a loaded program
-// gets, the id image kept matching the view while a pick mode asks for it, and the search
-// of the move under the cursor.
+// The tool-path view's colour-id picking and program-line sync: the probes at the first
+// frame a loaded program gets, the id image kept matching the view while the pick-path
+// mode asks for it, the search of the move under the cursor, the two pick modes, the
+// hover and the click, and the move of a program line.
+//
+// All on the UI thread while no run goes on (the commands refuse during one, and every
+// run ends the modes first). A highlight is state: the next frame draws the hovered and
+// picked moves over the kept trace and the tool, so showing or removing one never draws
+// the trace again.
 #include "toolpath/ui/simu_view.h"
+
+#include "toolpath/line_search.h"
+#include "toolpath/ui/pick_cursors.h"
+
+#include <mutex>
+#include <utility>
 
 namespace toolpath {
 namespace {
 
 // The probes need a view of at least this many pixels each way.
 constexpr int kProbeMinimumSide = 6;
+constexpr int kCloseAllMeasureWindows = 0;
 
 }  // namespace
 
@@ -86,6 +99,165 @@ QImage SimuView::ColorIdImage()
     QImage image = m_colourIds.ToImage();
     m_viewport.EndGL();
     return image;
+}
+
+void SimuView::OnPickPath()
+{
+    if (IsRunning()) {
+        RefuseWhileRunning();
+        return;
+    }
+    CloseMeasureWindows(kCloseAllMeasureWindows);
+    const bool turnOn = !m_pickPath;
+    if (turnOn && !m_painted) {
+        return;
+    }
+    EndPickModes();
+    if (!turnOn) {
+        return;
+    }
+    m_pickPath = true;
+    KeepColorIds(true);
+    // As a press at the view's corner: the view becomes the active one and takes the focus
+    // (the pick there finds nothing before the id image is drawn).
+    ActivateAfterLoad();
+}
+
+void SimuView::OnPickProgram()
+{
+    if (IsRunning()) {
+        RefuseWhileRunning();
+        return;
+    }
+    CloseMeasureWindows(kCloseAllMeasureWindows);
+    const bool turnOn = !m_pickProgram;
+    EndPickModes();
+    m_pickProgram = turnOn;
+}
+
+void SimuView::EndPickModes()
+{
+    const bool shown = m_hoveredMove != 0 || m_pickedMove != 0;
+    if (m_pickPath) {
+        // The id image was kept for the mode.
+        setCursor(Qt::CrossCursor);
+        m_keepColorIds = false;
+    }
+    m_pickPath = m_pickProgram = false;
+    m_foundMove = m_hoveredMove = m_pickedMove = 0;
+    if (shown) {
+        m_viewport.RequestFrame();
+    }
+}
+
+void SimuView::HighlightMoveAt(int x, int y)
+{
+    const std::uint32_t found = FindMoveAt(x, y);
+    const std::uint32_t before = m_hoveredMove;
+    m_foundMove = found;
+    if (found != 0) {
+        m_hoveredMove = found;
+        const std::int32_t kind = m_program.View().items[found - 1].kind;
+        if (kind == nc::kItemCwArc || kind == nc::kItemCcwArc) {
+            setCursor(ArcPickCursor());
+        } else if (kind == nc::kItemRapid || kind == nc::kItemFeed || kind == nc::kItemCycleFeed) {
+            setCursor(LinePickCursor());
+        }
+    } else if (!m_colourIds.Multisampling()) {
+        m_hoveredMove = 0;
+    }
+    if (m_hoveredMove != before) {
+        m_viewport.RequestFrame();
+    }
+}
+
+void SimuView::PickMoveAt(int x, int y)
+{
+    m_foundMove = FindMoveAt(x, y);
+    if (m_foundMove == 0) {
+        // The previous pick loses its highlight; the current move stays.
+        if (std::exchange(m_pickedMove, 0) != 0) {
+            m_viewport.RequestFrame();
+        }
+        return;
+    }
+    m_pickedMove = m_foundMove;
+    MakeMoveCurrent(m_foundMove - 1);
+}
+
+bool SimuView::LocateProgramLine(int line)
+{
+    // The run owns the position; the panel and the editor's mode never call during one.
+    if (IsRunning() || m_counts.items == 0) {
+        return false;
+    }
+    const std::optional<std::uint32_t> move = MoveOfProgramLine(m_program.View().items, line);
+    if (!move) {
+        // No move: the hover highlight goes, the tool stays where it stands.
+        m_hoveredMove = 0;
+        m_viewport.RequestFrame();
+        return false;
+    }
+    SelectMove(*move);
+    return true;
+}
+
+void SimuView::SelectMove(std::uint32_t move)
+{
+    if (move >= m_program.View().items.size()) {
+        return;
+    }
+    // The range grows to the move and the new moves are drawn: not a repaint that ends
+    // the modes.
+    if (move < m_shownFrom) {
+        m_shownFrom = move;
+        m_traceDirty = true;
+    } else if (move >= m_shownTo) {
+        m_shownTo = move + 1;
+        m_traceDirty = true;
+    }
+    m_foundMove = m_hoveredMove = move + 1;
+    MakeMoveCurrent(move);
+}
+
+void SimuView::MakeMoveCurrent(std::uint32_t move)
+{
+    // Where a run stopped no longer matters: the next forward run begins with this move.
+    m_edgeStop = {};
+    if (m_run != nullptr) {
+        m_run->Animator().ClearStops();
+    }
+    m_currentMove = static_cast<int>(move);
+    m_toolShown.store(true);
+    {
+        // A move before the first transform is under none.
+        std::lock_guard lock(m_viewport.Lock());
+        m_currentTransform = simulate::identityMatrix();
+        MultiplyItemTransform(m_program.View(), move, m_currentTransform, simulate::identityMatrix());
+    }
+    PlaceToolAtMove(move, MoveEnd::Start);
+    m_viewport.RequestFrame();
+    ShowMove(move);
+    PushRunState();
+    m_backwardPossible = Run().BackwardPossible();
+    m_forwardPossible = Run().ForwardPossible();
+}
+
+void SimuView::DrawHighlights()
+{
+    if (m_pickedMove == 0 && m_hoveredMove == 0) {
+        return;
+    }
+    const PathScene scene = MakePathScene();
+    const auto lineWidth = static_cast<float>(m_settings.lineWidthPixels);
+    if (m_pickedMove != 0) {
+        m_highlights.Draw(scene, m_settings.preSelection, m_pickedMove - 1, m_edgeStop, m_shownFrom, m_shownTo,
+                          lineWidth);
+    }
+    if (m_hoveredMove != 0 && m_hoveredMove != m_pickedMove) {
+        m_highlights.Draw(scene, m_settings.preSelection, m_hoveredMove - 1, m_edgeStop, m_shownFrom, m_shownTo,
+                          lineWidth);
+    }
 }
 
 }  // namespace toolpath

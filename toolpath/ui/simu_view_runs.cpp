@@ -82,8 +82,7 @@ ToolPlaceOnMove SimuView::GetToolPlaceOnMove()
 bool SimuView::RunCommandStart()
 {
     CloseMeasureWindows(kCloseAllMeasureWindows);
-    m_pickProgram = false;
-    m_pickPath = false;
+    EndPickModes();
     if (IsRunning()) {
         // A second press stops the run; nothing else happens.
         m_worker.SetKeepRunning(false);
@@ -232,8 +231,10 @@ void SimuView::ShowMove(std::uint32_t move)
     }
     const std::span<const nc::PathItem> items = m_program.View().items;
     const std::size_t shown = move == items.size() && move > 0 ? move - 1 : move;
+    // A pick in the path selects its line; a line clicked in the locate mode stays the
+    // editor's selection.
     if (shown < items.size() && IsMotionItem(m_program.View(), static_cast<std::uint32_t>(shown)) && m_editorSync &&
-        !m_pickPath && !m_pickProgram) {
+        !m_pickProgram) {
         editor->SelectLine(items[shown].line);
     }
     editor->SyncCaret();
