@@ -12,7 +12,6 @@
 #include "app/doc/part_document_commands.h"
 #include "app/doc/quorel_doc.h"
 #include "app/find_view.h"
-#include "app/frame/cutting_view_install.h"
 #include "app/frame/program_doc_template.h"
 #include "app/doc/toolpath_part_commands.h"
 #include "app/frame/toolpath_view_install.h"
@@ -40,10 +39,10 @@ int main(int argc, char** argv)
     quorel::CQuorelApp app(argc, argv);
     platform::ui::installChineseTranslations(app);
     quorel::InstallProgramDocTemplate(app, [&app](quorel::CProgramDocTemplate& documents) {
-        // The simulation columns' views.
+        // The simulation columns' views; a stand-in until the cutting view exists.
         quorel::InstallToolpathView(documents, app);
         documents.CommandGroups().document.add(quorel::ToolpathPartCommands);
-        quorel::InstallCuttingView(documents, app);
+        documents.CommandGroups().views.cutting = &quorel::makeCuttingPlaceholder;
         documents.SetToolListDialog([&app](quorel::CQuorelDoc& document) {
             // The current tool on offer is the active document's tool-path view's.
             const auto currentTool = []() -> std::optional<tools::ToolRecord> {

@@ -190,6 +190,12 @@ void CMainFrame::addToolbarWidget(QToolBar* bar, int id)
         m_layerCombo->setCurrentIndex(1);
         m_layerCombo->setFixedWidth(90);
         m_layerCombo->setToolTip(QStringLiteral("显示层"));
+        // A choice runs the command through the route, as a click on a button would.
+        connect(m_layerCombo, &QComboBox::activated, this, [this] {
+            if (m_commands != nullptr) {
+                m_commands->execute(cmd::DisplayLayer);
+            }
+        });
         m_commands->adopt(id, bar->addWidget(m_layerCombo));
     }
 }

@@ -36,7 +36,8 @@ QMenu* buildSimulationMenu(MenuContext& c)
     run->addAction(t.add(cmd::BackByLayer, QStringLiteral("向后层(&D)")));
     run->addAction(t.add(cmd::BackToStart, QStringLiteral("向后至开头(&G)")));
     run->addAction(t.add(cmd::ForwardToEnd, QStringLiteral("向前至最后(&Y)")));
-    menu->addAction(t.add(cmd::ShowSimPanel, QStringLiteral("模拟操作面板\tCtrl+L")));
+    menu->addAction(
+        t.add(cmd::ShowSimPanel, QStringLiteral("模拟操作面板\tCtrl+L"), QKeySequence(Qt::CTRL | Qt::Key_L)));
     QMenu* pick = menu->addMenu(QStringLiteral("选择"));
     pick->addAction(t.add(cmd::PickPath, QStringLiteral("选取刀轨定位程序")));
     pick->addAction(t.add(cmd::PickProgram, QStringLiteral("选取程序定位刀轨")));

@@ -9,6 +9,10 @@
 //   BM_PreviousLayersRedrawn
 //                          the pause of a backward run leaving the shown range: the range
 //                          back one level and that level drawn; goal at most 50 ms.
+//   BM_CurrentLevelRange   "显示当前层" from a feed in the middle level; goal at most 10 ms
+//                          (one level of 1 M moves is the longest scan there is).
+//   BM_AllLevelsDrawn      "显示所有层" up to the drawn trace; goal within the full redraw's
+//                          300 ms at 1 M moves.
 
 #include "gl_target.h"
 #include "roughing_path.h"
@@ -18,6 +22,7 @@
 
 #include "nc/path_extents.h"
 #include "toolpath/layer_search.h"
+#include "toolpath/level_display.h"
 #include "toolpath/scene_box.h"
 
 #include <benchmark/benchmark.h>
@@ -156,10 +161,38 @@ void BM_PreviousLayersRedrawn(benchmark::State& state)
     state.counters["drawn_moves"] = static_cast<double>(drawn.end - drawn.first);
 }
 
+void BM_CurrentLevelRange(benchmark::State& state)
+{
+    const Workload w = workload(state);
+    // A feed of the level, past its plunge.
+    const std::uint32_t feed = w.middle + 2;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(toolpath::CurrentLevelRange(w.path.View(), feed));
+    }
+}
+
+void BM_AllLevelsDrawn(benchmark::State& state)
+{
+    benchtoolpath::GlTarget* gl = benchtoolpath::glTarget();
+    if (gl == nullptr) {
+        state.SkipWithError("no GL context on this display");
+        return;
+    }
+    const Workload w = workload(state);
+    const nc::PathExtents box = extentsOf(w.path);
+    const controls::ViewState view = benchtoolpath::fittedIsoView(box, toolpath::projectionDepth(box));
+    toolpath::PathDrawer drawer(circle());
+    for (auto _ : state) {
+        drawRange(*gl, w.path, box, view, drawer, ShownRange{0, w.count});
+    }
+}
+
 BENCHMARK(BM_LayerForwardRange)->ArgName("levels")->Arg(200)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerBackwardRange)->ArgName("levels")->Arg(200)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LastLayerRange)->ArgName("levels")->Arg(200)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoToEndDrawn)->ArgName("levels")->Arg(200)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviousLayersRedrawn)->ArgName("levels")->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurrentLevelRange)->ArgName("levels")->Arg(200)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllLevelsDrawn)->ArgName("levels")->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

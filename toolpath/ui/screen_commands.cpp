@@ -29,6 +29,9 @@ const char* const kPictureSuffix = "JPG";
 const char* const kInvalidFileName = "无效文件名";
 const char* const kSaveFailed = "文件保存失败";
 
+// Ends the pick modes before the view is drawn again or read.
+void EndPickModes(SimuView& view) { view.EndPickModes(); }
+
 QString pictureFolder(SimuView& view)
 {
     const QString stored = platform::fromGbk(view.Services().app.Paths().savePicturePath);
@@ -49,7 +52,7 @@ void OnScreenDistance(SimuView& view)
     if (view.IsMeasuring()) {
         return;
     }
-    view.EndPickModes();
+    EndPickModes(view);
     view.StartMeasuring();
 }
 
@@ -60,7 +63,7 @@ void OnRefresh(SimuView& view)
         return;
     }
     view.SetRunFlag(false);
-    view.EndPickModes();
+    EndPickModes(view);
     view.InvalidateTrace();
 }
 
@@ -70,7 +73,7 @@ void OnSavePicture(SimuView& view)
         view.RefuseWhileRunning();
         return;
     }
-    view.EndPickModes();
+    EndPickModes(view);
     // What the view shows now, marks included; not the dialog that opens over it.
     const QImage picture = view.grabFramebuffer();
     if (picture.isNull()) {

@@ -5,6 +5,7 @@
 #include "toolpath/ui/measure_overlay.h"
 #include "toolpath/ui/screen_distance_dlg.h"
 #include "toolpath/ui/shortcut_menu.h"
+#include "toolpath/ui/sim_panel_dlg.h"
 
 #include "platform/ui/message_box.h"
 #include "platform/ui/queued_call.h"
@@ -240,6 +241,7 @@ void SimuView::OnInitialUpdate()
     if (m_services.linkEditor) {
         m_services.linkEditor(this);
     }
+    CreatePanel();
     InvalidateTrace();
 }
 
@@ -269,12 +271,6 @@ void SimuView::OnActivateView(bool active)
     if (!active && !m_checking.load()) {
         m_worker.SetKeepRunning(false);
     }
-}
-
-void SimuView::StopAndHidePanels()
-{
-    // The panels come with the simulation panel; until then this stops the run.
-    m_worker.SetKeepRunning(false);
 }
 
 void SimuView::CloseMeasureWindows(int keep)

@@ -56,6 +56,10 @@
 
 class QMenu;
 
+namespace toolpath::ui {
+class CSimPanelDlg;
+}
+
 namespace toolpath {
 
 class CScreenDistanceDlg;
@@ -340,6 +344,18 @@ public:
     // Closes this view's window, ends the measurement and redraws.
     void CloseScreenDistance();
 
+    // The simulation panel (simu_view_panel.cpp), made hidden at the first show and filled
+    // from the view; null before. "显示操作面板" (32895) shows it; the speed trackbar, the
+    // layer choice and the toolbar's "显示层" (32893) act here; the move report fills its
+    // list (ShowMove).
+    ui::CSimPanelDlg* Panel() const { return m_panel.get(); }
+    void OnShowPanel();
+    void SetSpeedFromPanel(int speed);
+    // 0 the current layer, 1 all layers; a run is asked to stop first.
+    void SetLayerDisplay(int mode);
+    void OnDisplayLayer();
+    void ClearMoveInfo();
+
 signals:
     // The current tool, its type or colour changed: the panel's tool controls follow.
     void ToolControlsChanged();
@@ -407,6 +423,12 @@ private:
     void RequestToolFrame();
     // The current tool after a load: its lists, or no tool when the check refuses it.
     void CheckToolAfterLoad();
+    void CreatePanel();
+    void FillPanelTool();
+    // A load from the editor allows editor sync, from a file not; the panel is shown.
+    void ShowPanelAfterLoad(bool fromEditor);
+    // The shown range of SetLayerDisplay, without the stop.
+    void ApplyLayerDisplay(int mode);
 
     SimuViewServices m_services;
     quorel::CommandSet m_commands;
@@ -494,6 +516,7 @@ private:
     bool m_measuring = false;
     ScreenMeasure m_measure;
     QPointer<CScreenDistanceDlg> m_measureWindow;
+    std::unique_ptr<ui::CSimPanelDlg> m_panel;
     // Last: joined before the members above are destroyed.
     ViewWorker m_worker{*this};
 };

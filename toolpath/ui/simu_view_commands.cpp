@@ -2,6 +2,7 @@
 
 #include "toolpath/ui/import_program_commands.h"
 #include "toolpath/ui/layer_commands.h"
+#include "toolpath/ui/panel_commands.h"
 #include "toolpath/ui/pick_commands.h"
 #include "toolpath/ui/query_commands.h"
 #include "toolpath/ui/run_commands.h"
@@ -23,6 +24,7 @@ quorel::CommandGroups<SimuView> SimuViewCommandGroups()
     groups.add(RunCommands);
     groups.add(ToolCommands);
     groups.add(ScreenCommands);
+    groups.add(PanelCommands);
     groups.add(PickCommands);
     return groups;
 }

@@ -4,6 +4,7 @@
 
 #include "toolpath/scene_box.h"
 #include "toolpath/ui/program_interpretation.h"
+#include "toolpath/ui/sim_panel_dlg.h"
 
 #include "controls/widgets/slider_button.h"
 #include "editor/model/program_text_reader.h"
@@ -109,6 +110,7 @@ void SimuView::LoadProgramLines(const nc::ProgramLines& lines, bool fromEditor)
 
     if (controls::CSliderButton* speed = m_services.frame.SimulationSpeedSlider()) {
         speed->SetValue(0, true);
+        ShowPanelAfterLoad(fromEditor);
     }
     m_viewport.SetFixedDepth(projectionDepth(m_extents));
     UpdateSceneBox();
@@ -139,6 +141,9 @@ void SimuView::ActivateAfterLoad()
     ResetMouseModes();  // no release follows
     setFocus(Qt::OtherFocusReason);
     m_commandsEnabled = m_counts.items > 0;
+    if (m_panel != nullptr) {
+        m_panel->FollowPickCommand();
+    }
 }
 
 void SimuView::ClearProgram()

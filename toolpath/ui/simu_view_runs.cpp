@@ -10,6 +10,8 @@
 #include "toolpath/ui/simu_view.h"
 
 #include "toolpath/keep_running_progress.h"
+#include "toolpath/move_info.h"
+#include "toolpath/ui/sim_panel_dlg.h"
 
 #include "controls/widgets/slider_button.h"
 #include "docview/command_ids.h"
@@ -224,18 +226,22 @@ void SimuView::ShowMove(std::uint32_t move)
     if (m_checking.load()) {
         return;
     }
-    // The panel's move list comes with the panel.
-    quorel::IProgramEditorView* editor = m_services.editorView ? m_services.editorView() : nullptr;
-    if (editor == nullptr) {
+    // A move that does not move the tool leaves the list and the editor as they were.
+    const std::optional<MoveInfo> info = moveInfo(m_program.View(), move);
+    if (!info) {
         return;
     }
-    const std::span<const nc::PathItem> items = m_program.View().items;
-    const std::size_t shown = move == items.size() && move > 0 ? move - 1 : move;
+    if (m_panel != nullptr) {
+        m_panel->MoveList().Show(*info);
+    }
+    quorel::IProgramEditorView* editor = m_services.editorView ? m_services.editorView() : nullptr;
+    if (editor == nullptr || !info->values) {
+        return;
+    }
     // A pick in the path selects its line; a line clicked in the locate mode stays the
     // editor's selection.
-    if (shown < items.size() && IsMotionItem(m_program.View(), static_cast<std::uint32_t>(shown)) && m_editorSync &&
-        !m_pickProgram) {
-        editor->SelectLine(items[shown].line);
+    if (m_editorSync && !m_pickProgram) {
+        editor->SelectLine(m_program.View().items[info->move].line);
     }
     editor->SyncCaret();
 }
