@@ -12,6 +12,7 @@
 #include "app/doc/part_document_commands.h"
 #include "app/doc/quorel_doc.h"
 #include "app/find_view.h"
+#include "app/frame/cutting_view_install.h"
 #include "app/frame/program_doc_template.h"
 #include "app/doc/toolpath_part_commands.h"
 #include "app/frame/toolpath_view_install.h"
@@ -39,10 +40,10 @@ int main(int argc, char** argv)
     quorel::CQuorelApp app(argc, argv);
     platform::ui::installChineseTranslations(app);
     quorel::InstallProgramDocTemplate(app, [&app](quorel::CProgramDocTemplate& documents) {
-        // The simulation columns' views; a stand-in until the cutting view exists.
+        // The simulation columns' views.
         quorel::InstallToolpathView(documents, app);
         documents.CommandGroups().document.add(quorel::ToolpathPartCommands);
-        documents.CommandGroups().views.cutting = &quorel::makeCuttingPlaceholder;
+        quorel::InstallCuttingView(documents, app);
         documents.SetToolListDialog([&app](quorel::CQuorelDoc& document) {
             // The current tool on offer is the active document's tool-path view's.
             const auto currentTool = []() -> std::optional<tools::ToolRecord> {

@@ -38,15 +38,41 @@ void showError(const char* text)
 
 // The tool the file stores, or the tool a fresh installation starts with: "TOOL" of
 // kind 0 with empty texts, no shank and no holder.
-tools::ToolRecord simulationTool(const std::optional<settings::StoredToolKeys>& stored)
+// A tool from the two keys a settings file stores it under.
+tools::ToolRecord toolFromStored(const settings::StoredToolKeys& stored)
 {
     tools::ToolRecord tool;
+    tools::applyDimensionFields(tools::splitDimensionText(stored.dimension), tool);
+    tools::applyParamBlock(stored.parameters, tool);
+    return tool;
+}
+
+tools::ToolRecord simulationTool(const std::optional<settings::StoredToolKeys>& stored)
+{
     if (!stored) {
+        tools::ToolRecord tool;
         tool.name = "TOOL";
         return tool;
     }
-    tools::applyDimensionFields(tools::splitDimensionText(stored->dimension), tool);
-    tools::applyParamBlock(stored->parameters, tool);
+    return toolFromStored(*stored);
+}
+
+// The cutting simulation's default tool as the file stores it, or the tool a fresh
+// installation starts with: a flat end mill of diameter 12 mm (3/4 in), shaded, orange.
+tools::ToolRecord defaultCuttingTool(const std::optional<settings::StoredToolKeys>& stored, bool metric)
+{
+    if (stored) {
+        return toolFromStored(*stored);
+    }
+    constexpr tools::Colour kFallbackColour = 0xFFBE00;
+    tools::ToolRecord tool;
+    tool.name = metric ? "D12" : "D3/4";
+    tool.number = "1";
+    tool.kind = 0;
+    tool.toolDims[tools::dim::Diameter] = metric ? "12" : "0.75";
+    tool.toolDims[tools::dim::Length] = metric ? "80" : "3";
+    tool.display = 1;
+    tool.colour = kFallbackColour;
     return tool;
 }
 
@@ -133,7 +159,11 @@ void CQuorelApp::LoadPathSettings()
     m_paths = settings::loadPathSettings(ConfigFolder(), platform::documentsFolder().string());
 }
 
-void CQuorelApp::LoadCuttingSettings() { m_cutting = settings::loadCuttingSettings(ConfigFolder(), m_general.metric); }
+void CQuorelApp::LoadCuttingSettings()
+{
+    m_cutting = settings::loadCuttingSettings(ConfigFolder(), m_general.metric);
+    m_cuttingTool = defaultCuttingTool(m_cutting.defaultTool, m_general.metric);
+}
 
 bool CQuorelApp::InitInstance(const StartupOptions& options, const QStringList& arguments)
 {

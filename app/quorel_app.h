@@ -112,6 +112,9 @@ public:
     // The tool-path simulation's current tool (simulator numbering), made from
     // Simulator.ini at start-up; "TOOL" of kind 0 when the file holds none.
     const tools::ToolRecord& CurrentSimulationTool() const { return m_simulationTool; }
+    // The cutting simulation's default tool (cutting numbering), made from
+    // CuttingSetting.ini at start-up; a 12 mm (3/4 in) flat end mill when it holds none.
+    const tools::ToolRecord& DefaultCuttingTool() const { return m_cuttingTool; }
 
     // Loaders, in start-up order.
     void LoadGeneralSettings();
@@ -162,6 +165,7 @@ private:
     settings::CuttingSettings m_cutting;
     std::unique_ptr<nc::CNcInterpreter> m_interpreter;
     tools::ToolRecord m_simulationTool;
+    tools::ToolRecord m_cuttingTool;
 
     QString m_pendingOpenPath;
     RecentFileList m_recentFiles;

@@ -174,10 +174,20 @@ bool CCuttingModel::ResampleTo(float oldCell, float newCell)
     if (!done) {
         showError(kOutOfMemory);
     }
-    if (m_running.load()) {
+    if (m_running.load() && toolChangeFollows()) {
         m_spareRows = resampled.takeBlock();  // the old rows, kept for the next tool change
     }
     return done;  // the old rows go with `resampled` (or into the spare), outside the lock
+}
+
+bool CCuttingModel::toolChangeFollows() const
+{
+    if (m_programIndex.load() + 1 < programCount()) {
+        return true;
+    }
+    const auto after = std::min<std::size_t>(m_currentItem.load() + 1u, m_path.items.size());
+    return std::any_of(m_path.items.begin() + static_cast<std::ptrdiff_t>(after), m_path.items.end(),
+                       [](const nc::PathItem& item) { return item.kind == nc::kItemToolChange; });
 }
 
 int CCuttingModel::ChangeTool(int kindInUse)

@@ -123,6 +123,8 @@ private:
     ToolSwitch SwitchTool(const tools::ToolRecord& tool);
     // Resamples the grid from oldCell to newCell and takes newCell as the cell size.
     bool ResampleTo(float oldCell, float newCell);
+    // Whether a later program or a later item of this one may change the tool.
+    bool toolChangeFollows() const;
     void LoadPath(const ProgramEntry& entry);
     KernelSetup MakeKernelSetup();
     std::unique_ptr<CCutKernel> MakeKernel(int kind);
@@ -161,8 +163,9 @@ private:
     nc::PathRecordsView m_path;
     IPacingClock* m_clock = nullptr;
     std::chrono::nanoseconds m_resampleTime{0};
-    // During a cut, the block of the grid the last tool change resampled from: the next
-    // change's grid is made in it (grown or cut to size) instead of in fresh memory.
+    // During a cut with a tool change still to come, the block of the grid the last change
+    // resampled from: the next change's grid is made in it (when it has room) instead of in
+    // fresh memory.
     RowBlock m_spareRows;
     // The kernel that cuts now; other threads reach it only under the mutex.
     mutable std::mutex m_kernelMutex;

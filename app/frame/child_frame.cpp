@@ -341,6 +341,11 @@ void CChildFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A loaded cutting simulation ends with its window: its model and lists are freed now,
+    // and the main frame forgets the window.
+    if (m_cutting != nullptr && m_cutting->IsSimulationActive()) {
+        m_cutting->EndCutting();
+    }
     QMdiSubWindow::closeEvent(event);
 }
 

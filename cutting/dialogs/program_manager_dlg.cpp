@@ -71,10 +71,15 @@ QString settingsKey(const char* entry)
 }
 
 // The row's identity: the address of the entry's item array, which no two programs
-// share unless one entry was copied from the other.
+// share unless one entry was copied from the other. A program that cuts nothing offers no
+// item array; its records' owner tells it apart instead.
 QString statusKey(const zmap::ProgramEntry& entry)
 {
-    return QString::asprintf("%p", static_cast<const void*>(entry.m_Records.items.data()));
+    const void* records = entry.m_Records.items.data();
+    if (records == nullptr) {
+        records = entry.m_RecordsOwner.get();
+    }
+    return QString::asprintf("%p", records);
 }
 
 // Entries keep their paths in GBK, as the cutting view keeps the editor's.

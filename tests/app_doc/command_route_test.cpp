@@ -2,10 +2,12 @@
 
 #include "app/cutting_settings_command.h"
 #include "app/doc/toolpath_part_commands.h"
+#include "app/frame/cutting_view_install.h"
 #include "app/frame/toolpath_view_install.h"
 #include "app/simulator_settings_command.h"
 #include "app/transfer_commands.h"
 #include "docview/command_ids.h"
+#include "cutting/view/solid_cut_view.h"
 #include "toolpath/ui/simu_view.h"
 
 #include <QTest>
@@ -134,6 +136,7 @@ TEST_F(CommandRouteTest, EveryMenuCommandHasAHolderOrWaitsForItsIssue)
     // The program's simulation views with their command groups, as main.cpp installs them.
     quorel::InstallToolpathView(*documents, app());
     documents->CommandGroups().document.add(quorel::ToolpathPartCommands);
+    quorel::InstallCuttingView(*documents, app());
     CChildFrame* frame = open("a.nc");
     const auto unboundNow = [this](const char* where) {
         std::set<int> unbound;
@@ -177,8 +180,27 @@ TEST_F(CommandRouteTest, EveryMenuCommandHasAHolderOrWaitsForItsIssue)
         const bool editorOnly = std::find(editorCommands.begin(), editorCommands.end(), id) != editorCommands.end();
         EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0 || editorOnly) << id << " lost its handler (view active)";
     }
+
+    // Once more with the cutting view the active view.
+    ASSERT_TRUE(run(cmd::EndSimulation));
+    ASSERT_TRUE(run(cmd::StartCutting));
+    auto* cuttingView = dynamic_cast<cutting::CSolidCutView*>(frame->CuttingView());
+    ASSERT_NE(cuttingView, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cuttingView));
+    QApplication::processEvents();
+    QTest::mouseClick(cuttingView, Qt::LeftButton, {}, cuttingView->rect().center());
+    ASSERT_EQ(frame->ActiveView(), cuttingView);
+    ASSERT_TRUE(cuttingView->IsSimulationLoaded());
+    const std::set<int> withCuttingView = unboundNow("the cutting view active");
+    const std::vector<int> toolpathCommands = view->ViewCommands().ids();
+    for (const int id : withCuttingView) {
+        const auto among = [id](const std::vector<int>& ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+        EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0 || among(editorCommands) || among(toolpathCommands))
+            << id << " lost its handler (cutting view active)";
+    }
+
     for (const int id : kWaitingForTheirIssue) {
-        EXPECT_TRUE(withEditor.count(id) != 0 && withView.count(id) != 0)
+        EXPECT_TRUE(withEditor.count(id) != 0 && withView.count(id) != 0 && withCuttingView.count(id) != 0)
             << id << " has a handler now: take it off the waiting list";
     }
 }

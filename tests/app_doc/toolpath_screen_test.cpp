@@ -469,6 +469,31 @@ TEST_F(ToolpathScreenTest, RefreshRedrawsTheViewTakingTheMarksOffAndKeepingThePo
     EXPECT_EQ(view->TraceImage(), before) << "the same picture";
 }
 
+TEST_F(ToolpathScreenTest, EachScreenCommandEndsThePickModes)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+    };
+    const Case cases[] = {
+        {"刷新", [this] { execute(cmd::RefreshView); }},
+        {"屏幕距离", [this] { execute(cmd::ScreenDistance); }},
+        {"保存为位图", [this] { saveAs(path("picked.png")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toolpath::CloseScreenDistanceWindow();
+        settle();
+        ASSERT_TRUE(execute(cmd::PickProgram));
+        ASSERT_TRUE(view->IsPickProgram());
+        c.command();
+        EXPECT_FALSE(view->IsPickProgram());
+        EXPECT_FALSE(view->IsPickPath());
+    }
+    EXPECT_TRUE(QFileInfo::exists(path("picked.png")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 TEST_F(ToolpathScreenTest, DuringARunRefreshAndSaveSayTheRunMustStopAndDoNothing)
 {
     const QString target = path("running.png");

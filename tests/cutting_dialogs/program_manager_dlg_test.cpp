@@ -319,6 +319,22 @@ TEST_F(ProgramManagerTest, DraggingOrdersTheResultAndTellsRowsOfOneFileAndToolAp
     EXPECT_EQ(result[3].m_Path, "/a");
 }
 
+TEST_F(ProgramManagerTest, ProgramsThatCutNothingAreToldApartByTheirRecords)
+{
+    // Tool changes alone: no item array, as the entries of such programs are made.
+    zmap::ProgramEntry first = givenEntry("/t", 2);
+    zmap::ProgramEntry second = givenEntry("/t", 2);
+    first.m_Records.items = {};
+    second.m_Records.items = {};
+    open({first, second});
+    clickRow(0);
+    dragRow(list(), 0, 1);
+    dialog->OkButton()->click();
+    ASSERT_EQ(dialog->Entries().size(), 2u);
+    EXPECT_EQ(dialog->Entries()[0].m_RecordsOwner, second.m_RecordsOwner);
+    EXPECT_EQ(dialog->Entries()[1].m_RecordsOwner, first.m_RecordsOwner);
+}
+
 TEST_F(ProgramManagerTest, WhileAddingTheListRefusesEveryChangeAndTheDialogWillNotClose)
 {
     open({givenEntry("/a", 10)});

@@ -29,9 +29,6 @@ const char* const kPictureSuffix = "JPG";
 const char* const kInvalidFileName = "无效文件名";
 const char* const kSaveFailed = "文件保存失败";
 
-// Ends the pick modes before the view is drawn again or read.
-void EndPickModes(SimuView& view) { view.EndPickModes(); }
-
 QString pictureFolder(SimuView& view)
 {
     const QString stored = platform::fromGbk(view.Services().app.Paths().savePicturePath);
@@ -52,7 +49,7 @@ void OnScreenDistance(SimuView& view)
     if (view.IsMeasuring()) {
         return;
     }
-    EndPickModes(view);
+    view.EndPickModes();
     view.StartMeasuring();
 }
 
@@ -63,7 +60,7 @@ void OnRefresh(SimuView& view)
         return;
     }
     view.SetRunFlag(false);
-    EndPickModes(view);
+    view.EndPickModes();
     view.InvalidateTrace();
 }
 
@@ -73,7 +70,7 @@ void OnSavePicture(SimuView& view)
         view.RefuseWhileRunning();
         return;
     }
-    EndPickModes(view);
+    view.EndPickModes();
     // What the view shows now, marks included; not the dialog that opens over it.
     const QImage picture = view.grabFramebuffer();
     if (picture.isNull()) {

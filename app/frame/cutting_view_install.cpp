@@ -1,0 +1,47 @@
+#include "app/frame/cutting_view_install.h"
+
+#include "app/doc/quorel_doc.h"
+#include "app/frame/program_doc_template.h"
+#include "app/frame/view_factories.h"
+#include "app/main_frame.h"
+#include "app/quorel_app.h"
+
+#include "cutting/view/solid_cut_view.h"
+#include "editor/model/program_text_reader.h"
+#include "editor/view/quorel_view.h"
+
+#include <memory>
+
+namespace quorel {
+
+void InstallCuttingView(CProgramDocTemplate& documents, CQuorelApp& app, CommandGroups<cutting::CSolidCutView> groups)
+{
+    auto shared = std::make_shared<const CommandGroups<cutting::CSolidCutView>>(std::move(groups));
+    documents.CommandGroups().views.cutting = [&app, shared](CQuorelDoc& document, std::function<void()> ended,
+                                                             QWidget* parent) -> QWidget* {
+        CMainFrame* frame = app.MainFrame();
+        if (frame == nullptr) {
+            return makeCuttingPlaceholder(document, std::move(ended), parent);
+        }
+        cutting::SolidCutViewServices services{
+            app,
+            *frame,
+            [&document]() -> std::unique_ptr<nc::ProgramLines> {
+                return std::make_unique<editor::ProgramTextReader>(document.ProgramText());
+            },
+            [&document] {
+                const editor::CQuorelView* editorView = document.EditorView();
+                return editorView != nullptr ? editorView->PathName() : QString();
+            },
+            document.GetPartTriangles(),
+            &document.ToolList(),
+            [&app] { return app.DefaultCuttingTool(); },
+            *shared,
+            std::move(ended),
+            [frame] { return frame->StatusProgress(); },
+        };
+        return new cutting::CSolidCutView(std::move(services), parent);
+    };
+}
+
+}  // namespace quorel

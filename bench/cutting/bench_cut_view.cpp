@@ -1,0 +1,268 @@
+// The cutting view itself in a 1280 x 1024 window, its stock cut by the kernel
+// benchmark's move mix (cell 0.25, flat D10): the rotate latency (a Ctrl+left mouse move
+// to the frame it shows) in normal mode (the stock's lists), space-saving mode and with the
+// allowance map; and the rebuild after a cut (cutFinished to the first full-quality frame)
+// with the longest wait between two frames meanwhile, the time within which the view
+// answers input.
+
+#include "support/bench_support.h"
+
+#include "cutting/view/solid_cut_view.h"
+#include "docview/frame_services.h"
+#include "settings/cutting_settings.h"
+#include "settings/editor_settings.h"
+#include "settings/general_settings.h"
+#include "settings/monitor_settings.h"
+#include "settings/path_settings.h"
+#include "settings/simulator_settings.h"
+#include "simulate/unit_circle_table.h"
+#include "tests/zmap/cut_fixture.h"
+#include "tests/zmap/random_path.h"
+#include "zmap/cutting_model.h"
+#include "zmap/flat_cut_kernel.h"
+#include "zmap/tool_footprint.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 1024;
+constexpr float kCell = 0.25f;
+// Longer than any frame measured takes; a wait past it has hung.
+constexpr qint64 kGiveUpMs = 600000;
+
+enum Mode : int { kNormal = 0, kSpaceSaving = 1, kAllowance = 3 };
+
+class BenchApp : public quorel::IAppServices {
+public:
+    settings::GeneralSettings& General() override { return m_general; }
+    settings::EditorSettings& Editor() override { return m_editor; }
+    settings::SimulatorSettings& Simulator() override { return m_simulator; }
+    settings::MonitorSettings& Monitor() override { return m_monitor; }
+    settings::PathSettings& Paths() override { return m_paths; }
+    settings::CuttingSettings& Cutting() override { return m_cutting; }
+    nc::CNcInterpreter* Interpreter() const override { return nullptr; }
+
+private:
+    settings::GeneralSettings m_general;
+    settings::EditorSettings m_editor;
+    settings::SimulatorSettings m_simulator;
+    settings::MonitorSettings m_monitor;
+    settings::PathSettings m_paths;
+    settings::CuttingSettings m_cutting;
+};
+
+class BenchFrame : public quorel::IFrameServices {
+public:
+    const simulate::UnitCircleTable& UnitCircleTable() const override { return m_circle; }
+    controls::CSliderButton* SimulationSpeedSlider() const override { return nullptr; }
+    controls::CSliderButton* CuttingSpeedSlider() const override { return nullptr; }
+    QComboBox* DisplayLayerCombo() const override { return nullptr; }
+    void OnSetPaneText(int, const QString&) override {}
+    void SetBusy(bool) override {}
+    bool IsBusy() const override { return false; }
+
+private:
+    const simulate::UnitCircleTable m_circle = simulate::BuildUnitCircleTable();
+};
+
+// Lets events run until done() holds.
+template <class Done>
+void runUntil(Done done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < kGiveUpMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+}
+
+// The view loaded with nothing to interpret, its model's grid cut as the painter's
+// benchmark cuts its stock.
+class CutViewRig {
+public:
+    CutViewRig(int side, Mode mode)
+    {
+        m_app.Cutting().cuttingMode = mode == kSpaceSaving;
+        m_app.Cutting().cutTolerance = kCell;
+        m_view = std::make_unique<cutting::CSolidCutView>(
+            cutting::SolidCutViewServices{m_app, m_frame, {}, {}, nullptr, &m_tools, {}, m_groups, {}});
+        m_view->resize(kWindowWidth, kWindowHeight);
+        m_view->show();
+        (void)QTest::qWaitForWindowExposed(m_view.get());
+        QObject::connect(m_view.get(), &QOpenGLWidget::frameSwapped, [this] { ++m_frames; });
+        m_view->PostLoad();
+        runUntil([this] { return m_view->Model() != nullptr; });
+        CutGrid(side);
+        if (mode == kAllowance) {
+            zmap::CCuttingModel& model = *m_view->Model();
+            model.m_PartHeights.allocate(model.m_Cols, model.m_Rows, -2.0f, zmap::defaultRowAllocator());
+            model.LoadLevelColours({0xFF0000, 0x00FF00, 0x0000FF}, {1.0f, 0.0f, -1.0f});
+            m_view->SetShowAllowance(true);
+        }
+        m_view->SetShowCutStock(true);
+    }
+    ~CutViewRig() { m_view->EndCutting(); }
+
+    cutting::CSolidCutView& view() { return *m_view; }
+    int frames() const { return m_frames; }
+
+    // cutFinished to the first frame at full quality; longestGapMs: the longest wait
+    // between two frames meanwhile.
+    double Rebuild(double* longestGapMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        m_view->cutFinished(0);
+        // The event's hand-over: the rebuild starts now.
+        QCoreApplication::sendPostedEvents(m_view.get(), QEvent::MetaCall);
+        double lastFrameMs = 0.0;
+        double longest = 0.0;
+        int seen = m_frames;
+        bool done = false;
+        runUntil([&] {
+            if (m_frames != seen) {
+                seen = m_frames;
+                const double now = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+                longest = std::max(longest, now - lastFrameMs);
+                lastFrameMs = now;
+                done = !m_view->IsModelBusy() && m_view->LastRenderMode() != 2;
+            }
+            return done;
+        });
+        *longestGapMs = longest;
+        return lastFrameMs;
+    }
+
+    // A Ctrl+left move of the mouse to the frame it shows.
+    double Rotate(int step)
+    {
+        const QPointF at(kWindowWidth / 2 + (step % 2 == 0 ? 7 : -7), kWindowHeight / 2 + 3);
+        QMouseEvent move(QEvent::MouseMove, at, m_view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::ControlModifier);
+        const int before = m_frames;
+        QElapsedTimer timer;
+        timer.start();
+        QApplication::sendEvent(m_view.get(), &move);
+        runUntil([&] { return m_frames != before; });
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    }
+
+private:
+    void CutGrid(int side)
+    {
+        zmap::CCuttingModel& grid = *m_view->Model();
+        grid.m_CellSize = kCell;
+        grid.m_Cols = grid.m_Rows = side;
+        grid.m_GridMinX = grid.m_GridMinY = 0.0f;
+        grid.m_GridMaxX = grid.m_GridMaxY = static_cast<float>(side - 1) * kCell;
+        grid.m_BlankMinX = grid.m_BlankMinY = -5.0f;
+        grid.m_BlankMaxX = grid.m_BlankMaxY = grid.m_GridMaxX + 5.0f;
+        grid.m_MarginMinX = grid.m_MarginMaxX = grid.m_MarginMinY = grid.m_MarginMaxY = 1;
+        grid.m_BlankMaxZ = 0.0f;
+        grid.m_BlankMinZ = -50.0f;
+        grid.m_HoleZ = -50.1f;
+        grid.m_Heights.allocate(side, side, 0.0f, zmap::defaultRowAllocator());
+
+        zmap::ToolFootprint footprint;
+        float cell = kCell;
+        zmap::buildToolFootprint(zmap::flatTool(10.0f), cell, footprint);
+        zmaptest::PathMix mix;  // 60% level lines, 20% ramps, 15% arcs, 5% points
+        mix.low = 10.0f;
+        mix.high = static_cast<float>(side) * kCell - 10.0f;
+        zmaptest::ProgramRecords path;
+        zmaptest::generatePath(path, benchsupport::size(100000, 2000), mix, 7);
+        zmap::KernelSetup setup;
+        setup.footprint = &footprint;
+        setup.path = {path.items, path.lines, path.arcs, {}};
+        setup.columns = side;
+        setup.rows = side;
+        setup.grid = grid.m_Heights.rows();
+        setup.cellSize = kCell;
+        setup.blankTop = 0.0f;
+        setup.blankBottom = -50.0f;
+        setup.rampZOffset = 0.01f;
+        setup.batchSize = 1000;
+        zmap::CFlatCutKernel kernel;
+        kernel.Setup(setup);
+        kernel.BeginCut();
+        // The scene's box is the blank's: the fit takes in the whole stock.
+        m_view->Viewport().SetSceneBox(grid.m_BlankMinX, grid.m_BlankMaxX, grid.m_BlankMinY, grid.m_BlankMaxY,
+                                       grid.m_BlankMinZ, grid.m_BlankMaxZ);
+        m_view->Viewport().ViewIso();
+        m_view->Viewport().ZoomToFit();
+    }
+
+    BenchApp m_app;
+    BenchFrame m_frame;
+    std::vector<tools::ToolRecord> m_tools;
+    quorel::CommandGroups<cutting::CSolidCutView> m_groups;
+    std::unique_ptr<cutting::CSolidCutView> m_view;
+    int m_frames = 0;
+};
+
+int sideOf(const benchmark::State& state) { return benchsupport::tiny() ? 300 : static_cast<int>(state.range(0)); }
+
+void BM_CutViewRotateLatency(benchmark::State& state)
+{
+    const auto mode = static_cast<Mode>(state.range(1));
+    CutViewRig rig(sideOf(state), mode);
+    double rebuildGap = 0.0;
+    rig.Rebuild(&rebuildGap);
+    int step = 0;
+    double worst = 0.0;
+    for (auto _ : state) {
+        const double ms = rig.Rotate(step++);
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["render_mode"] = rig.view().LastRenderMode();
+}
+BENCHMARK(BM_CutViewRotateLatency)
+    ->Args({1000, kSpaceSaving})
+    ->Args({2000, kSpaceSaving})
+    ->Args({5000, kSpaceSaving})
+    ->Args({1000, kAllowance})
+    ->Args({2000, kAllowance})
+    ->Args({5000, kAllowance})
+    ->Args({1000, kNormal})
+    ->Args({2000, kNormal})
+    ->ArgNames({"side", "mode"})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CutViewRebuildAfterCut(benchmark::State& state)
+{
+    const auto mode = static_cast<Mode>(state.range(1));
+    CutViewRig rig(sideOf(state), mode);
+    double longestGap = 0.0;
+    for (auto _ : state) {
+        double gap = 0.0;
+        state.SetIterationTime(rig.Rebuild(&gap) / 1e3);
+        longestGap = std::max(longestGap, gap);
+    }
+    state.counters["longest_frame_gap_ms"] = longestGap;
+}
+BENCHMARK(BM_CutViewRebuildAfterCut)
+    ->Args({1000, kNormal})
+    ->Args({2000, kNormal})
+    ->Args({2000, kSpaceSaving})
+    ->Args({5000, kSpaceSaving})
+    ->ArgNames({"side", "mode"})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

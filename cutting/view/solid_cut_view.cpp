@@ -1,0 +1,325 @@
+#include "cutting/view/solid_cut_view.h"
+
+#include "cutting/gl/cut_scene.h"
+#include "cutting/view/render_mode.h"
+
+#include "platform/gbk.h"
+#include "platform/ui/queued_call.h"
+#include "settings/cutting_settings.h"
+#include "settings/general_settings.h"
+#include "settings/unit.h"
+#include "zmap/cutting_model.h"
+#include "zmap/program_entry_maker.h"
+
+#include <QOpenGLContext>
+#include <QPointer>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace cutting {
+
+namespace {
+
+// The full-quality frame follows the last wheel step after this pause.
+constexpr int kWheelRedrawDelayMs = 300;
+
+}  // namespace
+
+CSolidCutView::CSolidCutView(SolidCutViewServices services, QWidget* parent)
+    : QOpenGLWidget(parent), m_services(std::move(services))
+{
+    setCursor(Qt::ArrowCursor);
+    // The zoom window's band follows the mouse with no button held.
+    setMouseTracking(true);
+    // A click gives the view the focus; the press also makes it the frame's active view.
+    setFocusPolicy(Qt::ClickFocus);
+    m_redrawTimer.setSingleShot(true);
+    m_redrawTimer.setInterval(kWheelRedrawDelayMs);
+    connect(&m_redrawTimer, &QTimer::timeout, this, &CSolidCutView::Redraw);
+    m_services.commandGroups.applyTo(m_commands, *this);
+}
+
+CSolidCutView::~CSolidCutView()
+{
+    m_redrawTimer.stop();
+    // The context outlives this part of the object (the base class frees it).
+    if (context() != nullptr) {
+        disconnect(context(), nullptr, this, nullptr);
+    }
+    ReleaseModel();
+}
+
+void CSolidCutView::initializeGL()
+{
+    // The first resize may come before the first show: the settings are taken then.
+    if (!m_initialUpdateDone) {
+        m_initialUpdateDone = true;
+        OnInitialUpdate();
+    }
+    m_hasContext = m_viewport.Initial(this, m_spaceSaving);
+    if (!m_hasContext) {
+        platform::ui::showMessage(QStringLiteral("初始化错误!"), QMessageBox::Critical);
+    }
+    // The scene's lists belong to this context: freed before it goes.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CSolidCutView::ReleaseGl, Qt::UniqueConnection);
+}
+
+void CSolidCutView::resizeGL(int width, int height) { m_viewport.Resize(width, height); }
+
+void CSolidCutView::paintGL()
+{
+    if (!m_hasContext) {
+        return;
+    }
+    if (!m_scene) {
+        m_viewport.DrawEmpty();
+        return;
+    }
+    m_lastRenderMode = RenderModeFor(m_showAllowance, m_spaceSaving, m_viewport.GetViewChangedFlag()->load() != 0);
+    m_viewport.BeginGL();
+    const std::size_t compiled = m_scene->Painter().StockLists().size();
+    m_scene->Paint(m_lastRenderMode);
+    // The stock's lists are compiled a piece per frame, also while the frame shows
+    // something else (the allowance map, the stock hidden): otherwise the build would
+    // never end, and the simulation could not be ended meanwhile.
+    if (m_scene->Painter().IsDrawing() && m_scene->Painter().StockLists().size() == compiled) {
+        m_scene->Painter().CompileNextPiece();
+    }
+    m_viewport.EndGL();
+    // The next frame follows until the build is done.
+    if (m_scene->IsBuilding()) {
+        QMetaObject::invokeMethod(
+            this, [view = QPointer<CSolidCutView>(this)] {
+                if (view != nullptr) {
+                    view->m_viewport.RequestFrame();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void CSolidCutView::showEvent(QShowEvent* event)
+{
+    QOpenGLWidget::showEvent(event);
+    if (!m_initialUpdateDone) {
+        m_initialUpdateDone = true;
+        OnInitialUpdate();
+    }
+}
+
+void CSolidCutView::OnInitialUpdate()
+{
+    const settings::CuttingSettings& cutting = m_services.app.Cutting();
+    m_metric = m_services.app.General().metric;
+    m_showTool = cutting.displayTool;
+    m_toolTransparent = cutting.toolTransparent;
+    m_accelerate = cutting.accelerate;
+    m_modelTolerance = cutting.modelTolerance;
+    m_spaceSaving = cutting.cuttingMode;
+    m_priority = cutting.priority;
+    m_micron = settings::smallLength(m_metric);
+    m_speed = 0;
+    m_tool = m_services.defaultTool ? m_services.defaultTool() : tools::ToolRecord();
+    m_tool.kind = std::max(m_tool.kind, 0);
+    m_loadProgress = cutting.displayProgress;
+    m_bands = cutting.allowance;
+    m_loaded = m_active = m_cutting = false;
+    m_showBlank = m_showCutStock = m_showPart = m_queryPick = false;
+    m_queryStep = -1;
+    m_stockBoxSetting = defaultStockBoxSetting(m_metric);
+    m_blankBox = defaultBlankBox(m_metric);
+    ResetMouseMode();
+    m_programs.clear();
+}
+
+void CSolidCutView::PostLoad()
+{
+    platform::ui::queueCall(this, [view = QPointer<CSolidCutView>(this)] {
+        if (view != nullptr) {
+            view->OnLoadForCutting();
+        }
+    });
+}
+
+void CSolidCutView::OnActivateView(bool active)
+{
+    if (!active) {
+        m_active = false;
+        ResetMouseMode();
+        return;
+    }
+    m_active = true;
+}
+
+bool CSolidCutView::IsModelBusy() const { return m_scene != nullptr && m_scene->IsBuilding(); }
+
+void CSolidCutView::ResetMouseMode() { m_viewport.ResetMouseState(); }
+
+void CSolidCutView::CloseQueryDialogs(int /*command*/) {}
+
+bool CSolidCutView::HasCutResult() const
+{
+    return m_model != nullptr && (m_model->GetCurrentItem() > 0 || m_model->GetProgress() > 0);
+}
+
+void CSolidCutView::ResetCut()
+{
+    m_showAllowance = false;
+    if (!HasCutResult()) {
+        return;
+    }
+    if (m_scene->Reset(true, false, false)) {
+        m_showBlank = true;
+        m_showCutStock = m_showPart = false;
+    }
+}
+
+void CSolidCutView::SetShowBlank(bool show)
+{
+    m_showBlank = show;
+    if (m_scene) {
+        m_scene->ShowBlank(show);
+    }
+}
+
+void CSolidCutView::SetShowCutStock(bool show)
+{
+    m_showCutStock = show;
+    if (m_scene) {
+        m_scene->ShowCutStock(show);
+    }
+}
+
+void CSolidCutView::SetShowPart(bool show)
+{
+    m_showPart = show;
+    if (m_scene) {
+        m_scene->ShowPart(show);
+    }
+}
+
+void CSolidCutView::SetShowAllowance(bool show)
+{
+    m_showAllowance = show;
+    m_viewport.RequestFrame();
+}
+
+int CSolidCutView::GetProgramInfo(int index, QString* path) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_programs.size()) {
+        return 0;
+    }
+    const zmap::ProgramEntry& entry = m_programs[static_cast<std::size_t>(index)];
+    if (path != nullptr) {
+        *path = platform::fromGbk(entry.m_Path);
+    }
+    return static_cast<int>(zmap::ProgramItemCount(entry));
+}
+
+void CSolidCutView::Redraw()
+{
+    m_redrawTimer.stop();
+    m_viewport.GetViewChangedFlag()->store(0);
+    m_viewport.GetRedrawPendingFlag()->store(0);
+    m_viewport.RequestFrame();
+}
+
+void CSolidCutView::EndCutting()
+{
+    m_cutting = m_loaded = m_active = m_queryPick = false;
+    m_showBlank = m_showCutStock = m_showPart = m_showAllowance = false;
+    ResetMouseMode();
+    // The last entry holding a program's records frees them.
+    m_programs.clear();
+    if (m_services.ended) {
+        m_services.ended();
+    }
+    clearFocus();
+    m_redrawTimer.stop();
+    if (QProgressBar* progress = m_services.statusProgress ? m_services.statusProgress() : nullptr) {
+        progress->hide();
+    }
+    ReleaseModel();
+    CloseQueryDialogs(0);
+    m_viewport.RequestFrame();
+}
+
+void CSolidCutView::ReleaseModel()
+{
+    if (m_scene && context() != nullptr) {
+        makeCurrent();
+        m_scene->Release();
+        doneCurrent();
+    }
+    m_scene.reset();
+    m_model.reset();
+    m_lastRenderMode = -1;
+}
+
+void CSolidCutView::ReleaseGl()
+{
+    if (m_scene && context() != nullptr) {
+        makeCurrent();
+        m_scene->Release();
+        doneCurrent();
+    }
+}
+
+template <class Call>
+void CSolidCutView::ToUiThread(Call call)
+{
+    platform::ui::queueCall(this, [view = QPointer<CSolidCutView>(this), call = std::move(call)]() mutable {
+        if (view != nullptr) {
+            call(*view);
+        }
+    });
+}
+
+void CSolidCutView::cutStarted()
+{
+    ToUiThread([](CSolidCutView& view) {
+        view.m_cutting = true;
+        if (view.m_scene) {
+            view.m_scene->Painter().DropStockList();
+        }
+        view.m_viewport.RequestFrame();
+    });
+}
+
+void CSolidCutView::extentChanged(const zmap::StockExtent&)
+{
+    ToUiThread([](CSolidCutView& view) { view.m_viewport.RequestFrame(); });
+}
+
+void CSolidCutView::toolMoved(float, float, float)
+{
+    ToUiThread([](CSolidCutView& view) { view.m_viewport.RequestFrame(); });
+}
+
+void CSolidCutView::toolChanged(const zmap::ToolShape&) {}
+
+void CSolidCutView::programFinished(int) {}
+
+void CSolidCutView::cutFinished(int code)
+{
+    ToUiThread([code](CSolidCutView& view) { view.OnCutFinished(code); });
+}
+
+void CSolidCutView::prompted() {}
+
+void CSolidCutView::OnCutFinished(int /*code*/)
+{
+    m_cutting = false;
+    if (!m_scene) {
+        return;
+    }
+    // The stock changed under the drawings: blocks and lists again (none in space-saving
+    // mode), read on this thread under the grid's shared lock.
+    m_scene->SetRunningWithTiles(false);
+    m_scene->RebuildStockList(m_spaceSaving);
+}
+
+}  // namespace cutting

@@ -1,0 +1,203 @@
+#pragma once
+
+// The cutting simulation view: the third column of every program window. It rests until
+// the frame's start-cutting command loads the editor's program (PostLoad): the load makes
+// the cutting model and its scene, interprets the program into the first program entry
+// and fits the isometric view to the blank and the part; the end-cutting command, or the
+// window's closing, ends it (EndCutting) and frees both.
+//
+// Thread ownership: every member is read and written on the UI thread. The model reports
+// a cut's events from its worker (zmap::IStockDisplay); each is handed to the UI thread
+// with platform::ui::queueCall behind a QPointer and acts there. GL is used only in
+// paintGL, and in the releases, which make the context current first.
+
+#include "cutting/part/stock_box_setting.h"
+#include "cutting/view/scene_box.h"
+#include "cutting/view/solid_cut_view_services.h"
+
+#include "controls/gl/opengl_viewport.h"
+#include "docview/document_view.h"
+#include "docview/part_view_roles.h"
+#include "docview/simulation_view_roles.h"
+#include "platform/ui/message_box.h"
+#include "settings/allowance_bands.h"
+#include "tools/tool_record.h"
+#include "zmap/program_entry.h"
+#include "zmap/stock_display.h"
+
+#include <QOpenGLWidget>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace zmap {
+class CCuttingModel;
+}
+namespace cuttinggl {
+class CCutScene;
+}
+
+namespace cutting {
+
+class CSolidCutView : public QOpenGLWidget,
+                      public quorel::DocumentView,
+                      public quorel::ICuttingFrameView,
+                      public quorel::ICuttingPartView,
+                      public zmap::IStockDisplay {
+    Q_OBJECT
+public:
+    explicit CSolidCutView(SolidCutViewServices services, QWidget* parent = nullptr);
+    ~CSolidCutView() override;
+
+    // DocumentView: the active view takes the commands; a deactivated one ends any mouse
+    // mode.
+    quorel::CommandSet& ViewCommands() override { return m_commands; }
+    void OnActivateView(bool active) override;
+
+    // ICuttingFrameView: active is the loaded flag (the column is open), loaded the
+    // active flag (the view takes its commands).
+    bool IsSimulationActive() const override { return m_loaded; }
+    bool IsSimulationLoaded() const override { return m_active; }
+    bool IsCutting() const override { return m_cutting; }
+    bool IsModelBusy() const override;
+    bool ShowsStock() const override { return m_showBlank; }
+    bool ShowsCutModel() const override { return m_showCutStock; }
+    bool ShowsPart() const override { return m_showPart; }
+    bool IsAllowanceShown() const override { return m_showAllowance; }
+    // Loads the editor's program (queued, as a posted message).
+    void PostLoad() override;
+    void EndCutting() override;
+    void ResetMouseMode() override;
+    void CloseQueryDialogs(int command) override;
+
+    // ICuttingPartView
+    bool HasLoadedSimulation() const override { return m_loaded; }
+    // The part's box into the scene box and the part's list rebuilt; nothing without a
+    // model or with a part of no triangles.
+    void ApplyPartModel() override;
+    // A model exists and has cut something (an item or a program on).
+    bool HasCutResult() const override;
+    // After something was cut: the blank shown, the rest hidden, the model and scene reset.
+    void ResetCut() override;
+
+    // The layers the view asks the scene to show; each asks for a frame.
+    void SetShowBlank(bool show);
+    void SetShowCutStock(bool show);
+    void SetShowPart(bool show);
+    void SetShowAllowance(bool show);
+
+    // The programs to cut, first first; entry 0 is the editor's own program.
+    const std::vector<zmap::ProgramEntry>& Programs() const { return m_programs; }
+    std::vector<zmap::ProgramEntry>& Programs() { return m_programs; }
+    // The item count of entry index and its path; 0 (path untouched) for no such entry.
+    int GetProgramInfo(int index, QString* path) const;
+
+    zmap::CCuttingModel* Model() const { return m_model.get(); }
+    cuttinggl::CCutScene* Scene() const { return m_scene.get(); }
+    controls::COpenGLViewport& Viewport() { return m_viewport; }
+    bool HasContext() const { return m_hasContext; }
+    const SolidCutViewServices& Services() const { return m_services; }
+
+    const tools::ToolRecord& CurrentTool() const { return m_tool; }
+    void SetCurrentTool(const tools::ToolRecord& tool) { m_tool = tool; }
+    const StockBoxSetting& GetStockBoxSetting() const { return m_stockBoxSetting; }
+    void SetStockBoxSetting(const StockBoxSetting& setting) { m_stockBoxSetting = setting; }
+    const BlankBox& GetBlankBox() const { return m_blankBox; }
+    const PartBox& GetPartBox() const { return m_partBox; }
+    // The part's box taken with the blank's (the box the fit uses).
+    PartBox GetSceneBox() const { return CutSceneBox(m_partBox, m_blankBox); }
+    float CutTolerance() const { return m_cutTolerance; }
+    bool SpaceSaving() const { return m_spaceSaving; }
+    const settings::AllowanceBands& Bands() const { return m_bands; }
+
+    // A full-quality frame: the view-changed mark cleared, then a frame asked for.
+    void Redraw();
+    // The render mode the last frame gave the scene (-1 before a model's first frame).
+    int LastRenderMode() const { return m_lastRenderMode; }
+    // The full-quality redraw after the wheel is due.
+    bool RedrawDue() const { return m_redrawTimer.isActive(); }
+
+    // zmap::IStockDisplay: from the cut's worker, each handed to the UI thread.
+    void cutStarted() override;
+    void extentChanged(const zmap::StockExtent& extent) override;
+    void toolMoved(float x, float y, float z) override;
+    void toolChanged(const zmap::ToolShape& tool) override;
+    void programFinished(int index) override;
+    void cutFinished(int code) override;
+    void prompted() override;
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void OnInitialUpdate();
+    void OnLoadForCutting();
+    void LoadForCutting();
+    // Interprets the editor's program into entry 0; false leaves the list empty.
+    bool InterpretEditorProgram();
+    void ApplySceneBox();
+    // As a press at the view's corner: the view becomes its frame's active view and takes
+    // the focus.
+    void ActivateAfterLoad();
+    // The scene's lists freed with the context current, then the scene and the model.
+    void ReleaseModel();
+    void ReleaseGl();
+    // The stock after a cut, on the UI thread (the culling blocks, the lists).
+    void OnCutFinished(int code);
+    // Hands a display event to the UI thread.
+    template <class Call>
+    void ToUiThread(Call call);
+
+    SolidCutViewServices m_services;
+    quorel::CommandSet m_commands;
+    controls::COpenGLViewport m_viewport;
+    platform::ui::MessageBoxPrompt m_prompt;
+    std::unique_ptr<zmap::CCuttingModel> m_model;
+    std::unique_ptr<cuttinggl::CCutScene> m_scene;  // over m_model: goes first
+    std::vector<zmap::ProgramEntry> m_programs;
+
+    bool m_hasContext = false;
+    bool m_initialUpdateDone = false;
+    bool m_loaded = false;
+    bool m_active = false;
+    bool m_cutting = false;
+    bool m_showBlank = false;
+    bool m_showCutStock = false;
+    bool m_showPart = false;
+    bool m_showAllowance = false;
+    bool m_queryPick = false;
+    int m_queryStep = -1;
+    float m_pathMaxX = 0.0f, m_pathMinX = 0.0f, m_pathMaxY = 0.0f, m_pathMinY = 0.0f;
+    int m_lastRenderMode = -1;
+
+    // Copied from the settings at the first show (the cutting tolerance at every load).
+    tools::ToolRecord m_tool;
+    int m_speed = 0;
+    StockBoxSetting m_stockBoxSetting;
+    BlankBox m_blankBox{};
+    PartBox m_partBox = EmptyPartBox();
+    float m_cutTolerance = 0.0f;
+    float m_modelTolerance = 0.0f;
+    float m_micron = 0.0f;
+    bool m_showTool = false;
+    bool m_spaceSaving = false;
+    bool m_priority = false;
+    bool m_metric = true;
+    bool m_toolTransparent = false;
+    bool m_accelerate = false;
+    bool m_loadProgress = false;
+    settings::AllowanceBands m_bands;
+
+    // The full-quality frame after the last wheel step.
+    QTimer m_redrawTimer;
+};
+
+}  // namespace cutting

@@ -1,0 +1,15 @@
+#include "cutting/view/solid_cut_view_commands.h"
+
+#include "cutting/view/solid_cut_view.h"
+
+namespace cutting {
+
+quorel::CommandGroups<CSolidCutView> SolidCutViewCommandGroups()
+{
+    quorel::CommandGroups<CSolidCutView> groups;
+    // Each group of the view's commands is added here as it is built, e.g.
+    // groups.add(ProgramManagerCommands);
+    return groups;
+}
+
+}  // namespace cutting

@@ -1,0 +1,171 @@
+// The cutting view's load: the model and its scene made afresh, the editor's program
+// interpreted into the first entry, the view fitted to the blank and the part.
+#include "cutting/view/solid_cut_view.h"
+
+#include "cutting/gl/cut_scene.h"
+
+#include "modelgate/modelgate.h"
+#include "nc/interpret.h"
+#include "nc/nc_interpreter.h"
+#include "nc/ui/interpret_with_progress.h"
+#include "platform/gbk.h"
+#include "platform/progress.h"
+#include "settings/cutting_settings.h"
+#include "settings/general_settings.h"
+#include "settings/simulator_settings.h"
+#include "zmap/cutting_model.h"
+#include "zmap/program_entry_maker.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace cutting {
+
+namespace {
+
+// An editor with nothing typed holds no line or one empty line: nothing to interpret.
+bool isEmptyText(const nc::ProgramLines& lines)
+{
+    return lines.Count() == 0 || (lines.Count() == 1 && lines.Line(0).empty());
+}
+
+// The wait cursor for a scope.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The main window refuses input for a scope and takes it again however the scope ends.
+class DisabledWindow {
+public:
+    explicit DisabledWindow(QWidget* window) : m_window(window) { m_window->setEnabled(false); }
+    ~DisabledWindow() { m_window->setEnabled(true); }
+    DisabledWindow(const DisabledWindow&) = delete;
+    DisabledWindow& operator=(const DisabledWindow&) = delete;
+
+private:
+    QWidget* m_window;
+};
+
+}  // namespace
+
+void CSolidCutView::OnLoadForCutting()
+{
+    LoadForCutting();
+    m_viewport.ViewIso();
+    m_viewport.ZoomToFit();
+    m_viewport.RequestFrame();
+    ActivateAfterLoad();
+    // Every load ends with the view active, one that found nothing to cut too: the program
+    // manager can fill its list.
+    m_active = true;
+}
+
+void CSolidCutView::LoadForCutting()
+{
+    const WaitCursor wait;
+    // A load over a loaded simulation starts from nothing (the frame ends it first).
+    ReleaseModel();
+    m_programs.clear();
+    m_cutTolerance = m_services.app.Cutting().cutTolerance;
+    m_cutting = m_showBlank = m_showCutStock = m_showPart = m_showAllowance = m_queryPick = false;
+    m_loaded = true;
+    m_partBox = EmptyPartBox();
+    m_queryStep = -1;
+    ResetMouseMode();
+
+    m_model = std::make_unique<zmap::CCuttingModel>(*this, m_prompt, m_micron);
+    m_scene = std::make_unique<cuttinggl::CCutScene>(m_viewport, *m_model);
+    m_scene->SetColours(m_services.app.Cutting());
+    const BlankBox& b = m_blankBox;
+    m_scene->SetBlankBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+    m_scene->ShowBlank(false);
+    m_scene->ShowCutStock(false);
+    m_scene->ShowPart(false);
+    ApplySceneBox();
+    ApplyPartModel();
+
+    m_active = InterpretEditorProgram();
+}
+
+bool CSolidCutView::InterpretEditorProgram()
+{
+    std::unique_ptr<nc::ProgramLines> lines = m_services.programLines ? m_services.programLines() : nullptr;
+    if (lines == nullptr || isEmptyText(*lines)) {
+        return false;
+    }
+    nc::CNcInterpreter* interpreter = m_services.app.Interpreter();
+    if (interpreter == nullptr) {
+        return false;
+    }
+    const nc::RunSettings settings{m_services.app.General().checkGrammar, m_services.app.Simulator().decimalComma};
+    nc::PathResults records;
+    nc::PathExtents extents;
+    if (m_loadProgress) {
+        // The dialog lives on this thread and the run on its worker; Cancel ends the run
+        // and says nothing.
+        nc::ui::InterpretOutcome run = nc::ui::InterpretWithProgress(*interpreter, *lines, settings, &m_prompt, window());
+        if (!run.ok || run.cancelled) {
+            return false;
+        }
+        records = std::move(run.results);
+        extents = run.extents;
+    } else {
+        // On this thread: nothing else may run meanwhile, so there is nothing to cancel.
+        const DisabledWindow disabled(window());
+        platform::NullProgress progress;
+        const auto definition = interpreter->Definition();
+        nc::InterpretResult run = definition ? nc::Interpret(*definition, *lines, settings, progress, m_prompt)
+                                             : nc::InterpretBuiltin(*lines, settings, progress, m_prompt);
+        if (!run.ok) {
+            return false;
+        }
+        records = std::move(run.records);
+        extents = run.extents;
+    }
+    m_pathMaxX = extents.maxX;
+    m_pathMinX = extents.minX;
+    m_pathMaxY = extents.maxY;
+    m_pathMinY = extents.minY;
+    const QString path = m_services.programPath ? m_services.programPath() : QString();
+    m_programs.push_back(zmap::MakeProgramEntry(std::move(records), extents, static_cast<unsigned>(lines->Count()),
+                                                m_tool, platform::toGbk(path)));
+    return true;
+}
+
+void CSolidCutView::ApplySceneBox()
+{
+    const PartBox box = GetSceneBox();
+    m_viewport.SetSceneBox(box[1], box[0], box[3], box[2], box[5], box[4]);
+}
+
+void CSolidCutView::ApplyPartModel()
+{
+    QLTriangles* part = m_services.part;
+    if (part == nullptr || part->GetTriangleCount() == 0 || !m_scene) {
+        return;
+    }
+    part->GetBoundingBox(&m_partBox[0], &m_partBox[1], &m_partBox[2], &m_partBox[3], &m_partBox[4], &m_partBox[5]);
+    ApplySceneBox();
+    m_scene->BuildPartList(part);
+    if (m_showPart) {
+        m_scene->ShowPart(true);
+    }
+}
+
+void CSolidCutView::ActivateAfterLoad()
+{
+    // A press is what makes a view its frame's active view (the frame watches presses in
+    // its columns), whether or not the window has the focus.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), mapToGlobal(QPointF(0, 0)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+    ResetMouseMode();  // no release follows
+    setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace cutting

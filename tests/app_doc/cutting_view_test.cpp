@@ -1,0 +1,483 @@
+// The cutting view in a program window on the X display: 切削仿真 开始 (32990) loads the
+// editor's program into the first entry and shows the blank's box fitted in the
+// isometric view; the render mode by the view's flags; loads that find nothing to cut;
+// the mouse while a cut runs; a cut reset; the part's box; and the end, by 结束 (32991)
+// or by closing the window, which frees the model and the records.
+#include "program_fixture.h"
+
+#include "app/doc/toolpath_part_commands.h"
+#include "app/frame/cutting_view_install.h"
+#include "app/frame/toolpath_view_install.h"
+
+#include "controls/gl/view_state.h"
+#include "cutting/gl/cut_scene.h"
+#include "cutting/view/solid_cut_view.h"
+#include "docview/command_ids.h"
+#include "editor/model/program_text_reader.h"
+#include "modelgate/modelgate.h"
+#include "platform/progress.h"
+#include "zmap/cutting_model.h"
+
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace doctest {
+namespace {
+
+using cutting::CSolidCutView;
+
+// Ten lines, three of them moves.
+constexpr std::string_view kTenLines =
+    "%\r\nO0001\r\n(POCKET)\r\nG90 G17\r\nG0 X-20 Y-10 Z5\r\nG1 Z-2 F300\r\nG1 X20 Y10\r\nM5\r\nM30\r\n%\r\n";
+
+struct CuttingViewTest : ProgramTest {
+    // CuttingSetting.ini's [CuttingSimu] lines besides DisplayProgress and the colours
+    // (normal mode unless they say otherwise).
+    void startWithView(bool displayProgress, std::string_view cuttingSimu = "CuttingMode=0\r\n",
+                       std::string_view general = "")
+    {
+        appFolder.write("Config/CuttingSetting.ini",
+                        std::string("[CuttingSimu]\r\nStockColor=00FF0000FF\r\nPartColor=FFC00000BF\r\n"
+                                    "ModelColor=FFFF0000FE\r\nBGColor=0000000000\r\nDisplayProgress=") +
+                            (displayProgress ? "1" : "0") + "\r\n" + std::string(cuttingSimu));
+        ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n" + std::string(general)));
+        quorel::InstallToolpathView(*documents, app());
+        documents->CommandGroups().document.add(quorel::ToolpathPartCommands);
+        quorel::InstallCuttingView(*documents, app());
+        app().MainFrame()->resize(1000, 700);
+        QApplication::setActiveWindow(app().MainFrame());
+        messages.clear();
+    }
+    quorel::CChildFrame* open(std::string_view name, std::string_view text)
+    {
+        app().OpenDocumentByName(file(name, text));
+        return documents->ActiveFrame();
+    }
+    CSolidCutView* startCutting(quorel::CChildFrame* frame)
+    {
+        app().MainFrame()->MdiArea()->setActiveSubWindow(frame);
+        EXPECT_TRUE(run(cmd::StartCutting));
+        auto* view = dynamic_cast<CSolidCutView*>(frame->CuttingView());
+        if (view == nullptr) {
+            return nullptr;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        settle();
+        return view;
+    }
+    quorel::CommandTable& table() { return app().MainFrame()->Commands(); }
+    bool run(int id) { return table().execute(id); }
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+    // The whole program cut into the stock on this thread, its events handled.
+    static void cutAll(CSolidCutView& view)
+    {
+        zmap::CutSettings settings;
+        settings.programs = &view.Programs();
+        settings.toolList = view.Services().toolList;
+        settings.cuttingTolerance = 0.5f;
+        settings.modelTolerance = 0.01f;
+        ASSERT_TRUE(view.Model()->PrepareCut(settings));
+        platform::NullProgress progress;
+        view.Model()->Cut(progress);
+        settle();
+    }
+};
+
+QRgb centrePixel(const QImage& image) { return image.pixel(image.width() / 2, image.height() / 2); }
+
+int pixelsOtherThan(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += (image.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(CuttingViewTest, StartCuttingLoadsTheEditorsProgramAndShowsTheBlanksBoxIsometricAndFittedAtHalfTheWidth)
+{
+    startWithView(false);
+    quorel::CChildFrame* frame = open("pocket.nc", kTenLines);
+    ASSERT_NE(frame, nullptr);
+    CSolidCutView* view = startCutting(frame);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->HasContext());
+
+    EXPECT_TRUE(view->IsSimulationActive());
+    EXPECT_TRUE(view->IsSimulationLoaded());
+    EXPECT_EQ(frame->ActiveView(), view);
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    ASSERT_EQ(view->Programs().size(), 1u);
+    const zmap::ProgramEntry& entry = view->Programs()[0];
+    EXPECT_EQ(entry.m_LineCount, 10u) << "text lines, not moves";
+    EXPECT_FLOAT_EQ(entry.m_MaxX, 20.0f);
+    EXPECT_FLOAT_EQ(entry.m_MinY, -10.0f);
+    EXPECT_EQ(entry.m_Tool.name, "D12") << "the default cutting tool";
+    QString path;
+    EXPECT_EQ(view->GetProgramInfo(0, &path), static_cast<int>(entry.m_Records.items.size()));
+    EXPECT_GT(view->GetProgramInfo(0, nullptr), 0);
+    EXPECT_EQ(path, this->path("pocket.nc"));
+    EXPECT_EQ(view->GetProgramInfo(1, &path), 0);
+
+    // The third column takes half the width.
+    EXPECT_NEAR(view->width(), frame->EditorView()->width(), 8);
+
+    // Isometric, fitted to the blank alone (no part).
+    const controls::ViewState state = view->Viewport().View();
+    controls::ViewState expected;
+    expected.initialise(state.clientWidth(), state.clientHeight());
+    expected.setSceneBox(-100, 100, -50, 50, -100, 0);
+    expected.setStandardView(controls::StandardView::Iso);
+    ASSERT_TRUE(expected.zoomToFit());
+    EXPECT_FLOAT_EQ(state.zoom(), expected.zoom());
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(state.modelView()[i], expected.modelView()[i], 1e-3f * std::max(1.0f, std::fabs(expected.modelView()[i])));
+    }
+
+    // A load leaves every layer off: the background and the axis triad.
+    const QImage empty = view->grabFramebuffer();
+    EXPECT_EQ(view->LastRenderMode(), cuttinggl::kStockList);
+    const QRgb background = empty.pixel(2, 2);
+    EXPECT_EQ(centrePixel(empty) & 0xFFFFFF, background & 0xFFFFFF);
+    EXPECT_LT(pixelsOtherThan(empty, background), empty.width() * empty.height() / 20) << "the triad only";
+
+    // The blank layer on: the default blank fills the view.
+    view->SetShowBlank(true);
+    const QImage blank = view->grabFramebuffer();
+    EXPECT_NE(centrePixel(blank) & 0xFFFFFF, background & 0xFFFFFF);
+    EXPECT_GT(pixelsOtherThan(blank, background), blank.width() * blank.height() / 4);
+    }
+
+struct ModeCase {
+    bool spaceSaving;
+    bool allowance;
+    bool viewChanging;
+    int mode;
+};
+
+class CuttingViewModes : public CuttingViewTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(CuttingViewModes, TheSceneIsPaintedInTheModeOfTheViewsFlags)
+{
+    const bool spaceSaving = GetParam();
+    startWithView(false, spaceSaving ? "CuttingMode=1\r\n" : "CuttingMode=0\r\n");
+    CSolidCutView* view = startCutting(open("modes.nc", kTenLines));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->SpaceSaving(), spaceSaving);
+    const ModeCase cases[] = {
+        {false, true, false, 3}, {false, true, true, 4}, {true, false, false, 1}, {true, false, true, 2},
+        {false, false, false, 0}, {false, false, true, 0},
+    };
+    for (const ModeCase& c : cases) {
+        if (c.spaceSaving != spaceSaving && !c.allowance) {
+            continue;
+        }
+        view->SetShowAllowance(c.allowance);
+        view->Viewport().GetViewChangedFlag()->store(c.viewChanging ? 1 : 0);
+        view->grabFramebuffer();
+        EXPECT_EQ(view->LastRenderMode(), c.mode) << c.allowance << c.viewChanging;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SpaceSaving, CuttingViewModes, testing::Bool());
+
+// A load that gives nothing to cut: the view still ends loaded and active with an empty
+// list, says nothing itself and leaves the main window enabled.
+TEST_F(CuttingViewTest, CancelInTheProgressDialogLeavesALoadedActiveViewWithNoProgramAndNoMessage)
+{
+    startWithView(true);
+    std::string text;
+    for (int i = 0; i < 400000; ++i) {
+        text += "G1 X" + std::to_string(i % 100) + " Y1 F100\r\n";
+    }
+    quorel::CChildFrame* frame = open("long.nc", text);
+    ASSERT_NE(frame, nullptr);
+    bool cancelled = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(widget);
+            if (dialog != nullptr && dialog->isVisible() && !cancelled) {
+                if (auto* button = dialog->findChild<QPushButton*>()) {
+                    cancelled = true;
+                    button->click();
+                }
+            }
+        }
+    });
+    watcher.start(5);
+    CSolidCutView* view = startCutting(frame);
+    watcher.stop();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(view->IsSimulationActive());
+    EXPECT_TRUE(view->IsSimulationLoaded());
+    EXPECT_TRUE(view->Programs().empty());
+    EXPECT_NE(view->Model(), nullptr);
+    EXPECT_TRUE(app().MainFrame()->isEnabled());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(CuttingViewTest, AnEmptyEditorLeavesALoadedActiveViewWithNoProgram)
+{
+    startWithView(false);
+    CSolidCutView* view = startCutting(open("empty.nc", ""));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsSimulationActive());
+    EXPECT_TRUE(view->IsSimulationLoaded());
+    EXPECT_TRUE(view->Programs().empty());
+    EXPECT_EQ(view->GetProgramInfo(0, nullptr), 0);
+    EXPECT_TRUE(app().MainFrame()->isEnabled());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+// The application's services without an interpreter.
+class NoInterpreter : public quorel::IAppServices {
+public:
+    explicit NoInterpreter(quorel::IAppServices& app) : m_app(app) {}
+    settings::GeneralSettings& General() override { return m_app.General(); }
+    settings::EditorSettings& Editor() override { return m_app.Editor(); }
+    settings::SimulatorSettings& Simulator() override { return m_app.Simulator(); }
+    settings::MonitorSettings& Monitor() override { return m_app.Monitor(); }
+    settings::PathSettings& Paths() override { return m_app.Paths(); }
+    settings::CuttingSettings& Cutting() override { return m_app.Cutting(); }
+    nc::CNcInterpreter* Interpreter() const override { return nullptr; }
+
+private:
+    quorel::IAppServices& m_app;
+};
+
+TEST_F(CuttingViewTest, WithoutAnInterpreterTheLoadEndsLoadedAndActiveWithNoProgram)
+{
+    startWithView(false);
+    ASSERT_NE(open("a.nc", kTenLines), nullptr);
+    quorel::CQuorelDoc& document = *activeDocument();
+    NoInterpreter services(app());
+    const quorel::CommandGroups<CSolidCutView> groups;
+    CSolidCutView view({services, *app().MainFrame(),
+                        [&document]() -> std::unique_ptr<nc::ProgramLines> {
+                            return std::make_unique<editor::ProgramTextReader>(document.ProgramText());
+                        },
+                        {}, nullptr, &document.ToolList(), {}, groups, {}});
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.PostLoad();
+    settle();
+    EXPECT_TRUE(view.IsSimulationActive());
+    EXPECT_TRUE(view.IsSimulationLoaded());
+    EXPECT_TRUE(view.Programs().empty());
+    EXPECT_TRUE(app().MainFrame()->isEnabled());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    view.EndCutting();
+}
+
+TEST_F(CuttingViewTest, EndCuttingFreesTheRecordsTheModelAndTheTimerAndHidesTheStatusProgress)
+{
+    startWithView(false);
+    quorel::CChildFrame* frame = open("end.nc", kTenLines);
+    CSolidCutView* view = startCutting(frame);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->Programs().size(), 1u);
+    const std::weak_ptr<const nc::PathResults> records = view->Programs()[0].m_RecordsOwner;
+    ASSERT_FALSE(records.expired());
+    QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    ASSERT_TRUE(view->RedrawDue());
+    app().MainFrame()->StatusProgress()->show();
+    ASSERT_NE(app().MainFrame()->GetCuttingFrame(nullptr), nullptr);
+
+    ASSERT_TRUE(run(cmd::EndCutting));
+    settle();
+    EXPECT_TRUE(records.expired());
+    EXPECT_EQ(view->Model(), nullptr);
+    EXPECT_EQ(view->Scene(), nullptr);
+    EXPECT_FALSE(view->RedrawDue());
+    EXPECT_FALSE(view->IsSimulationActive());
+    EXPECT_FALSE(view->IsSimulationLoaded());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(app().MainFrame()->StatusProgress()->isVisible());
+    EXPECT_EQ(app().MainFrame()->GetCuttingFrame(nullptr), nullptr);
+}
+
+TEST_F(CuttingViewTest, EndCuttingIsRefusedWhileTheStockListIsBuilt)
+{
+    startWithView(false);
+    CSolidCutView* view = startCutting(open("busy.nc", kTenLines));
+    ASSERT_NE(view, nullptr);
+    cutAll(*view);
+    view->Scene()->RebuildStockList(false);
+    ASSERT_TRUE(view->IsModelBusy());
+    run(cmd::EndCutting);
+    EXPECT_TRUE(view->IsSimulationActive());
+    EXPECT_NE(view->Model(), nullptr);
+    // The list's pieces are compiled frame by frame, also while the frames show the
+    // allowance map; then the end goes through.
+    view->SetShowAllowance(true);
+    for (int i = 0; i < 1000 && view->IsModelBusy(); ++i) {
+        view->grabFramebuffer();
+    }
+    ASSERT_FALSE(view->IsModelBusy());
+    ASSERT_TRUE(run(cmd::EndCutting));
+    EXPECT_FALSE(view->IsSimulationActive());
+    EXPECT_EQ(view->Model(), nullptr);
+}
+
+TEST_F(CuttingViewTest, ClosingTheWindowEndsALoadedSimulation)
+{
+    startWithView(false);
+    quorel::CChildFrame* frame = open("close.nc", kTenLines);
+    CSolidCutView* view = startCutting(frame);
+    ASSERT_NE(view, nullptr);
+    cutAll(*view);
+    view->SetShowCutStock(true);
+    view->grabFramebuffer();  // the stock's lists made in the view's context
+    const std::weak_ptr<const nc::PathResults> records = view->Programs()[0].m_RecordsOwner;
+    const QPointer<CSolidCutView> alive(view);
+    ASSERT_NE(app().MainFrame()->GetCuttingFrame(nullptr), nullptr);
+
+    ASSERT_TRUE(frame->close());
+    // Ended by the closing itself, before the window and its views go.
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_FALSE(view->IsSimulationActive());
+    EXPECT_EQ(view->Model(), nullptr);
+    EXPECT_TRUE(records.expired());
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(records.expired());
+    EXPECT_EQ(app().MainFrame()->GetCuttingFrame(nullptr), nullptr);
+    // Another window can start a simulation without being asked to end this one.
+    CSolidCutView* next = startCutting(open("next.nc", kTenLines));
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->IsSimulationActive());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(CuttingViewTest, WhileACutRunsTheWheelMovesAndReleasesAreIgnoredAndPressesStillReachTheViewport)
+{
+    startWithView(false);
+    CSolidCutView* view = startCutting(open("mouse.nc", kTenLines));
+    ASSERT_NE(view, nullptr);
+    view->cutStarted();  // as the cut's worker reports it
+    settle();
+    ASSERT_TRUE(view->IsCutting());
+    const controls::ViewState before = view->Viewport().View();
+
+    QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    EXPECT_FALSE(view->RedrawDue());
+    view->Viewport().SetRotateMode();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(40, 40));
+    ASSERT_TRUE(view->Viewport().IsMouseModeActive());
+    QTest::mouseMove(view, QPoint(90, 70));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(90, 70));
+    EXPECT_EQ(view->Viewport().View().zoom(), before.zoom());
+    EXPECT_EQ(view->Viewport().View().modelView(), before.modelView());
+
+    // The press went through: once the cut is over, a move turns the view from it, the
+    // release having been ignored.
+    view->cutFinished(0);
+    settle();
+    ASSERT_FALSE(view->IsCutting());
+    ASSERT_TRUE(view->Viewport().IsMouseModeActive());
+    QMouseEvent move(QEvent::MouseMove, QPointF(60, 40), view->mapToGlobal(QPointF(60, 40)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    EXPECT_NE(view->Viewport().View().modelView(), before.modelView());
+}
+
+TEST_F(CuttingViewTest, ResetCutDoesNothingBeforeACutAndAfterOneShowsTheBlankAlone)
+{
+    startWithView(false);
+    CSolidCutView* view = startCutting(open("reset.nc", kTenLines));
+    ASSERT_NE(view, nullptr);
+    view->SetShowCutStock(true);
+    view->SetShowAllowance(true);
+    ASSERT_FALSE(view->HasCutResult());
+    view->ResetCut();
+    EXPECT_TRUE(view->ShowsCutModel()) << "nothing cut: nothing reset";
+    EXPECT_FALSE(view->IsAllowanceShown());
+
+    cutAll(*view);
+    ASSERT_TRUE(view->HasCutResult());
+    ASSERT_TRUE(view->Model()->hasGrid());
+    view->SetShowPart(true);
+    view->ResetCut();
+    EXPECT_TRUE(view->ShowsStock());
+    EXPECT_FALSE(view->ShowsCutModel());
+    EXPECT_FALSE(view->ShowsPart());
+    EXPECT_FALSE(view->HasCutResult());
+    EXPECT_FALSE(view->Model()->hasGrid());
+    EXPECT_TRUE(view->Scene()->BlankShown());
+    EXPECT_FALSE(view->Scene()->CutStockShown());
+    EXPECT_FALSE(view->Scene()->PartShown());
+}
+
+TEST_F(CuttingViewTest, ApplyPartModelTakesThePartsBoxIntoTheSceneAndMakesItsList)
+{
+    startWithView(false);
+    CSolidCutView* view = startCutting(open("part.nc", kTenLines));
+    ASSERT_NE(view, nullptr);
+    view->ApplyPartModel();
+    EXPECT_EQ(view->GetPartBox(), cutting::EmptyPartBox()) << "a part without triangles changes nothing";
+
+    QLTriangles* part = activeDocument()->GetPartTriangles();
+    const float a[3] = {-150, -20, 0}, b[3] = {30, -20, 25}, c[3] = {30, 40, -5};
+    ASSERT_TRUE(part->AddTriangle(a, b, c));
+    view->ApplyPartModel();
+    EXPECT_EQ(view->GetPartBox(), (cutting::PartBox{30, -150, 40, -20, 25, -5}));
+    EXPECT_EQ(view->GetSceneBox(), (cutting::PartBox{100, -150, 50, -50, 25, -100}));
+    view->SetShowPart(true);
+    view->grabFramebuffer();
+    EXPECT_NE(view->Scene()->PartList(), 0u);
+}
+
+class DefaultCuttingTool : public CuttingViewTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DefaultCuttingTool, WithoutOneStoredItIsTheUnitsFlatEndMill)
+{
+    const bool metric = GetParam();
+    startWithView(false, "CuttingMode=0\r\n", metric ? "Unit=1\r\n" : "Unit=0\r\n");
+    const tools::ToolRecord& tool = app().DefaultCuttingTool();
+    EXPECT_EQ(tool.name, metric ? "D12" : "D3/4");
+    EXPECT_EQ(tool.number, "1");
+    EXPECT_EQ(tool.kind, 0);
+    EXPECT_EQ(tool.toolDims[0], metric ? "12" : "0.75");
+    EXPECT_EQ(tool.toolDims[3], metric ? "80" : "3");
+    EXPECT_EQ(tool.display, 1);
+    EXPECT_EQ(tool.colour, 0xFFBE00u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unit, DefaultCuttingTool, testing::Bool());
+
+TEST_F(CuttingViewTest, AViewInInchesStartsWithTheInchStockBox)
+{
+    startWithView(false, "CuttingMode=0\r\n", "Unit=0\r\n");
+    CSolidCutView* view = startCutting(open("inch.nc", "G0 X1 Y1 Z1\r\nG1 X2 F10\r\n"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetBlankBox(), (cutting::BlankBox{-4, 4, -2, 2, 0, -4}));
+    EXPECT_EQ(view->GetStockBoxSetting().texts[3], "8.");
+    EXPECT_EQ(view->Programs().at(0).m_Tool.name, "D3/4");
+}
+
+}  // namespace
+}  // namespace doctest
