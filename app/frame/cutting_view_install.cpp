@@ -39,6 +39,7 @@ void InstallCuttingView(CProgramDocTemplate& documents, CQuorelApp& app, Command
             *shared,
             std::move(ended),
             [frame] { return frame->StatusProgress(); },
+            [&app] { return app.AppFolder(); },
         };
         return new cutting::CSolidCutView(std::move(services), parent);
     };

@@ -113,6 +113,10 @@ public:
 
     // A full-quality frame: the view-changed mark cleared, then a frame asked for.
     void Redraw();
+
+    // 立方体 (32992) and 由零件包围盒 (33007): a new blank from the stock box dialogs.
+    void OnStockCube();
+    void OnStockFromPart();
     // The render mode the last frame gave the scene (-1 before a model's first frame).
     int LastRenderMode() const { return m_lastRenderMode; }
     // The full-quality redraw after the wheel is due.
@@ -138,6 +142,11 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // True when nothing was cut or the user agreed to reset the cut.
+    bool ConfirmResetCut();
+    // The blank kept, fitted into the scene and handed to the model, the cut reset.
+    void ApplyStockBox(const BlankBox& box);
+    std::filesystem::path AppFolder() const;
     void OnInitialUpdate();
     void OnLoadForCutting();
     void LoadForCutting();

@@ -1,12 +1,14 @@
 #include "cutting/view/solid_cut_view_commands.h"
 
 #include "cutting/view/solid_cut_view.h"
+#include "cutting/view/stock_commands.h"
 
 namespace cutting {
 
 quorel::CommandGroups<CSolidCutView> SolidCutViewCommandGroups()
 {
     quorel::CommandGroups<CSolidCutView> groups;
+    groups.add(StockCommands);
     // Each group of the view's commands is added here as it is built, e.g.
     // groups.add(ProgramManagerCommands);
     return groups;

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -40,6 +42,8 @@ struct SolidCutViewServices {
     std::function<void()> ended;
     // The status bar's progress control, or null.
     std::function<QProgressBar*()> statusProgress = {};
+    // The program's folder, whose Resource/ holds the dialogs' pictures.
+    std::function<std::filesystem::path()> appFolder = {};
 };
 
 }  // namespace cutting

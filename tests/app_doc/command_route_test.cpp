@@ -173,14 +173,6 @@ TEST_F(CommandRouteTest, EveryMenuCommandHasAHolderOrWaitsForItsIssue)
     const std::set<int> withView = unboundNow("the tool-path view active");
     const std::vector<int> editorCommands = frame->EditorView()->ViewCommands().ids();
 
-    for (const int id : withEditor) {
-        EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0 || withView.count(id) == 0) << id << " lost its handler";
-    }
-    for (const int id : withView) {
-        const bool editorOnly = std::find(editorCommands.begin(), editorCommands.end(), id) != editorCommands.end();
-        EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0 || editorOnly) << id << " lost its handler (view active)";
-    }
-
     // Once more with the cutting view the active view.
     ASSERT_TRUE(run(cmd::EndSimulation));
     ASSERT_TRUE(run(cmd::StartCutting));
@@ -193,6 +185,20 @@ TEST_F(CommandRouteTest, EveryMenuCommandHasAHolderOrWaitsForItsIssue)
     ASSERT_TRUE(cuttingView->IsSimulationLoaded());
     const std::set<int> withCuttingView = unboundNow("the cutting view active");
     const std::vector<int> toolpathCommands = view->ViewCommands().ids();
+    // A view's own commands have a handler only while that view is the active one.
+    const std::vector<int> cuttingCommands = cuttingView->ViewCommands().ids();
+    const auto inCuttingView = [&cuttingCommands](int id) {
+        return std::find(cuttingCommands.begin(), cuttingCommands.end(), id) != cuttingCommands.end();
+    };
+    for (const int id : withEditor) {
+        EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0 || withView.count(id) == 0 || inCuttingView(id))
+            << id << " lost its handler";
+    }
+    for (const int id : withView) {
+        const bool editorOnly = std::find(editorCommands.begin(), editorCommands.end(), id) != editorCommands.end();
+        EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0 || editorOnly || inCuttingView(id))
+            << id << " lost its handler (view active)";
+    }
     for (const int id : withCuttingView) {
         const auto among = [id](const std::vector<int>& ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
         EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0 || among(editorCommands) || among(toolpathCommands))

@@ -10,14 +10,17 @@
 #include "app/frame/toolpath_view_install.h"
 
 #include "controls/gl/view_state.h"
+#include "cutting/dialogs/stock_box_dlg.h"
 #include "cutting/gl/cut_scene.h"
 #include "cutting/view/solid_cut_view.h"
 #include "docview/command_ids.h"
 #include "editor/model/program_text_reader.h"
 #include "modelgate/modelgate.h"
 #include "platform/progress.h"
+#include "support/modal_answer.h"
 #include "zmap/cutting_model.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -477,6 +480,92 @@ TEST_F(CuttingViewTest, AViewInInchesStartsWithTheInchStockBox)
     EXPECT_EQ(view->GetBlankBox(), (cutting::BlankBox{-4, 4, -2, 2, 0, -4}));
     EXPECT_EQ(view->GetStockBoxSetting().texts[3], "8.");
     EXPECT_EQ(view->Programs().at(0).m_Tool.name, "D3/4");
+}
+
+// 立方体 (32992) and 由零件包围盒 (33007): the dialog's box becomes the blank, after the
+// reset question once something was cut.
+struct StockCommandsTest : CuttingViewTest {
+    // Answers the next stock box dialog with the entries typed over the six fields.
+    static void answerStockBox(std::array<const char*, 6> texts)
+    {
+        testsupport::answerNextModal<cutting::dialogs::CStockBoxDlg>([texts](cutting::dialogs::CStockBoxDlg& dialog) {
+            for (int field = 0; field < cutting::dialogs::kStockFieldCount; ++field) {
+                dialog.Field(cutting::dialogs::StockBoxField(field))->setText(QString::fromUtf8(texts[field]));
+            }
+            dialog.OkButton()->click();
+        });
+    }
+    QList<QMessageBox::Icon> icons;
+    platform::ui::ScopedMessageInterceptor iconRecorder{[this](const platform::ui::MessageRequest& request) {
+        messages << request.text;
+        icons << request.icon;
+        return request.standardButtons.testFlag(QMessageBox::Yes) ? answer : int(QMessageBox::Ok);
+    }};
+};
+
+TEST_F(StockCommandsTest, StockCubeSetsTheBlankAndAfterACutAsksBeforeResettingIt)
+{
+    startWithView(false);
+    CSolidCutView* view = startCutting(open("stock.nc", kTenLines));
+    ASSERT_NE(view, nullptr);
+    messages.clear();
+    icons.clear();
+
+    answerStockBox({"0", "0", "0", "60", "40", "30.000"});
+    ASSERT_TRUE(run(cmd::StockCube));
+    EXPECT_TRUE(messages.isEmpty()) << "nothing cut: no question";
+    EXPECT_EQ(view->GetBlankBox(), (cutting::BlankBox{-30.0f, 30.0f, -20.0f, 20.0f, 0.0f, -30.0f}));
+    EXPECT_EQ(view->GetStockBoxSetting().texts[5], "30.");
+
+    cutAll(*view);
+    ASSERT_TRUE(view->HasCutResult());
+    answer = QMessageBox::No;
+    answerStockBox({"0", "0", "0", "80", "40", "30"});
+    ASSERT_TRUE(run(cmd::StockCube));
+    EXPECT_EQ(messages, QStringList{"此操作将重置先前的切削，你确定要继续吗?"});
+    EXPECT_EQ(icons, QList<QMessageBox::Icon>{QMessageBox::Question});
+    EXPECT_EQ(view->GetBlankBox(), (cutting::BlankBox{-30.0f, 30.0f, -20.0f, 20.0f, 0.0f, -30.0f}));
+    EXPECT_EQ(view->GetStockBoxSetting().texts[3], "60.") << "No keeps the earlier entries";
+    EXPECT_TRUE(view->HasCutResult());
+
+    messages.clear();
+    answer = QMessageBox::Yes;
+    answerStockBox({"0", "0", "0", "80", "40", "30"});
+    ASSERT_TRUE(run(cmd::StockCube));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(view->GetBlankBox(), (cutting::BlankBox{-40.0f, 40.0f, -20.0f, 20.0f, 0.0f, -30.0f}));
+    EXPECT_FALSE(view->HasCutResult()) << "Yes resets the cut";
+}
+
+TEST_F(StockCommandsTest, ABlankNoThickerThanTwoCuttingTolerancesIsNamedAndApplied)
+{
+    startWithView(false);
+    CSolidCutView* view = startCutting(open("thin.nc", kTenLines));
+    ASSERT_NE(view, nullptr);
+    messages.clear();
+    icons.clear();
+    const float tolerance = view->CutTolerance();
+    ASSERT_GT(tolerance, 0.0f);
+    const std::string height = std::to_string(2.0f * tolerance);
+    answerStockBox({"0", "0", "0", "60", "40", height.c_str()});
+    ASSERT_TRUE(run(cmd::StockCube));
+    EXPECT_EQ(messages, QStringList{"毛坯尺寸太小"});
+    EXPECT_EQ(icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+    EXPECT_FLOAT_EQ(view->GetBlankBox()[4] - view->GetBlankBox()[5], 2.0f * tolerance);
+}
+
+TEST_F(StockCommandsTest, StockFromPartWithoutAPartAsksForOne)
+{
+    startWithView(false);
+    CSolidCutView* view = startCutting(open("nopart.nc", kTenLines));
+    ASSERT_NE(view, nullptr);
+    messages.clear();
+    icons.clear();
+    const cutting::BlankBox before = view->GetBlankBox();
+    ASSERT_TRUE(run(cmd::StockFromPart));
+    EXPECT_EQ(messages, QStringList{"请先导入零件"});
+    EXPECT_EQ(icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+    EXPECT_EQ(view->GetBlankBox(), before);
 }
 
 }  // namespace
