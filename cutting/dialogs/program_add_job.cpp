@@ -5,6 +5,7 @@
 #include "platform/progress.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/queued_call.h"
+#include "zmap/program_entry_maker.h"
 
 #include <QObject>
 
@@ -56,22 +57,6 @@ private:
     platform::IUserPrompt& m_shown;
 };
 
-zmap::ProgramEntry makeEntry(nc::InterpretResult& run, unsigned lineCount, ProgramAddRequest& request)
-{
-    zmap::ProgramEntry entry;
-    auto owner = std::make_shared<const nc::PathResults>(std::move(run.records));
-    entry.m_Records = owner->View();
-    entry.m_RecordsOwner = std::move(owner);
-    entry.m_MaxX = run.extents.maxX;
-    entry.m_MinX = run.extents.minX;
-    entry.m_MaxY = run.extents.maxY;
-    entry.m_MinY = run.extents.minY;
-    entry.m_LineCount = lineCount;
-    entry.m_Tool = std::move(request.tool);
-    entry.m_Path = std::move(request.entryPath);
-    return entry;
-}
-
 }  // namespace
 
 ProgramAddJob::ProgramAddJob(QObject* context) : m_context(context) {}
@@ -120,9 +105,9 @@ void ProgramAddJob::Start(ProgramAddRequest request, ProgramRunSetup setup, Prog
             report([failed = events.failed] { failed(true); });
             return;
         }
-        report([finished = events.finished, entry = makeEntry(run, lineCount, request)]() mutable {
-            finished(std::move(entry));
-        });
+        zmap::ProgramEntry entry = zmap::MakeProgramEntry(std::move(run.records), run.extents, lineCount, request.tool,
+                                                          std::move(request.entryPath));
+        report([finished = events.finished, entry = std::move(entry)]() mutable { finished(std::move(entry)); });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "cutting/view/solid_cut_view_commands.h"
 
+#include "cutting/view/program_manager_command.h"
 #include "cutting/view/solid_cut_view.h"
 #include "cutting/view/stock_commands.h"
 
@@ -8,9 +9,9 @@ namespace cutting {
 quorel::CommandGroups<CSolidCutView> SolidCutViewCommandGroups()
 {
     quorel::CommandGroups<CSolidCutView> groups;
+    // Each group of the view's commands is added here as it is built.
     groups.add(StockCommands);
-    // Each group of the view's commands is added here as it is built, e.g.
-    // groups.add(ProgramManagerCommands);
+    groups.add(ProgramManagerCommands);
     return groups;
 }
 

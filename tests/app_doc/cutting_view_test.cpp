@@ -1,8 +1,8 @@
 // The cutting view in a program window on the X display: 切削仿真 开始 (32990) loads the
 // editor's program into the first entry and shows the blank's box fitted in the
 // isometric view; the render mode by the view's flags; loads that find nothing to cut;
-// the mouse while a cut runs; a cut reset; the part's box; and the end, by 结束 (32991)
-// or by closing the window, which frees the model and the records.
+// the mouse while a cut runs; a cut reset; the part's box; the end, by 结束 (32991)
+// or by closing the window, which frees the model and the records; and 程序管理器 (33016).
 #include "program_fixture.h"
 
 #include "app/doc/toolpath_part_commands.h"
@@ -11,12 +11,16 @@
 
 #include "controls/gl/view_state.h"
 #include "cutting/dialogs/stock_box_dlg.h"
+#include "controls/widgets/report_lists.h"
+#include "cutting/dialogs/program_manager_dlg.h"
 #include "cutting/gl/cut_scene.h"
 #include "cutting/view/solid_cut_view.h"
 #include "docview/command_ids.h"
 #include "editor/model/program_text_reader.h"
 #include "modelgate/modelgate.h"
+#include "platform/gbk.h"
 #include "platform/progress.h"
+#include "support/hang_bound.h"
 #include "support/modal_answer.h"
 #include "zmap/cutting_model.h"
 
@@ -566,6 +570,68 @@ TEST_F(StockCommandsTest, StockFromPartWithoutAPartAsksForOne)
     EXPECT_EQ(messages, QStringList{"请先导入零件"});
     EXPECT_EQ(icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
     EXPECT_EQ(view->GetBlankBox(), before);
+}
+
+}  // namespace
+}  // namespace doctest
+
+namespace doctest {
+namespace {
+
+using cutting::dialogs::CProgramManagerDlg;
+
+// 程序管理器 as the user reaches it: the view's list in the dialog, 取消 keeping it, 确定
+// with an added program making the dialog's list the view's, and after a cut the question
+// before the cut is reset.
+TEST_F(CuttingViewTest, ProgramManagerOkMakesItsListTheViewsAndAfterACutResetsTheCut)
+{
+    startWithView(false);
+    CSolidCutView* view = startCutting(open("first.nc", kTenLines));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->Programs().size(), 1u);
+    const std::weak_ptr<const nc::PathResults> first = view->Programs()[0].m_RecordsOwner;
+    const QString second = file("second.nc", kTenLines);
+
+    int shownRows = -1;
+    testsupport::answerNextModal<CProgramManagerDlg>([&](CProgramManagerDlg& dialog) {
+        shownRows = dialog.List()->topLevelItemCount();
+        dialog.AddProgramFile(second);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.IsAdding(); }, testsupport::kHangBound.count()));
+        dialog.CancelButton()->click();
+    });
+    ASSERT_TRUE(run(cmd::ProgramManager));
+    EXPECT_EQ(shownRows, 1);
+    ASSERT_EQ(view->Programs().size(), 1u);
+
+    testsupport::answerNextModal<CProgramManagerDlg>([&](CProgramManagerDlg& dialog) {
+        dialog.AddProgramFile(second);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.IsAdding(); }, testsupport::kHangBound.count()));
+        dialog.OkButton()->click();
+    });
+    ASSERT_TRUE(run(cmd::ProgramManager));
+    ASSERT_EQ(view->Programs().size(), 2u);
+    EXPECT_EQ(view->Programs()[0].m_RecordsOwner, first.lock());
+    EXPECT_EQ(view->Programs()[1].m_LineCount, 10u);
+    EXPECT_EQ(platform::fromGbk(view->Programs()[1].m_Path), second);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+    // After a cut: 确定 asks first; the first program deleted and the list taken, the cut
+    // is reset and the first program's records go with the view's old list.
+    cutAll(*view);
+    ASSERT_TRUE(view->HasCutResult());
+    testsupport::answerNextModal<CProgramManagerDlg>([&](CProgramManagerDlg& dialog) {
+        const QPoint row0 = dialog.List()->visualRect(dialog.List()->model()->index(0, 0)).center();
+        QTest::mouseClick(dialog.List()->viewport(), Qt::LeftButton, {}, row0);
+        dialog.DeleteButton()->click();
+        dialog.OkButton()->click();
+    });
+    ASSERT_TRUE(run(cmd::ProgramManager));
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("你确定要删除此程序吗?"),
+                                     QStringLiteral("此操作将重置先前的切削，你确定要继续吗?")}));
+    ASSERT_EQ(view->Programs().size(), 1u);
+    EXPECT_EQ(platform::fromGbk(view->Programs()[0].m_Path), second);
+    EXPECT_FALSE(view->HasCutResult());
+    EXPECT_TRUE(first.expired());
 }
 
 }  // namespace
