@@ -219,6 +219,14 @@ int CSolidCutView::GetProgramInfo(int index, QString* path) const
     return static_cast<int>(zmap::ProgramItemCount(entry));
 }
 
+void CSolidCutView::SetCutSettings(float tolerance, bool spaceSaving, bool showTool, settings::AllowanceBands bands)
+{
+    m_cutTolerance = tolerance;
+    m_spaceSaving = spaceSaving;
+    m_showTool = showTool;
+    m_bands = std::move(bands);
+}
+
 void CSolidCutView::Redraw()
 {
     m_redrawTimer.stop();

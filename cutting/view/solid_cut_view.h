@@ -110,6 +110,9 @@ public:
     float CutTolerance() const { return m_cutTolerance; }
     bool SpaceSaving() const { return m_spaceSaving; }
     const settings::AllowanceBands& Bands() const { return m_bands; }
+    bool ShowsTool() const { return m_showTool; }
+    // 切削设置's values become the view's own; the next preparation of a cut takes them.
+    void SetCutSettings(float tolerance, bool spaceSaving, bool showTool, settings::AllowanceBands bands);
 
     // A full-quality frame: the view-changed mark cleared, then a frame asked for.
     void Redraw();

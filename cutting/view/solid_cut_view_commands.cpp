@@ -1,5 +1,6 @@
 #include "cutting/view/solid_cut_view_commands.h"
 
+#include "cutting/view/cut_settings_commands.h"
 #include "cutting/view/program_manager_command.h"
 #include "cutting/view/solid_cut_view.h"
 #include "cutting/view/stock_commands.h"
@@ -12,6 +13,7 @@ quorel::CommandGroups<CSolidCutView> SolidCutViewCommandGroups()
     // Each group of the view's commands is added here as it is built.
     groups.add(StockCommands);
     groups.add(ProgramManagerCommands);
+    groups.add(CutSettingsCommands);
     return groups;
 }
 
