@@ -1,6 +1,7 @@
 #include "cutting/view/solid_cut_view_commands.h"
 
 #include "cutting/view/cut_settings_commands.h"
+#include "cutting/view/layer_commands.h"
 #include "cutting/view/program_manager_command.h"
 #include "cutting/view/solid_cut_view.h"
 #include "cutting/view/stock_commands.h"
@@ -14,6 +15,7 @@ quorel::CommandGroups<CSolidCutView> SolidCutViewCommandGroups()
     groups.add(StockCommands);
     groups.add(ProgramManagerCommands);
     groups.add(CutSettingsCommands);
+    groups.add(LayerCommands);
     return groups;
 }
 

@@ -2,7 +2,8 @@
 // editor's program into the first entry and shows the blank's box fitted in the
 // isometric view; the render mode by the view's flags; loads that find nothing to cut;
 // the mouse while a cut runs; a cut reset; the part's box; the end, by 结束 (32991)
-// or by closing the window, which frees the model and the records; and 程序管理器 (33016).
+// or by closing the window, which frees the model and the records; 程序管理器 (33016);
+// and the layer and stock commands.
 #include "program_fixture.h"
 
 #include "app/doc/toolpath_part_commands.h"
@@ -484,6 +485,55 @@ TEST_F(CuttingViewTest, AViewInInchesStartsWithTheInchStockBox)
     EXPECT_EQ(view->GetBlankBox(), (cutting::BlankBox{-4, 4, -2, 2, 0, -4}));
     EXPECT_EQ(view->GetStockBoxSetting().texts[3], "8.");
     EXPECT_EQ(view->Programs().at(0).m_Tool.name, "D3/4");
+}
+
+// 毛胚模型 (33006), 零件模型 (33003) and 切削模型 (33002): each shows or hides its layer and
+// is checked while the layer shows.
+struct LayerCase {
+    int id;
+    bool (CSolidCutView::*shows)() const;
+};
+
+TEST_F(CuttingViewTest, TheLayerCommandsToggleTheirLayerCheckedWhileShownAndTheBlankAppearsAndGoes)
+{
+    startWithView(false);
+    quorel::CChildFrame* frame = open("layers.nc", kTenLines);
+    ASSERT_NE(frame, nullptr);
+    const LayerCase cases[] = {
+        {cmd::ShowBlank, &CSolidCutView::ShowsStock},
+        {cmd::ShowPart, &CSolidCutView::ShowsPart},
+        {cmd::ShowCutModel, &CSolidCutView::ShowsCutModel},
+    };
+    for (const LayerCase& c : cases) {
+        EXPECT_FALSE(run(c.id)) << c.id << ": no loaded simulation";
+    }
+    CSolidCutView* view = startCutting(frame);
+    ASSERT_NE(view, nullptr);
+    for (const LayerCase& c : cases) {
+        QAction* action = table().action(c.id);
+        ASSERT_NE(action, nullptr) << c.id;
+        table().updateStates();
+        EXPECT_FALSE(action->isChecked()) << c.id << ": a load shows no layer";
+        for (const bool shown : {true, false}) {
+            ASSERT_TRUE(run(c.id)) << c.id;
+            EXPECT_EQ((view->*c.shows)(), shown) << c.id;
+            table().updateStates();
+            EXPECT_TRUE(action->isCheckable()) << c.id;
+            EXPECT_EQ(action->isChecked(), shown) << c.id;
+        }
+    }
+
+    const QImage empty = view->grabFramebuffer();
+    const QRgb background = empty.pixel(2, 2);
+    ASSERT_EQ(centrePixel(empty) & 0xFFFFFF, background & 0xFFFFFF);
+    ASSERT_TRUE(run(cmd::ShowBlank));
+    const QImage blank = view->grabFramebuffer();
+    EXPECT_NE(centrePixel(blank) & 0xFFFFFF, background & 0xFFFFFF) << "the blank fills the fitted view";
+    EXPECT_GT(pixelsOtherThan(blank, background), blank.width() * blank.height() / 4);
+    ASSERT_TRUE(run(cmd::ShowBlank));
+    const QImage hidden = view->grabFramebuffer();
+    EXPECT_EQ(centrePixel(hidden) & 0xFFFFFF, background & 0xFFFFFF) << "hidden again";
+    EXPECT_LT(pixelsOtherThan(hidden, background), hidden.width() * hidden.height() / 20) << "the triad only";
 }
 
 // 立方体 (32992) and 由零件包围盒 (33007): the dialog's box becomes the blank, after the
