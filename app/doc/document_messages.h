@@ -15,7 +15,5 @@ inline constexpr const char* kReloadChangedFile = "文件已在磁盘上被修�
 inline constexpr const char* kCutAtNul = "文件中有空字符(NUL)，只载入了它前面的内容，其后的内容没有载入";
 inline constexpr const char* kOverwriteCutFile =
     "此文件只载入了空字符(NUL)前面的内容，保存将丢失其后的内容。你确定要覆盖原文件吗?";
-inline constexpr const char* kImportPartFirst = "请先导入零件";
-inline constexpr const char* kResetCutQuestion = "此操作将重置先前的切削，你确定要继续吗?";
 
 }  // namespace quorel::docmsg

@@ -4,6 +4,7 @@
 #include "app/doc/document_messages.h"
 #include "app/doc/part_commands.h"
 #include "docview/part_view_roles.h"
+#include "docview/simulation_messages.h"
 
 #include "editor/model/program_file.h"
 #include "editor/view/quorel_view.h"
@@ -332,7 +333,7 @@ void CQuorelDoc::OnToolList()
     auto* cutting = FindView<ICuttingPartView>();
     bool resetAfter = false;
     if (cutting != nullptr && hasFocusWithin(dynamic_cast<QWidget*>(cutting)) && cutting->HasCutResult()) {
-        const auto answer = platform::ui::showMessage(QString::fromUtf8(docmsg::kResetCutQuestion),
+        const auto answer = platform::ui::showMessage(QString::fromUtf8(msg::kResetCutQuestion),
                                                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes) {
             return;
@@ -350,7 +351,7 @@ void CQuorelDoc::OnToolList()
 void CQuorelDoc::OnPartOperation()
 {
     if (m_part == nullptr || m_part->GetTriangleCount() == 0) {
-        platform::ui::showMessage(QString::fromUtf8(docmsg::kImportPartFirst), QMessageBox::Critical);
+        platform::ui::showMessage(QString::fromUtf8(msg::kImportPartFirst), QMessageBox::Critical);
         return;
     }
     if (m_services.runPartOperationDialog) {

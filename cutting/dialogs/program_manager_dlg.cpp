@@ -4,6 +4,7 @@
 #include "controls/widgets/file_dialogs.h"
 #include "controls/widgets/own_ok_button.h"
 #include "controls/widgets/report_lists.h"
+#include "docview/simulation_messages.h"
 #include "platform/gbk.h"
 #include "platform/ui/message_box.h"
 #include "tools/ui/tool_holder_dlg.h"
@@ -61,7 +62,6 @@ constexpr qsizetype kMaxPathLength = 254;
 constexpr const char* kInvalidFileName = "无效文件名";
 constexpr const char* kDeleteQuestion = "你确定要删除此程序吗?";
 constexpr const char* kStillAdding = "必须先取消添加程序操作";
-constexpr const char* kResetQuestion = "此操作将重置先前的切削，你确定要继续吗?";
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -503,7 +503,7 @@ void CProgramManagerDlg::accept()
         refuseWhileAdding();
         return;
     }
-    if (m_setup.hasCut && platform::ui::showMessage(text(kResetQuestion), QMessageBox::Question,
+    if (m_setup.hasCut && platform::ui::showMessage(text(quorel::msg::kResetCutQuestion), QMessageBox::Question,
                                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
                                                     this) != QMessageBox::Yes) {
         return;

@@ -6,6 +6,7 @@
 #include "cutting/dialogs/stock_box_dlg.h"
 #include "cutting/dialogs/stock_from_part_dlg.h"
 #include "cutting/gl/cut_scene.h"
+#include "docview/simulation_messages.h"
 #include "modelgate/modelgate.h"
 
 #include <cmath>
@@ -14,9 +15,7 @@ namespace cutting {
 
 namespace {
 
-constexpr const char* kResetCutQuestion = "此操作将重置先前的切削，你确定要继续吗?";
 constexpr const char* kStockTooSmall = "毛坯尺寸太小";
-constexpr const char* kImportPartFirst = "请先导入零件";
 
 }  // namespace
 
@@ -37,7 +36,7 @@ void CSolidCutView::OnStockFromPart()
         return;
     }
     if (part->GetTriangleCount() == 0) {
-        platform::ui::showMessage(QString::fromUtf8(kImportPartFirst), QMessageBox::Critical);
+        platform::ui::showMessage(QString::fromUtf8(quorel::msg::kImportPartFirst), QMessageBox::Critical);
         return;
     }
     float xMax = 0, xMin = 0, yMax = 0, yMin = 0, zMax = 0, zMin = 0;
@@ -57,7 +56,7 @@ std::filesystem::path CSolidCutView::AppFolder() const
 bool CSolidCutView::ConfirmResetCut()
 {
     return !HasCutResult() ||
-           platform::ui::showMessage(QString::fromUtf8(kResetCutQuestion), QMessageBox::Question,
+           platform::ui::showMessage(QString::fromUtf8(quorel::msg::kResetCutQuestion), QMessageBox::Question,
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
