@@ -16,6 +16,8 @@
 #include "editor/view/quorel_view.h"
 #include "nc/nc_interpreter.h"
 
+#include "support/child_session.h"
+
 #include <QApplication>
 #include <QWindow>
 
@@ -96,9 +98,7 @@ int showProgram(const char* path)
     }
     std::printf("startup_ms=%.3f load_ms=%.3f next_ms=%.3f lines=%d\n", startupMs, loadMs, millisecondsSince(paint),
                 view.GetLineCount());
-    // The user waits for the screen, not for the process to take itself apart.
-    std::fflush(stdout);
-    std::_Exit(0);
+    benchchild::leave(benchchild::kShown);
 }
 
 int interpretProgram(const char* path, const char* definition)
@@ -121,8 +121,7 @@ int interpretProgram(const char* path, const char* definition)
     const nc::PathResults results = interpreter.TakeResults();
     std::printf("startup_ms=0 load_ms=%.3f next_ms=%.3f lines=%d items=%zu\n", loadMs, millisecondsSince(run),
                 program.GetLineCount(), results.items.size());
-    std::fflush(stdout);
-    std::_Exit(0);
+    benchchild::leave(benchchild::kShown);
 }
 
 }  // namespace

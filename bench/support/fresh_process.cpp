@@ -23,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
 constexpr std::size_t kBytesPerKilobyte = 1024;
+constexpr const char* kOwnPeakRssField = "own_peak_rss_kB";
 
 bool childFailed = false;
 
@@ -85,6 +86,12 @@ ChildRun runChild(const std::filesystem::path& program, const std::vector<std::s
         if (equals != std::string::npos) {
             result.phases[field.substr(0, equals)] = std::strtod(field.c_str() + equals + 1, nullptr);
         }
+    }
+    // A child that reports its own high-water mark is believed over wait4's, which counts
+    // this process's resident pages the spawned child held until its exec.
+    if (const auto own = result.phases.find(kOwnPeakRssField); own != result.phases.end()) {
+        result.peakRssBytes = static_cast<std::size_t>(own->second) * kBytesPerKilobyte;
+        result.phases.erase(own);
     }
     return result;
 }

@@ -3,7 +3,8 @@
 // Benchmarks of what a user waits for in a fresh process: each sample spawns a child
 // program next to the benchmark, which does the work once and exits. Measured here: the
 // child's wall time from spawn to exit, its processor time (user + system, all threads),
-// its peak resident set, and the phases it printed ("name=value" words on its output).
+// its peak resident set (its own "own_peak_rss_kB=" when it prints one), and the phases it
+// printed ("name=value" words on its output).
 
 #include <benchmark/benchmark.h>
 

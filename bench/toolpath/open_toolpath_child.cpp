@@ -22,6 +22,8 @@
 #include "platform/ui/message_box.h"
 #include "toolpath/ui/simu_view.h"
 
+#include "support/child_session.h"
+
 #include <QApplication>
 #include <QMdiArea>
 
@@ -30,40 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Longer than any size measured takes; a child past it has hung.
-constexpr std::chrono::seconds kGiveUp{300};
-
-enum Exit : int { kShown = 0, kUsage = 1, kNotStarted = 2, kNotOpened = 3, kNoView = 4, kMessage = 5, kHung = 6 };
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-[[noreturn]] void leave(int code)
-{
-    // The user waits for the picture, not for the process to take itself apart.
-    std::fflush(stdout);
-    std::_Exit(code);
-}
-
-// Lets the events run until done() holds; gives up after kGiveUp.
-template <class Done>
-void runUntil(Clock::time_point since, Done done)
-{
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        if (Clock::now() - since > kGiveUp) {
-            leave(kHung);
-        }
-    }
-}
-
-}  // namespace
+using namespace benchchild;
 
 int main(int argc, char** argv)
 {

@@ -1,0 +1,21 @@
+#pragma once
+
+// Opening a large program in a fresh process up to a view's fitted picture: the program
+// file (a finishing pass of the given lines) and the factory run-time folders copied
+// once per benchmark process, a child per sample, and the counters every such benchmark
+// reports beside runFreshProcess's: the text's size, the peak beyond it, lines a second.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace benchsupport {
+
+// Runs the child built beside the benchmark (argument: the app folder and the program of
+// state.range(0) lines) once per iteration.
+void runOpenToFitted(benchmark::State& state, const std::string& childName);
+
+// 100 k, 1 M and 5 M lines three times each; one small program once in a tiny run.
+void openToFittedSizes(benchmark::internal::Benchmark* b);
+
+}  // namespace benchsupport
