@@ -199,7 +199,7 @@ TEST_F(ToolpathQueryTest, TheWindowStaysWhenTheMainWindowComesBackToTheSameFrame
     ASSERT_FALSE(watched.isNull());
     // What the MDI area reports when the main window loses the focus and gets it back.
     QMdiArea* area = app().MainFrame()->MdiArea();
-    QMdiSubWindow* frame = area->activeSubWindow();
+    QMdiSubWindow* frame = area->currentSubWindow();  // the panel shown by the load may hold the activation
     ASSERT_NE(frame, nullptr);
     emit area->subWindowActivated(nullptr);
     emit area->subWindowActivated(frame);
