@@ -6,6 +6,7 @@
 // answers input.
 
 #include "support/bench_support.h"
+#include "cut_stock.h"
 
 #include "cutting/view/solid_cut_view.h"
 #include "docview/frame_services.h"
@@ -37,7 +38,7 @@ namespace {
 
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 1024;
-constexpr float kCell = 0.25f;
+using benchcut::kCell;
 // Longer than any frame measured takes; a wait past it has hung.
 constexpr qint64 kGiveUpMs = 600000;
 
@@ -162,40 +163,7 @@ private:
     void CutGrid(int side)
     {
         zmap::CCuttingModel& grid = *m_view->Model();
-        grid.m_CellSize = kCell;
-        grid.m_Cols = grid.m_Rows = side;
-        grid.m_GridMinX = grid.m_GridMinY = 0.0f;
-        grid.m_GridMaxX = grid.m_GridMaxY = static_cast<float>(side - 1) * kCell;
-        grid.m_BlankMinX = grid.m_BlankMinY = -5.0f;
-        grid.m_BlankMaxX = grid.m_BlankMaxY = grid.m_GridMaxX + 5.0f;
-        grid.m_MarginMinX = grid.m_MarginMaxX = grid.m_MarginMinY = grid.m_MarginMaxY = 1;
-        grid.m_BlankMaxZ = 0.0f;
-        grid.m_BlankMinZ = -50.0f;
-        grid.m_HoleZ = -50.1f;
-        grid.m_Heights.allocate(side, side, 0.0f, zmap::defaultRowAllocator());
-
-        zmap::ToolFootprint footprint;
-        float cell = kCell;
-        zmap::buildToolFootprint(zmap::flatTool(10.0f), cell, footprint);
-        zmaptest::PathMix mix;  // 60% level lines, 20% ramps, 15% arcs, 5% points
-        mix.low = 10.0f;
-        mix.high = static_cast<float>(side) * kCell - 10.0f;
-        zmaptest::ProgramRecords path;
-        zmaptest::generatePath(path, benchsupport::size(100000, 2000), mix, 7);
-        zmap::KernelSetup setup;
-        setup.footprint = &footprint;
-        setup.path = {path.items, path.lines, path.arcs, {}};
-        setup.columns = side;
-        setup.rows = side;
-        setup.grid = grid.m_Heights.rows();
-        setup.cellSize = kCell;
-        setup.blankTop = 0.0f;
-        setup.blankBottom = -50.0f;
-        setup.rampZOffset = 0.01f;
-        setup.batchSize = 1000;
-        zmap::CFlatCutKernel kernel;
-        kernel.Setup(setup);
-        kernel.BeginCut();
+        benchcut::cutBenchmarkStock(grid, side);
         // The scene's box is the blank's: the fit takes in the whole stock.
         m_view->Viewport().SetSceneBox(grid.m_BlankMinX, grid.m_BlankMaxX, grid.m_BlankMinY, grid.m_BlankMaxY,
                                        grid.m_BlankMinZ, grid.m_BlankMaxZ);

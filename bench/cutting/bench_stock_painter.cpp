@@ -8,6 +8,7 @@
 // (cell 0.25) with a flat D10.
 
 #include "support/bench_support.h"
+#include "cut_stock.h"
 #include "support/silent_prompt.h"
 
 #include "cutting/gl/allowance_renderer.h"
@@ -44,7 +45,7 @@ namespace {
 
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 1024;
-constexpr float kCell = 0.25f;
+using benchcut::kCell;
 
 std::size_t residentBytes()
 {
@@ -61,43 +62,7 @@ std::size_t residentBytes()
 // A stock of side x side cells, cut once and kept for every benchmark of that size.
 struct CutStock {
     zmap::CStockGrid grid;
-    explicit CutStock(int side)
-    {
-        grid.m_CellSize = kCell;
-        grid.m_Cols = grid.m_Rows = side;
-        grid.m_GridMinX = grid.m_GridMinY = 0.0f;
-        grid.m_GridMaxX = grid.m_GridMaxY = static_cast<float>(side - 1) * kCell;
-        grid.m_BlankMinX = grid.m_BlankMinY = -5.0f;
-        grid.m_BlankMaxX = grid.m_BlankMaxY = grid.m_GridMaxX + 5.0f;
-        grid.m_MarginMinX = grid.m_MarginMaxX = grid.m_MarginMinY = grid.m_MarginMaxY = 1;
-        grid.m_BlankMaxZ = 0.0f;
-        grid.m_BlankMinZ = -50.0f;
-        grid.m_HoleZ = -50.1f;
-        grid.m_Heights.allocate(side, side, 0.0f, zmap::defaultRowAllocator());
-
-        zmap::ToolFootprint footprint;
-        float cell = kCell;
-        zmap::buildToolFootprint(zmap::flatTool(10.0f), cell, footprint);
-        zmaptest::PathMix mix;  // 60% level lines, 20% ramps, 15% arcs, 5% points
-        mix.low = 10.0f;
-        mix.high = static_cast<float>(side) * kCell - 10.0f;
-        zmaptest::ProgramRecords path;
-        zmaptest::generatePath(path, benchsupport::size(100000, 2000), mix, 7);
-        zmap::KernelSetup setup;
-        setup.footprint = &footprint;
-        setup.path = {path.items, path.lines, path.arcs, {}};
-        setup.columns = side;
-        setup.rows = side;
-        setup.grid = grid.m_Heights.rows();
-        setup.cellSize = kCell;
-        setup.blankTop = 0.0f;
-        setup.blankBottom = -50.0f;
-        setup.rampZOffset = 0.01f;
-        setup.batchSize = 1000;
-        zmap::CFlatCutKernel kernel;
-        kernel.Setup(setup);
-        kernel.BeginCut();
-    }
+    explicit CutStock(int side) { benchcut::cutBenchmarkStock(grid, side); }
 };
 
 CutStock& stockOf(int side)
