@@ -84,6 +84,10 @@ std::optional<bool> CuttingCommandEnabled(const ICuttingFrameView& cv, int id)
     if (id == cmd::StopCut) {
         return loaded && cutting;
     }
+    // The view changes wait while a cut draws through the view.
+    if (id >= cmd::ViewTop && id <= cmd::ZoomWindow) {
+        return loaded && !cutting;
+    }
     if (isOneOf(id, {cmd::StartCut, cmd::CutCommand33011, cmd::ResetCut, cmd::Allowance})) {
         return loaded && !cutting;
     }

@@ -31,6 +31,8 @@ rules=(
   "transfer/ui: transfer platform settings docview controls"
   "transfer: platform settings"
   "docview: platform simulate settings nc"
+  # The view-change commands the 3D views share are command sets by command id.
+  "controls/gl: controls docview platform settings simulate nc numtext modelgate"
   "controls: platform settings simulate nc numtext modelgate"
   # The dialogs share the view's message texts (one file, no view code).
   "editor/dialogs: editor/model editor/text editor/print docview controls platform settings numtext editor/view/editor_messages.h"

@@ -98,6 +98,7 @@ public:
     // Any thread: the owner's depth for the FixedDepth rule (0: none yet).
     void SetFixedDepth(double depth);
 
+    void SetStandardView(StandardView view);
     void ViewIso();
     void ViewTop();
     void ViewFront();
@@ -150,7 +151,6 @@ private:
     void ZoomToWindow();
     void ShowRubberBand();
     void FrameDrawn();
-    void SetStandardView(StandardView view);
 
     mutable std::recursive_mutex m_lock;
     int m_lockDepth = 0;          // BeginGL nesting, guarded by m_lock
