@@ -78,6 +78,8 @@ public:
     void ApplyPartModel() override;
     // A model exists and has cut something (an item or a program on).
     bool HasCutResult() const override;
+    // True when nothing was cut or the user agreed to reset the cut.
+    bool ConfirmResetCut();
     // After something was cut: the blank shown, the rest hidden, the model and scene reset.
     void ResetCut() override;
 
@@ -145,8 +147,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // True when nothing was cut or the user agreed to reset the cut.
-    bool ConfirmResetCut();
     // The blank kept, fitted into the scene and handed to the model, the cut reset.
     void ApplyStockBox(const BlankBox& box);
     std::filesystem::path AppFolder() const;

@@ -5,6 +5,8 @@
 #include "cutting/view/program_manager_command.h"
 #include "cutting/view/solid_cut_view.h"
 #include "cutting/view/stock_commands.h"
+#include "cutting/view/tool_commands.h"
+#include "cutting/view/view_change_commands.h"
 
 namespace cutting {
 
@@ -16,6 +18,8 @@ quorel::CommandGroups<CSolidCutView> SolidCutViewCommandGroups()
     groups.add(ProgramManagerCommands);
     groups.add(CutSettingsCommands);
     groups.add(LayerCommands);
+    groups.add(ViewChangeCommands);
+    groups.add(ToolCommands);
     return groups;
 }
 
