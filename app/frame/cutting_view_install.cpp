@@ -1,5 +1,6 @@
 #include "app/frame/cutting_view_install.h"
 
+#include "app/doc/cutting_part_commands.h"
 #include "app/doc/quorel_doc.h"
 #include "app/frame/program_doc_template.h"
 #include "app/frame/view_factories.h"
@@ -16,6 +17,8 @@ namespace quorel {
 
 void InstallCuttingView(CProgramDocTemplate& documents, CQuorelApp& app, CommandGroups<cutting::CSolidCutView> groups)
 {
+    // The part commands of the cutting menu are the document's, which holds the part.
+    documents.CommandGroups().document.add(CuttingPartCommands);
     auto shared = std::make_shared<const CommandGroups<cutting::CSolidCutView>>(std::move(groups));
     documents.CommandGroups().views.cutting = [&app, shared](CQuorelDoc& document, std::function<void()> ended,
                                                              QWidget* parent) -> QWidget* {
