@@ -13,4 +13,7 @@ inline constexpr const char* kResetCutQuestion = "此操作将重置先前的切
 // A part command, or a stock made from the part box, without an imported part.
 inline constexpr const char* kImportPartFirst = "请先导入零件";
 
+// A query, the section or the allowance map with no cut stock to work on.
+inline constexpr const char* kNoCutModel = "没有切削模型";
+
 }  // namespace quorel::msg
