@@ -509,6 +509,10 @@ TEST_F(CuttingViewTest, TheLayerCommandsToggleTheirLayerCheckedWhileShownAndTheB
     }
     CSolidCutView* view = startCutting(frame);
     ASSERT_NE(view, nullptr);
+    // The part and the cut stock need a part and a cut to show.
+    const float a[3] = {-50, -20, -10}, b[3] = {30, -20, -10}, c3[3] = {30, 40, -10};
+    ASSERT_TRUE(activeDocument()->GetPartTriangles()->AddTriangle(a, b, c3));
+    cutAll(*view);
     for (const LayerCase& c : cases) {
         QAction* action = table().action(c.id);
         ASSERT_NE(action, nullptr) << c.id;
@@ -534,6 +538,38 @@ TEST_F(CuttingViewTest, TheLayerCommandsToggleTheirLayerCheckedWhileShownAndTheB
     const QImage hidden = view->grabFramebuffer();
     EXPECT_EQ(centrePixel(hidden) & 0xFFFFFF, background & 0xFFFFFF) << "hidden again";
     EXPECT_LT(pixelsOtherThan(hidden, background), hidden.width() * hidden.height() / 20) << "the triad only";
+}
+
+// 零件模型 without a part and 切削模型 before a cut say why and show nothing.
+struct LayerRefusal {
+    int id;
+    const char* message;
+    bool (CSolidCutView::*shows)() const;
+};
+
+TEST_F(CuttingViewTest, ThePartAndCutStockLayersRefuseWithoutAPartOrACut)
+{
+    startWithView(false);
+    CSolidCutView* view = startCutting(open("refused.nc", kTenLines));
+    ASSERT_NE(view, nullptr);
+    const LayerRefusal cases[] = {
+        {cmd::ShowPart, "请先导入零件", &CSolidCutView::ShowsPart},
+        {cmd::ShowCutModel, "没有切削模型", &CSolidCutView::ShowsCutModel},
+    };
+    for (const LayerRefusal& c : cases) {
+        messages.clear();
+        ASSERT_TRUE(run(c.id)) << c.id;
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message)}) << c.id;
+        EXPECT_FALSE((view->*c.shows)()) << c.id;
+    }
+    // After a cut reset the grid is gone again.
+    cutAll(*view);
+    ASSERT_TRUE(run(cmd::ShowCutModel));
+    EXPECT_TRUE(view->ShowsCutModel());
+    view->ResetCut();
+    messages.clear();
+    ASSERT_TRUE(run(cmd::ShowCutModel));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("没有切削模型")});
 }
 
 // 立方体 (32992) and 由零件包围盒 (33007): the dialog's box becomes the blank, after the
