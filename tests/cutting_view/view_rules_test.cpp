@@ -4,6 +4,8 @@
 #include "cutting/part/stock_box_setting.h"
 #include "cutting/view/render_mode.h"
 #include "cutting/view/scene_box.h"
+#include "docview/command_ids.h"
+#include "docview/simulation_command_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,55 @@ TEST(StockBoxSetting, TheDefaultsMatchTheDefaultBlankInEitherUnit)
     const cutting::StockBoxSetting inch = cutting::defaultStockBoxSetting(false);
     EXPECT_EQ(inch.texts, (std::array<std::string, 6>{"0.", "0.", "0.", "8.", "4.", "4."}));
     EXPECT_EQ(cutting::defaultBlankBox(false), (cutting::BlankBox{-4, 4, -2, 2, 0, -4}));
+}
+
+// The view's three bytes as the command rules read them.
+class CuttingState : public quorel::ICuttingFrameView {
+public:
+    CuttingState(bool loaded, bool cutting) : m_loaded(loaded), m_cutting(cutting) {}
+    bool IsSimulationActive() const override { return m_loaded; }
+    bool IsSimulationLoaded() const override { return m_loaded; }
+    bool IsCutting() const override { return m_cutting; }
+    bool IsModelBusy() const override { return false; }
+    bool ShowsStock() const override { return false; }
+    bool ShowsCutModel() const override { return false; }
+    bool ShowsPart() const override { return false; }
+    bool IsAllowanceShown() const override { return false; }
+    void PostLoad() override {}
+    void EndCutting() override {}
+    void ResetMouseMode() override {}
+    void CloseQueryDialogs(int) override {}
+
+private:
+    bool m_loaded;
+    bool m_cutting;
+};
+
+TEST(CuttingCommandRules, TheViewChangesWaitForALoadAndForTheCutTheToolAndPartCommandsOnlyForALoad)
+{
+    struct Case {
+        bool loaded, cutting;
+        bool viewChanges, toolAndPart;
+    };
+    const Case cases[] = {
+        {false, false, false, false},
+        {true, false, true, true},
+        {true, true, false, true},
+    };
+    const int viewChanges[] = {cmd::ViewTop,  cmd::ViewFront,  cmd::ViewLeft,   cmd::ViewRight,
+                               cmd::ViewIso,  cmd::ViewBottom, cmd::ViewBack,   cmd::ZoomFit,
+                               cmd::RotateMode, cmd::PanMode,  cmd::ZoomMode,   cmd::ZoomWindow};
+    const int toolAndPart[] = {cmd::CutToolAndHolder, cmd::CutToolLibrary, cmd::CutImportPart, cmd::CutPartOperation};
+    for (const Case& c : cases) {
+        const CuttingState view(c.loaded, c.cutting);
+        for (const int id : viewChanges) {
+            EXPECT_EQ(quorel::CuttingCommandEnabled(view, id), c.viewChanges) << id << c.loaded << c.cutting;
+            EXPECT_EQ(quorel::CuttingCommandChecked(view, id), std::nullopt) << id << ": no check mark";
+        }
+        for (const int id : toolAndPart) {
+            EXPECT_EQ(quorel::CuttingCommandEnabled(view, id), c.toolAndPart) << id << c.loaded << c.cutting;
+        }
+    }
 }
 
 }  // namespace
