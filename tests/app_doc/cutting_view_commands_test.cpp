@@ -20,6 +20,7 @@
 #include "zmap/tool_shape.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -99,11 +100,18 @@ struct CuttingViewCommandsTest : ProgramTest {
         view.Model()->Cut(progress);
         settle();
     }
+    // A move as the view receives it, with the buttons held, straight to the view (the
+    // pointer's own moves reach it late under load).
+    static void move(CSolidCutView* view, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    }
     static void drag(CSolidCutView* view, QPoint from, QPoint to)
     {
         QTest::mousePress(view, Qt::LeftButton, {}, from);
-        QTest::mouseMove(view, (from + to) / 2);
-        QTest::mouseMove(view, to);
+        move(view, (from + to) / 2, Qt::LeftButton);
+        move(view, to, Qt::LeftButton);
         QTest::mouseRelease(view, Qt::LeftButton, {}, to);
         settle();
     }
@@ -241,7 +249,7 @@ TEST_F(CuttingViewCommandsTest, TheMouseModesTakeTheNextLeftDragAndEndWithIt)
     const float fitted = view->Viewport().Zoom();
     ASSERT_TRUE(run(cmd::ZoomWindow));
     QTest::mouseClick(view, Qt::LeftButton, {}, centre - QPoint(40, 30));
-    QTest::mouseMove(view, centre + QPoint(40, 30));
+    move(view, centre + QPoint(40, 30), Qt::NoButton);
     QTest::mouseClick(view, Qt::LeftButton, {}, centre + QPoint(40, 30));
     settle();
     EXPECT_GT(view->Viewport().Zoom(), fitted * 2.0f);
