@@ -8,6 +8,7 @@
 #include "app/transfer_commands.h"
 #include "docview/command_ids.h"
 #include "cutting/view/solid_cut_view.h"
+#include "support/hang_bound.h"
 #include "toolpath/ui/simu_view.h"
 
 #include <QTest>
@@ -166,7 +167,7 @@ TEST_F(CommandRouteTest, EveryMenuCommandHasAHolderOrWaitsForItsIssue)
     ASSERT_TRUE(run(cmd::StartSimulation));
     auto* view = dynamic_cast<toolpath::SimuView*>(frame->ToolpathView());
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
     QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
     ASSERT_EQ(frame->ActiveView(), view);
     ASSERT_TRUE(view->HasContext());
@@ -178,7 +179,7 @@ TEST_F(CommandRouteTest, EveryMenuCommandHasAHolderOrWaitsForItsIssue)
     ASSERT_TRUE(run(cmd::StartCutting));
     auto* cuttingView = dynamic_cast<cutting::CSolidCutView*>(frame->CuttingView());
     ASSERT_NE(cuttingView, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(cuttingView));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cuttingView, testsupport::kHangBoundMs));
     QApplication::processEvents();
     QTest::mouseClick(cuttingView, Qt::LeftButton, {}, cuttingView->rect().center());
     ASSERT_EQ(frame->ActiveView(), cuttingView);

@@ -13,6 +13,7 @@
 #include "cutting/view/solid_cut_view.h"
 #include "docview/command_ids.h"
 #include "platform/progress.h"
+#include "support/hang_bound.h"
 #include "support/modal_answer.h"
 #include "zmap/cutting_model.h"
 
@@ -47,7 +48,7 @@ struct CutSettingsViewTest : ProgramTest {
         if (view == nullptr) {
             return nullptr;
         }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
         for (int i = 0; i < 5; ++i) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         }

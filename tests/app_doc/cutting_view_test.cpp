@@ -77,7 +77,7 @@ struct CuttingViewTest : ProgramTest {
         if (view == nullptr) {
             return nullptr;
         }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
         settle();
         return view;
     }
@@ -285,7 +285,7 @@ TEST_F(CuttingViewTest, WithoutAnInterpreterTheLoadEndsLoadedAndActiveWithNoProg
                         {}, nullptr, &document.ToolList(), {}, groups, {}});
     view.resize(300, 200);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, testsupport::kHangBoundMs));
     view.PostLoad();
     settle();
     EXPECT_TRUE(view.IsSimulationActive());

@@ -8,6 +8,7 @@
 
 #include "docview/command_ids.h"
 #include "nc/factory_controller.h"
+#include "support/hang_bound.h"
 #include "support/modal_answer.h"
 #include "toolpath/ui/sim_colors_dlg.h"
 #include "toolpath/ui/simu_view.h"
@@ -66,7 +67,7 @@ struct SimulatorColoursTest : ProgramTest {
             return nullptr;
         }
         auto* view = dynamic_cast<SimuView*>(frame->ToolpathView());
-        if (view == nullptr || !QTest::qWaitForWindowExposed(view)) {
+        if (view == nullptr || !QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs)) {
             return nullptr;
         }
         settle();

@@ -10,6 +10,7 @@
 #include "docview/command_ids.h"
 #include "modelgate/modelgate.h"
 #include "nc/factory_controller.h"
+#include "support/hang_bound.h"
 #include "toolpath/ui/simu_view.h"
 
 #include <QTest>
@@ -106,7 +107,7 @@ struct ToolpathDrawingTest : ProgramTest {
             return nullptr;
         }
         auto* view = dynamic_cast<SimuView*>(frame->ToolpathView());
-        if (view == nullptr || !QTest::qWaitForWindowExposed(view)) {
+        if (view == nullptr || !QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs)) {
             return nullptr;
         }
         settle();

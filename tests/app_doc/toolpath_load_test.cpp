@@ -17,6 +17,7 @@
 #include "nc/interpret.h"
 #include "nc/nc_interpreter.h"
 #include "platform/progress.h"
+#include "support/hang_bound.h"
 #include "toolpath/ui/simu_view.h"
 
 #include <QElapsedTimer>
@@ -90,7 +91,7 @@ struct ToolpathLoadTest : ProgramTest {
         if (view == nullptr) {
             return nullptr;
         }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
         settle();
         return view;
     }

@@ -9,6 +9,7 @@
 #include "controls/gl/view_state.h"
 #include "docview/command_ids.h"
 #include "nc/factory_controller.h"
+#include "support/hang_bound.h"
 #include "toolpath/ui/simu_view.h"
 
 #include <QTest>
@@ -72,7 +73,7 @@ struct ToolpathPickingTest : ProgramTest {
             return nullptr;
         }
         auto* view = dynamic_cast<SimuView*>(frame->ToolpathView());
-        if (view == nullptr || !QTest::qWaitForWindowExposed(view)) {
+        if (view == nullptr || !QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs)) {
             return nullptr;
         }
         view->SetShowEnvelope(false);

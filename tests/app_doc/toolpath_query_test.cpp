@@ -63,7 +63,7 @@ struct ToolpathQueryTest : ProgramTest {
         ASSERT_TRUE(app().MainFrame()->Commands().execute(cmd::StartSimulation));
         view = dynamic_cast<SimuView*>(frame->ToolpathView());
         ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
         settle();
         messages.clear();
     }
@@ -104,7 +104,7 @@ struct ToolpathQueryTest : ProgramTest {
         EXPECT_TRUE(execute(cmd::MachiningTime));
         CMachiningTimeDlg* dialog = toolpath::MachiningTimeWindow();
         if (dialog != nullptr) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, testsupport::kHangBoundMs));
             QApplication::setActiveWindow(dialog);
         }
         return dialog;

@@ -45,7 +45,7 @@ struct ToolpathRunsTest : ProgramTest {
         EXPECT_TRUE(run(cmd::StartSimulation));
         auto* view = dynamic_cast<SimuView*>(frame->ToolpathView());
         if (view != nullptr) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
             settle();
         }
         return view;

@@ -146,7 +146,7 @@ struct ToolpathScreenTest : ProgramTest {
         ASSERT_TRUE(execute(cmd::StartSimulation));
         view = dynamic_cast<SimuView*>(frame->ToolpathView());
         ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
         settle();
         ASSERT_TRUE(execute(cmd::ViewTop));
         settle();
@@ -208,7 +208,7 @@ struct ToolpathScreenTest : ProgramTest {
         EXPECT_TRUE(execute(cmd::ScreenDistance));
         CScreenDistanceDlg* window = toolpath::ScreenDistanceWindow();
         if (window != nullptr) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window, testsupport::kHangBoundMs));
         }
         return window;
     }

@@ -8,6 +8,8 @@
 #include "controls/gl/view_state.h"
 #include "docview/command_ids.h"
 #include "nc/factory_controller.h"
+#include "support/hang_bound.h"
+#include "support/modal_answer.h"
 #include "toolpath/ui/simu_view.h"
 #include "tools/tool_data.h"
 #include "tools/ui/tool_holder_dlg.h"
@@ -109,7 +111,11 @@ struct ToolpathToolTest : ProgramTest {
             return nullptr;
         }
         auto* view = dynamic_cast<SimuView*>(frame->ToolpathView());
-        if (view == nullptr || !QTest::qWaitForWindowExposed(view)) {
+        if (view == nullptr || !QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs)) {
+            return nullptr;
+        }
+        // The tool commands wait for the loaded program.
+        if (!QTest::qWaitFor([view] { return view->IsSimulationLoaded(); }, testsupport::kHangBoundMs)) {
             return nullptr;
         }
         settle();
@@ -411,11 +417,9 @@ TEST_F(ToolpathToolTest, TheToolLibraryOpensInItsManagementModeAndChangesNoTool)
     writeLibrary({libraryTool("BULL1", 2, {"20", "4", "", "30"}, tools::rgb(255, 0, 0))});
     const tools::ToolRecord kept = view->GetCurrentTool();
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<tools::ui::CToolLibraryDlg*>(QApplication::activeModalWidget())) {
-            seen = true;
-            dialog->accept();
-        }
+    testsupport::answerNextModal<tools::ui::CToolLibraryDlg>([&](tools::ui::CToolLibraryDlg& dialog) {
+        seen = true;
+        dialog.accept();
     });
     EXPECT_TRUE(app().MainFrame()->Commands().execute(cmd::SimToolLibrary));
     EXPECT_TRUE(seen);

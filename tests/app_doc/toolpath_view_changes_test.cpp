@@ -8,6 +8,7 @@
 #include "docview/command_ids.h"
 #include "docview/simulation_messages.h"
 #include "platform/ini_file.h"
+#include "support/hang_bound.h"
 #include "toolpath/ui/simu_view.h"
 
 #include <QElapsedTimer>
@@ -54,7 +55,7 @@ struct ToolpathViewChangesTest : ProgramTest {
             return nullptr;
         }
         auto* view = dynamic_cast<SimuView*>(frame->ToolpathView());
-        if (view == nullptr || !QTest::qWaitForWindowExposed(view)) {
+        if (view == nullptr || !QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs)) {
             return nullptr;
         }
         settle();
@@ -348,7 +349,7 @@ TEST_F(ToolpathViewChangesTest, ALeftPressIsIgnoredWithoutTheSpeedSlider)
     SimuView view(std::move(services));
     view.resize(400, 300);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, testsupport::kHangBoundMs));
     settle();
     view.OnDynamicRotate();
     QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(200, 150));

@@ -10,6 +10,7 @@
 #include "docview/command_ids.h"
 #include "docview/simulation_command_rules.h"
 #include "platform/ini_file.h"
+#include "support/hang_bound.h"
 #include "toolpath/adapter_advice.h"
 #include "toolpath/ui/simu_view.h"
 
@@ -83,7 +84,7 @@ struct ToolpathViewTest : ProgramTest {
         if (view == nullptr) {
             return nullptr;
         }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
         settle();
         return view;
     }
@@ -328,7 +329,7 @@ TEST_F(ToolpathViewTest, AnOddSizeIsMadeOneSmallerWithTheRasterOriginAtHalfOfIt)
     auto view = standaloneView(app(), *activeDocument(), groups);
     view->resize(801, 601);
     view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testsupport::kHangBoundMs));
     settle();
     const controls::ViewState state = view->Viewport().View();
     EXPECT_EQ(state.viewSize().width, 800);
@@ -362,7 +363,7 @@ TEST_F(ToolpathViewTest, AViewWithoutAContextRefusesItsCommands)
     EXPECT_FALSE(view->StartWorker([] {}));
     view->resize(100, 100);
     view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testsupport::kHangBoundMs));
     settle();
     ASSERT_TRUE(view->HasContext());
     EXPECT_TRUE(refresh->enabled());
@@ -380,7 +381,7 @@ TEST_F(ToolpathViewTest, TheAccelerationAdviceShowsOncePerViewOnlyWithCheckCompa
         auto view = standaloneView(app(), *activeDocument(), groups);
         view->resize(200, 100);
         view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testsupport::kHangBoundMs));
         settle();
         ASSERT_TRUE(toolpath::isSoftwareRenderer(view->Adapter().renderer)) << view->Adapter().renderer;
         const QString advice = QString::fromUtf8(toolpath::kNoAccelerationAdvice.data());

@@ -3,6 +3,7 @@
 #include "controls/widgets/display_controls.h"
 #include "controls/widgets/resource_icon.h"
 
+#include "support/hang_bound.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -115,7 +116,7 @@ TEST(FlatIconComboTest, RaisedOnHoverSunkenWhilePressed)
     combo->setPalette(palette);
     window.resize(120, 60);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kHangBoundMs));
     focusHolder->setFocus();
     EXPECT_EQ(combo->CurrentFrame(), Frame::Flat);
     EXPECT_EQ(combo->grab().toImage().pixelColor(0, 0), QColor(128, 128, 128));
@@ -170,7 +171,8 @@ TEST(FlatIconComboTest, FlatAgainWhenThePointerLeaves)
     EXPECT_EQ(combo.CurrentFrame(), controls::CFlatIconComboBox::Frame::Raised);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&combo, &leave);
-    EXPECT_TRUE(QTest::qWaitFor([&combo] { return combo.CurrentFrame() == controls::CFlatIconComboBox::Frame::Flat; }, 200));
+    EXPECT_TRUE(QTest::qWaitFor([&combo] { return combo.CurrentFrame() == controls::CFlatIconComboBox::Frame::Flat; },
+                                testsupport::kHangBoundMs));
 }
 
 }  // namespace

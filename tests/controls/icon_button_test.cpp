@@ -4,6 +4,7 @@
 #include "controls/widgets/icon_button.h"
 #include "controls/widgets/resource_icon.h"
 
+#include "support/hang_bound.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -160,7 +161,7 @@ TEST(IconButtonTest, DisablingMovesFocusToTheNextTabStopAlsoFromAnotherControl)
     layout->addWidget(after);
     parent.show();
     QApplication::setActiveWindow(&parent);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent, testsupport::kHangBoundMs));
     before->setFocus();
     ASSERT_TRUE(before->hasFocus());
     button->setEnabled(false);

@@ -1,5 +1,7 @@
 #include "viewport_fixture.h"
 
+#include "tests/support/hang_bound.h"
+
 #include <QGuiApplication>
 #include <QTest>
 
@@ -11,7 +13,7 @@ ViewportWindow::ViewportWindow(int width, int height, bool deferRedraws) : m_def
 {
     resize(width, height);
     show();
-    (void)QTest::qWaitForWindowExposed(this);
+    (void)QTest::qWaitForWindowExposed(this, testsupport::kHangBoundMs);
 }
 
 void ViewportWindow::initializeGL()

@@ -1,4 +1,5 @@
 // The viewport drawn under Xvfb and read back pixel by pixel.
+#include "support/hang_bound.h"
 #include "viewport_fixture.h"
 
 #include "controls/gl/legend_layout.h"
@@ -235,7 +236,7 @@ TEST(ViewportPixels, OptionsSetTwoSidedLightingAndTheBlendFunction)
         {
             resize(64, 64);
             show();
-            (void)QTest::qWaitForWindowExposed(this);
+            (void)QTest::qWaitForWindowExposed(this, testsupport::kHangBoundMs);
         }
         GLint twoSided = -1;
         GLint blendSource = -1;

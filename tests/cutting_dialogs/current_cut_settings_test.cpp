@@ -7,6 +7,7 @@
 #include "cutting/dialogs/allowance_band_rows.h"
 #include "cutting/dialogs/current_cut_settings.h"
 #include "platform/ui/message_box.h"
+#include "support/hang_bound.h"
 #include "support/modal_answer.h"
 #include "support/temp_dir.h"
 
@@ -56,7 +57,7 @@ protected:
         auto dialog = std::make_unique<CCurrentCutSettingsDlg>(std::move(values));
         dialog->show();
         dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), testsupport::kHangBoundMs));
         return dialog;
     }
     static CAllowanceBandRows& rows(const CCurrentCutSettingsDlg& dialog) { return dialog.BandRows(); }

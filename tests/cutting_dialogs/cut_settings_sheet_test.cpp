@@ -10,6 +10,7 @@
 #include "cutting/dialogs/cutting_display_page.h"
 #include "platform/ui/message_box.h"
 #include "settings/cutting_settings.h"
+#include "support/hang_bound.h"
 #include "support/temp_dir.h"
 #include "tools/stored_tool_keys.h"
 #include "tools/tool_data.h"
@@ -53,7 +54,7 @@ protected:
         auto sheet = std::make_unique<CCutSettingsSheet>(stored, std::move(services));
         sheet->show();
         sheet->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet.get(), testsupport::kHangBoundMs));
         return sheet;
     }
     static CAllowanceBandRows& rows(const CCutSettingsSheet& sheet) { return sheet.AllowancePage().BandRows(); }

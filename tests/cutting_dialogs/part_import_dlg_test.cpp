@@ -6,6 +6,7 @@
 #include "controls/widgets/display_controls.h"
 #include "controls/widgets/resource_icon.h"
 #include "platform/ui/message_box.h"
+#include "support/hang_bound.h"
 #include "support/modal_answer.h"
 #include "support/temp_dir.h"
 
@@ -36,7 +37,7 @@ protected:
         dialog = std::make_unique<CPartImportDlg>(path, tolerance, look);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), testsupport::kHangBoundMs));
         return *dialog;
     }
     // Replaces the field's text by typing, the focus staying in it.

@@ -8,6 +8,7 @@
 #include "cutting/dialogs/part_rotate_dlg.h"
 #include "cutting/dialogs/part_translate_dlg.h"
 #include "platform/ui/message_box.h"
+#include "support/hang_bound.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -40,7 +41,7 @@ struct ShownDialog {
         controls::SetResourceIconFolder(std::filesystem::path(QUOREL_SOURCE_DIR) / "Resource");
         dialog = std::make_unique<CPartOperationDlg>(part, kMicronMm, [this] { ++refreshes; });
         dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), testsupport::kHangBoundMs));
         (void)previewtest::framePixels(*dialog->Preview());
     }
     void apply() { QTest::mouseClick(dialog->ApplyButton(), Qt::LeftButton); }

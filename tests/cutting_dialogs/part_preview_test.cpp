@@ -4,6 +4,7 @@
 
 #include "cutting/dialogs/part_preview_wnd.h"
 #include "platform/ui/message_box.h"
+#include "support/hang_bound.h"
 
 #include <QLineEdit>
 #include <QOpenGLContext>
@@ -34,7 +35,7 @@ struct ShownPreview {
         EXPECT_TRUE(preview.Setup(part, &position, 0.001f));
         preview.ShowIsoFitted();
         preview.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&preview, testsupport::kHangBoundMs));
         (void)previewtest::framePixels(preview);
     }
     QLineEdit position;

@@ -87,7 +87,7 @@ protected:
         dialog = std::make_unique<cutting::dialogs::CProgramManagerDlg>(std::move(entries), setup(hasCut));
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), testsupport::kHangBoundMs));
         return *dialog;
     }
 

@@ -9,6 +9,7 @@
 #include "cutting/dialogs/query_result_page.h"
 #include "cutting/dialogs/query_texts.h"
 #include "cutting/dialogs/query_view.h"
+#include "support/hang_bound.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,7 +48,7 @@ protected:
         dialog = new CQueryDlg(mode, view.get(), view.get());
         dialog->show();
         QApplication::setActiveWindow(dialog);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, testsupport::kHangBoundMs));
         return *dialog;
     }
     QString resultText() const { return dialog->ResultPage()->Result()->toPlainText(); }

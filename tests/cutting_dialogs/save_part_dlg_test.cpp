@@ -7,6 +7,7 @@
 #include "controls/widgets/resource_icon.h"
 #include "controls/widgets/shell_folders.h"
 #include "platform/ui/message_box.h"
+#include "support/hang_bound.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ protected:
         dialog = std::make_unique<CSavePartDlg>(nullptr, QStringList{pathOf("mnt")});
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), testsupport::kHangBoundMs));
         return *dialog;
     }
     QString pathOf(std::string_view name = {}) const

@@ -5,6 +5,7 @@
 #include "cutting/dialogs/stock_box_dlg.h"
 
 #include "platform/ui/message_box.h"
+#include "support/hang_bound.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ protected:
         dialog = std::make_unique<CStockBoxDlg>(std::move(setting), folder);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), testsupport::kHangBoundMs));
         return *dialog;
     }
     // Replaces the field's text by typing, the focus staying in it.

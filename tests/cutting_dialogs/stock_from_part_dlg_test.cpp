@@ -5,6 +5,7 @@
 #include "cutting/dialogs/stock_from_part_dlg.h"
 
 #include "platform/ui/message_box.h"
+#include "support/hang_bound.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ protected:
                                                      part.zMin, folder);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), testsupport::kHangBoundMs));
         return *dialog;
     }
     // Types the allowance over what the field holds and presses 确定.

@@ -9,6 +9,7 @@
 #include "controls/widgets/number_edits.h"
 #include "platform/ui/message_box.h"
 #include "settings/editor_settings.h"
+#include "support/hang_bound.h"
 #include "support/modal_answer.h"
 #include "support/temp_dir.h"
 
@@ -201,7 +202,7 @@ TEST_F(SheetTest, RestoreDefaultsThenCancelLeavesTheFile)
 TEST_F(SheetTest, OneTabShowsItsPageInThePageArea)
 {
     open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get(), testsupport::kHangBoundMs));
     const QRect client = sheet->Tabs()->rect();
     const QRect area = sheet->PageArea();
     EXPECT_EQ(area.left(), client.left() + 2);

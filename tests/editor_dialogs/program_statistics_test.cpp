@@ -4,6 +4,7 @@
 #include "controls/widgets/icon_button.h"
 #include "controls/widgets/report_lists.h"
 #include "controls/widgets/resource_icon.h"
+#include "support/hang_bound.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -94,7 +95,7 @@ TEST(ProgramStatisticsTest, ColumnsShareTheListTwoToOne)
     const editor::CProgramText text = program({"G0"});
     editor::CProgramStatisticsDlg dialog(&text);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testsupport::kHangBoundMs));
     const int width = dialog.List()->viewport()->width();
     EXPECT_EQ(dialog.List()->header()->sectionSize(0), 2 * width / 3);
     EXPECT_EQ(dialog.List()->header()->sectionSize(1), width / 3);

@@ -9,6 +9,7 @@
 #include "editor/view/row_strip.h"
 
 #include "platform/gbk.h"
+#include "support/hang_bound.h"
 
 #include <QApplication>
 #include <QImage>
@@ -120,7 +121,7 @@ void expectAsQtDraws(const Case& test)
 {
     RowsWidget widget(test.font, test.rows);
     widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget)) << test.what;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget, testsupport::kHangBoundMs)) << test.what;
     widget.paintRows(false);
     const QImage drawn = widget.shown();
     bool copied = false;

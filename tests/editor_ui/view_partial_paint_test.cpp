@@ -7,6 +7,7 @@
 
 #include "editor/view/quorel_view.h"
 
+#include "support/hang_bound.h"
 #include "test_editor_host.h"
 
 #include "platform/gbk.h"
@@ -67,7 +68,7 @@ protected:
         host.pendingPath = QString::fromStdString(folder.write("p.nc", text).string());
         view.resize(500, 300);
         view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, testsupport::kHangBoundMs));
         view.OnInitialUpdate();
         ASSERT_TRUE(view.LoadFile());
         QApplication::setActiveWindow(&view);

@@ -122,7 +122,7 @@ protected:
         panel->resize(420, 480);
         panel->show();
         panel->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(panel.get(), testsupport::kHangBoundMs));
         // Lines 12, 20 and 31 are carried by items 11, 19 and 30, each a feed of line record 0.
         for (std::int32_t line = 0; line < 40; ++line) {
             host.items.push_back({nc::kItemFeed, 0, line, 0});

@@ -5,6 +5,7 @@
 
 #include "gouge/ui/overcut_controls.h"
 #include "platform/ui/message_box.h"
+#include "support/hang_bound.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -36,7 +37,7 @@ protected:
         auto dialog = std::make_unique<CGougeSettingsDlg>(setting);
         dialog->show();
         dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), testsupport::kHangBoundMs));
         return dialog;
     }
 

@@ -7,6 +7,7 @@
 #include "gouge/ui/overcut_controls.h"
 #include "platform/ini_file.h"
 #include "platform/ui/message_box.h"
+#include "support/hang_bound.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ protected:
         auto page = std::make_unique<CGougeSettingsPage>(folder.path(), metric);
         page->show();
         page->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(page.get(), testsupport::kHangBoundMs));
         return page;
     }
 
@@ -382,7 +383,7 @@ TEST_F(GougeSettingsPageTest, EnterAndEscapeInsideThePageCloseNothing)
     controls::UseOwnOkButton(sheet, *ok);
     sheet.show();
     sheet.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet, testsupport::kHangBoundMs));
 
     for (int id : {overcut::SafetyDistance, overcut::CheckGouge, overcut::RestoreDefaults, overcut::ProgramStart}) {
         QWidget* focused = page->Control(id);

@@ -9,6 +9,7 @@
 #include "nc/ui/controller/instruction_page.h"
 #include "platform/gbk.h"
 #include "platform/ui/message_box.h"
+#include "support/hang_bound.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -55,7 +56,7 @@ protected:
     void SetUp() override
     {
         page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, testsupport::kHangBoundMs));
     }
     CAddressPage page;
     QStringList asked;

@@ -10,5 +10,8 @@
 namespace testsupport {
 
 inline constexpr std::chrono::milliseconds kHangBound{10'000};
+// The same for Qt's waits, which take milliseconds as int (their own default, 5 s, is too short
+// for a window to appear on a loaded machine under a sanitizer).
+inline constexpr int kHangBoundMs = static_cast<int>(kHangBound.count());
 
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 #include "controls/widgets/flat_tab_ctrl.h"
 #include "gouge/ui/gouge_settings_page.h"
 #include "gouge/ui/overcut_checks.h"
+#include "support/hang_bound.h"
 #include "toolpath/ui/sim_settings_sheet.h"
 #include "toolpath/ui/tool_path_settings_page.h"
 
@@ -35,7 +36,7 @@ protected:
         auto sheet = std::make_unique<CSimSettingsSheet>(services(metric));
         sheet->show();
         sheet->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet.get(), testsupport::kHangBoundMs));
         return sheet;
     }
     static CToolPathSettingsPage& page(const CSimSettingsSheet& sheet) { return sheet.ToolPathPage(); }

@@ -1,5 +1,6 @@
 // The tool-and-holder dialog over real Config files in a temporary program folder.
 
+#include "support/hang_bound.h"
 #include "tools/ui/tool_holder_dlg.h"
 
 #include "controls/widgets/flat_tab_ctrl.h"
@@ -38,7 +39,7 @@ protected:
     {
         dialog->show();
         dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), testsupport::kHangBoundMs));
         return dialog;
     }
     QLineEdit* toolEdit(CToolHolderDlg& dialog, int id) { return dialog.ToolPage().ControlAs<QLineEdit>(id); }

@@ -3,6 +3,7 @@
 
 #include "monitor_fixture.h"
 
+#include "support/hang_bound.h"
 #include "transfer/ui/comm_param_sheet.h"
 #include "transfer/ui/machine_settings_dlg.h"
 #include "transfer/ui/receive_param_page.h"
@@ -375,7 +376,7 @@ TEST_F(MachineDialogsTest, EnterDoesNotCloseTheSheetNorEscInsideAPageAndThePages
 {
     auto dialog = openList("[A]\r\nindex=0\r\n");
     auto sheet = sheetFor(*dialog, "A", 0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get(), testsupport::kHangBoundMs));
     sheet->PortPage()->NameEdit()->setFocus();
     QTest::keyClick(sheet->PortPage()->NameEdit(), Qt::Key_Return);
     QTest::keyClick(sheet->PortPage()->NameEdit(), Qt::Key_Escape);
