@@ -181,6 +181,35 @@ void BM_LodFrameWhileTurning(benchmark::State& state)
 }
 BENCHMARK(BM_LodFrameWhileTurning)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Counts the triangles a drawing emits (strips of n vertices draw n - 2).
+class TriangleCounter final : public cuttinggl::IStripEmitter {
+public:
+    void beginStrip() override { m_vertices = 0; }
+    void endStrip() override { m_triangles += std::max(m_vertices - 2, 0); }
+    void normal(float, float, float) override {}
+    void colour(const cuttinggl::Rgb&) override {}
+    void vertex(float, float, float) override { ++m_vertices; }
+    void callList(unsigned) override {}
+    std::int64_t triangles() const { return m_triangles; }
+
+private:
+    int m_vertices = 0;
+    std::int64_t m_triangles = 0;
+};
+
+// The triangles the stock lists hold: a rebuild as the painter makes it, into a counter.
+std::int64_t listTriangles(const zmap::CStockGrid& grid)
+{
+    TriangleCounter counter;
+    cuttinggl::CStockPainter counting(grid);
+    counting.SetEmitter(&counter);
+    counting.RebuildStockList();
+    while (counting.CompileNextPiece()) {
+    }
+    counting.Release();
+    return counter.triangles();
+}
+
 void BM_StockListFrameWhileTurning(benchmark::State& state)
 {
     CutStock& stock = stockOf(sideOf(state));
@@ -197,6 +226,7 @@ void BM_StockListFrameWhileTurning(benchmark::State& state)
         frame(window, [&] { painter.Paint(window.viewport().View()); });
     }
     state.counters["triangles"] = 2.0 * stock.grid.m_Cols * stock.grid.m_Rows;
+    state.counters["list_triangles"] = static_cast<double>(listTriangles(stock.grid));
     painter.Release();
     window.doneCurrent();
 }

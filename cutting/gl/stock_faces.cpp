@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace cuttinggl {
 
@@ -15,6 +16,8 @@ namespace {
 constexpr float kSteepDiagonalCells = 10.0f;
 // Neighbouring wall samples closer than this merge into one quad.
 constexpr float kWallMergeTolerance = 0.001f;
+// Widest outline strip: wider ones save little more and cost a longer search.
+constexpr int kMaxOutlineCells = 64;
 // The previous wall height before the first sample, far from any real one.
 constexpr float kNoWallHeight = 2147483648.0f;
 // Settings colours are packed bytes.
@@ -109,6 +112,130 @@ bool StockFaces::gridSurface(Surface surface, int step, int firstPair, int endPa
     return true;
 }
 
+bool StockFaces::gridTopMerged(int firstPair, int endPair)
+{
+    return gridSurfaceMerged(Surface::Top, firstPair, endPair);
+}
+
+bool StockFaces::gridBottomMerged(int firstPair, int endPair)
+{
+    return gridSurfaceMerged(Surface::Bottom, firstPair, endPair);
+}
+
+bool StockFaces::planarCell(Surface surface, int row, int column, float* plane) const
+{
+    const float a0 = m_heights[row][column], a1 = m_heights[row][column + 1];
+    const float b0 = m_heights[row + 1][column], b1 = m_heights[row + 1][column + 1];
+    if (surface == Surface::Bottom) {
+        // Every whole cell of the bottom lies at the blank bottom, facing down.
+        *plane = 0.0f;
+        return std::min({a0, a1, b0, b1}) >= m_bottom;
+    }
+    *plane = a0;
+    return a0 >= m_bottom && a1 == a0 && b0 == a0 && b1 == a0;
+}
+
+// Rectangles are found greedily row by row: from each free planar cell the widest run to
+// the right, then down while the rows below continue it (narrowing where they must), keeping
+// the shape that saves the most triangles. A rectangle of r x c cells takes 2(r + c) - 2
+// triangles instead of 2rc, so only those of two or more cells each way are worth a strip.
+bool StockFaces::gridSurfaceMerged(Surface surface, int firstPair, int endPair)
+{
+    if (!gridUsable() || m_heights == nullptr) {
+        return false;
+    }
+    firstPair = std::max(firstPair, 0);
+    endPair = std::min(endPair, rowPairCount(1));
+    const int pairs = endPair - firstPair;
+    if (pairs <= 0) {
+        return true;
+    }
+    const int cells = m_cols - 1;
+    std::vector<unsigned char> taken(static_cast<std::size_t>(pairs) * static_cast<std::size_t>(cells), 0);
+    const auto takenAt = [&](int pair, int column) -> unsigned char& {
+        return taken[static_cast<std::size_t>(pair) * static_cast<std::size_t>(cells) + static_cast<std::size_t>(column)];
+    };
+    const auto continues = [&](int pair, int column, float plane) {
+        float other = 0.0f;
+        return takenAt(pair, column) == 0 && planarCell(surface, firstPair + pair, column, &other) && other == plane;
+    };
+    for (int pair = 0; pair < pairs; ++pair) {
+        for (int column = 0; column < cells; ++column) {
+            float plane = 0.0f;
+            if (takenAt(pair, column) != 0 || !planarCell(surface, firstPair + pair, column, &plane)) {
+                continue;
+            }
+            int width = 1;
+            while (width < kMaxOutlineCells && column + width < cells && continues(pair, column + width, plane)) {
+                ++width;
+            }
+            int bestRows = 1, bestCols = width, bestSaving = 0;
+            for (int rows = 2; pair + rows <= pairs && width >= 2; ++rows) {
+                int run = 0;
+                while (run < width && continues(pair + rows - 1, column + run, plane)) {
+                    ++run;
+                }
+                width = run;
+                const int saving = (rows - 1) * (width - 1);
+                if (saving > bestSaving) {
+                    bestRows = rows;
+                    bestCols = width;
+                    bestSaving = saving;
+                }
+            }
+            if (bestSaving == 0) {
+                continue;
+            }
+            for (int r = 0; r < bestRows; ++r) {
+                std::fill_n(&takenAt(pair + r, column), bestCols, static_cast<unsigned char>(1));
+            }
+            outlineStrip(surface, firstPair + pair, column, bestRows, bestCols, plane);
+            column += bestCols - 1;
+        }
+    }
+    for (int pair = 0; pair < pairs; ++pair) {
+        const int lower = firstPair + pair;
+        rowPair(surface, m_heights[lower], m_heights[lower + 1], rowY(lower), rowY(lower + 1), 1, 0, m_cols - 1,
+                &takenAt(pair, 0));
+    }
+    return true;
+}
+
+// The outline as two chains from the top-left corner to the bottom-right one: p down the
+// left side and along the bottom, q along the top and down the right side, each of
+// rows + cols steps. The strip p0 p1 q1 p2 q2 ... p(n-1) q(n-1) pn runs between them: every
+// triangle spans two consecutive rungs p(i)-q(i) of a convex outline, none is degenerate, and
+// every outline edge belongs to exactly one triangle. Its first triangle turns the way the
+// cells' own strips do.
+void StockFaces::outlineStrip(Surface surface, int row, int column, int rows, int cols, float plane)
+{
+    const int top = row + rows;
+    const int right = column + cols;
+    const float z = surface == Surface::Top ? std::max(plane, m_holeFloor) : m_grid.m_BlankMinZ;
+    const auto corner = [&](int r, int c) { m_out.vertex(columnX(c), rowY(r), z); };
+    const auto p = [&](int i) { i <= rows ? corner(top - i, column) : corner(row, column + (i - rows)); };
+    const auto q = [&](int i) { i <= cols ? corner(top, column + i) : corner(top - (i - cols), right); };
+    m_out.beginStrip();
+    if (surface == Surface::Top) {
+        // The normal and colour the cells' own triangles would carry.
+        const float dx = columnX(column + 1) - columnX(column);
+        const float dy = rowY(row + 1) - rowY(row);
+        m_out.colour(plane >= m_grid.m_BlankMaxZ ? m_colours.stock : m_colours.cut);
+        m_out.normal(-0.0f, 0.0f, dx * dy);
+    } else {
+        m_out.normal(0.0f, 0.0f, -1.0f);
+        m_out.colour(m_colours.stock);
+    }
+    const int n = rows + cols;
+    p(0);
+    for (int i = 1; i < n; ++i) {
+        p(i);
+        q(i);
+    }
+    p(n);
+    m_out.endStrip();
+}
+
 void StockFaces::gridTopPatch(int step, int rowBegin, int rowEnd, int colBegin, int colEnd)
 {
     for (int lower = rowBegin; lower < rowEnd; lower += step) {
@@ -130,9 +257,9 @@ void StockFaces::gridBottomPatch(int step, int rowBegin, int rowEnd, int colBegi
 // split by the steep-diagonal rule, the triangles drawn(p, q, r) accepts are given corner by
 // corner to emit(corner, triangle), a strip is ended where a triangle is left out and begun
 // again (begin()) at the next one drawn.
-template <class Drawn, class Emit, class Begin>
+template <class Drawn, class Emit, class Begin, class Skip>
 void StockFaces::quadStrips(const float* lower, const float* upper, float y0, float y1, int step, int colBegin,
-                            int colEnd, Drawn drawn, Emit emit, Begin begin)
+                            int colEnd, Drawn drawn, Emit emit, Begin begin, Skip skip)
 {
     const float bottom = m_grid.m_BlankMinZ;
     const float steep = kSteepDiagonalCells * m_grid.m_CellSize;
@@ -155,8 +282,9 @@ void StockFaces::quadStrips(const float* lower, const float* upper, float y0, fl
         // Strip order: the first triangle is v0 v1 v2, the second v1 v2 v3.
         const std::array<Corner, 4> v =
             steepDiagonal ? std::array<Corner, 4>{a0, b0, a1, b1} : std::array<Corner, 4>{b0, a0, b1, a1};
-        const bool firstDrawn = drawn(v[0], v[1], v[2]);
-        const bool secondDrawn = drawn(v[1], v[2], v[3]);
+        const bool skipped = skip(left);
+        const bool firstDrawn = !skipped && drawn(v[0], v[1], v[2]);
+        const bool secondDrawn = !skipped && drawn(v[1], v[2], v[3]);
         if (!firstDrawn && !secondDrawn) {
             if (open) {
                 m_out.endStrip();
@@ -198,7 +326,7 @@ void StockFaces::quadStrips(const float* lower, const float* upper, float y0, fl
 }
 
 void StockFaces::rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step,
-                         int colBegin, int colEnd)
+                         int colBegin, int colEnd, const unsigned char* skip)
 {
     quadStrips(
         lower, upper, y0, y1, step, colBegin, colEnd,
@@ -209,7 +337,8 @@ void StockFaces::rowPair(Surface surface, const float* lower, const float* upper
                 m_out.normal(0.0f, 0.0f, -1.0f);
                 m_out.colour(m_colours.stock);
             }
-        });
+        },
+        [skip](int column) { return skip != nullptr && skip[column] != 0; });
 }
 
 void StockFaces::holePatch(int step, int rowBegin, int rowEnd, int colBegin, int colEnd, float pushOut)
@@ -227,7 +356,7 @@ void StockFaces::holePatch(int step, int rowBegin, int rowEnd, int colBegin, int
                 m_out.vertex(outward(c.x, g.m_GridMinX, g.m_GridMaxX), outward(c.y, g.m_GridMinY, g.m_GridMaxY),
                              m_bottom);
             },
-            [] {});
+            [] {}, [](int) { return false; });
     }
 }
 

@@ -52,6 +52,12 @@ public:
     // The grid's top or bottom over row pairs [firstPair, endPair); false on a grid too small.
     bool gridTop(int step, int firstPair, int endPair);
     bool gridBottom(int step, int firstPair, int endPair);
+    // The same at full resolution, drawn with fewer triangles and the same pixels: every
+    // rectangle of at least 2 x 2 cells that lies in one plane with one normal and colour
+    // (level on the top, whole cells on the bottom) is one strip over its outline. The
+    // outline keeps every grid vertex its neighbours share, so no crack opens beside it.
+    bool gridTopMerged(int firstPair, int endPair);
+    bool gridBottomMerged(int firstPair, int endPair);
     void topMargins();
     void bottomMargins();
 
@@ -101,11 +107,18 @@ private:
     enum class Surface { Top, Bottom };
 
     bool gridSurface(Surface surface, int step, int firstPair, int endPair);
-    template <class Drawn, class Emit, class Begin>
+    bool gridSurfaceMerged(Surface surface, int firstPair, int endPair);
+    // Whether the cell at (row, column) lies in the plane a rectangle may share, and which
+    // plane (the height on the top; one plane for the whole bottom).
+    bool planarCell(Surface surface, int row, int column, float* plane) const;
+    // The cells [column, column + cols) x [row, row + rows) as one strip around their outline.
+    void outlineStrip(Surface surface, int row, int column, int rows, int cols, float plane);
+    template <class Drawn, class Emit, class Begin, class Skip>
     void quadStrips(const float* lower, const float* upper, float y0, float y1, int step, int colBegin, int colEnd,
-                    Drawn drawn, Emit emit, Begin begin);
+                    Drawn drawn, Emit emit, Begin begin, Skip skip);
+    // skip (may be null): per column, the quads drawn already (by an outline strip).
     void rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step,
-                 int colBegin, int colEnd);
+                 int colBegin, int colEnd, const unsigned char* skip = nullptr);
     void surfaceVertex(Surface surface, const Corner& c, const Corner* triangle);
     // One sample of a wall's upper edge: its grid index along the side, its position there,
     // whether a flat run may merge through it, and whether the walk ends at it.

@@ -132,7 +132,11 @@ bool CStockPainter::DrawStockListPiece(IStripEmitter& out, const StockListPlan& 
         if (piece == 0) {
             out.colour(m_colours.stock);
         }
-        faces.gridTop(1, piece * band, (piece + 1) * band);
+        if (plan.mergePlanes) {
+            faces.gridTopMerged(piece * band, (piece + 1) * band);
+        } else {
+            faces.gridTop(1, piece * band, (piece + 1) * band);
+        }
     } else if (piece == plan.topBands) {
         faces.topMargins();
     } else if (piece < bottomStart + plan.bottomBands) {
@@ -141,7 +145,11 @@ bool CStockPainter::DrawStockListPiece(IStripEmitter& out, const StockListPlan& 
             out.colour(m_colours.stock);
             out.normal(0.0f, 0.0f, -1.0f);
         }
-        faces.gridBottom(1, k * band, (k + 1) * band);
+        if (plan.mergePlanes) {
+            faces.gridBottomMerged(k * band, (k + 1) * band);
+        } else {
+            faces.gridBottom(1, k * band, (k + 1) * band);
+        }
     } else {
         if (plan.throughCut) {
             faces.bottomMargins();
@@ -238,6 +246,7 @@ void CStockPainter::RebuildStockList()
     }
     const int pairsPerBand = static_cast<int>(std::max<std::int64_t>(m_bandCells / cols, 1));
     m_build = Build{PlanStockList(pairsPerBand), 0};
+    m_build->plan.mergePlanes = true;
 }
 
 bool CStockPainter::CompileNextPiece()

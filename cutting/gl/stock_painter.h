@@ -56,6 +56,9 @@ struct StockListPlan {
     int rowPairsPerBand = 1;
     int topBands = 0;
     int bottomBands = 0;
+    // Draw the grid's planar rectangles as outline strips (StockFaces::gridTopMerged): the
+    // same pixels with fewer triangles. The compiled lists do; the plain drawing does not.
+    bool mergePlanes = false;
 
     bool usable() const { return cols > 2 && rows > 2; }
     int pieceCount() const { return usable() ? topBands + 1 + bottomBands + 1 : 1; }

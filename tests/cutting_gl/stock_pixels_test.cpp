@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 using controls::COpenGLViewport;
 using controlstest::ViewportWindow;
@@ -167,6 +168,58 @@ TEST(StockPixels, ListsBuiltInBandsDrawWhatImmediateDrawingDraws)
     }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(stockPixels, kWidth * kHeight / 10);
+}
+
+// A finely cut stock as a long program leaves it, a few cells to the pixel: pockets with
+// level floors at many depths, ramps, and holes through. The lists draw its planar
+// rectangles with fewer triangles; the picture must not change by a pixel.
+TEST(StockPixels, ListsOfAFinelyCutStockDrawWhatImmediateDrawingDraws)
+{
+    const struct {
+        const char* name;
+        void (*turn)(controls::ViewState&);
+    } views[] = {
+        {"iso", [](controls::ViewState&) {}},
+        {"turned", [](controls::ViewState& v) { v.rotate(37, -11); }},
+        {"below", [](controls::ViewState& v) { v.rotate(10, 140); }},
+    };
+    StockScene scene;
+    cuttingtest::makeStock(scene.grid, 480, 300, 0.25f, 0.0f, -20.0f, {1.0f, 2.0f, 0.0f, 3.0f});
+    std::mt19937 random(11);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int box = 0; box < 300; ++box) {
+        const int c0 = pick(0, 470), r0 = pick(0, 290);
+        const int c1 = std::min(c0 + pick(1, 60), 479), r1 = std::min(r0 + pick(1, 40), 299);
+        const float depth = -0.5f * static_cast<float>(pick(1, 20));
+        const bool ramp = box % 5 == 0;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                cuttingtest::setHeight(scene.grid, c, r, ramp ? depth - 0.05f * static_cast<float>(c - c0) : depth);
+            }
+        }
+    }
+    cuttingtest::cutBox(scene.grid, 200, 230, 100, 140, -25.0f);  // through
+    scene.window.viewport().SetSceneBox(scene.grid.m_BlankMinX, scene.grid.m_BlankMaxX, scene.grid.m_BlankMinY,
+                                        scene.grid.m_BlankMaxY, scene.grid.m_BlankMinZ, scene.grid.m_BlankMaxZ);
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        scene.immediate = false;
+        scene.view(&COpenGLViewport::ViewIso);
+        scene.window.viewport().ChangeView(v.turn);
+        ASSERT_LT(scene.window.viewport().Zoom() * scene.grid.m_CellSize, 1.0f);
+        const QImage lists = scene.builtPixels();
+        scene.immediate = true;
+        const QImage straight = scene.window.pixels();
+        int differing = 0, cutPixels = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                differing += lists.pixel(x, y) != straight.pixel(x, y);
+                cutPixels += qGreen(lists.pixel(x, y)) > qRed(lists.pixel(x, y));
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(cutPixels, kWidth * kHeight / 20);
+    }
 }
 
 TEST(StockPixels, WhileTheListsAreBuiltTheLevelOfDetailStandsIn)

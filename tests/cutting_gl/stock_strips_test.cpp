@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
 
 using cuttinggl::CStockPainter;
 using cuttinggl::RecordedStrip;
@@ -282,6 +285,110 @@ TEST(StockStrips, PiecesInOrderDrawWhatTheWholeListDraws)
             EXPECT_EQ(a[i].position, b[i].position);
             EXPECT_EQ(a[i].normal, b[i].normal);
             EXPECT_EQ(a[i].colour, b[i].colour);
+        }
+    }
+}
+
+// What the compiled pieces draw of the grid's top or bottom: its triangles, each with the
+// normal and colour of its last (provoking) vertex.
+struct Surface {
+    std::vector<cuttingtest::Triangle> triangles;
+    // Edges used by one triangle only: the outline of the surface and of its holes. A crack
+    // (a vertex on another triangle's edge) adds edges here.
+    std::map<std::pair<Vec3, Vec3>, int> edges;
+    double area = 0.0;  // seen from above
+};
+
+Surface surfaceOf(const std::vector<RecordedStrip>& strips, bool top)
+{
+    Surface out;
+    for (const RecordedStrip& s : strips) {
+        if (top ? !cuttingtest::isTop(s) : !cuttingtest::isBottom(s)) {
+            continue;
+        }
+        for (const cuttingtest::Triangle& t : cuttingtest::triangles(s)) {
+            out.triangles.push_back(t);
+            const Vec3 n = cuttingtest::faceNormal(t);
+            out.area += std::fabs(n[2]) / 2.0;
+            for (int e = 0; e < 3; ++e) {
+                const Vec3 a = t.v[e]->position, b = t.v[(e + 1) % 3]->position;
+                ++out.edges[std::minmax(a, b)];
+            }
+        }
+    }
+    std::erase_if(out.edges, [](const auto& edge) { return edge.second != 1; });
+    return out;
+}
+
+// A normal of unit length turned up (the top's normals point up, the bottom's down).
+Vec3 upward(const Vec3& n)
+{
+    const float scale = (n[2] < 0.0f ? -1.0f : 1.0f) / std::hypot(n[0], n[1], n[2]);
+    return {n[0] * scale, n[1] * scale, n[2] * scale};
+}
+
+struct MergeCase {
+    const char* name;
+    void (*cut)(zmap::CStockGrid&);
+    bool fewerTriangles;
+};
+
+TEST(StockStrips, MergedPiecesDrawTheSameSurfaceWithoutCracksInFewerTriangles)
+{
+    const MergeCase cases[] = {
+        {"uncut", [](zmap::CStockGrid&) {}, true},
+        {"pocket, ramp and hole",
+         [](zmap::CStockGrid& g) {
+             cuttingtest::cutBox(g, 3, 14, 2, 9, -5.0f);
+             cuttingtest::cutBox(g, 20, 26, 12, 17, -30.0f);  // through
+             for (int c = 5; c < 25; ++c) {
+                 cuttingtest::setHeight(g, c, 15, -0.25f * static_cast<float>(c));
+             }
+         },
+         true},
+        {"steep step", [](zmap::CStockGrid& g) { cuttingtest::cutBox(g, 0, 29, 10, 19, -15.0f); }, true},
+        {"nothing level", [](zmap::CStockGrid& g) {
+             for (int r = 0; r < 20; ++r) {
+                 for (int c = 0; c < 30; ++c) {
+                     cuttingtest::setHeight(g, c, r, -0.1f * static_cast<float>((c * 7 + r * 13) % 11));
+                 }
+             }
+         },
+         false},
+    };
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stock stock(30, 20, {2.0f, 0.0f, 1.0f, 0.0f});
+        c.cut(stock.grid);
+        stock.painter.StockChanged();
+        cuttinggl::StockListPlan plan = stock.painter.PlanStockList(7);
+        StripRecorder plain, merged;
+        for (int piece = 0; piece < plan.pieceCount(); ++piece) {
+            ASSERT_TRUE(stock.painter.DrawStockListPiece(plain, plan, piece));
+        }
+        plan.mergePlanes = true;
+        for (int piece = 0; piece < plan.pieceCount(); ++piece) {
+            ASSERT_TRUE(stock.painter.DrawStockListPiece(merged, plan, piece));
+        }
+        EXPECT_EQ(merged.misuses(), 0);
+        for (const bool top : {true, false}) {
+            SCOPED_TRACE(top ? "top" : "bottom");
+            const Surface a = surfaceOf(plain.strips(), top);
+            const Surface b = surfaceOf(merged.strips(), top);
+            EXPECT_NEAR(b.area, a.area, 1e-3);
+            EXPECT_EQ(b.edges, a.edges);
+            if (top && c.fewerTriangles) {
+                EXPECT_LT(b.triangles.size() * 2, a.triangles.size());
+            }
+            EXPECT_LE(b.triangles.size(), a.triangles.size());
+            for (const cuttingtest::Triangle& t : b.triangles) {
+                const cuttinggl::RecordedVertex& last = *t.v[2];
+                ASSERT_TRUE(cuttingtest::sameVec(upward(cuttingtest::faceNormal(t)), upward(last.normal)));
+                if (top) {
+                    const bool untouched = std::min({t.v[0]->position[2], t.v[1]->position[2], t.v[2]->position[2]}) >= 0.0f;
+                    EXPECT_EQ(last.colour, untouched ? kStock : kCut);
+                }
+            }
         }
     }
 }
