@@ -15,6 +15,8 @@ namespace {
 
 // About 50 ms of list compilation on software GL (bench_cutting BM_StockListRebuild).
 constexpr int kDefaultBandCells = 30'000;
+// With the level-of-detail frame beside it, a frame of the rebuild stays near 100 ms.
+constexpr std::chrono::milliseconds kDefaultFrameCompileBudget{40};
 
 // Lighting for the stock: light 0 with the colour as the front diffuse colour, flat
 // shading; the lighting state is given back afterwards.
@@ -41,7 +43,10 @@ public:
 
 }  // namespace
 
-CStockPainter::CStockPainter(const zmap::CStockGrid& grid) : m_grid(grid), m_bandCells(kDefaultBandCells) {}
+CStockPainter::CStockPainter(const zmap::CStockGrid& grid)
+    : m_grid(grid), m_bandCells(kDefaultBandCells), m_frameCompileBudget(kDefaultFrameCompileBudget)
+{
+}
 
 void CStockPainter::SetColours(const settings::CuttingSettings& values)
 {
@@ -285,6 +290,16 @@ bool CStockPainter::CompileNextPiece()
     return true;
 }
 
+bool CStockPainter::CompileFramePieces()
+{
+    const auto start = std::chrono::steady_clock::now();
+    bool more = CompileNextPiece();
+    while (more && std::chrono::steady_clock::now() - start < m_frameCompileBudget) {
+        more = CompileNextPiece();
+    }
+    return more;
+}
+
 void CStockPainter::FreeDroppedLists()
 {
     for (const unsigned list : m_droppedLists) {
@@ -320,7 +335,7 @@ bool CStockPainter::Paint(const controls::ViewState& view, bool viewMoving)
 {
     FreeDroppedLists();
     MakeBlankList();
-    CompileNextPiece();
+    CompileFramePieces();
     LitStock lit(m_colours.stock);
     if (HasStockList()) {
         for (const unsigned list : m_lists) {

@@ -19,7 +19,8 @@
 // grid under the exclusive lock and only sends events; the view answers cutStarted with
 // DropStockList and cutFinished with RebuildStockList (which drop and build the culling
 // blocks as well, so no other thread ever touches them), and calls Paint in paintGL between
-// COpenGLViewport::BeginGL and EndGL. Only Paint, CompileNextPiece and Release touch GL.
+// COpenGLViewport::BeginGL and EndGL. Only Paint, the piece compilations and Release touch
+// GL.
 
 #include "controls/gl/view_state.h"
 #include "cutting/gl/block_projectors.h"
@@ -29,6 +30,7 @@
 #include "zmap/cull_blocks.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -80,6 +82,10 @@ public:
     bool SpaceSaving() const { return m_spaceSaving; }
     // Cells of top surface per compiled piece (about 50 ms of work on software GL).
     void SetBandCells(int cells);
+    // How long a frame goes on compiling pieces after its first (zero: one piece a frame).
+    // Pieces of a flat stock compile much faster than their cells suggest: fewer frames
+    // then carry the rebuild.
+    void SetFrameCompileBudget(std::chrono::milliseconds budget) { m_frameCompileBudget = budget; }
 
     // The grid's content changed (a cut finished, a reset): whether a sample lies below the
     // blank bottom is looked up again.
@@ -149,6 +155,9 @@ public:
     // GL, context current, on the UI thread.
     // Compiles the next piece of a rebuild; true while pieces remain.
     bool CompileNextPiece();
+    // Compiles pieces for one frame: the next one, and more while the frame's compile budget
+    // lasts; true while pieces remain.
+    bool CompileFramePieces();
     // The stock for this frame: frees dropped lists, compiles one piece of a rebuild, then
     // draws the lists when complete; else in space-saving mode the culled drawing, or the
     // level-of-detail one while the view moves or a rebuild goes on. True while the rebuild
@@ -197,6 +206,7 @@ private:
     bool m_spaceSaving = false;
     bool m_throughCut = false;
     int m_bandCells;
+    std::chrono::milliseconds m_frameCompileBudget;
 
     float m_Zoom = 0.0f;
     LodSampling m_lod;

@@ -82,11 +82,11 @@ void CSolidCutView::paintGL()
     m_viewport.BeginGL();
     const std::size_t compiled = m_scene->Painter().StockLists().size();
     m_scene->Paint(m_lastRenderMode);
-    // The stock's lists are compiled a piece per frame, also while the frame shows
+    // The stock's lists are compiled a frame's pieces at a time, also while the frame shows
     // something else (the allowance map, the stock hidden): otherwise the build would
     // never end, and the simulation could not be ended meanwhile.
     if (m_scene->Painter().IsDrawing() && m_scene->Painter().StockLists().size() == compiled) {
-        m_scene->Painter().CompileNextPiece();
+        m_scene->Painter().CompileFramePieces();
     }
     m_viewport.EndGL();
     // The next frame follows until the build is done.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -227,6 +228,7 @@ TEST(StockPixels, WhileTheListsAreBuiltTheLevelOfDetailStandsIn)
     StockScene scene;
     scene.view(&COpenGLViewport::ViewTop);
     scene.painter.SetBandCells(2000);
+    scene.painter.SetFrameCompileBudget(std::chrono::milliseconds{0});  // a piece a frame
     scene.painter.RebuildStockList();
     const QImage first = scene.window.pixels();
     EXPECT_TRUE(scene.painter.IsDrawing());
