@@ -38,6 +38,15 @@ CCutScene::CCutScene(controls::COpenGLViewport& viewport, zmap::CCuttingModel& m
       m_painter(model),
       m_renderer(model),
       m_allowance(model, m_painter),
+      m_sectionRenderer(model, m_painter),
+      m_sectionHook([this](bool lod) {
+          const controls::ViewState view = m_viewport.View();
+          if (lod) {
+              m_sectionRenderer.DrawSectionLod(view);
+          } else {
+              m_sectionRenderer.DrawSectionFull(view);
+          }
+      }),
       m_makeTriangles([](unsigned n) { return modelgate::makeTriangles(n); })
 {
 }
@@ -126,11 +135,17 @@ void CCutScene::ShowBlank(bool on)
 
 void CCutScene::SetSection(const SectionParameters& section)
 {
-    m_section = section;
+    m_sectionRenderer.SetPlane(section);
     if (!m_sectionActive) {
         m_stencilClearPending = true;
         m_sectionActive = true;
     }
+    m_viewport.Invalidate();
+}
+
+void CCutScene::ClearSectionFlag()
+{
+    m_sectionActive = false;
     m_viewport.Invalidate();
 }
 

@@ -21,6 +21,7 @@
 // worker makes no call here; the grid is read under its shared lock.
 
 #include "cutting/gl/allowance_renderer.h"
+#include "cutting/gl/cut_scene_renderer.h"
 #include "cutting/gl/stock_painter.h"
 #include "cutting/gl/stock_renderer.h"
 #include "modelgate/triangles_handle.h"
@@ -39,15 +40,6 @@ class CCuttingModel;
 
 namespace cuttinggl {
 
-// The plane and colour of the section view, as the section command gives them.
-struct SectionParameters {
-    std::array<float, 3> point{};
-    std::array<float, 3> normal{};
-    int side = 0;
-    float offset = 0.0f;
-    unsigned colour = 0;
-};
-
 enum RenderMode : int {
     kStockList = 0,
     kStockCulled = 1,
@@ -61,7 +53,7 @@ public:
     // Makes the container for the blank's triangles (room for n + 10 vertices); null when
     // the memory is not there.
     using TrianglesMaker = std::function<modelgate::TrianglesHandle(unsigned n)>;
-    // The section drawing: lod while the view moves.
+    // The section drawing (the section renderer's unless replaced): lod while the view moves.
     using SectionHook = std::function<void(bool lod)>;
 
     CCutScene(controls::COpenGLViewport& viewport, zmap::CCuttingModel& model);
@@ -72,6 +64,7 @@ public:
     CStockPainter& Painter() { return m_painter; }
     CStockRenderer& Renderer() { return m_renderer; }
     CAllowanceRenderer& Allowance() { return m_allowance; }
+    CCutSceneRenderer& SectionRenderer() { return m_sectionRenderer; }
 
     // Stock, cut, part and background colours from the settings.
     void SetColours(const settings::CuttingSettings& values);
@@ -97,11 +90,13 @@ public:
     bool CutStockShown() const { return m_showCutStock; }
     bool BlankShown() const { return m_showBlank; }
 
+    // The first section after none clears the stencil at the next paint; every frame of a
+    // section leaves it all zero again.
     void SetSection(const SectionParameters& section);
-    void ClearSectionFlag() { m_sectionActive = false; }
+    void ClearSectionFlag();
     bool SectionActive() const { return m_sectionActive; }
-    const SectionParameters& Section() const { return m_section; }
-    // The section drawing's home; without one a section shows no cut stock.
+    const SectionParameters& Section() const { return m_sectionRenderer.Plane(); }
+    // Without a hook a section shows no cut stock.
     void SetSectionHook(SectionHook hook) { m_sectionHook = std::move(hook); }
 
     // A cut runs and the tiled renderer has laid its tiles: the walls stand for the stock.
@@ -145,6 +140,7 @@ private:
     CStockPainter m_painter;
     CStockRenderer m_renderer;
     CAllowanceRenderer m_allowance;
+    CCutSceneRenderer m_sectionRenderer;
 
     Rgb m_partColour{0.6f, 0.6f, 0.9f};
     Rgb m_background{0.0f, 0.0f, 0.0f};
@@ -155,7 +151,6 @@ private:
     bool m_stencilClearPending = false;
     bool m_runningWithTiles = false;
     int m_buildTotal = 0;
-    SectionParameters m_section;
     SectionHook m_sectionHook;
 
     QLTriangles* m_part = nullptr;

@@ -44,6 +44,14 @@ std::array<float, 3> normalOf(StockSide side)
     return {0.0f, 0.0f, 0.0f};
 }
 
+// Twice the area of the triangle's shadow on the grid's plane: positive when it turns
+// counter-clockwise seen from above.
+template <class C>
+float turnSeenFromAbove(const C& p, const C& q, const C& r)
+{
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+}
+
 }  // namespace
 
 StockFaces::StockFaces(const zmap::CStockGrid& grid, const StockColours& colours, bool throughCut, IStripEmitter& out)
@@ -259,7 +267,7 @@ void StockFaces::gridBottomPatch(int step, int rowBegin, int rowEnd, int colBegi
 // again (begin()) at the next one drawn.
 template <class Drawn, class Emit, class Begin, class Skip>
 void StockFaces::quadStrips(const float* lower, const float* upper, float y0, float y1, int step, int colBegin,
-                            int colEnd, Drawn drawn, Emit emit, Begin begin, Skip skip)
+                            int colEnd, int facing, Drawn drawn, Emit emit, Begin begin, Skip skip)
 {
     const float bottom = m_grid.m_BlankMinZ;
     const float steep = kSteepDiagonalCells * m_grid.m_CellSize;
@@ -301,6 +309,13 @@ void StockFaces::quadStrips(const float* lower, const float* upper, float y0, fl
                 begin();
                 open = true;
                 openSteep = steepDiagonal;
+                // A strip keeps the turn of its first triangle: one given the wrong way
+                // round is turned by giving its first corner twice.
+                const Corner* first = firstDrawn ? &v[0] : &v[1];
+                if (facing != 0 &&
+                    turnSeenFromAbove(first[0], first[1], first[2]) * static_cast<float>(facing) < 0.0f) {
+                    emit(first[0], first);
+                }
                 if (firstDrawn) {
                     emit(v[0], &v[0]);
                 }
@@ -328,12 +343,13 @@ void StockFaces::quadStrips(const float* lower, const float* upper, float y0, fl
 void StockFaces::rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step,
                          int colBegin, int colEnd, const unsigned char* skip)
 {
+    const int facing = m_shapeOnly ? (surface == Surface::Top ? 1 : -1) : 0;
     quadStrips(
-        lower, upper, y0, y1, step, colBegin, colEnd,
+        lower, upper, y0, y1, step, colBegin, colEnd, facing,
         [this](const Corner& p, const Corner& q, const Corner& r) { return solid(p) || solid(q) || solid(r); },
         [this, surface](const Corner& c, const Corner* triangle) { surfaceVertex(surface, c, triangle); },
         [this, surface] {
-            if (surface == Surface::Bottom) {
+            if (surface == Surface::Bottom && !m_shapeOnly) {
                 m_out.normal(0.0f, 0.0f, -1.0f);
                 m_out.colour(m_colours.stock);
             }
@@ -350,7 +366,7 @@ void StockFaces::holePatch(int step, int rowBegin, int rowEnd, int colBegin, int
     for (int lower = rowBegin; lower < rowEnd; lower += step) {
         const int upper = std::min(lower + step, rowEnd);
         quadStrips(
-            m_heights[lower], m_heights[upper], rowY(lower), rowY(upper), step, colBegin, colEnd,
+            m_heights[lower], m_heights[upper], rowY(lower), rowY(upper), step, colBegin, colEnd, 0,
             [this](const Corner& p, const Corner& q, const Corner& r) { return !solid(p) && !solid(q) && !solid(r); },
             [&](const Corner& c, const Corner*) {
                 m_out.vertex(outward(c.x, g.m_GridMinX, g.m_GridMaxX), outward(c.y, g.m_GridMinY, g.m_GridMaxY),
@@ -366,6 +382,10 @@ void StockFaces::surfaceVertex(Surface surface, const Corner& c, const Corner* t
     const float bottom = m_grid.m_BlankMinZ;
     if (surface == Surface::Bottom) {
         m_out.vertex(c.x, c.y, bottom);
+        return;
+    }
+    if (m_shapeOnly) {
+        m_out.vertex(c.x, c.y, std::max(c.h, m_holeFloor));
         return;
     }
     const Corner& p = triangle[0];

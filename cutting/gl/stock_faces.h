@@ -83,6 +83,9 @@ public:
     void holePatch(int step, int rowBegin, int rowEnd, int colBegin, int colEnd, float pushOut);
     // The top surface shows cut-through samples at z (the blank bottom unless set).
     void setHoleFloor(float z) { m_holeFloor = z; }
+    // For a stencil: the top and bottom surfaces as positions only, every strip wound
+    // counter-clockwise seen from outside (the top from above, the bottom from below).
+    void setShapeOnly(bool on) { m_shapeOnly = on; }
     // A level rectangle facing up, or facing down at the blank bottom.
     void levelQuad(float x0, float x1, float y0, float y1, float z, const Rgb& colour);
     void bottomRectangle(float x0, float x1, float y0, float y1);
@@ -113,9 +116,11 @@ private:
     bool planarCell(Surface surface, int row, int column, float* plane) const;
     // The cells [column, column + cols) x [row, row + rows) as one strip around their outline.
     void outlineStrip(Surface surface, int row, int column, int rows, int cols, float plane);
+    // facing: +1 winds every strip counter-clockwise seen from above, -1 from below, 0 as
+    // the split gives it.
     template <class Drawn, class Emit, class Begin, class Skip>
     void quadStrips(const float* lower, const float* upper, float y0, float y1, int step, int colBegin, int colEnd,
-                    Drawn drawn, Emit emit, Begin begin, Skip skip);
+                    int facing, Drawn drawn, Emit emit, Begin begin, Skip skip);
     // skip (may be null): per column, the quads drawn already (by an outline strip).
     void rowPair(Surface surface, const float* lower, const float* upper, float y0, float y1, int step,
                  int colBegin, int colEnd, const unsigned char* skip = nullptr);
@@ -154,6 +159,7 @@ private:
     int m_rows;
     float m_bottom;
     float m_holeFloor;
+    bool m_shapeOnly = false;
 };
 
 }  // namespace cuttinggl

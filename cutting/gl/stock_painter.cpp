@@ -575,6 +575,51 @@ void CStockPainter::DrawCulled(IStripEmitter& out, const controls::ViewState& vi
     DrawFacingWalls(faces, m[6], m[2], step);
 }
 
+void CStockPainter::DrawCulledTopShape(IStripEmitter& out, int step)
+{
+    std::shared_lock lock(m_grid.gridMutex());
+    if (!m_grid.hasGrid() || step < 1) {
+        return;
+    }
+    StockFaces faces(m_grid, m_colours, CulledThroughCut(), out);
+    faces.setShapeOnly(true);
+    DrawTopBlocks(faces, step);
+    faces.topMargins();
+}
+
+void CStockPainter::DrawCulledBottomShape(IStripEmitter& out, int step)
+{
+    std::shared_lock lock(m_grid.gridMutex());
+    if (!m_grid.hasGrid() || step < 1) {
+        return;
+    }
+    StockFaces faces(m_grid, m_colours, CulledThroughCut(), out);
+    faces.setShapeOnly(true);
+    DrawCulledBottom(faces, step);
+}
+
+bool CStockPainter::DrawLodTopShape(IStripEmitter& out, int step)
+{
+    std::shared_lock lock(m_grid.gridMutex());
+    if (!m_grid.hasGrid()) {
+        return false;
+    }
+    StockFaces faces(m_grid, m_colours, m_throughCut, out);
+    faces.setShapeOnly(true);
+    return faces.topFace(step);
+}
+
+bool CStockPainter::DrawLodBottomShape(IStripEmitter& out, int step)
+{
+    std::shared_lock lock(m_grid.gridMutex());
+    if (!m_grid.hasGrid()) {
+        return false;
+    }
+    StockFaces faces(m_grid, m_colours, m_throughCut, out);
+    faces.setShapeOnly(true);
+    return faces.bottomFace(step);
+}
+
 void CStockPainter::DrawCulledWalls(IStripEmitter& out, const float modelView[16], int step)
 {
     DrawCulledSides(out, modelView, step, Facing::Viewer);

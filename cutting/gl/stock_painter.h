@@ -110,6 +110,14 @@ public:
     // facing away, by blocks at the given step; nothing when step < 1.
     void DrawCulledWalls(IStripEmitter& out, const float modelView[16], int step);
     void DrawCulledBackWalls(IStripEmitter& out, const float modelView[16], int step);
+    // The section view's stencil geometry: positions only, every triangle wound
+    // counter-clockwise seen from outside the stock. The culled top and bottom walk the
+    // blocks against the view of the last SetView.
+    void DrawCulledTopShape(IStripEmitter& out, int step);
+    void DrawCulledBottomShape(IStripEmitter& out, int step);
+    // At a level-of-detail step; false when the grid is too small to draw.
+    bool DrawLodTopShape(IStripEmitter& out, int step);
+    bool DrawLodBottomShape(IStripEmitter& out, int step);
     // The culling blocks of the grid as it is now; false (and none) when the grid is too
     // small or the memory is not there.
     bool BuildCullBlocks(zmap::ICullBlockSource& source = zmap::defaultCullBlockSource());

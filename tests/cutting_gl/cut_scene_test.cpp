@@ -250,7 +250,8 @@ TEST(CutScene, ASectionShowsTheStockOnlyThroughItsHookUntilItIsCleared)
     std::vector<bool> calls;  // lod: while the view is being moved
     s.scene.SetSection({{50.0f, 25.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 0, 0.0f, 0xFFFFFF});
     ASSERT_TRUE(s.scene.SectionActive());
-    EXPECT_EQ(s.hueAt(s.frame(cuttinggl::kStockCulled), 70.0f, 25.0f, 0.0f), "black");  // no hook yet
+    s.scene.SetSectionHook({});
+    EXPECT_EQ(s.hueAt(s.frame(cuttinggl::kStockCulled), 70.0f, 25.0f, 0.0f), "black");  // no hook
     s.scene.SetSectionHook([&](bool lod) { calls.push_back(lod); });
     s.window.viewport().GetViewChangedFlag()->store(1);
     s.frame(cuttinggl::kStockCulled);
