@@ -1,5 +1,6 @@
 #include "cutting/view/solid_cut_view.h"
 
+#include "cutting/dialogs/section_dlg.h"
 #include "cutting/gl/cut_scene.h"
 #include "cutting/view/render_mode.h"
 
@@ -45,6 +46,7 @@ CSolidCutView::CSolidCutView(SolidCutViewServices services, QWidget* parent)
 CSolidCutView::~CSolidCutView()
 {
     m_redrawTimer.stop();
+    m_sectionDlg.reset();
     // The context outlives this part of the object (the base class frees it).
     if (context() != nullptr) {
         disconnect(context(), nullptr, this, nullptr);
@@ -158,7 +160,12 @@ bool CSolidCutView::IsModelBusy() const { return m_scene != nullptr && m_scene->
 
 void CSolidCutView::ResetMouseMode() { m_viewport.ResetMouseState(); }
 
-void CSolidCutView::CloseQueryDialogs(int /*command*/) {}
+void CSolidCutView::CloseQueryDialogs(int command)
+{
+    if (CloseSectionDialog(command)) {
+        return;
+    }
+}
 
 bool CSolidCutView::HasCutResult() const
 {

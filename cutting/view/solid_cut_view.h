@@ -11,6 +11,7 @@
 // with platform::ui::queueCall behind a QPointer and acts there. GL is used only in
 // paintGL, and in the releases, which make the context current first.
 
+#include "cutting/dialogs/section_view.h"
 #include "cutting/part/stock_box_setting.h"
 #include "cutting/view/scene_box.h"
 #include "cutting/view/solid_cut_view_services.h"
@@ -37,6 +38,9 @@ class CCuttingModel;
 namespace cuttinggl {
 class CCutScene;
 }
+namespace cutting::dialogs {
+class CSectionDlg;
+}
 
 namespace cutting {
 
@@ -44,7 +48,8 @@ class CSolidCutView : public QOpenGLWidget,
                       public quorel::DocumentView,
                       public quorel::ICuttingFrameView,
                       public quorel::ICuttingPartView,
-                      public zmap::IStockDisplay {
+                      public zmap::IStockDisplay,
+                      public dialogs::ISectionView {
     Q_OBJECT
 public:
     explicit CSolidCutView(SolidCutViewServices services, QWidget* parent = nullptr);
@@ -122,6 +127,19 @@ public:
     // 立方体 (32992) and 由零件包围盒 (33007): a new blank from the stock box dialogs.
     void OnStockCube();
     void OnStockFromPart();
+    // 截面 (33027): the section dialog on the blank's centre and diagonal ("没有切削模型"
+    // without a stock grid); nothing while one exists.
+    void OnSection();
+    // dialogs::ISectionView: the scene shows the stock cut by the plane (while the dialog
+    // exists), or whole again.
+    void ApplySection(float px, float py, float pz, float nx, float ny, float nz, float size,
+                      unsigned char showPlane, unsigned colour) override;
+    void EndSection() override;
+    // The section dialog's part of CloseQueryDialogs before a command: a shown dialog stays
+    // for the view commands and 截面 (true: the query dialog stays too); otherwise the
+    // section ends (but for 结束) and the dialog is destroyed.
+    bool CloseSectionDialog(int command);
+    dialogs::CSectionDlg* SectionDialog() const { return m_sectionDlg.get(); }
     // The render mode the last frame gave the scene (-1 before a model's first frame).
     int LastRenderMode() const { return m_lastRenderMode; }
     // The full-quality redraw after the wheel is due.
@@ -210,6 +228,8 @@ private:
 
     // The full-quality frame after the last wheel step.
     QTimer m_redrawTimer;
+    // Owned here, a child window of the view; destroyed before the next other command.
+    std::unique_ptr<dialogs::CSectionDlg> m_sectionDlg;
 };
 
 }  // namespace cutting

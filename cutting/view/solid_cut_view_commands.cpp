@@ -3,6 +3,7 @@
 #include "cutting/view/cut_settings_commands.h"
 #include "cutting/view/layer_commands.h"
 #include "cutting/view/program_manager_command.h"
+#include "cutting/view/section_command.h"
 #include "cutting/view/solid_cut_view.h"
 #include "cutting/view/stock_commands.h"
 #include "cutting/view/tool_commands.h"
@@ -20,6 +21,7 @@ quorel::CommandGroups<CSolidCutView> SolidCutViewCommandGroups()
     groups.add(LayerCommands);
     groups.add(ViewChangeCommands);
     groups.add(ToolCommands);
+    groups.add(SectionCommands);
     return groups;
 }
 

@@ -1,0 +1,181 @@
+// 截面 (33027) on the cutting view of a program window, through the command route: refused
+// without a stock grid, the section dialog on the blank's centre and diagonal, its applies
+// cutting the shown stock, the dialog kept for the view commands and 截面 and closed, with
+// its section ended, before any other command; a closed dialog is made afresh.
+
+#include "program_fixture.h"
+
+#include "app/doc/toolpath_part_commands.h"
+#include "app/frame/cutting_view_install.h"
+#include "app/frame/toolpath_view_install.h"
+#include "controls/widgets/display_controls.h"
+#include "cutting/dialogs/section_dlg.h"
+#include "cutting/gl/cut_scene.h"
+#include "cutting/view/solid_cut_view.h"
+#include "docview/command_ids.h"
+#include "platform/number_scan.h"
+#include "platform/progress.h"
+#include "zmap/cutting_model.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <cmath>
+
+namespace doctest {
+namespace {
+
+using cutting::CSolidCutView;
+using cutting::dialogs::CSectionDlg;
+
+constexpr std::string_view kPocket =
+    "%\r\nO0001\r\nG90 G17\r\nG0 X-20 Y-10 Z5\r\nG1 Z-4 F300\r\nG1 X20 Y10\r\n"
+    "G1 Y-10\r\nG1 X-20\r\nM30\r\n%\r\n";
+
+struct SectionViewTest : ProgramTest {
+    CSolidCutView* startCutting()
+    {
+        appFolder.write("Config/CuttingSetting.ini", "[CuttingSimu]\r\nDisplayProgress=0\r\nCuttingMode=0\r\n");
+        EXPECT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
+        quorel::InstallToolpathView(*documents, app());
+        documents->CommandGroups().document.add(quorel::ToolpathPartCommands);
+        quorel::InstallCuttingView(*documents, app());
+        app().MainFrame()->resize(1000, 700);
+        QApplication::setActiveWindow(app().MainFrame());
+        app().OpenDocumentByName(file("section.nc", kPocket));
+        quorel::CChildFrame* frame = documents->ActiveFrame();
+        EXPECT_TRUE(run(cmd::StartCutting));
+        auto* view = dynamic_cast<CSolidCutView*>(frame->CuttingView());
+        if (view == nullptr) {
+            return nullptr;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        settle();
+        messages.clear();
+        return view;
+    }
+    // The program cut into the stock on this thread, its events handled, the stock shown.
+    static void cutAll(CSolidCutView& view)
+    {
+        zmap::CutSettings settings;
+        settings.programs = &view.Programs();
+        settings.toolList = view.Services().toolList;
+        settings.cuttingTolerance = 0.5f;
+        settings.modelTolerance = 0.01f;
+        ASSERT_TRUE(view.Model()->PrepareCut(settings));
+        platform::NullProgress progress;
+        view.Model()->Cut(progress);
+        settle();
+        view.SetShowCutStock(true);
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+    quorel::CommandTable& table() { return app().MainFrame()->Commands(); }
+    bool run(int id) { return table().execute(id); }
+    bool enabled(int id)
+    {
+        table().updateStates();
+        return table().action(id)->isEnabled();
+    }
+};
+
+float valueOf(const QLineEdit* edit) { return static_cast<float>(platform::leadingNumber(edit->text().toStdString())); }
+
+TEST_F(SectionViewTest, WithoutAStockGridSectionSaysThereIsNoCuttingModel)
+{
+    CSolidCutView* view = startCutting();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(enabled(cmd::Section));
+    ASSERT_TRUE(run(cmd::Section));
+    EXPECT_EQ(messages, QStringList{"没有切削模型"});
+    EXPECT_EQ(view->SectionDialog(), nullptr);
+}
+
+TEST_F(SectionViewTest, TheDialogOpensOnTheBlankAndItsAppliesCutTheStockUntilACommandOtherThanTheViewOnes)
+{
+    CSolidCutView* view = startCutting();
+    ASSERT_NE(view, nullptr);
+    cutAll(*view);
+    view->SetShowAllowance(true);
+    const QImage whole = view->grabFramebuffer();
+    ASSERT_TRUE(run(cmd::Section));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_FALSE(view->IsAllowanceShown()) << "the section drops the allowance map";
+    CSectionDlg* dialog = view->SectionDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->parentWidget(), view);
+
+    const cutting::BlankBox& b = view->GetBlankBox();  // x min, x max, y min, y max, z max, z min
+    const std::array<float, 3> centre = {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2};
+    const float diagonal =
+        std::sqrt((b[1] - b[0]) * (b[1] - b[0]) + (b[3] - b[2]) * (b[3] - b[2]) + (b[4] - b[5]) * (b[4] - b[5]));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(valueOf(dialog->PointEdit(i)), centre[static_cast<std::size_t>(i)], 1e-5f) << i;
+    }
+    EXPECT_EQ(dialog->Slider()->maximum(), static_cast<int>(diagonal));
+    const settings::Colour stock = app().Cutting().stockColour;
+    EXPECT_EQ(dialog->Swatch()->Color(), QColor(stock.red, stock.green, stock.blue));
+    EXPECT_FALSE(view->Scene()->SectionActive()) << "nothing until the first apply";
+
+    QTest::mouseClick(dialog->ApplyButton(), Qt::LeftButton);
+    const cuttinggl::CCutScene& scene = *view->Scene();
+    ASSERT_TRUE(scene.SectionActive());
+    EXPECT_EQ(scene.Section().point, centre);
+    EXPECT_EQ(scene.Section().normal, (std::array<float, 3>{1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(scene.Section().size, diagonal);
+    EXPECT_EQ(scene.Section().colour, stock.ref());
+    EXPECT_NE(view->grabFramebuffer(), whole) << "half the stock is cut away";
+
+    ASSERT_TRUE(run(cmd::Section));
+    EXPECT_EQ(view->SectionDialog(), dialog);
+    EXPECT_TRUE(scene.SectionActive());
+    // What the frame asks before each view command.
+    for (const int kept : {cmd::ViewTop, cmd::ZoomWindow}) {
+        view->CloseQueryDialogs(kept);
+        EXPECT_EQ(view->SectionDialog(), dialog) << kept;
+        EXPECT_TRUE(scene.SectionActive()) << kept;
+    }
+    ASSERT_TRUE(run(cmd::ShowBlank));
+    EXPECT_EQ(view->SectionDialog(), nullptr);
+    EXPECT_FALSE(scene.SectionActive());
+}
+
+TEST_F(SectionViewTest, RestoreKeepsTheDialogAndAClosedOneIsMadeAfreshByTheNextSection)
+{
+    CSolidCutView* view = startCutting();
+    ASSERT_NE(view, nullptr);
+    cutAll(*view);
+    ASSERT_TRUE(run(cmd::Section));
+    QPointer<CSectionDlg> first = view->SectionDialog();
+    ASSERT_NE(first, nullptr);
+    first->Slider()->setValue(0);
+    ASSERT_TRUE(view->Scene()->SectionActive());
+    QTest::mouseClick(first->RestoreButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->Scene()->SectionActive());
+    EXPECT_TRUE(first->isVisible());
+
+    QTest::mouseClick(first->ApplyButton(), Qt::LeftButton);
+    QTest::mouseClick(first->CloseButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->Scene()->SectionActive());
+    EXPECT_FALSE(first->isVisible());
+    ASSERT_TRUE(run(cmd::Section));
+    EXPECT_EQ(first, nullptr) << "the hidden dialog was destroyed";
+    ASSERT_NE(view->SectionDialog(), nullptr);
+    EXPECT_TRUE(view->SectionDialog()->isVisible());
+
+    // The end of the simulation destroys a shown dialog too.
+    QPointer<CSectionDlg> second = view->SectionDialog();
+    ASSERT_TRUE(run(cmd::EndCutting));
+    EXPECT_EQ(second, nullptr);
+}
+
+}  // namespace
+}  // namespace doctest
