@@ -1,13 +1,15 @@
 // The cutting view itself in a 1280 x 1024 window, its stock cut by the kernel
 // benchmark's move mix (cell 0.25, flat D10): the rotate latency (a Ctrl+left mouse move
 // to the frame it shows) in normal mode (the stock's lists), space-saving mode and with the
-// allowance map; and the rebuild after a cut (cutFinished to the first full-quality frame)
+// allowance map, and with a section (at level of detail while turning); the full section
+// at rest (a redraw to its frame); and the rebuild after a cut (cutFinished to the first full-quality frame)
 // with the longest wait between two frames meanwhile, the time within which the view
 // answers input.
 
-#include "support/bench_support.h"
 #include "cut_stock.h"
+#include "support/bench_support.h"
 
+#include "cutting/gl/cut_scene.h"
 #include "cutting/view/solid_cut_view.h"
 #include "docview/frame_services.h"
 #include "settings/cutting_settings.h"
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -39,10 +42,12 @@ namespace {
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 1024;
 using benchcut::kCell;
+constexpr unsigned kSectionColour = 0x00C0FF;
 // Longer than any frame measured takes; a wait past it has hung.
 constexpr qint64 kGiveUpMs = 600000;
 
-enum Mode : int { kNormal = 0, kSpaceSaving = 1, kAllowance = 3 };
+// kSection: normal mode with a section through the blank's centre, the plane square shown.
+enum Mode : int { kNormal = 0, kSpaceSaving = 1, kAllowance = 3, kSection = 5 };
 
 class BenchApp : public quorel::IAppServices {
 public:
@@ -112,6 +117,9 @@ public:
             m_view->SetShowAllowance(true);
         }
         m_view->SetShowCutStock(true);
+        if (mode == kSection) {
+            ShowSection();
+        }
     }
     ~CutViewRig() { m_view->EndCutting(); }
 
@@ -159,7 +167,32 @@ public:
         return static_cast<double>(timer.nsecsElapsed()) / 1e6;
     }
 
+    // A redraw at full quality to the frame it shows.
+    double Redraw()
+    {
+        const int before = m_frames;
+        QElapsedTimer timer;
+        timer.start();
+        m_view->Redraw();
+        runUntil([&] { return m_frames != before; });
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    }
+
 private:
+    // Through the middle, its normal along +y: seen from the iso view's side, the cut face.
+    void ShowSection()
+    {
+        const zmap::CCuttingModel& g = *m_view->Model();
+        const float dx = g.m_BlankMaxX - g.m_BlankMinX, dy = g.m_BlankMaxY - g.m_BlankMinY;
+        const float dz = g.m_BlankMaxZ - g.m_BlankMinZ;
+        m_view->Scene()->SetSection({{(g.m_BlankMinX + g.m_BlankMaxX) / 2.0f, (g.m_BlankMinY + g.m_BlankMaxY) / 2.0f,
+                                      (g.m_BlankMinZ + g.m_BlankMaxZ) / 2.0f},
+                                     {0.0f, 1.0f, 0.0f},
+                                     std::sqrt(dx * dx + dy * dy + dz * dz),
+                                     1.0f,
+                                     kSectionColour});
+    }
+
     void CutGrid(int side)
     {
         zmap::CCuttingModel& grid = *m_view->Model();
@@ -206,7 +239,30 @@ BENCHMARK(BM_CutViewRotateLatency)
     ->Args({5000, kAllowance})
     ->Args({1000, kNormal})
     ->Args({2000, kNormal})
+    ->Args({2000, kSection})
+    ->Args({5000, kSection})
     ->ArgNames({"side", "mode"})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CutViewSectionAtRest(benchmark::State& state)
+{
+    CutViewRig rig(sideOf(state), kSection);
+    double rebuildGap = 0.0;
+    rig.Rebuild(&rebuildGap);
+    double worst = 0.0;
+    for (auto _ : state) {
+        const double ms = rig.Redraw();
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_CutViewSectionAtRest)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->ArgName("side")
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
