@@ -137,9 +137,8 @@ TEST_F(SectionViewTest, TheDialogOpensOnTheBlankAndItsAppliesCutTheStockUntilACo
     ASSERT_TRUE(run(cmd::Section));
     EXPECT_EQ(view->SectionDialog(), dialog);
     EXPECT_TRUE(scene.SectionActive());
-    // What the frame asks before each view command.
     for (const int kept : {cmd::ViewTop, cmd::ZoomWindow}) {
-        view->CloseQueryDialogs(kept);
+        ASSERT_TRUE(run(kept)) << kept;
         EXPECT_EQ(view->SectionDialog(), dialog) << kept;
         EXPECT_TRUE(scene.SectionActive()) << kept;
     }
