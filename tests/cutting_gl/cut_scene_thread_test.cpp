@@ -112,12 +112,7 @@ TEST(CutSceneThreads, TheUiThreadPaintsEveryModeAndSwitchesLayersWhileACutRuns)
             model.Cut(gate);
             cutting = false;
         });
-        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (cutting && std::chrono::steady_clock::now() < deadline) {
-            window.pixels();
-            frames.fetch_add(1);
-            framesDuringTheCut += cutting ? 1 : 0;
-        }
+        framesDuringTheCut = cuttingtest::drawUntilTheCutEnds(cutting, frames, model, [&] { window.pixels(); });
     }
     EXPECT_FALSE(cutting);
     EXPECT_EQ(model.GetCurrentItem(), records.items.size());

@@ -6,6 +6,7 @@
 
 #include "platform/progress.h"
 #include "tests/support/hang_bound.h"
+#include "zmap/cutting_model.h"
 
 #include <atomic>
 #include <chrono>
@@ -43,5 +44,28 @@ private:
     int m_reports = 0;
     int m_paused = 0;
 };
+
+// Draws frames on the UI thread until the cut's worker clears cutting, counting them in
+// frames; returns how many were drawn while it still cut. A hang is a cut whose current item
+// stops moving on for the hang bound, not a slow one: under a sanitizer on a loaded machine
+// the whole cut may take longer than the bound.
+template <class Draw>
+int drawUntilTheCutEnds(const std::atomic<bool>& cutting, std::atomic<int>& frames, const zmap::CCuttingModel& model,
+                        Draw draw)
+{
+    int framesDuringTheCut = 0;
+    unsigned lastItem = model.GetCurrentItem();
+    auto lastProgress = std::chrono::steady_clock::now();
+    while (cutting && std::chrono::steady_clock::now() - lastProgress < testsupport::kHangBound) {
+        draw();
+        frames.fetch_add(1);
+        framesDuringTheCut += cutting ? 1 : 0;
+        if (const unsigned item = model.GetCurrentItem(); item != lastItem) {
+            lastItem = item;
+            lastProgress = std::chrono::steady_clock::now();
+        }
+    }
+    return framesDuringTheCut;
+}
 
 }  // namespace cuttingtest

@@ -77,12 +77,7 @@ TEST(StockWallsThreads, TheUiThreadDrawsTheWholeStockWhileACutRunsOnItsWorker)
             model.Cut(gate);
             cutting = false;
         });
-        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (cutting && std::chrono::steady_clock::now() < deadline) {
-            window.pixels();
-            frames.fetch_add(1);
-            framesDuringTheCut += cutting ? 1 : 0;
-        }
+        framesDuringTheCut = cuttingtest::drawUntilTheCutEnds(cutting, frames, model, [&] { window.pixels(); });
     }
     EXPECT_FALSE(cutting);
     EXPECT_EQ(model.GetCurrentItem(), records.items.size());
