@@ -582,10 +582,17 @@ PassOutcome CGougeCheckModel::SweepPath(Solid solid, int first, platform::IProgr
     return outcome;
 }
 
-WholePathResult CGougeCheckModel::CheckWholePath(int first, platform::IProgress& progress, int cutters)
+WholePathResult CGougeCheckModel::CheckWholePath(int first, platform::IProgress& progress, int cutters,
+                                                 const std::function<void(Solid)>& passStarting)
 {
+    const auto announce = [&passStarting](Solid solid) {
+        if (passStarting) {
+            passStarting(solid);
+        }
+    };
     WholePathResult result;
     if (m_bCheckGouge) {
+        announce(Solid::Tool);
         const PassOutcome pass = SweepPath(Solid::Tool, first, progress, cutters);
         result.maxGouge = FindGougeAll(cutters);
         result.gouge = result.maxGouge >= kWholePathGougeDepth;
@@ -595,6 +602,7 @@ WholePathResult CGougeCheckModel::CheckWholePath(int first, platform::IProgress&
         }
     }
     if (m_bCheckShank) {
+        announce(Solid::Shank);
         const PassOutcome pass = SweepPath(Solid::Shank, first, progress, cutters);
         result.shankHit = AnyGougeAll(cutters);
         if (pass.cancelled) {
@@ -603,6 +611,7 @@ WholePathResult CGougeCheckModel::CheckWholePath(int first, platform::IProgress&
         }
     }
     if (m_bCheckHolder) {
+        announce(Solid::Holder);
         const PassOutcome pass = SweepPath(Solid::Holder, first, progress, cutters);
         result.holderHit = AnyGougeAll(cutters);
         result.cancelled = pass.cancelled;

@@ -25,6 +25,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,8 +81,10 @@ public:
     enum class Solid { Tool, Shank, Holder };
     PassOutcome SweepPath(Solid solid, int first, platform::IProgress& progress, int cutters = 0);
     // The fast check: for each check that is on, its pass and its comparison; a cancelled
-    // pass still compares, and the later ones are skipped.
-    WholePathResult CheckWholePath(int first, platform::IProgress& progress, int cutters = 0);
+    // pass still compares, and the later ones are skipped. passStarting hears of each pass
+    // before it sweeps (the panel names it).
+    WholePathResult CheckWholePath(int first, platform::IProgress& progress, int cutters = 0,
+                                   const std::function<void(Solid)>& passStarting = {});
 
     // The sweepers mark each item's extent through this (grid-local, the tool axis's); the
     // first mark of an item wins.

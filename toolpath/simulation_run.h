@@ -10,6 +10,7 @@
 // through its progress (the view's keep-running flag), polled before every move and after
 // every sub-step.
 
+#include "toolpath/checking_run.h"
 #include "toolpath/move_animator.h"
 #include "toolpath/path_items.h"
 #include "toolpath/run_sink.h"
@@ -75,6 +76,17 @@ public:
     bool BackwardPossible() const;
     ToolPlaceOnMove GetToolPlaceOnMove() const;
 
+    // The checking run's start, on the owner's thread: the program's start or the given
+    // move (1-based) with no move shown yet, or the current move (the next one when the
+    // tool stands at its end); never beyond the end. The stops of an earlier run are void.
+    void PrepareCheckStart(const gouge::OverCutSetting& setting);
+    // The checking run, on the run's thread, with the engine prepared: each move from the
+    // current one animated (unless the setting hides it) and handed to the engine, the
+    // hits counted, a stop at a hit when asked, tool changes by the setup's list. The
+    // animator runs at checkSpeed meanwhile.
+    CheckRunOutcome RunCheck(gouge::CGougeCheckModel& model, CheckRunSetup& setup, ICheckRunHost& host,
+                             int checkSpeed, const platform::IProgress& run);
+
     // The move report and the tool shown at the start or end of a line or arc move (the
     // multi-axis way first takes a line's rotary angles).
     void ShowMove(std::uint32_t move) { m_sink.ReportCurrentMove(move); }
@@ -93,6 +105,12 @@ private:
     // The tool within the tolerance of the move's point in each coordinate.
     bool ToolNear(std::uint32_t move, MoveEnd which, float tolerance) const;
     void TakeLineAngles(std::uint32_t move);
+    // The checking run's loop and its tool change (false: the run ends; failure says why,
+    // None when the view has told the user itself).
+    void RunCheckLoop(gouge::CGougeCheckModel& model, CheckRunSetup& setup, ICheckRunHost& host,
+                      const platform::IProgress& run, CheckRunOutcome& outcome);
+    bool ChangeCheckTool(int number, gouge::CGougeCheckModel& model, CheckRunSetup& setup, ICheckRunHost& host,
+                         ToolChangeResult& failure);
 
     nc::PathRecordsView m_records;
     IRunSink& m_sink;

@@ -1,6 +1,7 @@
 #include "app/frame/toolpath_view_install.h"
 
 #include "app/command_line.h"
+#include "app/doc/part_commands.h"
 #include "app/doc/quorel_doc.h"
 #include "app/frame/program_doc_template.h"
 #include "app/find_view.h"
@@ -43,6 +44,8 @@ void InstallToolpathView(CProgramDocTemplate& documents, CQuorelApp& app, Comman
             [&document]() -> IProgramEditorView* { return document.EditorView(); },
             [&app] { return app.General().metric; },
             [&app] { return app.AppFolder(); },
+            [&document] { return document.ToolList(); },
+            [&document] { return partToleranceValue(document.m_strPartTolerance); },
         };
         return new toolpath::SimuView(std::move(services), parent);
     };

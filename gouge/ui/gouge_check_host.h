@@ -27,8 +27,8 @@ public:
     virtual void SetRunFlag(bool run) = 0;
     virtual void GoToStart() = 0;
     virtual void CaptureScene() = 0;
-    // line: 0-based.
-    virtual void LocateProgramLine(int line) = 0;
+    // line: 0-based; whether a move of that line was found.
+    virtual bool LocateProgramLine(int line) = 0;
     // The move records of the program shown (empty spans without one).
     virtual nc::PathRecordsView PathRecords() const = 0;
     // The deepest gouge of one item, negative after the view has shown an error.

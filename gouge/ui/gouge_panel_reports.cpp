@@ -3,6 +3,8 @@
 #include "gouge/ui/gouge_check_dlg.h"
 #include "platform/ui/queued_call.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace gouge::ui {
@@ -33,5 +35,18 @@ void GougePanelReports::SetMaxGougeText(QString text) const
 {
     platform::ui::queueCall(m_panel, [panel = m_panel, text = std::move(text)] { panel->SetMaxGougeText(text); });
 }
+
+namespace {
+
+std::uint32_t panelCount(std::int64_t n)
+{
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(n, 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
+}  // namespace
+
+void GougePanelProgress::setRange(std::int64_t total) { m_reports.BeginProgress(panelCount(total)); }
+
+void GougePanelProgress::setPosition(std::int64_t position) { m_reports.SetProgress(panelCount(position)); }
 
 }  // namespace gouge::ui

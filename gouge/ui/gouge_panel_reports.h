@@ -6,6 +6,7 @@
 // (its owner joins the worker first); calls still queued when it dies are dropped.
 
 #include "gouge/ui/gouge_hit.h"
+#include "platform/progress.h"
 
 #include <QString>
 
@@ -28,6 +29,20 @@ public:
 
 private:
     CGougeCheckDlg* m_panel;
+};
+
+// A whole-path check's progress on the panel: each pass's range and position, queued
+// like the reports above. It never cancels; its owner's stop does.
+class GougePanelProgress final : public platform::IProgress {
+public:
+    explicit GougePanelProgress(GougePanelReports reports) : m_reports(reports) {}
+
+    void setRange(std::int64_t total) override;
+    void setPosition(std::int64_t position) override;
+    bool cancelled() const override { return false; }
+
+private:
+    GougePanelReports m_reports;
 };
 
 }  // namespace gouge::ui

@@ -52,7 +52,11 @@ public:
     void SetRunFlag(bool run) override { calls.push_back(run ? "SetRunFlag 1" : "SetRunFlag 0"); }
     void GoToStart() override { calls.push_back("GoToStart"); }
     void CaptureScene() override { calls.push_back("CaptureScene"); }
-    void LocateProgramLine(int line) override { calls.push_back("LocateProgramLine " + std::to_string(line)); }
+    bool LocateProgramLine(int line) override
+    {
+        calls.push_back("LocateProgramLine " + std::to_string(line));
+        return true;
+    }
     nc::PathRecordsView PathRecords() const override { return {items, lines, arcs, {}}; }
     double GetMoveGouge(std::size_t item) override
     {

@@ -92,6 +92,44 @@ TEST(ViewSettingsCopy, TheGougeCheckBlockIsTheChecksWorkingCopy)
     EXPECT_EQ(copied.dTolerance, gouge::kWorkingTolerance);
 }
 
+// The stored block's fields as the working copy takes them, each case one field.
+TEST(ViewSettingsCopy, TheWorkingCopyClampsEachFieldOfTheStoredBlock)
+{
+    struct Case {
+        const char* name;
+        void (*store)(gouge::OverCutSetting&);
+        bool (*holds)(const gouge::OverCutSetting&);
+    };
+    const Case cases[] = {
+        {"start mode 5 becomes 2", [](gouge::OverCutSetting& s) { s.nStartMode = 5; },
+         [](const gouge::OverCutSetting& s) { return s.nStartMode == 2; }},
+        {"start line 0 becomes 1", [](gouge::OverCutSetting& s) { s.nStartLine = 0; },
+         [](const gouge::OverCutSetting& s) { return s.nStartLine == 1u; }},
+        {"cutting tolerance -1 becomes 0.25", [](gouge::OverCutSetting& s) { s.fCutTolerance = -1.0f; },
+         [](const gouge::OverCutSetting& s) { return s.fCutTolerance == 0.25f; }},
+        {"safety 10000 stays", [](gouge::OverCutSetting& s) { s.dSafetyDistance = 10000.0; },
+         [](const gouge::OverCutSetting& s) { return s.dSafetyDistance == 10000.0; }},
+        {"safety 10000.5 becomes 9999.9", [](gouge::OverCutSetting& s) { s.dSafetyDistance = 10000.5; },
+         [](const gouge::OverCutSetting& s) { return s.dSafetyDistance == 9999.9; }},
+        {"tolerance 0 becomes 0.005", [](gouge::OverCutSetting& s) { s.dTolerance = 0.0; },
+         [](const gouge::OverCutSetting& s) { return s.dTolerance == 0.005; }},
+        {"tolerance 1 becomes 0.9999", [](gouge::OverCutSetting& s) { s.dTolerance = 1.0; },
+         [](const gouge::OverCutSetting& s) { return s.dTolerance == 0.9999; }},
+        {"fast mode keeps the stops", [](gouge::OverCutSetting& s) { s.bFastMode = 1; s.bStopOnGouge = 1; },
+         [](const gouge::OverCutSetting& s) { return s.bFastMode == 1 && s.bStopOnGouge == 1; }},
+    };
+    for (const Case& c : cases) {
+        gouge::OverCutSetting stored;
+        stored.nStartLine = 3;
+        stored.fCutTolerance = 0.1f;
+        stored.dTolerance = 0.01;
+        c.store(stored);
+        settings::SimulatorSettings hub;
+        hub.overCut = gouge::encodeOverCutSetting(stored);
+        EXPECT_TRUE(c.holds(copyViewSettings(hub, {}).gougeCheck)) << c.name;
+    }
+}
+
 // The colours dialog shows each component as trunc(c x 255) mod 256 and gives it back as
 // byte / 255: every byte survives the trip, and only the seven colours and the axes flag
 // of the view change.

@@ -7,6 +7,9 @@
 #include "toolpath/ui/shortcut_menu.h"
 #include "toolpath/ui/sim_panel_dlg.h"
 
+#include "gouge/ui/gouge_check_dlg.h"
+
+#include "platform/progress.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/queued_call.h"
 #include "settings/general_settings.h"
@@ -86,7 +89,15 @@ void SimuView::ReleaseGl()
 
 void SimuView::StopWorker()
 {
+    // A check's question is answered first: its worker may wait on it.
+    StopChecks();
     m_worker.Stop([this] { m_viewport.WakeFrameWaiters(); });
+    EndWholePathCheck();
+    // A check ended this way shows no result; the panel is ready for the next.
+    if (m_checking.exchange(false) && m_gougePanel != nullptr) {
+        m_gougePanel->SetProgress(0);
+        m_gougePanel->ShowProgress(false);
+    }
 }
 
 bool SimuView::StartWorker(std::function<void()> work, std::function<void()> ended)
@@ -99,10 +110,10 @@ bool SimuView::StartWorker(std::function<void()> work, std::function<void()> end
             return;
         }
         if (ended) {
-            ended();
+            ended();  // may show a modal box, during which the view may close
         }
         // A resize during the run left the trace to be drawn for the new size.
-        if (view->m_traceDirty) {
+        if (view != nullptr && view->m_traceDirty) {
             view->m_viewport.RequestFrame();
         }
     });
@@ -242,6 +253,7 @@ void SimuView::OnInitialUpdate()
         m_services.linkEditor(this);
     }
     CreatePanel();
+    CreateGougePanel();
     InvalidateTrace();
 }
 

@@ -32,6 +32,8 @@
 
 #include "tools/ui/tool_page_services.h"
 
+#include "gouge/ui/gouge_check_host.h"
+
 #include "controls/gl/opengl_viewport.h"
 #include "docview/document_view.h"
 #include "docview/part_view_roles.h"
@@ -53,11 +55,22 @@
 #include <functional>
 #include <optional>
 #include <memory>
+#include <string>
+#include <thread>
 
 class QMenu;
 
 namespace toolpath::ui {
 class CSimPanelDlg;
+}
+namespace gouge::ui {
+class CGougeCheckDlg;
+}
+namespace platform {
+class StoppableProgress;
+}
+namespace platform::ui {
+class MessageBoxPrompt;
 }
 
 namespace toolpath {
@@ -71,7 +84,8 @@ class SimuView : public QOpenGLWidget,
                  public quorel::DocumentView,
                  public quorel::IToolpathFrameView,
                  public quorel::IToolpathPartView,
-                 public editor::ISimulationLink {
+                 public editor::ISimulationLink,
+                 public gouge::ui::IGougeCheckHost {
     Q_OBJECT
 public:
     explicit SimuView(SimuViewServices services, QWidget* parent = nullptr);
@@ -81,9 +95,10 @@ public:
     quorel::CommandSet& ViewCommands() override { return m_commands; }
     void OnActivateView(bool active) override;
 
-    // IToolpathRunControl
-    void SetRunFlag(bool keepRunning) override { m_worker.SetKeepRunning(keepRunning); }
-    bool IsRunning() const override { return m_worker.IsRunning(); }
+    // IToolpathRunControl (and the gouge check panel's stop). A stop also stops the
+    // whole-path check. Running: a run, a checking run or the whole-path check.
+    void SetRunFlag(bool keepRunning) override;
+    bool IsRunning() const override { return m_worker.IsRunning() || m_wholePathRunning.load(); }
     void StopAndHidePanels() override;
     void CloseMeasureWindows(int keep) override;
 
@@ -325,7 +340,7 @@ public:
     void OnLayerForward();
     void OnLayerBackward();
     void OnGoToStart();
-    void GoToStart() { OnGoToStart(); }
+    void GoToStart() override { OnGoToStart(); }
     void OnGoToEnd();
     // Layers per command, 1..10.
     int LayerInterval() const { return m_layerInterval; }
@@ -355,6 +370,30 @@ public:
     void SetLayerDisplay(int mode);
     void OnDisplayLayer();
     void ClearMoveInfo();
+
+    // The gouge check (simu_view_gouge.cpp). "过切碰撞检查" (32976) shows the panel (made
+    // hidden at the first show), "设置" (32979) edits the view's check settings. A check
+    // started from the panel runs as the checking run on the view's worker or as the
+    // whole-path check on a thread of its own; OnCheckFinished ends either on the UI
+    // thread after the join: the tool-change message, the result box, the panel reset.
+    gouge::ui::CGougeCheckDlg* GougePanel() const { return m_gougePanel.get(); }
+    void OnGougeCheck();
+    void OnGougeCheckSettings();
+    const gouge::OverCutSetting& CheckSettings() const { return m_settings.gougeCheck; }
+    int CheckSpeed() const { return m_checkSpeed; }
+    const std::string& CheckLabels() const { return m_checkLabels; }
+    const std::string& CheckValues() const { return m_checkValues; }
+    void OnCheckFinished();
+    // IGougeCheckHost
+    void SetCheckOptions(const gouge::OverCutSetting& setting) override { m_settings.gougeCheck = setting; }
+    void SetCheckSpeed(int speed) override { m_checkSpeed = speed; }
+    void StartCheck() override;
+    // The kept trace is the scene image: nothing to read back.
+    void CaptureScene() override {}
+    nc::PathRecordsView PathRecords() const override { return m_program.View(); }
+    double GetMoveGouge(std::size_t item) override;
+    bool IsRunActive() const override { return IsRunning(); }
+    void ShowToolPathInfo(const gouge::ui::PathInfoTexts& texts, QWidget* parent) override;
 
 signals:
     // The current tool, its type or colour changed: the panel's tool controls follow.
@@ -517,6 +556,28 @@ private:
     ScreenMeasure m_measure;
     QPointer<CScreenDistanceDlg> m_measureWindow;
     std::unique_ptr<ui::CSimPanelDlg> m_panel;
+    // The gouge check: the panel, the check speed, the result texts and the failed tool
+    // change of the last check; the prompt of the check under way (a stop answers its
+    // question); the whole-path check's thread, its stop and its running flag (set before
+    // it starts, cleared after the join).
+    struct CheckInputs;
+    void CreateGougePanel();
+    bool MakeCheckInputs(CheckInputs& inputs);
+    void StartCheckingRun(std::shared_ptr<CheckInputs> inputs);
+    void StartWholePathCheck(std::shared_ptr<CheckInputs> inputs);
+    void EndWholePathCheck();
+    // Stops either check's worker (its question answered) and joins it.
+    void StopChecks();
+    std::unique_ptr<gouge::ui::CGougeCheckDlg> m_gougePanel;
+    int m_checkSpeed = kLargestSpeed;
+    std::string m_checkLabels;
+    std::string m_checkValues;
+    int m_toolChangeResult = 0;
+    std::unique_ptr<platform::ui::MessageBoxPrompt> m_checkPrompt;
+    std::unique_ptr<platform::StoppableProgress> m_wholePathStop;
+    std::unique_ptr<platform::IProgress> m_wholePathReports;
+    std::atomic<bool> m_wholePathRunning{false};
+    std::jthread m_wholePathThread;
     // Last: joined before the members above are destroyed.
     ViewWorker m_worker{*this};
 };

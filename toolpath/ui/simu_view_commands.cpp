@@ -1,5 +1,6 @@
 #include "toolpath/ui/simu_view_commands.h"
 
+#include "toolpath/ui/gouge_commands.h"
 #include "toolpath/ui/import_program_commands.h"
 #include "toolpath/ui/layer_commands.h"
 #include "toolpath/ui/panel_commands.h"
@@ -26,6 +27,7 @@ quorel::CommandGroups<SimuView> SimuViewCommandGroups()
     groups.add(ScreenCommands);
     groups.add(PanelCommands);
     groups.add(PickCommands);
+    groups.add(GougeCommands);
     return groups;
 }
 

@@ -8,6 +8,8 @@
 #include "toolpath/level_display.h"
 #include "toolpath/ui/sim_panel_dlg.h"
 
+#include "gouge/ui/gouge_check_dlg.h"
+
 #include "controls/widgets/slider_button.h"
 
 #include <QComboBox>
@@ -65,13 +67,19 @@ void SimuView::OnShowPanel()
         m_panel->show();
         m_panel->raise();
     }
+    if (m_gougePanel != nullptr) {
+        m_gougePanel->hide();
+    }
 }
 
 void SimuView::StopAndHidePanels()
 {
-    m_worker.SetKeepRunning(false);
+    SetRunFlag(false);
     if (m_panel != nullptr) {
         m_panel->hide();
+    }
+    if (m_gougePanel != nullptr) {
+        m_gougePanel->hide();
     }
 }
 

@@ -87,7 +87,7 @@ bool SimuView::RunCommandStart()
     EndPickModes();
     if (IsRunning()) {
         // A second press stops the run; nothing else happens.
-        m_worker.SetKeepRunning(false);
+        SetRunFlag(false);
         return false;
     }
     return true;
@@ -148,13 +148,12 @@ void SimuView::OnRunEnded(bool forward)
         m_backwardPossible = Run().BackwardPossible();
     }
     SyncEditorCaret();
-    // A gouge check hands over to its end here when it is built.
 }
 
 void SimuView::OnPause()
 {
     CloseMeasureWindows(kCloseAllMeasureWindows);
-    m_worker.SetKeepRunning(false);
+    SetRunFlag(false);
 }
 
 void SimuView::OnStepForward()
@@ -217,7 +216,7 @@ void SimuView::ApplySpeed()
 
 void SimuView::StopAndRedraw()
 {
-    m_worker.SetKeepRunning(false);
+    SetRunFlag(false);
     InvalidateTrace();
 }
 

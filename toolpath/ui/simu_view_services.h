@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 class QLTriangles;
 
@@ -52,6 +53,10 @@ struct SimuViewServices {
     // they read; the tool library of the panel's type choice is read there too.
     std::function<bool()> isMetric = {};
     std::function<std::filesystem::path()> appFolder = {};
+    // The gouge check's: the document's numbered tool list (library numbering) and its
+    // part tolerance as a number.
+    std::function<std::vector<tools::ToolRecord>()> toolList = {};
+    std::function<double()> partTolerance = {};
 };
 
 }  // namespace toolpath
