@@ -15,6 +15,8 @@
 #include "platform/ui/message_box.h"
 #include "support/modal_answer.h"
 #include "toolpath/ui/sim_panel_dlg.h"
+#include "toolpath/ui/tool_path_info_dlg.h"
+#include "controls/widgets/number_edits.h"
 #include "tools/tool_data.h"
 
 #include <QAbstractButton>
@@ -211,6 +213,18 @@ TEST_F(ToolpathGougeTest, AnAnimatedAndAFastCheckFromThePanelReportTheGougesAndA
     settle();
     EXPECT_EQ(view->CurrentMove(), 3u);  // the first positioning is no move
     EXPECT_EQ(editorView().Editor().SelStart().line, 5);
+    keep(panel->grab().toImage(), "gouge-panel");
+    // 刀轨信息 of the chosen row opens the view's information dialog over the panel.
+    QString title;
+    QString endY;
+    testsupport::answerNextModal<toolpath::CToolPathInfoDlg>([&](toolpath::CToolPathInfoDlg& dialog) {
+        title = dialog.Title()->text();
+        endY = dialog.Field(9)->text();
+        dialog.reject();
+    });
+    panel->ShowPathInfo();
+    EXPECT_EQ(title, QStringLiteral("刀轨类型：LINE"));
+    EXPECT_EQ(endY, QStringLiteral("40.0000"));
 
     // The fast check over the whole path.
     qobject_cast<QAbstractButton*>(panel->Control(panelid::FastMode))->click();
