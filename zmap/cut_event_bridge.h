@@ -13,7 +13,8 @@ namespace zmap {
 // as one extentChanged before the toolMoved of that frame. Used on the cut's worker only.
 class CutEventBridge final : public ICutRenderer {
 public:
-    // onFrame runs on every frame after its events (the owner reports its progress there).
+    // onFrame runs on every frame after its events and at every position report (the
+    // owner reports its progress there).
     CutEventBridge(std::shared_mutex& gridMutex, IStockDisplay& display, std::function<void()> onFrame = {})
         : m_gridMutex(gridMutex), m_display(display), m_onFrame(std::move(onFrame))
     {
@@ -24,6 +25,12 @@ public:
     void drawFrame(float x, float y, float z) override;
     void lockGrid() override { m_gridMutex.lock(); }
     void unlockGrid() override { m_gridMutex.unlock(); }
+    void positionReached() override
+    {
+        if (m_onFrame) {
+            m_onFrame();
+        }
+    }
 
     // Sends what has gathered since the last frame, if anything.
     void flush();

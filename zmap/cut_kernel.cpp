@@ -413,6 +413,7 @@ void CCutKernel::CutStripe(unsigned first, unsigned end, const RowStripes& strip
 int CCutKernel::CutPath()
 {
     StartBatchClock();
+    m_positionReported = m_batchStart;
     const unsigned item = m_currentItem.load(std::memory_order_relaxed);
     if (item >= m_path.items.size()) {
         return kCutEndOfPath;
@@ -489,6 +490,10 @@ int CCutKernel::CutChunks(unsigned item, CStripeCrew& crew)
         m_currentItem.store(item, std::memory_order_relaxed);
         if (item >= count) {
             return kCutEndOfPath;
+        }
+        if (const std::int64_t now = m_clock->nowMs(); now - m_positionReported >= kPositionReportMs) {
+            m_positionReported = now;
+            m_renderer->positionReached();
         }
     }
 }

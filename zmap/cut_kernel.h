@@ -319,6 +319,8 @@ protected:
     }
 
     std::int64_t m_batchStart = 0;
+    // When the run last reported its position (ICutRenderer::positionReached).
+    std::int64_t m_positionReported = 0;
     std::atomic<bool> m_runFlag{false};
     bool m_analyticStamps = false;
     std::atomic<bool> m_pacing{false};

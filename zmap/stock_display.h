@@ -22,7 +22,14 @@ public:
     // it is held.
     virtual void lockGrid() = 0;
     virtual void unlockGrid() = 0;
+    // The run went on: the kernel's current item moved. Reported from the cut's chunks at
+    // most every kPositionReportMs whether or not frames come (at refresh interval 1000
+    // none do), so a progress bar moves through a long run. Called without the grid lock.
+    virtual void positionReached() {}
 };
+
+// The least pause between two position reports of a running kernel.
+inline constexpr int kPositionReportMs = 50;
 
 // Holds the grid lock for a scope.
 class GridLock {

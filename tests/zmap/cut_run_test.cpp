@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -401,6 +403,66 @@ TEST_F(CutRun, RefreshIntervalChangedDuringTheRunTakesEffectAtOnce)
     EXPECT_EQ(model.refreshInterval(), 1000);
     model.SetRefreshInterval(0);
     EXPECT_EQ(model.refreshInterval(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A clock whose every reading comes 20 ms after the one before: the run takes time
+// without pausing, as a long cut at refresh interval 1000 does.
+class TickingClock final : public zmap::IPacingClock {
+public:
+    std::int64_t nowMs() override { return now += 20; }
+    void sleepMs(std::int64_t milliseconds) override { now += milliseconds; }
+    std::int64_t now = 0;
+};
+
+class PositionLog final : public platform::IProgress {
+public:
+    void setRange(std::int64_t value) override { total = value; }
+    void setPosition(std::int64_t value) override { positions.push_back(value); }
+    bool cancelled() const override { return false; }
+    std::int64_t total = 0;
+    std::vector<std::int64_t> positions;
+};
+
+TEST_F(CutRun, WithoutFramesTheRunStillReportsItsPositionBetweenItsStartAndItsEnd)
+{
+    constexpr int kMoves = 3000;
+    for (int i = 0; i < kMoves; ++i) {
+        const float y = static_cast<float>(i % 30);
+        records[0].line(0, y, -1, 40, y, -1);
+    }
+    prepare(40, 30, 0.5f, 1000);
+    TickingClock ticking;
+    model.SetPacingClock(ticking);
+    PositionLog log;
+    model.Cut(log);
+
+    EXPECT_EQ(display.frames, 0) << "refresh interval 1000 asks for no frames";
+    EXPECT_EQ(log.total, kMoves);
+    ASSERT_GE(log.positions.size(), 3u);
+    EXPECT_EQ(log.positions.front(), 0);
+    EXPECT_EQ(log.positions.back(), kMoves);
+    const auto between = std::count_if(log.positions.begin(), log.positions.end(),
+                                       [](std::int64_t p) { return p > 0 && p < kMoves; });
+    EXPECT_GT(between, 0) << "the bar moves before the run ends";
+    EXPECT_TRUE(std::is_sorted(log.positions.begin(), log.positions.end()));
+}
+
+// A report comes no sooner than its least pause after the one before: a clock that stands
+// still gives none between the start and the end.
+TEST_F(CutRun, PositionReportsWaitForTheirLeastPause)
+{
+    for (int i = 0; i < 3000; ++i) {
+        const float y = static_cast<float>(i % 30);
+        records[0].line(0, y, -1, 40, y, -1);
+    }
+    prepare(40, 30, 0.5f, 1000);
+    PositionLog log;
+    model.Cut(log);
+    EXPECT_EQ(log.positions, (std::vector<std::int64_t>{0, 3000}));
 }
 
 }  // namespace
