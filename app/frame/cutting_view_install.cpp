@@ -6,6 +6,7 @@
 #include "app/frame/view_factories.h"
 #include "app/main_frame.h"
 #include "app/quorel_app.h"
+#include "app/status_progress.h"
 
 #include "cutting/view/solid_cut_view.h"
 #include "editor/model/program_text_reader.h"
@@ -43,6 +44,13 @@ void InstallCuttingView(CProgramDocTemplate& documents, CQuorelApp& app, Command
             std::move(ended),
             [frame] { return frame->StatusProgress(); },
             [&app] { return app.AppFolder(); },
+            [frame](bool keepShownWhenDone) -> std::unique_ptr<platform::IProgress> {
+                auto progress = std::make_unique<StatusBarProgress>(frame->StatusProgress());
+                if (keepShownWhenDone) {
+                    progress->keepShownWhenDone();
+                }
+                return progress;
+            },
         };
         return new cutting::CSolidCutView(std::move(services), parent);
     };

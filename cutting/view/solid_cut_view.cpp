@@ -2,6 +2,7 @@
 
 #include "cutting/dialogs/section_dlg.h"
 #include "cutting/gl/cut_scene.h"
+#include "cutting/view/cut_run.h"
 #include "cutting/view/render_mode.h"
 
 #include "platform/gbk.h"
@@ -30,7 +31,10 @@ constexpr int kWheelRedrawDelayMs = 300;
 }  // namespace
 
 CSolidCutView::CSolidCutView(SolidCutViewServices services, QWidget* parent)
-    : QOpenGLWidget(parent), m_services(std::move(services))
+    : QOpenGLWidget(parent),
+      m_services(std::move(services)),
+      m_buildWatch([this] { return ReadBuild(); },
+                   [this] { return MakeStatusProgress(); })
 {
     setCursor(Qt::ArrowCursor);
     // The zoom window's band follows the mouse with no button held.
@@ -40,6 +44,8 @@ CSolidCutView::CSolidCutView(SolidCutViewServices services, QWidget* parent)
     m_redrawTimer.setSingleShot(true);
     m_redrawTimer.setInterval(kWheelRedrawDelayMs);
     connect(&m_redrawTimer, &QTimer::timeout, this, &CSolidCutView::Redraw);
+    m_pollTimer.setInterval(kBuildPollMs);
+    connect(&m_pollTimer, &QTimer::timeout, this, &CSolidCutView::OnPoll);
     m_services.commandGroups.applyTo(m_commands, *this);
 }
 
@@ -47,6 +53,7 @@ CSolidCutView::~CSolidCutView()
 {
     m_redrawTimer.stop();
     m_sectionDlg.reset();
+    m_pollTimer.stop();
     // The context outlives this part of the object (the base class frees it).
     if (context() != nullptr) {
         disconnect(context(), nullptr, this, nullptr);
@@ -237,6 +244,7 @@ void CSolidCutView::SetCutSettings(float tolerance, bool spaceSaving, bool showT
 void CSolidCutView::Redraw()
 {
     m_redrawTimer.stop();
+    m_wheelMoved = false;
     m_viewport.GetViewChangedFlag()->store(0);
     m_viewport.GetRedrawPendingFlag()->store(0);
     m_viewport.RequestFrame();
@@ -244,6 +252,7 @@ void CSolidCutView::Redraw()
 
 void CSolidCutView::EndCutting()
 {
+    StopCutRun(true);
     m_cutting = m_loaded = m_active = m_queryPick = false;
     m_showBlank = m_showCutStock = m_showPart = m_showAllowance = false;
     ResetMouseMode();
@@ -254,6 +263,9 @@ void CSolidCutView::EndCutting()
     }
     clearFocus();
     m_redrawTimer.stop();
+    m_wheelMoved = false;
+    m_pollTimer.stop();
+    m_buildWatch.Clear();
     if (QProgressBar* progress = m_services.statusProgress ? m_services.statusProgress() : nullptr) {
         progress->hide();
     }
@@ -264,6 +276,8 @@ void CSolidCutView::EndCutting()
 
 void CSolidCutView::ReleaseModel()
 {
+    // The worker cuts the model: it goes first.
+    StopCutRun(false);
     if (m_scene && context() != nullptr) {
         makeCurrent();
         m_scene->Release();
@@ -283,6 +297,30 @@ void CSolidCutView::ReleaseGl()
     }
 }
 
+std::unique_ptr<platform::IProgress> CSolidCutView::MakeStatusProgress() const
+{
+    return m_services.makeStatusProgress ? m_services.makeStatusProgress(m_spaceSaving) : nullptr;
+}
+
+BuildState CSolidCutView::ReadBuild() const
+{
+    if (!m_scene) {
+        return {};
+    }
+    return {m_scene->IsBuilding(), m_scene->Painter().TotalCells(), m_scene->Painter().DrawnCells()};
+}
+
+void CSolidCutView::OnPoll()
+{
+    m_buildWatch.Poll(m_pollClock.elapsed());
+    // A view command in deferred mode marks the frame pending instead of asking for it;
+    // while the wheel settles its own timer brings the frame.
+    if ((m_spaceSaving || m_showAllowance) && !m_redrawTimer.isActive() &&
+        m_viewport.GetRedrawPendingFlag()->load() != 0) {
+        Redraw();
+    }
+}
+
 template <class Call>
 void CSolidCutView::ToUiThread(Call call)
 {
@@ -297,6 +335,12 @@ void CSolidCutView::cutStarted()
 {
     ToUiThread([](CSolidCutView& view) {
         view.m_cutting = true;
+        // The view's own cut shows the stock being cut alone.
+        if (view.m_cutRun && view.m_scene) {
+            view.SetShowBlank(false);
+            view.SetShowCutStock(true);
+            view.SetShowPart(false);
+        }
         if (view.m_scene) {
             view.m_scene->Painter().DropStockList();
         }
@@ -327,7 +371,10 @@ void CSolidCutView::prompted() {}
 
 void CSolidCutView::OnCutFinished(int /*code*/)
 {
-    m_cutting = false;
+    // The view's own cut runs until its worker's end; a cut run elsewhere ends here.
+    if (!m_cutRun) {
+        m_cutting = false;
+    }
     if (!m_scene) {
         return;
     }

@@ -13,6 +13,8 @@
 
 #include "cutting/dialogs/section_view.h"
 #include "cutting/part/stock_box_setting.h"
+#include "cutting/view/build_progress.h"
+#include "cutting/view/cut_prompt.h"
 #include "cutting/view/scene_box.h"
 #include "cutting/view/solid_cut_view_services.h"
 
@@ -26,14 +28,17 @@
 #include "zmap/program_entry.h"
 #include "zmap/stock_display.h"
 
+#include <QElapsedTimer>
 #include <QOpenGLWidget>
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace zmap {
 class CCuttingModel;
+struct CutSettings;
 }
 namespace cuttinggl {
 class CCutScene;
@@ -43,6 +48,8 @@ class CSectionDlg;
 }
 
 namespace cutting {
+
+class CutRun;
 
 class CSolidCutView : public QOpenGLWidget,
                       public quorel::DocumentView,
@@ -124,6 +131,8 @@ public:
     // A full-quality frame: the view-changed mark cleared, then a frame asked for.
     void Redraw();
 
+    // The blank kept, fitted into the scene and handed to the model, the cut reset.
+    void ApplyStockBox(const BlankBox& box);
     // 立方体 (32992) and 由零件包围盒 (33007): a new blank from the stock box dialogs.
     void OnStockCube();
     void OnStockFromPart();
@@ -145,6 +154,22 @@ public:
     // The full-quality redraw after the wheel is due.
     bool RedrawDue() const { return m_redrawTimer.isActive(); }
 
+    // 开始 (33010): cuts the list on the view's worker from where the model stands; the
+    // status bar shows the program being cut and the progress through it.
+    void OnStartCut();
+    // 停止 (33009): the running cut stops within one chunk; the next start goes on from
+    // there.
+    void OnStopCut();
+    // 切削速度 (33014): the slider's position becomes the refresh interval, of a running
+    // cut too.
+    void OnCuttingSpeed();
+    // The settings a fresh cut is prepared with: the list, the document's tools, the
+    // slider's refresh interval, the tolerances, the bands.
+    zmap::CutSettings CurrentCutSettings() const;
+    // Every program of the list is cut to its end.
+    bool IsCutComplete() const;
+    int Speed() const { return m_speed; }
+
     // zmap::IStockDisplay: from the cut's worker, each handed to the UI thread.
     void cutStarted() override;
     void extentChanged(const zmap::StockExtent& extent) override;
@@ -165,8 +190,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // The blank kept, fitted into the scene and handed to the model, the cut reset.
-    void ApplyStockBox(const BlankBox& box);
     std::filesystem::path AppFolder() const;
     void OnInitialUpdate();
     void OnLoadForCutting();
@@ -182,6 +205,19 @@ private:
     void ReleaseGl();
     // The stock after a cut, on the UI thread (the culling blocks, the lists).
     void OnCutFinished(int code);
+    // The cut's worker ended (run: its number): joined, the status bar cleared, the frame
+    // no longer busy, "切削完成" when the list is done. Nothing for an earlier run.
+    void FinishCutRun(std::uint64_t run, bool prepared);
+    // A running cut stopped and joined, and finished now (tellFrame: the frame's status
+    // and busy mark too).
+    void StopCutRun(bool tellFrame);
+    // The status bar's progress, kept shown when done in space-saving mode; null for none.
+    std::unique_ptr<platform::IProgress> MakeStatusProgress() const;
+    // The 10 ms poll while loaded.
+    void OnPoll();
+    BuildState ReadBuild() const;
+    // Pane 3 names the program index being cut by run.
+    void ShowCutPane(std::uint64_t run, int index);
     // Hands a display event to the UI thread.
     template <class Call>
     void ToUiThread(Call call);
@@ -189,10 +225,13 @@ private:
     SolidCutViewServices m_services;
     quorel::CommandSet m_commands;
     controls::COpenGLViewport m_viewport;
-    platform::ui::MessageBoxPrompt m_prompt;
+    CutPrompt m_prompt;
     std::unique_ptr<zmap::CCuttingModel> m_model;
     std::unique_ptr<cuttinggl::CCutScene> m_scene;  // over m_model: goes first
     std::vector<zmap::ProgramEntry> m_programs;
+    // The running cut (null between cuts) and the number of the last one started.
+    std::unique_ptr<CutRun> m_cutRun;
+    std::uint64_t m_cutRunNumber = 0;
 
     bool m_hasContext = false;
     bool m_initialUpdateDone = false;
@@ -230,6 +269,13 @@ private:
     QTimer m_redrawTimer;
     // Owned here, a child window of the view; destroyed before the next other command.
     std::unique_ptr<dialogs::CSectionDlg> m_sectionDlg;
+    // A wheel step since the last full-quality frame.
+    bool m_wheelMoved = false;
+    // While loaded: the stock-list build's progress and, in space-saving mode or with the
+    // allowance map, the full-quality frame a view command left pending.
+    QTimer m_pollTimer;
+    QElapsedTimer m_pollClock;
+    BuildProgressWatch m_buildWatch;
 };
 
 }  // namespace cutting

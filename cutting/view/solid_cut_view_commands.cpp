@@ -1,5 +1,6 @@
 #include "cutting/view/solid_cut_view_commands.h"
 
+#include "cutting/view/cut_run_commands.h"
 #include "cutting/view/cut_settings_commands.h"
 #include "cutting/view/layer_commands.h"
 #include "cutting/view/program_manager_command.h"
@@ -22,6 +23,7 @@ quorel::CommandGroups<CSolidCutView> SolidCutViewCommandGroups()
     groups.add(ViewChangeCommands);
     groups.add(ToolCommands);
     groups.add(SectionCommands);
+    groups.add(CutRunCommands);
     return groups;
 }
 

@@ -70,10 +70,14 @@ void CSolidCutView::LoadForCutting()
     const WaitCursor wait;
     // A load over a loaded simulation starts from nothing (the frame ends it first).
     ReleaseModel();
+    m_prompt.Renew();  // a stopped cut's prompt answers nothing more
     m_programs.clear();
     m_cutTolerance = m_services.app.Cutting().cutTolerance;
     m_cutting = m_showBlank = m_showCutStock = m_showPart = m_showAllowance = m_queryPick = false;
     m_loaded = true;
+    m_wheelMoved = false;
+    m_pollClock.start();
+    m_pollTimer.start();
     m_partBox = EmptyPartBox();
     m_queryStep = -1;
     ResetMouseMode();

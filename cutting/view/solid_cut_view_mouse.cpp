@@ -55,6 +55,8 @@ void CSolidCutView::wheelEvent(QWheelEvent* event)
         return;
     }
     m_viewport.OnMouseWheel(event->globalPosition().toPoint(), static_cast<float>(event->angleDelta().y()));
+    // Each step puts the full-quality frame off again: a burst of steps costs one.
+    m_wheelMoved = true;
     m_redrawTimer.start();
 }
 

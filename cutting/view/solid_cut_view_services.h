@@ -6,6 +6,7 @@
 #include "docview/command_set.h"
 #include "docview/frame_services.h"
 #include "nc/program_lines.h"
+#include "platform/progress.h"
 #include "tools/tool_record.h"
 
 #include <QString>
@@ -44,6 +45,9 @@ struct SolidCutViewServices {
     std::function<QProgressBar*()> statusProgress = {};
     // The program's folder, whose Resource/ holds the dialogs' pictures.
     std::function<std::filesystem::path()> appFolder = {};
+    // Progress on the status bar's control: shown while it lives, at 0 and hidden when it
+    // goes unless keepShownWhenDone; reports from any thread. Empty or null: no bar.
+    std::function<std::unique_ptr<platform::IProgress>(bool keepShownWhenDone)> makeStatusProgress = {};
 };
 
 }  // namespace cutting
