@@ -7,11 +7,11 @@
 //
 // The finished scene is kept in a framebuffer of its own: a paint that only moves the
 // marker copies it back and draws the marker over it, with no part drawn again. UI thread
-// only; GL only in paintGL (and in DeleteLists, which frees the lists).
+// only; GL only in paintGL (and in DeleteLists, which frees the GL objects).
 
 #include "controls/gl/opengl_viewport.h"
 #include "cutting/dialogs/envelope_drawer.h"
-#include "cutting/dialogs/part_list_drawer.h"
+#include "cutting/dialogs/part_buffer_drawer.h"
 #include "cutting/part/envelope_pick.h"
 
 #include <QOpenGLWidget>
@@ -55,7 +55,7 @@ public:
     bool GetSelectedPoint(float& x, float& y, float& z) const;
     // The part moved: its box, the envelope and the picture follow; the view stays.
     void Refresh();
-    // Frees the display lists and the scene's framebuffer while the context exists.
+    // Frees the part buffer, the envelope lists and the scene's framebuffer while the context exists.
     void DeleteLists();
     // Runs one of the context menu's commands.
     void RunCommand(int id);
@@ -104,7 +104,7 @@ private:
     float m_fCircleR = -1.0f;  // not computed
     EnvelopePicker m_picker;
     std::optional<PickPoint> m_Selected;
-    PartListDrawer m_partDrawer;
+    PartBufferDrawer m_partDrawer;
     EnvelopeDrawer m_envelopeDrawer;
     std::unique_ptr<QMenu> m_menu;
 
