@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+class QLTriangles;
+
 namespace zmap {
 
 // What a cut is prepared with: the programs to cut, the document's tool list and the
@@ -109,6 +111,12 @@ public:
     bool IsRunning() const { return m_running.load(std::memory_order_relaxed); }
     // Back to the state before PrepareCut: no grid, nothing cut. Refused while a cut runs.
     void Reset();
+
+    // The allowance map: on, with a complete level table, the part rasterised onto the
+    // grid's nodes replaces the part heights (none when the rasteriser fails, which tells
+    // the user); on with no table does nothing; off frees them. Whether part heights exist.
+    // UI thread, while no cut runs.
+    bool BuildAllowanceMap(bool on, QLTriangles* part);
 
     // The time source of the kernels' display pacing (tests use a fake one).
     void SetPacingClock(IPacingClock& clock) { m_clock = &clock; }

@@ -55,4 +55,13 @@ bool CStockQuery::PickSurfacePoint(int windowX, int windowY, const PickView& vie
     return m_picker.pick(m_snapshot, m_tree.get(), m_spaceSaving, windowX, windowY, view, out);
 }
 
+std::optional<SurfacePoint> CStockQuery::PickPoint(int windowX, int windowY, PickView view)
+{
+    SurfacePoint point;
+    if (!PickSurfacePoint(windowX, windowY, view, point)) {
+        return std::nullopt;
+    }
+    return point;
+}
+
 }  // namespace zmap

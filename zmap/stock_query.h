@@ -14,6 +14,7 @@
 #include "zmap/surface_pick.h"
 
 #include <memory>
+#include <optional>
 
 namespace zmap {
 
@@ -35,6 +36,20 @@ public:
 
     // The point under the window pixel (y downwards) and the unit outward normal there.
     bool PickSurfacePoint(int windowX, int windowY, const PickView& view, SurfacePoint& out);
+
+    // The entry points of the point query and of a distance's first and second point: the
+    // point under the window pixel with its outward normal, seen through the view the
+    // caller captured; nothing when the pick fails. Which stored point a result replaces is
+    // the caller's.
+    std::optional<SurfacePoint> PickPoint(int windowX, int windowY, PickView view);
+    std::optional<SurfacePoint> PickFirstPoint(int windowX, int windowY, PickView view)
+    {
+        return PickPoint(windowX, windowY, view);
+    }
+    std::optional<SurfacePoint> PickSecondPoint(int windowX, int windowY, PickView view)
+    {
+        return PickPoint(windowX, windowY, view);
+    }
 
     const StockSnapshot& snapshot() const { return m_snapshot; }
 

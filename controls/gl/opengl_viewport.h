@@ -80,6 +80,8 @@ public:
     void DrawColorLegend(int x, int y);
     // Characters without a glyph ('+' to '9' have one) are skipped.
     void DrawText(std::string_view text);
+    // The font of the legend's labels, for other text drawn in the view.
+    const QFont& TextFont() const { return m_font; }
     void DrawAxes(bool withLegend);
     void DrawAxesWithMatrix(const float modelView[16]);
     // Self-locking, in paintGL: black background with the axis triad.

@@ -66,14 +66,14 @@ void CCutScene::SetColours(const Rgb& stock, const Rgb& cut, const Rgb& part, co
     // The part's and the blank's lists carry their colours.
     m_partChanged = true;
     m_blankChanged = true;
-    m_viewport.Invalidate();
+    Changed();
 }
 
 void CCutScene::BuildPartList(QLTriangles* part)
 {
     m_part = part;
     m_partChanged = true;
-    m_viewport.Invalidate();
+    Changed();
 }
 
 void CCutScene::SetBlankBox(float xMin, float xMax, float yMin, float yMax, float zMax, float zMin)
@@ -81,7 +81,7 @@ void CCutScene::SetBlankBox(float xMin, float xMax, float yMin, float yMax, floa
     BuildBlankTriangles(xMin, xMax, yMin, yMax, zMax, zMin);
     m_model.SetBlankBox(xMin, xMax, yMin, yMax, zMax, zMin);
     m_blankChanged = true;
-    m_viewport.Invalidate();
+    Changed();
 }
 
 bool CCutScene::BuildBlankTriangles(float xMin, float xMax, float yMin, float yMax, float zMax, float zMin)
@@ -118,19 +118,19 @@ bool CCutScene::BuildBlankTriangles(float xMin, float xMax, float yMin, float yM
 void CCutScene::ShowPart(bool on)
 {
     m_showPart = on;
-    m_viewport.Invalidate();
+    Changed();
 }
 
 void CCutScene::ShowCutStock(bool on)
 {
     m_showCutStock = on;
-    m_viewport.Invalidate();
+    Changed();
 }
 
 void CCutScene::ShowBlank(bool on)
 {
     m_showBlank = on;
-    m_viewport.Invalidate();
+    Changed();
 }
 
 void CCutScene::SetSection(const SectionParameters& section)
@@ -140,20 +140,20 @@ void CCutScene::SetSection(const SectionParameters& section)
         m_stencilClearPending = true;
         m_sectionActive = true;
     }
-    m_viewport.Invalidate();
+    Changed();
 }
 
 void CCutScene::ClearSectionFlag()
 {
     m_sectionActive = false;
-    m_viewport.Invalidate();
+    Changed();
 }
 
 void CCutScene::RebuildStockList(bool spaceSaving)
 {
     m_painter.SetSpaceSaving(spaceSaving);
     m_painter.RebuildStockList();
-    m_viewport.Invalidate();
+    Changed();
 }
 
 bool CCutScene::Reset(bool showBlank, bool showCutStock, bool showPart)
@@ -170,7 +170,7 @@ bool CCutScene::Reset(bool showBlank, bool showCutStock, bool showPart)
     m_sectionActive = false;
     m_runningWithTiles = false;
     m_buildTotal = 0;
-    m_viewport.Invalidate();
+    Changed();
     return true;
 }
 
@@ -180,6 +180,12 @@ int CCutScene::GetLodStep() const
         return 1;
     }
     return lodSampling(m_model.m_Cols, m_model.m_Rows, m_model.m_CellSize, m_viewport.Zoom(), false).step;
+}
+
+void CCutScene::Changed()
+{
+    ++m_version;
+    m_viewport.Invalidate();
 }
 
 // The lighting the part and the blank are compiled under.
@@ -327,6 +333,7 @@ void CCutScene::Paint(int mode)
 
 void CCutScene::PaintBackBuffer(int mode)
 {
+    ++m_backBufferRenders;
     ClearFrame();
     DrawLayers();
     if (m_showCutStock) {

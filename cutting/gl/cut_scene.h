@@ -27,6 +27,7 @@
 #include "modelgate/triangles_handle.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -121,6 +122,12 @@ public:
     // modes 0 and 1, the axes without legend.
     void Paint(int mode);
     void PaintBackBuffer(int mode);
+    // How often PaintBackBuffer ran: the query overlay's scene image, rendered only when
+    // the scene changed.
+    std::uint64_t BackBufferRenders() const { return m_backBufferRenders; }
+    // Grows with every change of what the scene shows (layers, lists, colours, blank, part,
+    // section, reset); the view's own changes are the viewport's.
+    std::uint64_t Version() const { return m_version; }
     // Frees every list, context current.
     void Release();
 
@@ -128,6 +135,8 @@ public:
     unsigned BlankList() const { return m_blankList; }
 
 private:
+    // Something the scene shows changed: a new version and a frame.
+    void Changed();
     void ClearFrame();
     void UpdateLists();
     void DrawLayers();
@@ -151,6 +160,8 @@ private:
     bool m_stencilClearPending = false;
     bool m_runningWithTiles = false;
     int m_buildTotal = 0;
+    std::uint64_t m_version = 0;
+    std::uint64_t m_backBufferRenders = 0;
     SectionHook m_sectionHook;
 
     QLTriangles* m_part = nullptr;

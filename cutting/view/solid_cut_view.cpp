@@ -1,6 +1,7 @@
 #include "cutting/view/solid_cut_view.h"
 
 #include "cutting/dialogs/section_dlg.h"
+#include "cutting/dialogs/query_dlg.h"
 #include "cutting/gl/cut_scene.h"
 #include "cutting/view/cut_run.h"
 #include "cutting/view/render_mode.h"
@@ -12,6 +13,7 @@
 #include "settings/unit.h"
 #include "zmap/cutting_model.h"
 #include "zmap/program_entry_maker.h"
+#include "zmap/stock_query.h"
 
 #include <QOpenGLContext>
 #include <QPointer>
@@ -59,6 +61,11 @@ CSolidCutView::~CSolidCutView()
         disconnect(context(), nullptr, this, nullptr);
     }
     ReleaseModel();
+    if (context() != nullptr) {
+        makeCurrent();
+        m_overlay.Release();
+        doneCurrent();
+    }
 }
 
 void CSolidCutView::initializeGL()
@@ -90,7 +97,11 @@ void CSolidCutView::paintGL()
     m_lastRenderMode = RenderModeFor(m_showAllowance, m_spaceSaving, m_viewport.GetViewChangedFlag()->load() != 0);
     m_viewport.BeginGL();
     const std::size_t compiled = m_scene->Painter().StockLists().size();
-    m_scene->Paint(m_lastRenderMode);
+    if (m_query) {
+        PaintWithOverlay(m_lastRenderMode);
+    } else {
+        m_scene->Paint(m_lastRenderMode);
+    }
     // The stock's lists are compiled a frame's pieces at a time, also while the frame shows
     // something else (the allowance map, the stock hidden): otherwise the build would
     // never end, and the simulation could not be ended meanwhile.
@@ -167,13 +178,6 @@ bool CSolidCutView::IsModelBusy() const { return m_scene != nullptr && m_scene->
 
 void CSolidCutView::ResetMouseMode() { m_viewport.ResetMouseState(); }
 
-void CSolidCutView::CloseQueryDialogs(int command)
-{
-    if (CloseSectionDialog(command)) {
-        return;
-    }
-}
-
 bool CSolidCutView::HasCutResult() const
 {
     return m_model != nullptr && (m_model->GetCurrentItem() > 0 || m_model->GetProgress() > 0);
@@ -185,6 +189,7 @@ void CSolidCutView::ResetCut()
     if (!HasCutResult()) {
         return;
     }
+    DropQuery();
     if (m_scene->Reset(true, false, false)) {
         m_showBlank = true;
         m_showCutStock = m_showPart = false;
@@ -278,6 +283,7 @@ void CSolidCutView::ReleaseModel()
 {
     // The worker cuts the model: it goes first.
     StopCutRun(false);
+    DropQuery();
     if (m_scene && context() != nullptr) {
         makeCurrent();
         m_scene->Release();
@@ -290,9 +296,12 @@ void CSolidCutView::ReleaseModel()
 
 void CSolidCutView::ReleaseGl()
 {
-    if (m_scene && context() != nullptr) {
+    if (context() != nullptr) {
         makeCurrent();
-        m_scene->Release();
+        if (m_scene) {
+            m_scene->Release();
+        }
+        m_overlay.Release();
         doneCurrent();
     }
 }
@@ -341,6 +350,8 @@ void CSolidCutView::cutStarted()
             view.SetShowCutStock(true);
             view.SetShowPart(false);
         }
+        // The query borrows the culling blocks the drop frees.
+        view.DropQuery();
         if (view.m_scene) {
             view.m_scene->Painter().DropStockList();
         }
@@ -381,6 +392,7 @@ void CSolidCutView::OnCutFinished(int /*code*/)
     // The stock changed under the drawings: blocks and lists again (none in space-saving
     // mode), read on this thread under the grid's shared lock.
     m_scene->SetRunningWithTiles(false);
+    DropQuery();
     m_scene->RebuildStockList(m_spaceSaving);
 }
 

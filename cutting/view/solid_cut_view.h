@@ -11,7 +11,9 @@
 // with platform::ui::queueCall behind a QPointer and acts there. GL is used only in
 // paintGL, and in the releases, which make the context current first.
 
+#include "cutting/dialogs/query_view.h"
 #include "cutting/dialogs/section_view.h"
+#include "cutting/gl/query_overlay.h"
 #include "cutting/part/stock_box_setting.h"
 #include "cutting/view/build_progress.h"
 #include "cutting/view/cut_prompt.h"
@@ -27,23 +29,28 @@
 #include "tools/tool_record.h"
 #include "zmap/program_entry.h"
 #include "zmap/stock_display.h"
+#include "zmap/surface_pick.h"
 
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zmap {
 class CCuttingModel;
 struct CutSettings;
+class CStockQuery;
 }
 namespace cuttinggl {
 class CCutScene;
 }
 namespace cutting::dialogs {
+class CQueryDlg;
 class CSectionDlg;
 }
 
@@ -56,7 +63,8 @@ class CSolidCutView : public QOpenGLWidget,
                       public quorel::ICuttingFrameView,
                       public quorel::ICuttingPartView,
                       public zmap::IStockDisplay,
-                      public dialogs::ISectionView {
+                      public dialogs::ISectionView,
+                      public dialogs::IQueryView {
     Q_OBJECT
 public:
     explicit CSolidCutView(SolidCutViewServices services, QWidget* parent = nullptr);
@@ -100,6 +108,41 @@ public:
     void SetShowCutStock(bool show);
     void SetShowPart(bool show);
     void SetShowAllowance(bool show);
+
+    // 加工余量 (33017): the allowance map on (the part laid on the grid, the legend) or off.
+    void OnAllowance();
+    // The allowance map as the command sets it: on rasterises the part under the wait
+    // cursor and shows the legend, off drops the part heights and the legend; a frame.
+    void ShowAllowanceMap(bool on);
+
+    // The query entry: any query object goes with its labels and the marks; on makes one
+    // over the grid and the painter's culling blocks, for the point and distance queries
+    // with its pick tree and labels and the overlay mode 0. Nothing without a grid.
+    void BeginQuery(bool on, bool forPicking);
+    zmap::CStockQuery* Query() const { return m_query.get(); }
+    const cuttinggl::QueryMarks& Marks() const { return m_marks; }
+    const cuttinggl::CQueryOverlay& Overlay() const { return m_overlay; }
+    // The picks at a window point (y down) through the view as it is now: the point and
+    // its normal, stored as the picked, first or second point, and a frame; nothing (marks
+    // unchanged) without a query object or when the click meets no stock.
+    std::optional<zmap::SurfacePoint> PickPoint(int x, int y);
+    std::optional<zmap::SurfacePoint> PickFirstPoint(int x, int y);
+    std::optional<zmap::SurfacePoint> PickSecondPoint(int x, int y);
+    // The query object's area and volume of the stock; nothing without one.
+    std::optional<float> GetRemovedArea() const;
+    std::optional<float> GetRemovedVolume() const;
+    // The query commands: 点信息 (33026), 距离 (33022), 表面积 (33023), 体积 (33024).
+    void OnQuery(int command);
+    // A left click in a pick query: the dialog's step picks a point.
+    void PickQueryPoint(int x, int y);
+    bool IsQueryPick() const { return m_queryPick; }
+    int QueryStep() const { return m_queryStep; }
+    dialogs::CQueryDlg* QueryDialog() const;
+    // dialogs::IQueryView
+    void SetQueryStep(int step) override;
+    void SetOverlayMode(int mode) override;
+    bool HasCuttingModel() const override { return m_model != nullptr; }
+    void EndQuery() override;
 
     // The programs to cut, first first; entry 0 is the editor's own program.
     const std::vector<zmap::ProgramEntry>& Programs() const { return m_programs; }
@@ -218,6 +261,13 @@ private:
     BuildState ReadBuild() const;
     // Pane 3 names the program index being cut by run.
     void ShowCutPane(std::uint64_t run, int index);
+    // The query object goes (before the culling blocks it borrows), with its labels and
+    // marks.
+    void DropQuery();
+    // A pick into marks through the query object.
+    std::optional<zmap::SurfacePoint> PickInto(cuttinggl::QueryPoint& mark, int x, int y);
+    // The scene through the query overlay.
+    void PaintWithOverlay(int mode);
     // Hands a display event to the UI thread.
     template <class Call>
     void ToUiThread(Call call);
@@ -264,6 +314,11 @@ private:
     bool m_accelerate = false;
     bool m_loadProgress = false;
     settings::AllowanceBands m_bands;
+
+    std::unique_ptr<zmap::CStockQuery> m_query;  // borrows the painter's culling blocks
+    cuttinggl::QueryMarks m_marks;
+    cuttinggl::CQueryOverlay m_overlay{m_viewport};
+    std::unique_ptr<dialogs::CQueryDlg> m_queryDialog;
 
     // The full-quality frame after the last wheel step.
     QTimer m_redrawTimer;

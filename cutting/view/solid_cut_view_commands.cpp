@@ -5,6 +5,7 @@
 #include "cutting/view/layer_commands.h"
 #include "cutting/view/program_manager_command.h"
 #include "cutting/view/section_command.h"
+#include "cutting/view/query_commands.h"
 #include "cutting/view/solid_cut_view.h"
 #include "cutting/view/stock_commands.h"
 #include "cutting/view/tool_commands.h"
@@ -24,6 +25,7 @@ quorel::CommandGroups<CSolidCutView> SolidCutViewCommandGroups()
     groups.add(ToolCommands);
     groups.add(SectionCommands);
     groups.add(CutRunCommands);
+    groups.add(QueryCommands);
     return groups;
 }
 

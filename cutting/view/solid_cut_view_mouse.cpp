@@ -3,6 +3,8 @@
 // the last wheel step bring the full-quality frame.
 #include "cutting/view/solid_cut_view.h"
 
+#include "zmap/cutting_model.h"
+
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -12,6 +14,10 @@ void CSolidCutView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
+        // With Ctrl held a query's click moves the view only.
+        if (m_queryPick && m_model && !(event->modifiers() & Qt::ControlModifier)) {
+            PickQueryPoint(at.x(), at.y());
+        }
         m_viewport.OnLButtonDown(at.x(), at.y());
     } else if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
         m_viewport.OnButtonDown(at.x(), at.y());

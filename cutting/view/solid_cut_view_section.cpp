@@ -4,6 +4,7 @@
 
 #include "cutting/dialogs/section_dlg.h"
 #include "cutting/gl/cut_scene.h"
+#include "cutting/view/query_windows.h"
 
 #include "docview/command_ids.h"
 #include "docview/simulation_messages.h"
@@ -16,12 +17,6 @@
 #include <shared_mutex>
 
 namespace cutting {
-
-namespace {
-
-bool isViewCommand(int command) { return command >= cmd::ViewTop && command <= cmd::ZoomWindow; }
-
-}  // namespace
 
 void CSolidCutView::OnSection()
 {
@@ -41,7 +36,7 @@ void CSolidCutView::OnSection()
         return;
     }
     if (m_showAllowance) {
-        SetShowAllowance(false);
+        ShowAllowanceMap(false);
     }
     m_sectionDlg = std::make_unique<dialogs::CSectionDlg>(this, m_services.app.Cutting().stockColour.ref(), this);
     const BlankBox& b = m_blankBox;  // x min, x max, y min, y max, z max, z min
@@ -74,7 +69,7 @@ bool CSolidCutView::CloseSectionDialog(int command)
         return false;
     }
     const bool shown = m_sectionDlg->isVisible();
-    if (shown && (isViewCommand(command) || command == cmd::Section)) {
+    if (shown && QueryWindowsKeptBy(command).section) {
         return true;
     }
     if (shown && command != cmd::EndCutting) {
