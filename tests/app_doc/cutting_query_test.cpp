@@ -170,8 +170,11 @@ TEST_F(CuttingQueryTest, ThePointQueryMarksThePickInMagentaAndTheMarksNeverRende
 {
     CSolidCutView* view = startCutting();
     ASSERT_NE(view, nullptr);
+    // The stock's list in many pieces, as on a large grid.
+    view->Scene()->Painter().SetBandCells(2000);
     prepare(*view, true);
     showCutStock(*view);
+    ASSERT_GT(view->Scene()->Painter().StockLists().size(), 3u);
     // From above the slot's floor shows.
     view->Viewport().ViewTop();
     ASSERT_TRUE(run(cmd::QueryPoint));
