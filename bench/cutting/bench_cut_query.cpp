@@ -127,7 +127,9 @@ public:
         m_view->SetShowCutStock(true);
         // The stock's blocks and lists as after a cut.
         m_view->cutFinished(0);
-        runUntil([this] { return !m_view->IsModelBusy() && m_view->LastRenderMode() != 2 && Frame(); });
+        // The event's hand-over: the rebuild has started when it returns.
+        QCoreApplication::sendPostedEvents(m_view.get(), QEvent::MetaCall);
+        runUntil([this] { return !m_view->IsModelBusy() && Frame() && !m_view->IsModelBusy(); });
     }
     ~QueryViewRig() { m_view->EndCutting(); }
 
