@@ -7,7 +7,6 @@
 // off, over the kept trace and never into it.
 
 #include "toolpath/rotary_transforms.h"
-#include "toolpath/tool_solid_order.h"
 #include "toolpath/view_settings.h"
 
 #include "simulate/matrix4.h"
@@ -20,10 +19,16 @@
 #include "tools/gl/shank_b.h"
 #include "tools/gl/sphere_tool_b.h"
 #include "tools/gl/taper_tool_b.h"
+#include "tools/tool_solid_order.h"
 
 #include <GL/gl.h>
 
 namespace toolpath {
+
+// The tool-path view and the cutting view share the order rule.
+using tools::ToolSolid;
+using tools::ToolSolidOrder;
+using tools::toolSolidOrder;
 
 // The cross of a point tool, in pixels: 10 by 10 whatever the zoom.
 inline constexpr float kPointCrossHalf = 5.0f;

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstddef>
 
-namespace toolpath {
+namespace tools {
 
 enum class ToolSolid { Tool, Shank, Holder };
 
@@ -21,4 +21,4 @@ struct ToolSolidOrder {
 // axisZInEye: element 10 of the model-view matrix the solids are drawn under.
 ToolSolidOrder toolSolidOrder(bool transparent, bool shankShown, bool holderShown, float axisZInEye);
 
-}  // namespace toolpath
+}  // namespace tools

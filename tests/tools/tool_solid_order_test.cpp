@@ -1,5 +1,5 @@
 // The order of tool, shank and holder, drawn without depth writes.
-#include "toolpath/tool_solid_order.h"
+#include "tools/tool_solid_order.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 
 namespace {
 
-using toolpath::ToolSolid;
+using tools::ToolSolid;
 
 std::vector<ToolSolid> order(bool transparent, bool shank, bool holder, float axisZ)
 {
-    const toolpath::ToolSolidOrder o = toolpath::toolSolidOrder(transparent, shank, holder, axisZ);
+    const tools::ToolSolidOrder o = tools::toolSolidOrder(transparent, shank, holder, axisZ);
     return {o.solids.begin(), o.solids.begin() + static_cast<std::ptrdiff_t>(o.count)};
 }
 
@@ -36,7 +36,7 @@ TEST(ToolSolidOrder, TheNearerSolidComesLastAndBlendedSolidsKeepTheirOrder)
     for (const Case& c : cases) {
         EXPECT_EQ(order(c.transparent, c.shank, c.holder, c.axisZ), c.solids)
             << c.transparent << c.shank << c.holder << " z " << c.axisZ;
-        EXPECT_EQ(toolpath::toolSolidOrder(c.transparent, c.shank, c.holder, c.axisZ).blend, c.transparent);
+        EXPECT_EQ(tools::toolSolidOrder(c.transparent, c.shank, c.holder, c.axisZ).blend, c.transparent);
     }
 }
 

@@ -1,6 +1,6 @@
-#include "toolpath/tool_solid_order.h"
+#include "tools/tool_solid_order.h"
 
-namespace toolpath {
+namespace tools {
 
 ToolSolidOrder toolSolidOrder(bool transparent, bool shankShown, bool holderShown, float axisZInEye)
 {
@@ -23,4 +23,4 @@ ToolSolidOrder toolSolidOrder(bool transparent, bool shankShown, bool holderShow
     return order;
 }
 
-}  // namespace toolpath
+}  // namespace tools
