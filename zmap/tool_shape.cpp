@@ -12,6 +12,8 @@ constexpr float kPi = 3.14159265358979323846f;
 // p < a < q
 bool within(float a, float p, float q) { return p < a && a < q; }
 
+}  // namespace
+
 bool toolValid(const ToolShape& tool)
 {
     const float r = tool.radius();
@@ -50,8 +52,6 @@ bool toolValid(const ToolShape& tool)
         return false;
     }
 }
-
-}  // namespace
 
 bool partValid(const ToolPartShape& part)
 {

@@ -51,6 +51,9 @@ float parseDimension(std::string_view text);
 // Reads a tool number text as an integer (leading blanks and sign, digits), else 0.
 int parseToolNumber(std::string_view text);
 
+// The cutter's own numbers within the limits of its kind (shank and holder aside).
+bool toolValid(const ToolShape& tool);
+
 // A shank's or holder's numbers within their limits: both radii and the cone height
 // positive and below 10000, the length positive, below 50000 and not below the cone height,
 // the display mode 0 or 1.

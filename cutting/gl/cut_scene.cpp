@@ -49,6 +49,7 @@ CCutScene::CCutScene(controls::COpenGLViewport& viewport, zmap::CCuttingModel& m
       }),
       m_makeTriangles([](unsigned n) { return modelgate::makeTriangles(n); })
 {
+    m_renderer.SetToolLists(&m_tool);
 }
 
 void CCutScene::SetColours(const settings::CuttingSettings& values)
@@ -61,6 +62,7 @@ void CCutScene::SetColours(const Rgb& stock, const Rgb& cut, const Rgb& part, co
 {
     m_painter.SetColours(stock, cut);
     m_renderer.SetColours(stock, cut);
+    m_renderer.SetBackground(background);
     m_partColour = part;
     m_background = background;
     // The part's and the blank's lists carry their colours.
@@ -359,6 +361,7 @@ void CCutScene::Release()
     m_blankChanged = m_blankTriangles != nullptr;
     m_painter.Release();
     m_renderer.Release();
+    m_tool.Release();
 }
 
 }  // namespace cuttinggl

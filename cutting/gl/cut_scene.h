@@ -24,11 +24,13 @@
 #include "cutting/gl/cut_scene_renderer.h"
 #include "cutting/gl/stock_painter.h"
 #include "cutting/gl/stock_renderer.h"
+#include "cutting/gl/tool_lists.h"
 #include "modelgate/triangles_handle.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace controls {
@@ -66,6 +68,8 @@ public:
     CStockRenderer& Renderer() { return m_renderer; }
     CAllowanceRenderer& Allowance() { return m_allowance; }
     CCutSceneRenderer& SectionRenderer() { return m_sectionRenderer; }
+    // The tool the cut's frames draw.
+    CToolLists& Tool() { return m_tool; }
 
     // Stock, cut, part and background colours from the settings.
     void SetColours(const settings::CuttingSettings& values);
@@ -128,6 +132,10 @@ public:
     // Grows with every change of what the scene shows (layers, lists, colours, blank, part,
     // section, reset); the view's own changes are the viewport's.
     std::uint64_t Version() const { return m_version; }
+    // While a cut runs, in paintGL between BeginGL and EndGL: the tiled renderer's frame over
+    // this scene's Paint, its tiles laid again first when there are none or the grid or the
+    // view changed since. Without tiles (they could not be laid), Paint alone and nothing.
+    std::optional<FrameKind> PaintCutFrame(int mode);
     // Frees every list, context current.
     void Release();
 
@@ -150,6 +158,7 @@ private:
     CStockRenderer m_renderer;
     CAllowanceRenderer m_allowance;
     CCutSceneRenderer m_sectionRenderer;
+    CToolLists m_tool;
 
     Rgb m_partColour{0.6f, 0.6f, 0.9f};
     Rgb m_background{0.0f, 0.0f, 0.0f};

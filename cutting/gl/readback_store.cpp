@@ -27,6 +27,16 @@ unsigned makePlainStateList()
 
 bool ReadbackStore::create(ReadbackStrategy strategy, int width, int height)
 {
+    m_created = makeObjects(strategy, width, height);
+    m_strategy = strategy;
+    m_width = width;
+    m_height = height;
+    m_saved = false;
+    return m_created;
+}
+
+bool ReadbackStore::makeObjects(ReadbackStrategy strategy, int width, int height)
+{
     const auto bytes = static_cast<std::size_t>(rowBytes(width)) * static_cast<std::size_t>(height);
     switch (strategy) {
     case ReadbackStrategy::SystemMemory:
@@ -68,6 +78,7 @@ bool ReadbackStore::create(ReadbackStrategy strategy, int width, int height)
 
 void ReadbackStore::release()
 {
+    m_created = m_saved = false;
     if (m_plainStateList != 0 && glIsList(m_plainStateList)) {
         glDeleteLists(m_plainStateList, 1);
     }
@@ -86,6 +97,87 @@ void ReadbackStore::release()
     m_renderbuffer = 0;
     m_image.clear();
     m_image.shrink_to_fit();
+}
+
+}  // namespace cuttinggl
+
+namespace cuttinggl {
+
+namespace {
+
+// The draw framebuffer the caller drew into (the widget's own).
+GLuint boundFramebuffer()
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    return static_cast<GLuint>(bound);
+}
+
+void blit(GLuint from, GLuint to, int width, int height)
+{
+    GLint read = 0, draw = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+}
+
+}  // namespace
+
+void ReadbackStore::save()
+{
+    if (!m_created) {
+        return;
+    }
+    switch (m_strategy) {
+    case ReadbackStrategy::SystemMemory:
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, m_image.data());
+        break;
+    case ReadbackStrategy::PixelBuffer:
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER_ARB, m_pixelBuffer);
+        glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER_ARB, 0);
+        break;
+    case ReadbackStrategy::AuxBuffer:
+    case ReadbackStrategy::Intel:
+    case ReadbackStrategy::Plain:
+        blit(boundFramebuffer(), m_framebuffer, m_width, m_height);
+        break;
+    }
+    m_saved = true;
+}
+
+void ReadbackStore::restore()
+{
+    if (!m_created || !m_saved) {
+        return;
+    }
+    if (m_strategy != ReadbackStrategy::SystemMemory && m_strategy != ReadbackStrategy::PixelBuffer) {
+        blit(m_framebuffer, boundFramebuffer(), m_width, m_height);
+        return;
+    }
+    // The pixels as they were: no depth test or writes, lighting, blending or texturing.
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    glCallList(m_plainStateList);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glWindowPos2i(0, 0);
+    if (m_strategy == ReadbackStrategy::PixelBuffer) {
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER_ARB, m_pixelBuffer);
+        glDrawPixels(m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER_ARB, 0);
+    } else {
+        glDrawPixels(m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, m_image.data());
+    }
+    glPopAttrib();
 }
 
 }  // namespace cuttinggl

@@ -20,6 +20,12 @@ public:
     // Context current: frees whatever exists, whichever strategy made it.
     void release();
 
+    // Context current: keeps the image the current framebuffer holds, and puts it back over
+    // everything (depth and stencil untouched). Nothing when create was not called or failed.
+    void save();
+    void restore();
+    bool hasImage() const { return m_saved; }
+
     // Row bytes of an RGB image, padded to 4.
     static int rowBytes(int width) { return (3 * width + 3) / 4 * 4; }
 
@@ -30,6 +36,12 @@ public:
     const std::vector<std::uint8_t>& image() const { return m_image; }
 
 private:
+    bool makeObjects(ReadbackStrategy strategy, int width, int height);
+
+    ReadbackStrategy m_strategy = ReadbackStrategy::Plain;
+    bool m_created = false;
+    bool m_saved = false;
+    int m_width = 0, m_height = 0;
     unsigned m_plainStateList = 0;
     unsigned m_pixelBuffer = 0;
     unsigned m_framebuffer = 0;

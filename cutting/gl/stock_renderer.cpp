@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <cfloat>
 #include <mutex>
 #include <shared_mutex>
 
@@ -88,6 +89,11 @@ bool CStockRenderer::BuildTiles(const controls::ViewState& view, int lodStep, bo
         return false;
     }
     m_throughCut = m_layout.throughCut();
+    // The frames start again from a whole picture.
+    m_changed = {};
+    m_holePending = false;
+    m_frameRange = {};
+    m_screenRect = {-FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX};
     return true;
 }
 
@@ -99,7 +105,10 @@ void CStockRenderer::ChooseReadbackMode(bool pixelBuffers)
     BuildSilhouetteStencil();
     const ReadbackProbe probe = m_probe ? m_probe() : probeCurrentContext(pixelBuffers);
     m_strategy = chooseReadbackStrategy(probe, m_accelerate);
-    m_store.create(*m_strategy, m_view.width, m_view.height);
+    // The framebuffer's own pixels, which may be more than the view's.
+    GLint viewport[4] = {0, 0, m_view.width, m_view.height};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    m_store.create(*m_strategy, viewport[2], viewport[3]);
 }
 
 void CStockRenderer::BuildSilhouetteStencil()

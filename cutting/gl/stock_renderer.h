@@ -11,9 +11,17 @@
 // footprint of its through-holes into the stencil, the walls under a changed rectangle of
 // the screen, and the whole stock at once (DrawWalls, the view's paint while a cut runs).
 //
+// While a cut runs its frames follow the cut's events: the changed extents of a batch of
+// moves gather until the batch's tool position makes a frame due; the next paint puts the
+// tool-free image of the last frame back, redraws the tiles under the extent and the walls
+// in that screen area (or the whole stock when more than 0.7 of the tiles changed), keeps
+// the image again and draws the tool over it. Several batches before one paint make one
+// frame: the union of their extents and the last tool position.
+//
 // Thread ownership: the view owns it and calls it on the UI thread only, with its context
 // current (COpenGLViewport::BeginGL / EndGL): BuildTiles after cutStarted (and again after a
 // tool change that resampled the grid), Release after cutFinished, the drawings in paintGL.
+// The event calls (AddChangedExtent, ToolMoved) need no context.
 // The cut's worker makes no call here. The grid is read under its shared lock, taken per
 // tile and per wall run, never for a whole frame, so the cut's writes wait at most for one
 // tile's copy (each tile and wall run is kept in memory under the lock and reaches GL after
@@ -27,8 +35,11 @@
 #include "cutting/gl/tile_layout.h"
 #include "cutting/gl/wall_span.h"
 
+#include <array>
+#include <cfloat>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace settings {
 struct CuttingSettings;
@@ -36,9 +47,14 @@ struct CuttingSettings;
 
 namespace zmap {
 class CStockGrid;
+struct StockExtent;
 }
 
 namespace cuttinggl {
+
+class CToolLists;
+
+enum class FrameKind { Full, Incremental };
 
 class CStockRenderer {
 public:
@@ -116,8 +132,45 @@ public:
     // while a cut with tiles runs.
     void DrawWalls();
 
+    // The frames of a cut.
+    // The extent of a batch of moves grows the next frame's; a batch through the blank's
+    // bottom opens the holes under it at that frame when the view shows the bottom.
+    void AddChangedExtent(const zmap::StockExtent& extent);
+    const ChangedExtent& PendingExtent() const { return m_changed; }
+    bool HolePending() const { return m_holePending; }
+    // The tool's tip after a batch: a frame is due.
+    void ToolMoved(float x, float y, float z);
+    bool FrameDue() const { return m_frameDue; }
+    // The tiles were laid for this view (model-view, zoom and size).
+    bool DescribesView(const controls::ViewState& view) const;
+    // The tiles under the pending extent (which it empties), as the next frame takes them.
+    TileSelection SelectTileRange();
+    // The tool the frames draw (not owned; null for none).
+    void SetToolLists(CToolLists* tool) { m_tool = tool; }
+    void SetBackground(const Rgb& background) { m_background = background; }
+
+    // paintGL, after BuildTiles, between BeginGL and EndGL with the view the tiles were laid
+    // for. With a frame due and a kept image: that image back, then the incremental frame
+    // (the tiles under the extent and the walls in their screen area, then axes) or, above
+    // 0.7 of the tiles, fullPaint. Otherwise fullPaint (the whole scene: background, layers,
+    // DrawWalls, axes). Then the image is kept and the tool drawn over it at its last
+    // position; the next frame takes it away.
+    FrameKind PaintFrame(const std::function<void()>& fullPaint, const std::function<void()>& axes);
+    // The tiles the last incremental frame redrew, as (tile row, tile column), in order.
+    const std::vector<std::array<int, 2>>& RedrawnTiles() const { return m_redrawn; }
+
 private:
     void ChooseReadbackMode(bool pixelBuffers);
+    // The incremental frame's parts: the changed tiles marked and measured again, their
+    // old and new screen rectangles erased where the stencil says the stock changes, then
+    // the marked tiles, the tiles touching the rectangle and the walls under it drawn.
+    void IncrementalFrame();
+    bool EraseChangedArea();
+    void MarkChangedTiles();
+    void RemeasureTile(TileRecord& tile, int row, int col, bool withHoles);
+    void RedrawTiles(IStripEmitter& out);
+    void GrowScreenRect(float xMax, float xMin, float yMax, float yMin);
+    void DrawTool();
     void BuildSilhouetteStencil();
     // The grid is the one the tiles describe (its lock held).
     bool TilesFitGrid() const;
@@ -149,6 +202,18 @@ private:
     IStripEmitter* m_emitter = nullptr;
     // A tile or wall run drawn under the grid's lock, given on once it is let go.
     StripBuffer m_held;
+
+    // The frames' state.
+    ChangedExtent m_changed;
+    bool m_holePending = false;
+    bool m_frameDue = false;
+    bool m_hasToolPosition = false;
+    std::array<float, 3> m_toolAt{};
+    TileRange m_frameRange;
+    ScreenRect m_screenRect{-FLT_MAX, FLT_MAX, -FLT_MAX, FLT_MAX};  // empty
+    Rgb m_background{0.0f, 0.0f, 0.0f};
+    CToolLists* m_tool = nullptr;
+    std::vector<std::array<int, 2>> m_redrawn;
 };
 
 }  // namespace cuttinggl

@@ -13,6 +13,7 @@ namespace {
 constexpr int kTileSamples = 30;          // samples along a tile's edge at any LOD step
 constexpr float kFullRedrawShare = 0.7f;  // of all tiles
 constexpr float kEyeProbe = 100.0f;       // eye points taken onto the walls' planes
+constexpr float kRangeSpareCells = 2.0f;
 
 class HeapTileSource final : public ITileSource {
 public:
@@ -169,6 +170,49 @@ WallChoice selectWallProcs(const InverseView& inv, const FaceVisibility& faces, 
         choice.xWallTilt = tiltOf(z[0], z[1], z[2]);
     }
     return choice;
+}
+
+void ChangedExtent::grow(float xa, float xb, float ya, float yb)
+{
+    xMax = std::max({xMax, xa, xb});
+    xMin = std::min({xMin, xa, xb});
+    yMax = std::max({yMax, ya, yb});
+    yMin = std::min({yMin, ya, yb});
+}
+
+TileSelection selectTileRange(const ChangedExtent& e, float cell, int halfFootprint, int gridRows, int gridCols,
+                              const TileLayout& layout)
+{
+    TileSelection none;
+    if (e.empty() || layout.empty() || cell <= 0.0f) {
+        return none;
+    }
+    // The tool reaches its half footprint beyond the moves' ends; two cells more for the
+    // triangles that share the cut cells' corners.
+    const float margin = static_cast<float>(halfFootprint) + kRangeSpareCells;
+    // Truncation toward zero, so an extent just below the grid's low edge still reaches row
+    // or column 0.
+    int row0 = static_cast<int>(e.yMin / cell - margin);
+    int row1 = static_cast<int>(e.yMax / cell + margin);
+    int col0 = static_cast<int>(e.xMin / cell - margin);
+    int col1 = static_cast<int>(e.xMax / cell + margin);
+    if (row0 >= gridRows - 1 || row1 <= 0 || col0 >= gridCols - 1 || col1 <= 0) {
+        return none;
+    }
+    row0 = std::max(row0, 0);
+    col0 = std::max(col0, 0);
+    row1 = std::min(row1, gridRows - 1);
+    col1 = std::min(col1, gridCols - 1);
+    const int cells = layout.tileCells();
+    TileRange range{row0 / cells, std::min(row1 / cells, layout.tileRows() - 1), col0 / cells,
+                    std::min(col1 / cells, layout.tileCols() - 1)};
+    if (range.firstRow >= layout.tileRows() || range.firstCol >= layout.tileCols()) {
+        return none;
+    }
+    if (static_cast<float>(range.count()) > layout.fullRedrawTiles()) {
+        return {{}, true};
+    }
+    return {range, false};
 }
 
 void TileLayout::clear()

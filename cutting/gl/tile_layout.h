@@ -9,6 +9,7 @@
 #include "cutting/gl/block_projectors.h"
 
 #include <array>
+#include <cfloat>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -91,6 +92,34 @@ struct HeightRange {
 std::optional<HeightRange> tileHeightRange(const zmap::CStockGrid& grid, int firstRow, int firstCol, int cells,
                                            int step);
 
+// The area of the grid a cut changed since the last frame, grid-local (from the grid's low
+// corner, model units). Empty as made.
+struct ChangedExtent {
+    float xMax = -FLT_MAX, xMin = FLT_MAX, yMax = -FLT_MAX, yMin = FLT_MAX;
+    bool empty() const { return xMax <= -FLT_MAX || xMin >= FLT_MAX || yMax <= -FLT_MAX || yMin >= FLT_MAX; }
+    // Takes in both x and both y values, in either order.
+    void grow(float xa, float xb, float ya, float yb);
+};
+
+// Tile rows and columns, first to last; no tile when the last row is below 0.
+struct TileRange {
+    int firstRow = 0, lastRow = -1, firstCol = 0, lastCol = -1;
+    bool empty() const { return lastRow < 0; }
+    int count() const { return empty() ? 0 : (lastRow - firstRow + 1) * (lastCol - firstCol + 1); }
+};
+
+class TileLayout;
+
+// The tiles under a changed extent, widened by the tool's half footprint and 2 cells. The
+// range is none (an incremental frame that redraws no tile) for an empty extent or one off
+// the grid; tooMany (a full frame) when it holds more than 0.7 of all tiles.
+struct TileSelection {
+    TileRange range;
+    bool tooMany = false;
+};
+TileSelection selectTileRange(const ChangedExtent& extent, float cellSize, int halfFootprint, int gridRows,
+                              int gridCols, const TileLayout& layout);
+
 class TileLayout {
 public:
     // Lays the tiles over the grid (read under its lock by the caller) for the view. False,
@@ -108,6 +137,11 @@ public:
     const TileRecord& tile(int row, int col) const { return m_rows[static_cast<std::size_t>(row)][col]; }
     // The whole-stock drawing refreshes each on-screen tile's rectangle and bottom byte.
     TileRecord& tile(int row, int col) { return m_rows[static_cast<std::size_t>(row)][col]; }
+    // 1 while the tile waits for its redraw in the current frame.
+    std::uint8_t& dirty(int row, int col)
+    {
+        return m_dirty[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_tileCols) + static_cast<std::size_t>(col)];
+    }
     // A tile redrawn beyond this many makes the frame redraw the whole stock.
     float fullRedrawTiles() const { return m_fullRedrawTiles; }
     bool throughCut() const { return m_throughCut; }

@@ -346,3 +346,86 @@ TEST(ReadbackStrategy, FirstMatchOfTheTable)
 }
 
 }  // namespace
+
+namespace {
+
+using cuttinggl::ChangedExtent;
+using cuttinggl::TileRange;
+
+// 301 x 31 samples at cell 1: ten tiles of 30 cells in one row.
+struct TenTiles {
+    TenTiles()
+    {
+        cuttingtest::makeStock(grid, 301, 31, 1.0f, 0.0f, -20.0f);
+        grid.m_HalfFootprint = kHalf;
+        built = tiles.build(grid, savedView(fitted(StandardView::Top, grid)), 1);
+    }
+    cuttinggl::TileSelection select(float xMin, float xMax, float yMin = 10.0f, float yMax = 12.0f) const
+    {
+        ChangedExtent e;
+        e.grow(xMin, xMax, yMin, yMax);
+        return cuttinggl::selectTileRange(e, grid.m_CellSize, kHalf, grid.m_Rows, grid.m_Cols, tiles);
+    }
+    static constexpr int kHalf = 4;
+    zmap::CStockGrid grid;
+    TileLayout tiles;
+    bool built = false;
+};
+
+TEST(SelectTileRange, AnExtentJustOffTheLowEdgeStillReachesTheFirstColumn)
+{
+    TenTiles t;
+    ASSERT_TRUE(t.built);
+    ASSERT_EQ(t.tiles.tileCols(), 10);
+    // The range reaches half the footprint and 2 cells beyond the extent, truncated toward 0.
+    struct Case {
+        float xMax;  // cells below the grid's low x edge, negative
+        bool selects;
+    };
+    const float h = static_cast<float>(TenTiles::kHalf);
+    const Case cases[] = {
+        {-1.0f, true}, {-h, true}, {-(h + 1.0f), true}, {-(h + 1.5f), false}, {-(h + 2.0f), false},
+        {-(h + 10.0f), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xMax);
+        const cuttinggl::TileSelection s = t.select(c.xMax - 3.0f, c.xMax);
+        EXPECT_FALSE(s.tooMany);
+        EXPECT_EQ(!s.range.empty(), c.selects);
+        if (c.selects) {
+            EXPECT_EQ(s.range.firstCol, 0);
+            EXPECT_EQ(s.range.lastCol, 0);
+        }
+    }
+}
+
+TEST(SelectTileRange, SevenOfTenTilesIsIncrementalEightIsFull)
+{
+    TenTiles t;
+    ASSERT_TRUE(t.built);
+    EXPECT_FLOAT_EQ(t.tiles.fullRedrawTiles(), 7.0f);
+    // Tiles 1..7 and 1..8: the extent held 6 cells (half footprint and 2) inside each end.
+    const cuttinggl::TileSelection seven = t.select(36.0f, 233.0f);
+    EXPECT_FALSE(seven.tooMany);
+    EXPECT_EQ(seven.range.firstCol, 1);
+    EXPECT_EQ(seven.range.lastCol, 7);
+    EXPECT_EQ(seven.range.count(), 7);
+    const cuttinggl::TileSelection eight = t.select(36.0f, 263.0f);
+    EXPECT_TRUE(eight.tooMany);
+}
+
+TEST(SelectTileRange, NoExtentOrOneOffTheGridSelectsNothing)
+{
+    TenTiles t;
+    ASSERT_TRUE(t.built);
+    EXPECT_TRUE(cuttinggl::selectTileRange({}, 1.0f, 4, t.grid.m_Rows, t.grid.m_Cols, t.tiles).range.empty());
+    EXPECT_TRUE(t.select(400.0f, 420.0f).range.empty());          // beyond the high x edge
+    EXPECT_TRUE(t.select(10.0f, 20.0f, 60.0f, 70.0f).range.empty());  // beyond the high y edge
+    // The whole tile row and its last tile column held to the grid.
+    const cuttinggl::TileSelection last = t.select(290.0f, 350.0f);
+    EXPECT_EQ(last.range.firstCol, 9);
+    EXPECT_EQ(last.range.lastCol, 9);
+    EXPECT_EQ(last.range.lastRow, 0);
+}
+
+}  // namespace

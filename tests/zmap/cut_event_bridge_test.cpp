@@ -34,6 +34,34 @@ TEST(CutEventBridge, ExtentsGatherUntilTheFrameThatSendsThem)
     EXPECT_EQ(frames, 2);
 }
 
+TEST(CutEventBridge, EachPairGrowsItsEndsInEitherOrderAndAPointGrowsBothByItself)
+{
+    struct Row {
+        const char* name;
+        std::array<float, 4> added;     // xa, xb, ya, yb after (4, 6, 4, 6)
+        std::array<float, 4> expected;  // min x, max x, min y, max y
+    };
+    const Row rows[] = {
+        {"ascending", {1, 9, 2, 8}, {1, 9, 2, 8}},
+        {"descending", {9, 1, 8, 2}, {1, 9, 2, 8}},
+        {"a point below", {2, 2, 3, 3}, {2, 6, 3, 6}},  // a canned cycle's point: x1 = x2, y1 = y2
+        {"a point above", {7, 7, 8, 8}, {4, 7, 4, 8}},
+        {"a point inside", {5, 5, 5, 5}, {4, 6, 4, 6}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::shared_mutex mutex;
+        zmaptest::RecordingStockDisplay display;
+        zmap::CutEventBridge bridge(mutex, display);
+        bridge.addChangedExtent(4, 6, 4, 6);
+        bridge.addChangedExtent(row.added[0], row.added[1], row.added[2], row.added[3]);
+        bridge.flush();
+        ASSERT_EQ(display.extents.size(), 1u);
+        const zmap::StockExtent& e = display.extents[0];
+        EXPECT_EQ((std::array{e.minX, e.maxX, e.minY, e.maxY}), row.expected);
+    }
+}
+
 TEST(CutEventBridge, TheKernelsLockIsTheGridsExclusiveLock)
 {
     std::shared_mutex mutex;
