@@ -7,6 +7,9 @@ namespace cuttinggl {
 
 namespace {
 
+// The framebuffer's own layout: the driver copies rows instead of converting every pixel.
+constexpr GLenum kPixelFormat = GL_BGRA;
+
 // What the pixels are drawn back with: no lighting, blending, depth test or texturing.
 unsigned makePlainStateList()
 {
@@ -135,12 +138,12 @@ void ReadbackStore::save()
     switch (m_strategy) {
     case ReadbackStrategy::SystemMemory:
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, m_image.data());
+        glReadPixels(0, 0, m_width, m_height, kPixelFormat, GL_UNSIGNED_BYTE, m_image.data());
         break;
     case ReadbackStrategy::PixelBuffer:
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glBindBuffer(GL_PIXEL_PACK_BUFFER_ARB, m_pixelBuffer);
-        glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glReadPixels(0, 0, m_width, m_height, kPixelFormat, GL_UNSIGNED_BYTE, nullptr);
         glBindBuffer(GL_PIXEL_PACK_BUFFER_ARB, 0);
         break;
     case ReadbackStrategy::AuxBuffer:
@@ -172,10 +175,10 @@ void ReadbackStore::restore()
     glWindowPos2i(0, 0);
     if (m_strategy == ReadbackStrategy::PixelBuffer) {
         glBindBuffer(GL_PIXEL_UNPACK_BUFFER_ARB, m_pixelBuffer);
-        glDrawPixels(m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glDrawPixels(m_width, m_height, kPixelFormat, GL_UNSIGNED_BYTE, nullptr);
         glBindBuffer(GL_PIXEL_UNPACK_BUFFER_ARB, 0);
     } else {
-        glDrawPixels(m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, m_image.data());
+        glDrawPixels(m_width, m_height, kPixelFormat, GL_UNSIGNED_BYTE, m_image.data());
     }
     glPopAttrib();
 }

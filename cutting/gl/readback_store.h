@@ -26,8 +26,9 @@ public:
     void restore();
     bool hasImage() const { return m_saved; }
 
-    // Row bytes of an RGB image, padded to 4.
-    static int rowBytes(int width) { return (3 * width + 3) / 4 * 4; }
+    // Row bytes of the kept image: four bytes a pixel (blue, green, red, alpha), the
+    // framebuffer's own layout, so that keeping and putting back copy rows.
+    static int rowBytes(int width) { return 4 * width; }
 
     unsigned plainStateList() const { return m_plainStateList; }
     unsigned pixelBuffer() const { return m_pixelBuffer; }

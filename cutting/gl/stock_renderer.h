@@ -156,6 +156,8 @@ public:
     // DrawWalls, axes). Then the image is kept and the tool drawn over it at its last
     // position; the next frame takes it away.
     FrameKind PaintFrame(const std::function<void()>& fullPaint, const std::function<void()>& axes);
+    // What the last PaintFrame drew.
+    FrameKind LastFrame() const { return m_lastFrame; }
     // The tiles the last incremental frame redrew, as (tile row, tile column), in order.
     const std::vector<std::array<int, 2>>& RedrawnTiles() const { return m_redrawn; }
 
@@ -214,6 +216,7 @@ private:
     Rgb m_background{0.0f, 0.0f, 0.0f};
     CToolLists* m_tool = nullptr;
     std::vector<std::array<int, 2>> m_redrawn;
+    FrameKind m_lastFrame = FrameKind::Full;
 };
 
 }  // namespace cuttinggl

@@ -105,6 +105,7 @@ FrameKind CStockRenderer::PaintFrame(const std::function<void()>& fullPaint, con
     }
     m_store.save();
     DrawTool();
+    m_lastFrame = kind;
     return kind;
 }
 
