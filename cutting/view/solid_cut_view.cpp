@@ -41,6 +41,8 @@ CSolidCutView::CSolidCutView(SolidCutViewServices services, QWidget* parent)
     setCursor(Qt::ArrowCursor);
     // The zoom window's band follows the mouse with no button held.
     setMouseTracking(true);
+    // A cut's frames redraw only what changed: the picture stays from one paint to the next.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     // A click gives the view the focus; the press also makes it the frame's active view.
     setFocusPolicy(Qt::ClickFocus);
     m_redrawTimer.setSingleShot(true);
@@ -100,7 +102,7 @@ void CSolidCutView::paintGL()
     if (m_query) {
         PaintWithOverlay(m_lastRenderMode);
     } else {
-        m_scene->Paint(m_lastRenderMode);
+        PaintScene(m_lastRenderMode);
     }
     // The stock's lists are compiled a frame's pieces at a time, also while the frame shows
     // something else (the allowance map, the stock hidden): otherwise the build would
@@ -359,17 +361,20 @@ void CSolidCutView::cutStarted()
     });
 }
 
-void CSolidCutView::extentChanged(const zmap::StockExtent&)
+void CSolidCutView::extentChanged(const zmap::StockExtent& extent)
 {
-    ToUiThread([](CSolidCutView& view) { view.m_viewport.RequestFrame(); });
+    ToUiThread([extent](CSolidCutView& view) { view.OnExtentChanged(extent); });
 }
 
-void CSolidCutView::toolMoved(float, float, float)
+void CSolidCutView::toolMoved(float x, float y, float z)
 {
-    ToUiThread([](CSolidCutView& view) { view.m_viewport.RequestFrame(); });
+    ToUiThread([x, y, z](CSolidCutView& view) { view.OnToolMoved(x, y, z); });
 }
 
-void CSolidCutView::toolChanged(const zmap::ToolShape&) {}
+void CSolidCutView::toolChanged(const zmap::ToolShape& tool)
+{
+    ToUiThread([tool](CSolidCutView& view) { view.OnToolChanged(tool); });
+}
 
 void CSolidCutView::programFinished(int) {}
 
@@ -391,7 +396,7 @@ void CSolidCutView::OnCutFinished(int /*code*/)
     }
     // The stock changed under the drawings: blocks and lists again (none in space-saving
     // mode), read on this thread under the grid's shared lock.
-    m_scene->SetRunningWithTiles(false);
+    EndCutFrames();
     DropQuery();
     m_scene->RebuildStockList(m_spaceSaving);
 }

@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -212,6 +213,9 @@ public:
     // Every program of the list is cut to its end.
     bool IsCutComplete() const;
     int Speed() const { return m_speed; }
+    // Runs at the end of every paint with the context current (tests read frames there:
+    // a grab would paint once more).
+    void SetPaintHook(std::function<void()> hook) { m_paintHook = std::move(hook); }
 
     // zmap::IStockDisplay: from the cut's worker, each handed to the UI thread.
     void cutStarted() override;
@@ -268,6 +272,13 @@ private:
     std::optional<zmap::SurfacePoint> PickInto(cuttinggl::QueryPoint& mark, int x, int y);
     // The scene through the query overlay.
     void PaintWithOverlay(int mode);
+    // The cut's frames (solid_cut_view_frames.cpp): the events on the UI thread, the scene's
+    // paint (the renderer's frame while a cut runs), the tiles released after the cut.
+    void OnExtentChanged(const zmap::StockExtent& extent);
+    void OnToolMoved(float x, float y, float z);
+    void OnToolChanged(const zmap::ToolShape& tool);
+    void PaintScene(int mode);
+    void EndCutFrames();
     // Hands a display event to the UI thread.
     template <class Call>
     void ToUiThread(Call call);
@@ -331,6 +342,7 @@ private:
     QTimer m_pollTimer;
     QElapsedTimer m_pollClock;
     BuildProgressWatch m_buildWatch;
+    std::function<void()> m_paintHook;
 };
 
 }  // namespace cutting

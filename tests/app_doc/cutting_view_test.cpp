@@ -33,9 +33,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace doctest {
 namespace {
@@ -718,6 +725,56 @@ TEST_F(CuttingViewTest, ProgramManagerOkMakesItsListTheViewsAndAfterACutResetsTh
     EXPECT_EQ(platform::fromGbk(view->Programs()[0].m_Path), second);
     EXPECT_FALSE(view->HasCutResult());
     EXPECT_TRUE(first.expired());
+}
+
+TEST_F(CuttingViewTest, ACutOnAWorkerIsShownByIncrementalFramesWithTheToolOverThem)
+{
+    startWithView(false);
+    // A zigzag pocket: every move a frame at refresh interval 1.
+    std::string text = "%\r\nO0002\r\nG90 G17\r\nG0 X-20 Y-10 Z5\r\nG1 Z-2 F300\r\n";
+    for (int i = 0; i <= 20; ++i) {
+        text += std::string(i % 2 == 0 ? "G1 X20" : "G1 X-20") + " Y" + std::to_string(i - 10) + "\r\n";
+    }
+    text += "M30\r\n%\r\n";
+    CSolidCutView* view = startCutting(open("frames.nc", text));
+    ASSERT_NE(view, nullptr);
+    view->SetShowBlank(false);
+    view->SetShowCutStock(true);
+    std::vector<cuttinggl::FrameKind> kinds;
+    std::vector<QImage> frames;
+    view->SetPaintHook([&] {
+        if (!view->IsCutting() || !view->Scene()->RunningWithTiles()) {
+            return;
+        }
+        kinds.push_back(view->Scene()->Renderer().LastFrame());
+        QImage image(view->width(), view->height(), QImage::Format_RGBA8888);
+        glReadPixels(0, 0, view->width(), view->height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+        frames.push_back(image.mirrored());
+    });
+    zmap::CutSettings settings;
+    settings.programs = &view->Programs();
+    settings.toolList = view->Services().toolList;
+    settings.cuttingTolerance = 0.25f;
+    settings.modelTolerance = 0.01f;
+    settings.refreshInterval = 1;
+    ASSERT_TRUE(view->Model()->PrepareCut(settings));
+    std::atomic<bool> done{false};
+    {
+        platform::NullProgress progress;
+        std::jthread worker([&] {
+            view->Model()->Cut(progress);
+            done = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done.load() && !view->IsCutting(); }, testsupport::kHangBoundMs));
+    }
+    view->SetPaintHook({});
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), cuttinggl::FrameKind::Incremental), kinds.end());
+    EXPECT_NE(frames.front(), frames.back());  // the pocket and the tool moved on
+    EXPECT_FALSE(view->Scene()->Renderer().HasTiles());  // released with the cut
+    if (const char* shot = std::getenv("QUOREL_CUT_FRAME_SHOT")) {
+        frames[frames.size() / 2].save(QString::fromLocal8Bit(shot));
+    }
 }
 
 }  // namespace
