@@ -5,6 +5,7 @@
 
 #include "support/bench_support.h"
 #include "cut_stock.h"
+#include "view_services.h"
 
 #include "cutting/gl/cut_scene.h"
 #include "cutting/view/solid_cut_view.h"
@@ -32,50 +33,6 @@ namespace {
 
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 1024;
-constexpr qint64 kGiveUpMs = 600000;
-
-class QueryBenchApp : public quorel::IAppServices {
-public:
-    settings::GeneralSettings& General() override { return m_general; }
-    settings::EditorSettings& Editor() override { return m_editor; }
-    settings::SimulatorSettings& Simulator() override { return m_simulator; }
-    settings::MonitorSettings& Monitor() override { return m_monitor; }
-    settings::PathSettings& Paths() override { return m_paths; }
-    settings::CuttingSettings& Cutting() override { return m_cutting; }
-    nc::CNcInterpreter* Interpreter() const override { return nullptr; }
-
-private:
-    settings::GeneralSettings m_general;
-    settings::EditorSettings m_editor;
-    settings::SimulatorSettings m_simulator;
-    settings::MonitorSettings m_monitor;
-    settings::PathSettings m_paths;
-    settings::CuttingSettings m_cutting;
-};
-
-class QueryBenchFrame : public quorel::IFrameServices {
-public:
-    const simulate::UnitCircleTable& UnitCircleTable() const override { return m_circle; }
-    controls::CSliderButton* SimulationSpeedSlider() const override { return nullptr; }
-    controls::CSliderButton* CuttingSpeedSlider() const override { return nullptr; }
-    QComboBox* DisplayLayerCombo() const override { return nullptr; }
-    void OnSetPaneText(int, const QString&) override {}
-    void SetBusy(bool) override {}
-    bool IsBusy() const override { return false; }
-
-private:
-    const simulate::UnitCircleTable m_circle = simulate::BuildUnitCircleTable();
-};
-
-template <class Done>
-void runUntil(Done done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < kGiveUpMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-}
 
 // A terrain of 2 n^2 triangles over the benchmark stock's grid of side cells, 1 to 3 below
 // the blank top.
@@ -117,7 +74,7 @@ public:
         (void)QTest::qWaitForWindowExposed(m_view.get());
         QObject::connect(m_view.get(), &QOpenGLWidget::frameSwapped, [this] { ++m_frames; });
         m_view->PostLoad();
-        runUntil([this] { return m_view->Model() != nullptr; });
+        benchcut::runUntil([this] { return m_view->Model() != nullptr; });
         zmap::CCuttingModel& grid = *m_view->Model();
         benchcut::cutBenchmarkStock(grid, side);
         m_view->Viewport().SetSceneBox(grid.m_BlankMinX, grid.m_BlankMaxX, grid.m_BlankMinY, grid.m_BlankMaxY,
@@ -129,7 +86,7 @@ public:
         m_view->cutFinished(0);
         // The event's hand-over: the rebuild has started when it returns.
         QCoreApplication::sendPostedEvents(m_view.get(), QEvent::MetaCall);
-        runUntil([this] { return !m_view->IsModelBusy() && Frame() && !m_view->IsModelBusy(); });
+        benchcut::runUntil([this] { return !m_view->IsModelBusy() && Frame() && !m_view->IsModelBusy(); });
     }
     ~QueryViewRig() { m_view->EndCutting(); }
 
@@ -139,7 +96,7 @@ public:
     {
         const int before = m_frames;
         m_view->Viewport().RequestFrame();
-        runUntil([&] { return m_frames != before; });
+        benchcut::runUntil([&] { return m_frames != before; });
         return true;
     }
     int frames() const { return m_frames; }
@@ -147,8 +104,8 @@ public:
 
 private:
     modelgate::TrianglesHandle m_part;  // outlives the view
-    QueryBenchApp m_app;
-    QueryBenchFrame m_frame;
+    benchcut::BenchApp m_app;
+    benchcut::BenchFrame m_frame;
     std::vector<tools::ToolRecord> m_tools;
     quorel::CommandGroups<cutting::CSolidCutView> m_groups;
     std::unique_ptr<cutting::CSolidCutView> m_view;
@@ -175,7 +132,7 @@ void BM_QueryPickWithOverlayFrame(benchmark::State& state)
         timer.start();
         const int dx = (step++ % 40) - 20;
         misses += view.PickSecondPoint(kWindowWidth / 2 + 5 * dx, kWindowHeight / 2 + 3 * dx) ? 0 : 1;
-        runUntil([&] { return rig.frames() != before; });
+        benchcut::runUntil([&] { return rig.frames() != before; });
         state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     }
     state.counters["scene_renders"] = static_cast<double>(view.Scene()->BackBufferRenders() - renders);
@@ -201,7 +158,7 @@ void BM_AllowanceSwitchOn(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         view.ShowAllowanceMap(true);
-        runUntil([&] { return rig.frames() != before && view.LastRenderMode() == cuttinggl::kAllowanceCulled; });
+        benchcut::runUntil([&] { return rig.frames() != before && view.LastRenderMode() == cuttinggl::kAllowanceCulled; });
         state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
         state.PauseTiming();
         view.ShowAllowanceMap(false);

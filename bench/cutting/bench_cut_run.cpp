@@ -8,6 +8,7 @@
 
 #include "support/bench_support.h"
 #include "cut_stock.h"
+#include "view_services.h"
 
 #include "controls/widgets/slider_button.h"
 #include "cutting/view/solid_cut_view.h"
@@ -42,47 +43,6 @@ constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 1024;
 // Cells a side (the smoke run's grid is small).
 int gridSide() { return benchsupport::tiny() ? 200 : 2000; }
-constexpr qint64 kGiveUpMs = 600000;
-
-class BenchApp : public quorel::IAppServices {
-public:
-    settings::GeneralSettings& General() override { return m_general; }
-    settings::EditorSettings& Editor() override { return m_editor; }
-    settings::SimulatorSettings& Simulator() override { return m_simulator; }
-    settings::MonitorSettings& Monitor() override { return m_monitor; }
-    settings::PathSettings& Paths() override { return m_paths; }
-    settings::CuttingSettings& Cutting() override { return m_cutting; }
-    nc::CNcInterpreter* Interpreter() const override { return nullptr; }
-
-private:
-    settings::GeneralSettings m_general;
-    settings::EditorSettings m_editor;
-    settings::SimulatorSettings m_simulator;
-    settings::MonitorSettings m_monitor;
-    settings::PathSettings m_paths;
-    settings::CuttingSettings m_cutting;
-};
-
-// A frame whose cutting slider stands at the benchmark's refresh interval.
-class BenchFrame : public quorel::IFrameServices {
-public:
-    explicit BenchFrame(int speed)
-    {
-        m_slider.SetRange(0, 1000);
-        m_slider.SetValue(speed, false);
-    }
-    const simulate::UnitCircleTable& UnitCircleTable() const override { return m_circle; }
-    controls::CSliderButton* SimulationSpeedSlider() const override { return nullptr; }
-    controls::CSliderButton* CuttingSpeedSlider() const override { return &m_slider; }
-    QComboBox* DisplayLayerCombo() const override { return nullptr; }
-    void OnSetPaneText(int, const QString&) override {}
-    void SetBusy(bool) override {}
-    bool IsBusy() const override { return false; }
-
-private:
-    const simulate::UnitCircleTable m_circle = simulate::BuildUnitCircleTable();
-    mutable controls::CSliderButton m_slider{cmd::CuttingSpeed, {}, nullptr};
-};
 
 // The view with its paints timed.
 class TimedCutView final : public cutting::CSolidCutView {
@@ -101,16 +61,6 @@ protected:
         ++paints;
     }
 };
-
-template <class Done>
-void runUntil(Done done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < kGiveUpMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-}
 
 float blankSide() { return static_cast<float>(gridSide() - 1) * benchcut::kCell; }
 
@@ -142,7 +92,7 @@ public:
         (void)QTest::qWaitForWindowExposed(m_view.get());
         QObject::connect(m_view.get(), &QOpenGLWidget::frameSwapped, [this] { ++m_frames; });
         m_view->PostLoad();
-        runUntil([this] { return m_view->Model() != nullptr; });
+        benchcut::runUntil([this] { return m_view->Model() != nullptr; });
         m_view->ApplyStockBox({0.0f, blankSide(), 0.0f, blankSide(), 0.0f, -50.0f});
         m_view->Programs().push_back(m_program.entry);
         m_view->Viewport().ViewIso();
@@ -160,14 +110,14 @@ public:
     Figures Cut()
     {
         m_view->ResetCut();
-        runUntil([this] { return !m_view->IsModelBusy(); });
+        benchcut::runUntil([this] { return !m_view->IsModelBusy(); });
         const int frames = m_frames;
         const qint64 paintNs = m_view->paintNs;
         QElapsedTimer timer;
         timer.start();
         m_view->OnStartCut();
         qint64 workerEndNs = 0;
-        runUntil([&] {
+        benchcut::runUntil([&] {
             if (workerEndNs == 0 && !m_view->Model()->IsRunning() && m_view->Model()->GetCurrentItem() > 0) {
                 workerEndNs = timer.nsecsElapsed();
             }
@@ -186,8 +136,8 @@ public:
 private:
     // "切削完成" is answered at once.
     platform::ui::ScopedMessageInterceptor m_boxes{[](const platform::ui::MessageRequest&) { return 0; }};
-    BenchApp m_app;
-    BenchFrame m_frame;
+    benchcut::BenchApp m_app;
+    benchcut::BenchFrame m_frame;
     CutProgram m_program;
     std::vector<tools::ToolRecord> m_tools;
     quorel::CommandGroups<cutting::CSolidCutView> m_groups;

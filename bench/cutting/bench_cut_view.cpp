@@ -7,6 +7,7 @@
 // answers input.
 
 #include "cut_stock.h"
+#include "view_services.h"
 #include "support/bench_support.h"
 
 #include "cutting/gl/cut_scene.h"
@@ -43,55 +44,9 @@ constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 1024;
 using benchcut::kCell;
 constexpr unsigned kSectionColour = 0x00C0FF;
-// Longer than any frame measured takes; a wait past it has hung.
-constexpr qint64 kGiveUpMs = 600000;
 
 // kSection: normal mode with a section through the blank's centre, the plane square shown.
 enum Mode : int { kNormal = 0, kSpaceSaving = 1, kAllowance = 3, kSection = 5 };
-
-class BenchApp : public quorel::IAppServices {
-public:
-    settings::GeneralSettings& General() override { return m_general; }
-    settings::EditorSettings& Editor() override { return m_editor; }
-    settings::SimulatorSettings& Simulator() override { return m_simulator; }
-    settings::MonitorSettings& Monitor() override { return m_monitor; }
-    settings::PathSettings& Paths() override { return m_paths; }
-    settings::CuttingSettings& Cutting() override { return m_cutting; }
-    nc::CNcInterpreter* Interpreter() const override { return nullptr; }
-
-private:
-    settings::GeneralSettings m_general;
-    settings::EditorSettings m_editor;
-    settings::SimulatorSettings m_simulator;
-    settings::MonitorSettings m_monitor;
-    settings::PathSettings m_paths;
-    settings::CuttingSettings m_cutting;
-};
-
-class BenchFrame : public quorel::IFrameServices {
-public:
-    const simulate::UnitCircleTable& UnitCircleTable() const override { return m_circle; }
-    controls::CSliderButton* SimulationSpeedSlider() const override { return nullptr; }
-    controls::CSliderButton* CuttingSpeedSlider() const override { return nullptr; }
-    QComboBox* DisplayLayerCombo() const override { return nullptr; }
-    void OnSetPaneText(int, const QString&) override {}
-    void SetBusy(bool) override {}
-    bool IsBusy() const override { return false; }
-
-private:
-    const simulate::UnitCircleTable m_circle = simulate::BuildUnitCircleTable();
-};
-
-// Lets events run until done() holds.
-template <class Done>
-void runUntil(Done done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < kGiveUpMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-}
 
 // The view loaded with nothing to interpret, its model's grid cut as the painter's
 // benchmark cuts its stock.
@@ -108,7 +63,7 @@ public:
         (void)QTest::qWaitForWindowExposed(m_view.get());
         QObject::connect(m_view.get(), &QOpenGLWidget::frameSwapped, [this] { ++m_frames; });
         m_view->PostLoad();
-        runUntil([this] { return m_view->Model() != nullptr; });
+        benchcut::runUntil([this] { return m_view->Model() != nullptr; });
         CutGrid(side);
         if (mode == kAllowance) {
             zmap::CCuttingModel& model = *m_view->Model();
@@ -139,7 +94,7 @@ public:
         double longest = 0.0;
         int seen = m_frames;
         bool done = false;
-        runUntil([&] {
+        benchcut::runUntil([&] {
             if (m_frames != seen) {
                 seen = m_frames;
                 const double now = static_cast<double>(timer.nsecsElapsed()) / 1e6;
@@ -163,7 +118,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         QApplication::sendEvent(m_view.get(), &move);
-        runUntil([&] { return m_frames != before; });
+        benchcut::runUntil([&] { return m_frames != before; });
         return static_cast<double>(timer.nsecsElapsed()) / 1e6;
     }
 
@@ -174,7 +129,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         m_view->Redraw();
-        runUntil([&] { return m_frames != before; });
+        benchcut::runUntil([&] { return m_frames != before; });
         return static_cast<double>(timer.nsecsElapsed()) / 1e6;
     }
 
@@ -204,8 +159,8 @@ private:
         m_view->Viewport().ZoomToFit();
     }
 
-    BenchApp m_app;
-    BenchFrame m_frame;
+    benchcut::BenchApp m_app;
+    benchcut::BenchFrame m_frame;
     std::vector<tools::ToolRecord> m_tools;
     quorel::CommandGroups<cutting::CSolidCutView> m_groups;
     std::unique_ptr<cutting::CSolidCutView> m_view;

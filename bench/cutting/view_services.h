@@ -1,0 +1,82 @@
+#pragma once
+
+// What the cutting-view benchmarks hand the view in place of the application and its main
+// frame: default settings, no interpreter, a status bar that shows nothing and, when given a
+// speed, a cutting slider standing at it. Also the event loop they run until a view's state
+// holds.
+
+#include "controls/widgets/slider_button.h"
+#include "docview/command_ids.h"
+#include "docview/frame_services.h"
+#include "settings/cutting_settings.h"
+#include "settings/editor_settings.h"
+#include "settings/general_settings.h"
+#include "settings/monitor_settings.h"
+#include "settings/path_settings.h"
+#include "settings/simulator_settings.h"
+#include "simulate/unit_circle_table.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+#include <optional>
+
+namespace benchcut {
+
+// Longer than any frame or cut measured takes; a wait past it has hung.
+inline constexpr qint64 kGiveUpMs = 600000;
+
+class BenchApp final : public quorel::IAppServices {
+public:
+    settings::GeneralSettings& General() override { return m_general; }
+    settings::EditorSettings& Editor() override { return m_editor; }
+    settings::SimulatorSettings& Simulator() override { return m_simulator; }
+    settings::MonitorSettings& Monitor() override { return m_monitor; }
+    settings::PathSettings& Paths() override { return m_paths; }
+    settings::CuttingSettings& Cutting() override { return m_cutting; }
+    nc::CNcInterpreter* Interpreter() const override { return nullptr; }
+
+private:
+    settings::GeneralSettings m_general;
+    settings::EditorSettings m_editor;
+    settings::SimulatorSettings m_simulator;
+    settings::MonitorSettings m_monitor;
+    settings::PathSettings m_paths;
+    settings::CuttingSettings m_cutting;
+};
+
+class BenchFrame final : public quorel::IFrameServices {
+public:
+    BenchFrame() = default;
+    // With a cutting slider at speed (0..1000), which the view reads as its refresh interval.
+    explicit BenchFrame(int speed) : m_slider(std::in_place, cmd::CuttingSpeed, std::function<void(int)>(), nullptr)
+    {
+        m_slider->SetRange(0, 1000);
+        m_slider->SetValue(speed, false);
+    }
+    const simulate::UnitCircleTable& UnitCircleTable() const override { return m_circle; }
+    controls::CSliderButton* SimulationSpeedSlider() const override { return nullptr; }
+    controls::CSliderButton* CuttingSpeedSlider() const override { return m_slider ? &*m_slider : nullptr; }
+    QComboBox* DisplayLayerCombo() const override { return nullptr; }
+    void OnSetPaneText(int, const QString&) override {}
+    void SetBusy(bool) override {}
+    bool IsBusy() const override { return false; }
+
+private:
+    const simulate::UnitCircleTable m_circle = simulate::BuildUnitCircleTable();
+    mutable std::optional<controls::CSliderButton> m_slider;
+};
+
+// Lets events run until done() holds.
+template <class Done>
+void runUntil(Done done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < kGiveUpMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+}
+
+}  // namespace benchcut
