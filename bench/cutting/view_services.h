@@ -1,20 +1,15 @@
 #pragma once
 
 // What the cutting-view benchmarks hand the view in place of the application and its main
-// frame: default settings, no interpreter, a status bar that shows nothing and, when given a
+// frame: factory settings, no interpreter, a status bar that shows nothing and, when given a
 // speed, a cutting slider standing at it. Also the event loop they run until a view's state
 // holds.
 
 #include "controls/widgets/slider_button.h"
 #include "docview/command_ids.h"
 #include "docview/frame_services.h"
-#include "settings/cutting_settings.h"
-#include "settings/editor_settings.h"
-#include "settings/general_settings.h"
-#include "settings/monitor_settings.h"
-#include "settings/path_settings.h"
-#include "settings/simulator_settings.h"
 #include "simulate/unit_circle_table.h"
+#include "tests/support/default_app_services.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,24 +22,7 @@ namespace benchcut {
 // Longer than any frame or cut measured takes; a wait past it has hung.
 inline constexpr qint64 kGiveUpMs = 600000;
 
-class BenchApp final : public quorel::IAppServices {
-public:
-    settings::GeneralSettings& General() override { return m_general; }
-    settings::EditorSettings& Editor() override { return m_editor; }
-    settings::SimulatorSettings& Simulator() override { return m_simulator; }
-    settings::MonitorSettings& Monitor() override { return m_monitor; }
-    settings::PathSettings& Paths() override { return m_paths; }
-    settings::CuttingSettings& Cutting() override { return m_cutting; }
-    nc::CNcInterpreter* Interpreter() const override { return nullptr; }
-
-private:
-    settings::GeneralSettings m_general;
-    settings::EditorSettings m_editor;
-    settings::SimulatorSettings m_simulator;
-    settings::MonitorSettings m_monitor;
-    settings::PathSettings m_paths;
-    settings::CuttingSettings m_cutting;
-};
+using BenchApp = testsupport::DefaultAppServices;
 
 class BenchFrame final : public quorel::IFrameServices {
 public:

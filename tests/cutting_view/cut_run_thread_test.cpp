@@ -5,13 +5,8 @@
 
 #include "docview/frame_services.h"
 #include "platform/ui/message_box.h"
-#include "settings/cutting_settings.h"
-#include "settings/editor_settings.h"
-#include "settings/general_settings.h"
-#include "settings/monitor_settings.h"
-#include "settings/path_settings.h"
-#include "settings/simulator_settings.h"
 #include "simulate/unit_circle_table.h"
+#include "support/default_app_services.h"
 #include "support/hang_bound.h"
 #include "support/thread_count.h"
 #include "tests/zmap/cut_fixture.h"
@@ -27,25 +22,6 @@
 #include <vector>
 
 namespace {
-
-class AppServices : public quorel::IAppServices {
-public:
-    settings::GeneralSettings& General() override { return m_general; }
-    settings::EditorSettings& Editor() override { return m_editor; }
-    settings::SimulatorSettings& Simulator() override { return m_simulator; }
-    settings::MonitorSettings& Monitor() override { return m_monitor; }
-    settings::PathSettings& Paths() override { return m_paths; }
-    settings::CuttingSettings& Cutting() override { return m_cutting; }
-    nc::CNcInterpreter* Interpreter() const override { return nullptr; }
-
-private:
-    settings::GeneralSettings m_general;
-    settings::EditorSettings m_editor;
-    settings::SimulatorSettings m_simulator;
-    settings::MonitorSettings m_monitor;
-    settings::PathSettings m_paths;
-    settings::CuttingSettings m_cutting;
-};
 
 // The frame's side of a cut: the pane texts and the busy mark as the view sets them.
 class FrameServices : public quorel::IFrameServices {
@@ -79,7 +55,7 @@ private:
 
 TEST(CutRunThreads, TheUiThreadRepaintsSetsTheIntervalReadsTheItemAndStopsWhileTheWorkerCuts)
 {
-    AppServices app;
+    testsupport::DefaultAppServices app;
     app.Cutting().cutTolerance = 0.5f;
     FrameServices frame;
     std::vector<tools::ToolRecord> toolList;
