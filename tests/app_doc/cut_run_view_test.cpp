@@ -70,7 +70,7 @@ struct CutRunViewTest : ProgramTest {
         app().MainFrame()->MdiArea()->setActiveSubWindow(frame);
         EXPECT_TRUE(run(cmd::StartCutting));
         auto* view = dynamic_cast<CSolidCutView*>(frame->CuttingView());
-        if (view == nullptr || !QTest::qWaitForWindowExposed(view)) {
+        if (view == nullptr || !QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs)) {
             return nullptr;
         }
         return QTest::qWaitFor([view] { return view->Model() != nullptr; }, testsupport::kHangBound.count()) ? view

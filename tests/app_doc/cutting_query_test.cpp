@@ -94,7 +94,7 @@ struct CuttingQueryTest : ProgramTest {
         if (view == nullptr) {
             return nullptr;
         }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
         settle();
         messages.clear();
         return view;

@@ -12,6 +12,7 @@
 #include "cutting/view/solid_cut_view.h"
 #include "docview/command_ids.h"
 #include "platform/progress.h"
+#include "support/hang_bound.h"
 #include "support/modal_answer.h"
 #include "tools/ui/tool_holder_dlg.h"
 #include "tools/ui/tool_library_dlg.h"
@@ -67,7 +68,7 @@ struct CuttingViewCommandsTest : ProgramTest {
             return nullptr;
         }
         auto* view = dynamic_cast<CSolidCutView*>(frame->CuttingView());
-        if (view == nullptr || !QTest::qWaitForWindowExposed(view)) {
+        if (view == nullptr || !QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs)) {
             return nullptr;
         }
         settle();

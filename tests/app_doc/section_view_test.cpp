@@ -15,6 +15,7 @@
 #include "docview/command_ids.h"
 #include "platform/number_scan.h"
 #include "platform/progress.h"
+#include "support/hang_bound.h"
 #include "zmap/cutting_model.h"
 
 #include <QLineEdit>
@@ -52,7 +53,7 @@ struct SectionViewTest : ProgramTest {
         if (view == nullptr) {
             return nullptr;
         }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
         settle();
         messages.clear();
         return view;

@@ -62,7 +62,7 @@ protected:
         dialog->SetPlane(centre[0], centre[1], centre[2], diagonal);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get(), testsupport::kHangBoundMs));
         return *dialog;
     }
     void type(QLineEdit* edit, const char* text)
@@ -278,7 +278,7 @@ TEST_F(SectionDlgTest, RestoreEndsTheSectionAndStaysCloseAndEscEndItAndHideEnter
 
     d.show();
     QApplication::setActiveWindow(&d);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d, testsupport::kHangBoundMs));
     QTest::keyClick(&d, Qt::Key_Escape);
     EXPECT_EQ(view.ended, 3);
     EXPECT_FALSE(d.isVisible());

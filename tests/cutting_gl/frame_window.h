@@ -36,7 +36,7 @@ public:
         renderer.SetBackground({0.0f, 0.0f, 0.2f});
         resize(width, height);
         show();
-        (void)QTest::qWaitForWindowExposed(this);
+        (void)QTest::qWaitForWindowExposed(this, testsupport::kHangBoundMs);
     }
     ~FrameWindow() override
     {

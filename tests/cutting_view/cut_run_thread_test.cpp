@@ -66,7 +66,7 @@ TEST(CutRunThreads, TheUiThreadRepaintsSetsTheIntervalReadsTheItemAndStopsWhileT
                                  [&position](bool) { return std::make_unique<PositionProgress>(position); }});
     view.resize(320, 240);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, testsupport::kHangBoundMs));
     view.PostLoad();
     ASSERT_TRUE(QTest::qWaitFor([&view] { return view.Model() != nullptr; }, testsupport::kHangBound.count()));
 
