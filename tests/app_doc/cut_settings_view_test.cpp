@@ -3,11 +3,8 @@
 // application the bands later views start from, and the model the bands only after a cut;
 // CuttingSetting.ini stays as it was.
 
-#include "program_fixture.h"
+#include "cutting_view_fixture.h"
 
-#include "app/doc/toolpath_part_commands.h"
-#include "app/frame/cutting_view_install.h"
-#include "app/frame/toolpath_view_install.h"
 #include "cutting/dialogs/allowance_band_rows.h"
 #include "cutting/dialogs/current_cut_settings_dlg.h"
 #include "cutting/view/solid_cut_view.h"
@@ -31,35 +28,13 @@ constexpr std::string_view kProgram = "%\r\nO0001\r\nG90 G17\r\nG0 X-20 Y-10 Z5\
 constexpr std::string_view kCuttingIni = "[CuttingSimu]\r\nDisplayProgress=0\r\nCuttingMode=0\r\n"
                                          "[MetricCutting]\r\nCutTolerance=0.3\r\n";
 
-struct CutSettingsViewTest : ProgramTest {
+struct CutSettingsViewTest : CuttingViewFixture {
     CSolidCutView* startCutting()
     {
-        appFolder.write("Config/CuttingSetting.ini", kCuttingIni);
-        EXPECT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
-        quorel::InstallToolpathView(*documents, app());
-        documents->CommandGroups().document.add(quorel::ToolpathPartCommands);
-        quorel::InstallCuttingView(*documents, app());
-        app().MainFrame()->resize(1000, 700);
-        QApplication::setActiveWindow(app().MainFrame());
-        app().OpenDocumentByName(file("cut.nc", kProgram));
-        quorel::CChildFrame* frame = documents->ActiveFrame();
-        EXPECT_TRUE(table().execute(cmd::StartCutting));
-        auto* view = dynamic_cast<CSolidCutView*>(frame->CuttingView());
-        if (view == nullptr) {
-            return nullptr;
-        }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
+        EXPECT_TRUE(startWithCuttingSettings(kCuttingIni));
+        CSolidCutView* view = CuttingViewFixture::startCutting(open("cut.nc", kProgram));
         messages.clear();
         return view;
-    }
-    quorel::CommandTable& table() { return app().MainFrame()->Commands(); }
-    bool enabled(int id)
-    {
-        table().updateStates();
-        return table().action(id)->isEnabled();
     }
     // Runs 切削设置; answer acts on the open dialog.
     template <class Answer>
@@ -72,18 +47,6 @@ struct CutSettingsViewTest : ProgramTest {
         });
         ASSERT_TRUE(table().execute(cmd::CuttingSettingsCurrent));
         EXPECT_TRUE(answered);
-    }
-    static void cutAll(CSolidCutView& view)
-    {
-        zmap::CutSettings settings;
-        settings.programs = &view.Programs();
-        settings.toolList = view.Services().toolList;
-        settings.cuttingTolerance = 0.5f;
-        settings.modelTolerance = 0.01f;
-        ASSERT_TRUE(view.Model()->PrepareCut(settings));
-        platform::NullProgress progress;
-        view.Model()->Cut(progress);
-        QApplication::processEvents();
     }
 };
 

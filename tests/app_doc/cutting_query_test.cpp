@@ -2,11 +2,8 @@
 // query overlay's marks read back as pixels (the scene image rendered only when the scene
 // changes), the query entry's edge cases, the allowance map over a real STL part, and the
 // query and allowance commands with the windows the other commands close.
-#include "program_fixture.h"
+#include "cutting_view_fixture.h"
 
-#include "app/doc/toolpath_part_commands.h"
-#include "app/frame/cutting_view_install.h"
-#include "app/frame/toolpath_view_install.h"
 #include "controls/widgets/display_controls.h"
 #include "cutting/dialogs/distance_page.h"
 #include "cutting/dialogs/query_dlg.h"
@@ -75,37 +72,14 @@ int count(const QImage& image, Match match)
     return n;
 }
 
-struct CuttingQueryTest : ProgramTest {
+struct CuttingQueryTest : CuttingViewFixture {
     CSolidCutView* startCutting(std::string_view program = kSlot)
     {
-        appFolder.write("Config/CuttingSetting.ini",
-                        "[CuttingSimu]\r\nStockColor=00FF0000FF\r\nPartColor=FFC00000BF\r\nModelColor=FFFF0000FE\r\n"
-                        "BGColor=0000000000\r\nDisplayProgress=0\r\nCuttingMode=0\r\n");
-        EXPECT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
-        quorel::InstallToolpathView(*documents, app());
-        documents->CommandGroups().document.add(quorel::ToolpathPartCommands);
-        quorel::InstallCuttingView(*documents, app());
-        app().MainFrame()->resize(1000, 700);
-        QApplication::setActiveWindow(app().MainFrame());
-        app().OpenDocumentByName(file("slot.nc", program));
-        quorel::CChildFrame* frame = documents->ActiveFrame();
-        EXPECT_TRUE(run(cmd::StartCutting));
-        auto* view = dynamic_cast<CSolidCutView*>(frame->CuttingView());
-        if (view == nullptr) {
-            return nullptr;
-        }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
-        settle();
+        EXPECT_TRUE(startWithCuttingSettings(std::string(kCuttingColoursOnBlack) +
+                                             "DisplayProgress=0\r\nCuttingMode=0\r\n"));
+        CSolidCutView* view = CuttingViewFixture::startCutting(open("slot.nc", program));
         messages.clear();
         return view;
-    }
-    quorel::CommandTable& table() { return app().MainFrame()->Commands(); }
-    bool run(int id) { return table().execute(id); }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
     }
     // The grid made for the view's program with the view's bands; cut when asked.
     static void prepare(CSolidCutView& view, bool cut)

@@ -2,11 +2,7 @@
 // on the X display: the seven standard views and fit read back as the blank's outline in
 // pixels, the four mouse modes as the view a drag leaves, 当前刀具和夹头 (32995) before and
 // after a cut, 刀具库 (32996), and the part commands the document runs for the cutting view.
-#include "program_fixture.h"
-
-#include "app/doc/toolpath_part_commands.h"
-#include "app/frame/cutting_view_install.h"
-#include "app/frame/toolpath_view_install.h"
+#include "cutting_view_fixture.h"
 
 #include "controls/gl/view_state.h"
 #include "cutting/view/solid_cut_view.h"
@@ -40,66 +36,24 @@ constexpr int kViewCommands[] = {cmd::ViewTop,    cmd::ViewFront,  cmd::ViewLeft
                                  cmd::ViewIso,    cmd::ViewBottom, cmd::ViewBack,  cmd::ZoomFit,
                                  cmd::RotateMode, cmd::PanMode,    cmd::ZoomMode,  cmd::ZoomWindow};
 
-struct CuttingViewCommandsTest : ProgramTest {
+struct CuttingViewCommandsTest : CuttingViewFixture {
     // Normal mode unless cuttingSimu says otherwise; a black background.
     CSolidCutView* startCutting(std::string_view cuttingSimu = "CuttingMode=0\r\n")
     {
-        appFolder.write("Config/CuttingSetting.ini",
-                        std::string("[CuttingSimu]\r\nStockColor=00FF0000FF\r\nPartColor=FFC00000BF\r\n"
-                                    "ModelColor=FFFF0000FE\r\nBGColor=0000000000\r\nDisplayProgress=0\r\n") +
-                            std::string(cuttingSimu));
-        if (!start("ConfirmWhenCloseDoc=0\r\n")) {
+        if (!startWithCuttingSettings(std::string(kCuttingColoursOnBlack) + "DisplayProgress=0\r\n" +
+                                      std::string(cuttingSimu))) {
             return nullptr;
         }
-        quorel::InstallToolpathView(*documents, app());
-        documents->CommandGroups().document.add(quorel::ToolpathPartCommands);
-        quorel::InstallCuttingView(*documents, app());
-        app().MainFrame()->resize(1000, 700);
-        QApplication::setActiveWindow(app().MainFrame());
-        app().OpenDocumentByName(file("pocket.nc", kPocket));
-        frame = documents->ActiveFrame();
+        frame = open("pocket.nc", kPocket);
         if (frame == nullptr) {
             return nullptr;
         }
         for (const int id : kViewCommands) {
             EXPECT_FALSE(enabled(id)) << id << " before the cutting simulation";
         }
-        if (!run(cmd::StartCutting)) {
-            return nullptr;
-        }
-        auto* view = dynamic_cast<CSolidCutView*>(frame->CuttingView());
-        if (view == nullptr || !QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs)) {
-            return nullptr;
-        }
-        settle();
+        CSolidCutView* view = CuttingViewFixture::startCutting(frame);
         messages.clear();
         return view;
-    }
-    quorel::CommandTable& table() { return app().MainFrame()->Commands(); }
-    bool run(int id) { return table().execute(id); }
-    bool enabled(int id)
-    {
-        table().updateStates();
-        return table().action(id)->isEnabled();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-    }
-    // The whole program cut into the stock on this thread, its events handled.
-    static void cutAll(CSolidCutView& view)
-    {
-        zmap::CutSettings settings;
-        settings.programs = &view.Programs();
-        settings.toolList = view.Services().toolList;
-        settings.cuttingTolerance = 0.5f;
-        settings.modelTolerance = 0.01f;
-        ASSERT_TRUE(view.Model()->PrepareCut(settings));
-        platform::NullProgress progress;
-        view.Model()->Cut(progress);
-        settle();
     }
     // A move as the view receives it, with the buttons held, straight to the view (the
     // pointer's own moves reach it late under load).

@@ -4,11 +4,7 @@
 // the mouse while a cut runs; a cut reset; the part's box; the end, by 结束 (32991)
 // or by closing the window, which frees the model and the records; 程序管理器 (33016);
 // and the layer and stock commands.
-#include "program_fixture.h"
-
-#include "app/doc/toolpath_part_commands.h"
-#include "app/frame/cutting_view_install.h"
-#include "app/frame/toolpath_view_install.h"
+#include "cutting_view_fixture.h"
 
 #include "controls/gl/view_state.h"
 #include "cutting/dialogs/stock_box_dlg.h"
@@ -37,6 +33,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -53,61 +50,16 @@ using cutting::CSolidCutView;
 constexpr std::string_view kTenLines =
     "%\r\nO0001\r\n(POCKET)\r\nG90 G17\r\nG0 X-20 Y-10 Z5\r\nG1 Z-2 F300\r\nG1 X20 Y10\r\nM5\r\nM30\r\n%\r\n";
 
-struct CuttingViewTest : ProgramTest {
+class CuttingViewTest : public CuttingViewFixture {
+protected:
     // CuttingSetting.ini's [CuttingSimu] lines besides DisplayProgress and the colours
     // (normal mode unless they say otherwise).
     void startWithView(bool displayProgress, std::string_view cuttingSimu = "CuttingMode=0\r\n",
                        std::string_view general = "")
     {
-        appFolder.write("Config/CuttingSetting.ini",
-                        std::string("[CuttingSimu]\r\nStockColor=00FF0000FF\r\nPartColor=FFC00000BF\r\n"
-                                    "ModelColor=FFFF0000FE\r\nBGColor=0000000000\r\nDisplayProgress=") +
-                            (displayProgress ? "1" : "0") + "\r\n" + std::string(cuttingSimu));
-        ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n" + std::string(general)));
-        quorel::InstallToolpathView(*documents, app());
-        documents->CommandGroups().document.add(quorel::ToolpathPartCommands);
-        quorel::InstallCuttingView(*documents, app());
-        app().MainFrame()->resize(1000, 700);
-        QApplication::setActiveWindow(app().MainFrame());
-        messages.clear();
-    }
-    quorel::CChildFrame* open(std::string_view name, std::string_view text)
-    {
-        app().OpenDocumentByName(file(name, text));
-        return documents->ActiveFrame();
-    }
-    CSolidCutView* startCutting(quorel::CChildFrame* frame)
-    {
-        app().MainFrame()->MdiArea()->setActiveSubWindow(frame);
-        EXPECT_TRUE(run(cmd::StartCutting));
-        auto* view = dynamic_cast<CSolidCutView*>(frame->CuttingView());
-        if (view == nullptr) {
-            return nullptr;
-        }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
-        settle();
-        return view;
-    }
-    quorel::CommandTable& table() { return app().MainFrame()->Commands(); }
-    bool run(int id) { return table().execute(id); }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-    }
-    // The whole program cut into the stock on this thread, its events handled.
-    static void cutAll(CSolidCutView& view)
-    {
-        zmap::CutSettings settings;
-        settings.programs = &view.Programs();
-        settings.toolList = view.Services().toolList;
-        settings.cuttingTolerance = 0.5f;
-        settings.modelTolerance = 0.01f;
-        ASSERT_TRUE(view.Model()->PrepareCut(settings));
-        platform::NullProgress progress;
-        view.Model()->Cut(progress);
-        settle();
+        ASSERT_TRUE(startWithCuttingSettings(std::string(kCuttingColoursOnBlack) + "DisplayProgress=" +
+                                                 (displayProgress ? "1" : "0") + "\r\n" + std::string(cuttingSimu),
+                                             general));
     }
 };
 
@@ -727,6 +679,29 @@ TEST_F(CuttingViewTest, ProgramManagerOkMakesItsListTheViewsAndAfterACutResetsTh
     EXPECT_TRUE(first.expired());
 }
 
+// Time stands still, so every batch of the cut pauses before it asks for its frame, and each
+// pause lasts until the frame the last batch asked for is painted: the frames seen do not
+// depend on how fast this machine cuts.
+class FramePacedClock final : public zmap::IPacingClock {
+public:
+    explicit FramePacedClock(const std::atomic<int>& frames) : m_frames(frames) {}
+    std::int64_t nowMs() override { return 0; }
+    void sleepMs(std::int64_t) override
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + testsupport::kHangBound;
+        while (!m_hung && m_frames.load() < m_pauses) {
+            m_hung = std::chrono::steady_clock::now() > giveUp;  // no frame comes: cut on
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ++m_pauses;
+    }
+
+private:
+    const std::atomic<int>& m_frames;
+    int m_pauses = 0;
+    bool m_hung = false;
+};
+
 TEST_F(CuttingViewTest, ACutOnAWorkerIsShownByIncrementalFramesWithTheToolOverThem)
 {
     startWithView(false);
@@ -742,6 +717,7 @@ TEST_F(CuttingViewTest, ACutOnAWorkerIsShownByIncrementalFramesWithTheToolOverTh
     view->SetShowCutStock(true);
     std::vector<cuttinggl::FrameKind> kinds;
     std::vector<QImage> frames;
+    std::atomic<int> framesPainted{0};
     view->SetPaintHook([&] {
         if (!view->IsCutting() || !view->Scene()->RunningWithTiles()) {
             return;
@@ -750,7 +726,10 @@ TEST_F(CuttingViewTest, ACutOnAWorkerIsShownByIncrementalFramesWithTheToolOverTh
         QImage image(view->width(), view->height(), QImage::Format_RGBA8888);
         glReadPixels(0, 0, view->width(), view->height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
         frames.push_back(image.mirrored());
+        ++framesPainted;
     });
+    FramePacedClock clock(framesPainted);
+    view->Model()->SetPacingClock(clock);
     zmap::CutSettings settings;
     settings.programs = &view->Programs();
     settings.toolList = view->Services().toolList;
@@ -765,9 +744,21 @@ TEST_F(CuttingViewTest, ACutOnAWorkerIsShownByIncrementalFramesWithTheToolOverTh
             view->Model()->Cut(progress);
             done = true;
         });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done.load() && !view->IsCutting(); }, testsupport::kHangBoundMs));
+        // A hang is a cut that stops painting for the hang bound: frame by frame, the whole
+        // cut may take longer than that on a loaded machine under a sanitizer.
+        int lastFrames = framesPainted.load();
+        auto lastFrameAt = std::chrono::steady_clock::now();
+        while (!done.load() || view->IsCutting()) {
+            if (framesPainted.load() != lastFrames) {
+                lastFrames = framesPainted.load();
+                lastFrameAt = std::chrono::steady_clock::now();
+            }
+            ASSERT_LT(std::chrono::steady_clock::now() - lastFrameAt, testsupport::kHangBound) << "no frame comes";
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
     }
     view->SetPaintHook({});
+    view->Model()->SetPacingClock(zmap::steadyPacingClock());
     ASSERT_GE(frames.size(), 3u);
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), cuttinggl::FrameKind::Incremental), kinds.end());
     EXPECT_NE(frames.front(), frames.back());  // the pocket and the tool moved on

@@ -3,11 +3,8 @@
 // cutting the shown stock, the dialog kept for the view commands and 截面 and closed, with
 // its section ended, before any other command; a closed dialog is made afresh.
 
-#include "program_fixture.h"
+#include "cutting_view_fixture.h"
 
-#include "app/doc/toolpath_part_commands.h"
-#include "app/frame/cutting_view_install.h"
-#include "app/frame/toolpath_view_install.h"
 #include "controls/widgets/display_controls.h"
 #include "cutting/dialogs/section_dlg.h"
 #include "cutting/gl/cut_scene.h"
@@ -36,54 +33,19 @@ constexpr std::string_view kPocket =
     "%\r\nO0001\r\nG90 G17\r\nG0 X-20 Y-10 Z5\r\nG1 Z-4 F300\r\nG1 X20 Y10\r\n"
     "G1 Y-10\r\nG1 X-20\r\nM30\r\n%\r\n";
 
-struct SectionViewTest : ProgramTest {
+struct SectionViewTest : CuttingViewFixture {
     CSolidCutView* startCutting()
     {
-        appFolder.write("Config/CuttingSetting.ini", "[CuttingSimu]\r\nDisplayProgress=0\r\nCuttingMode=0\r\n");
-        EXPECT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
-        quorel::InstallToolpathView(*documents, app());
-        documents->CommandGroups().document.add(quorel::ToolpathPartCommands);
-        quorel::InstallCuttingView(*documents, app());
-        app().MainFrame()->resize(1000, 700);
-        QApplication::setActiveWindow(app().MainFrame());
-        app().OpenDocumentByName(file("section.nc", kPocket));
-        quorel::CChildFrame* frame = documents->ActiveFrame();
-        EXPECT_TRUE(run(cmd::StartCutting));
-        auto* view = dynamic_cast<CSolidCutView*>(frame->CuttingView());
-        if (view == nullptr) {
-            return nullptr;
-        }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs));
-        settle();
+        EXPECT_TRUE(startWithCuttingSettings("[CuttingSimu]\r\nDisplayProgress=0\r\nCuttingMode=0\r\n"));
+        CSolidCutView* view = CuttingViewFixture::startCutting(open("section.nc", kPocket));
         messages.clear();
         return view;
     }
     // The program cut into the stock on this thread, its events handled, the stock shown.
     static void cutAll(CSolidCutView& view)
     {
-        zmap::CutSettings settings;
-        settings.programs = &view.Programs();
-        settings.toolList = view.Services().toolList;
-        settings.cuttingTolerance = 0.5f;
-        settings.modelTolerance = 0.01f;
-        ASSERT_TRUE(view.Model()->PrepareCut(settings));
-        platform::NullProgress progress;
-        view.Model()->Cut(progress);
-        settle();
+        CuttingViewFixture::cutAll(view);
         view.SetShowCutStock(true);
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-    }
-    quorel::CommandTable& table() { return app().MainFrame()->Commands(); }
-    bool run(int id) { return table().execute(id); }
-    bool enabled(int id)
-    {
-        table().updateStates();
-        return table().action(id)->isEnabled();
     }
 };
 
