@@ -3,13 +3,16 @@
 // The one dispatch of every sweeper: a path item to the kernel's move routines. Moves are
 // taken grid-local (the raster's minimum corner taken away), every z raised by the
 // solid's base above the tool tip, skipped when they stay at or above the part's top,
-// and stamped with every z lifted by the check's tolerance.
+// and stamped with every z lifted by the check's tolerance. Moves recorded under a
+// coordinate transform are taken to machine coordinates first.
 
 #include "nc/path_records.h"
+#include "nc/path_transform.h"
 #include "zmap/cut_kernel.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 namespace gouge {
 
@@ -41,7 +44,8 @@ bool sweepItem(zmap::CCutKernel& kernel, const nc::PathRecordsView& path, int in
         if (item.index < 0 || record >= path.lines.size()) {
             return false;
         }
-        const nc::PathLine& line = path.lines[record];
+        const nc::PathMatrix* transform = nc::transformOf(path, item);
+        const nc::PathLine line = transform ? nc::toWorld(*transform, path.lines[record]) : path.lines[record];
         const float z1 = line.startZ + frame.baseZ;
         const float z2 = line.endZ + frame.baseZ;
         if (z1 >= frame.partTopZ && z2 >= frame.partTopZ) {
@@ -61,6 +65,25 @@ bool sweepItem(zmap::CCutKernel& kernel, const nc::PathRecordsView& path, int in
         }
         const bool clockwise = item.kind == nc::kItemCwArc;
         nc::PathArc arc = path.arcs[record];
+        if (const nc::PathMatrix* transform = nc::transformOf(path, item)) {
+            if (const std::optional<nc::PathArc> world = nc::toWorldArc(*transform, arc)) {
+                arc = *world;
+            } else {
+                // Off its plane or its circle: its steps where the transform puts them.
+                const nc::WorldPoint judgedEnd = clockwise
+                                                     ? nc::toWorld(*transform, arc.endX, arc.endY, arc.endZ)
+                                                     : nc::toWorld(*transform, arc.startX, arc.startY, arc.startZ);
+                if (judgedEnd.z + frame.baseZ >= frame.partTopZ) {
+                    return false;
+                }
+                const zmap::CCutKernel::MoveBox box =
+                    kernel.CutTransformedArc(arc, clockwise, *transform, -x0, -y0, frame.baseZ + frame.lift);
+                if (marking && !box.empty) {
+                    mark(box.minX, box.maxX, box.minY, box.maxY);
+                }
+                return true;
+            }
+        }
         // A clockwise arc is judged by its end, a counter-clockwise one by its start.
         const float judged = (clockwise ? arc.endZ : arc.startZ) + frame.baseZ;
         if (judged >= frame.partTopZ) {
@@ -95,14 +118,17 @@ bool sweepItem(zmap::CCutKernel& kernel, const nc::PathRecordsView& path, int in
             return false;
         }
         const nc::PathLine& leg = path.lines[record];
-        const float z = leg.endZ + frame.baseZ;
+        const nc::PathMatrix* transform = nc::transformOf(path, item);
+        const nc::WorldPoint bottom = transform ? nc::toWorld(*transform, leg.endX, leg.endY, leg.endZ)
+                                                : nc::WorldPoint{leg.endX, leg.endY, leg.endZ};
+        const float z = bottom.z + frame.baseZ;
         if (z >= frame.partTopZ) {
             return false;
         }
         if (marking) {
-            mark(leg.endX - x0, leg.endX - x0, leg.endY - y0, leg.endY - y0);
+            mark(bottom.x - x0, bottom.x - x0, bottom.y - y0, bottom.y - y0);
         }
-        kernel.CutPoint(leg.endX - x0, leg.endY - y0, z + frame.lift);
+        kernel.CutPoint(bottom.x - x0, bottom.y - y0, z + frame.lift);
         return true;
     }
     default:

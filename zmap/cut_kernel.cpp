@@ -1,5 +1,6 @@
 #include "zmap/cut_kernel.h"
 
+#include "nc/path_transform.h"
 #include "platform/usable_cores.h"
 #include "zmap/cutter_governor.h"
 #include "zmap/stripe_crew.h"
@@ -63,7 +64,9 @@ const simulate::UnitCircleTable& fallbackUnitCircle()
 
 }  // namespace
 
-CCutKernel::CCutKernel() : m_pi(std::acos(-1.0f)), m_renderer(&nullCutRenderer()), m_clock(&steadyPacingClock())
+CCutKernel::CCutKernel()
+    : m_pi(std::acos(-1.0f)), m_unitCircle(&fallbackUnitCircle()), m_renderer(&nullCutRenderer()),
+      m_clock(&steadyPacingClock())
 {
 }
 
@@ -345,6 +348,22 @@ void CCutKernel::CutArcItem(const nc::PathArc& arc, bool clockwise, float offset
     }
 }
 
+void CCutKernel::CutTransformedArcItem(const nc::PathArc& arc, bool clockwise, const nc::PathMatrix& toWorld,
+                                       float offsetX, float offsetY)
+{
+    ReportMoveBox(CutTransformedArc(arc, clockwise, toWorld, offsetX, offsetY));
+}
+
+void CCutKernel::ReportMoveBox(const MoveBox& box)
+{
+    if (!box.empty && box.lowZ < m_blankTop) {
+        m_renderer->addChangedExtent(box.minX, box.maxX, box.minY, box.maxY);
+        if (box.lowZ < m_blankBottom) {
+            m_renderer->requestFrame();
+        }
+    }
+}
+
 std::vector<std::unique_ptr<CCutKernel>> CCutKernel::MakeStripeHelpers(unsigned item) const
 {
     const int cutters = m_cutters > 0 ? m_cutters : sharingCutters(m_path.items.size() - item, m_rows, m_stripeRows);
@@ -367,32 +386,48 @@ void CCutKernel::CutItem(const nc::PathItem& entry, const RecordOffsets& offsets
     case nc::kItemRapid:
     case nc::kItemFeed:
         if (entry.index >= 0 && index < m_path.lines.size()) {
-            const nc::PathLine& line = m_path.lines[index];
+            const nc::PathLine& recorded = m_path.lines[index];
+            const nc::PathMatrix* transform = nc::transformOf(m_path, entry);
+            const nc::PathLine line = transform ? nc::toWorld(*transform, recorded) : recorded;
             CutLineItem(line, offsets.offsetX, offsets.offsetY);
             place = {true, line.endX, line.endY, line.endZ};
         }
         break;
     case nc::kItemCycleFeed:
         if (entry.index >= 0 && index < m_path.lines.size()) {
-            const nc::PathLine& line = m_path.lines[index];
-            const float x = line.endX + offsets.offsetX;
-            const float y = line.endY + offsets.offsetY;
-            CutPoint(x, y, line.endZ);
-            if (line.endZ < m_blankTop) {
+            const nc::PathLine& leg = m_path.lines[index];
+            const nc::PathMatrix* transform = nc::transformOf(m_path, entry);
+            const nc::WorldPoint bottom =
+                transform ? nc::toWorld(*transform, leg.endX, leg.endY, leg.endZ) : nc::WorldPoint{leg.endX, leg.endY, leg.endZ};
+            const float x = bottom.x + offsets.offsetX;
+            const float y = bottom.y + offsets.offsetY;
+            CutPoint(x, y, bottom.z);
+            if (bottom.z < m_blankTop) {
                 m_renderer->addChangedExtent(x, x, y, y);
             }
-            if (line.endZ < m_blankBottom) {
+            if (bottom.z < m_blankBottom) {
                 m_renderer->requestFrame();
             }
-            place = {true, line.endX, line.endY, line.endZ};
+            place = {true, bottom.x, bottom.y, bottom.z};
         }
         break;
     case nc::kItemCwArc:
     case nc::kItemCcwArc:
         if (entry.index >= 0 && index < m_path.arcs.size()) {
-            const nc::PathArc& arc = m_path.arcs[index];
-            CutArcItem(arc, entry.kind == nc::kItemCwArc, offsets.offsetX, offsets.offsetY);
-            place = {true, arc.endX, arc.endY, arc.endZ};
+            const nc::PathArc& recorded = m_path.arcs[index];
+            const bool clockwise = entry.kind == nc::kItemCwArc;
+            const nc::PathMatrix* transform = nc::transformOf(m_path, entry);
+            if (!transform) {
+                CutArcItem(recorded, clockwise, offsets.offsetX, offsets.offsetY);
+                place = {true, recorded.endX, recorded.endY, recorded.endZ};
+            } else if (const std::optional<nc::PathArc> world = nc::toWorldArc(*transform, recorded)) {
+                CutArcItem(*world, clockwise, offsets.offsetX, offsets.offsetY);
+                place = {true, world->endX, world->endY, world->endZ};
+            } else {
+                CutTransformedArcItem(recorded, clockwise, *transform, offsets.offsetX, offsets.offsetY);
+                const nc::WorldPoint end = nc::toWorld(*transform, recorded.endX, recorded.endY, recorded.endZ);
+                place = {true, end.x, end.y, end.z};
+            }
         }
         break;
     default:

@@ -121,6 +121,17 @@ public:
     // axis). An XY arc is cut as above; a ZX or YZ arc, a straight path seen from above
     // whose height follows the circle, as the straight moves between its points.
     void CutArc(const nc::PathArc& arc, bool clockwise, float offsetX, float offsetY);
+    // What a move covers seen from above (grid-local, at the tool axis) and its lowest z.
+    struct MoveBox {
+        float minX = 0, maxX = 0, minY = 0, maxY = 0;
+        float lowZ = 0;
+        bool empty = true;
+    };
+    // An arc recorded under a transform that takes it out of its plane or off its circle
+    // (nc::toWorldArc gives nothing): its steps, taken to machine coordinates one by one and
+    // moved by the offsets, as straight moves. Returns what they cover.
+    MoveBox CutTransformedArc(const nc::PathArc& arc, bool clockwise, const nc::PathMatrix& toWorld, float offsetX,
+                              float offsetY, float offsetZ = 0.0f);
     // A straight move between two tool positions by the routine its direction and heights
     // call for (level or ramp, along a grid axis or not).
     void CutSegment(float x0, float y0, float z0, float x1, float y1, float z1);
@@ -376,6 +387,10 @@ private:
     std::vector<std::unique_ptr<CCutKernel>> MakeStripeHelpers(unsigned item) const;
     void CutLineItem(const nc::PathLine& line, float offsetX, float offsetY);
     void CutArcItem(const nc::PathArc& arc, bool clockwise, float offsetX, float offsetY);
+    void CutTransformedArcItem(const nc::PathArc& arc, bool clockwise, const nc::PathMatrix& toWorld, float offsetX,
+                               float offsetY);
+    // A moved item's extent and frame request, as the cut of every move makes them.
+    void ReportMoveBox(const MoveBox& box);
     // An XY arc at tool-axis positions, walked counter-clockwise from (xa, ya, za) at
     // angle aa to (xb, yb, zb) at ab; the tool travels that way, or back when reversed.
     void LayArc(simulate::Point3f a, simulate::Point3f b, float cx, float cy, float radius, float aa, float ab,
@@ -383,6 +398,9 @@ private:
     // The straight moves between the points of an arc (counter-clockwise from its start),
     // in travel order.
     void CutArcSteps(const simulate::ArcSpan& span, bool reversed);
+    // The points of those steps into m_arcPoints, and the straight moves between them.
+    void ArcStepPoints(const simulate::ArcSpan& span);
+    void CutStepPoints(bool reversed);
     // The points of an arc's straight steps; kept for the next arc.
     std::vector<simulate::Point3f> m_arcPoints;
 };

@@ -4,6 +4,8 @@
 
 #include "zmap/cut_kernel.h"
 
+#include "nc/path_transform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -92,6 +94,12 @@ void CCutKernel::LayArc(simulate::Point3f a, simulate::Point3f b, float cx, floa
 
 void CCutKernel::CutArcSteps(const simulate::ArcSpan& span, bool reversed)
 {
+    ArcStepPoints(span);
+    CutStepPoints(reversed);
+}
+
+void CCutKernel::ArcStepPoints(const simulate::ArcSpan& span)
+{
     // The view's steps (one table point every so many entries), as many as the cell needs.
     const int entries = ArcStepEntries(span.radius, m_cell);
     const float radius = AbsFloat(span.radius);
@@ -101,6 +109,10 @@ void CCutKernel::CutArcSteps(const simulate::ArcSpan& span, bool reversed)
         m_arcPoints.reserve(simulate::kMaxArcVertices);
     }
     simulate::CcwArc(*m_unitCircle, span, zoomScale, m_arcPoints);
+}
+
+void CCutKernel::CutStepPoints(bool reversed)
+{
     const std::size_t count = m_arcPoints.size();
     if (count == 1) {
         const simulate::Point3f& p = m_arcPoints.front();
@@ -112,6 +124,43 @@ void CCutKernel::CutArcSteps(const simulate::ArcSpan& span, bool reversed)
         const simulate::Point3f& q = m_arcPoints[reversed ? count - k - 1 : k];
         CutSegment(p.x, p.y, p.z, q.x, q.y, q.z);
     }
+}
+
+CCutKernel::MoveBox CCutKernel::CutTransformedArc(const nc::PathArc& arc, bool clockwise, const nc::PathMatrix& toWorld,
+                                                  float offsetX, float offsetY, float offsetZ)
+{
+    const simulate::Point3f start{arc.startX, arc.startY, arc.startZ};
+    const simulate::Point3f end{arc.endX, arc.endY, arc.endZ};
+    const bool inXY = arc.plane != nc::kPlaneZX && arc.plane != nc::kPlaneYZ;
+    if (inXY && start == end && arc.radius >= 0.0f) {
+        return {};  // no move, as for an arc in machine coordinates
+    }
+    // The steps where the program put them, counter-clockwise from the first point.
+    simulate::ArcSpan span;
+    span.start = clockwise ? end : start;
+    span.end = clockwise ? start : end;
+    span.centre = {arc.centreX, arc.centreY, inXY ? span.start.z : arc.centreZ};
+    span.radius = arc.radius;
+    span.startAngle = clockwise ? arc.endAngle : arc.startAngle;
+    span.endAngle = clockwise ? arc.startAngle : arc.endAngle;
+    span.plane = inXY ? simulate::kPlaneXY : arc.plane;
+    ArcStepPoints(span);
+    MoveBox box;
+    for (simulate::Point3f& p : m_arcPoints) {
+        const nc::WorldPoint w = nc::toWorld(toWorld, p.x, p.y, p.z);
+        p = {w.x + offsetX, w.y + offsetY, w.z + offsetZ};
+        if (box.empty) {
+            box = {p.x, p.x, p.y, p.y, p.z, false};
+        } else {
+            box.minX = std::min(box.minX, p.x);
+            box.maxX = std::max(box.maxX, p.x);
+            box.minY = std::min(box.minY, p.y);
+            box.maxY = std::max(box.maxY, p.y);
+            box.lowZ = std::min(box.lowZ, p.z);
+        }
+    }
+    CutStepPoints(clockwise);
+    return box;
 }
 
 void CCutKernel::CutArc(const nc::PathArc& arc, bool clockwise, float offsetX, float offsetY)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -112,6 +113,19 @@ TEST(ItemSweep, EachItemReachesTheRoutineItsDirectionAndHeightsCallFor)
         {"clockwise, ending above", [](auto& r) { r.arc(levelArc(-1, 1), true); }, false, "", "none"},
         {"counter-clockwise, starting above", [](auto& r) { r.arc(levelArc(1, -1), false); }, false, "", "none"},
         {"a tool change", [](auto& r) { r.toolChange(3); }, false, "", "none"},
+        // Programmed under a turn of 90 degrees about the origin: (x, y) lands on (-y, x).
+        {"a turned line", [](auto& r) {
+             r.turnAboutZ(90, 0, 0);
+             r.line(10, 10, -1, 20, 10, -1);
+         }, true, "level along y -15 5 -0.99 -15 15", "x -15..-15 y 5..15"},
+        {"a turned cycle leg", [](auto& r) {
+             r.turnAboutZ(90, 0, 0);
+             r.point(12, 14, -3);
+         }, true, "point -19 7 -2.99", "x -19..-19 y 7..7"},
+        {"a turned level arc", [](auto& r) {
+             r.turnAboutZ(90, 0, 0);
+             r.arc(levelArc(-1, -1), false);
+         }, true, "level arc -15 15 -25 5 -0.99", "x -25..-15 y 5..15"},
     };
     for (const DispatchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +146,56 @@ TEST(ItemSweep, EachItemReachesTheRoutineItsDirectionAndHeightsCallFor)
         EXPECT_EQ(kernel.take(), c.calls);
         EXPECT_EQ(mark, c.mark);
     }
+}
+
+TEST(ItemSweep, AnArcTurnedOutOfItsPlaneIsSweptAsItsStepsWhereTheTurnPutsThem)
+{
+    // A bowl in the ZX plane at y 10 (angles from z toward x), turned 90 degrees about z:
+    // it lies across y at x -10, 4.39 deep at its ends.
+    nc::PathArc arc;
+    const float pi = std::numbers::pi_v<float>;
+    arc.startAngle = pi - 0.5f;
+    arc.endAngle = pi + 0.5f;
+    arc.centreX = 10;
+    arc.centreY = 10;
+    arc.centreZ = 0;
+    arc.startX = 10 + 5 * std::sin(arc.startAngle);
+    arc.endX = 10 + 5 * std::sin(arc.endAngle);
+    arc.startY = arc.endY = 10;
+    arc.startZ = 5 * std::cos(arc.startAngle);
+    arc.endZ = 5 * std::cos(arc.endAngle);
+    arc.radius = 5;
+    arc.plane = nc::kPlaneZX;
+    zmaptest::ProgramRecords records;
+    records.turnAboutZ(90, 0, 0);
+    records.arc(arc, false);
+    const nc::PathRecordsView path{records.items, records.lines, records.arcs, records.matrices};
+    CallLog kernel;
+    std::string mark = "none";
+    ASSERT_TRUE(gouge::sweepItem(kernel, path, 0, {5.0f, 5.0f, 0.0f, 0.01f, 0.0f}, true,
+                                 [&](float x1, float x2, float y1, float y2) {
+                                     std::ostringstream out;
+                                     out << std::round(x1 * 1000) / 1000 << ".." << std::round(x2 * 1000) / 1000
+                                         << " " << std::round(y1 * 1000) / 1000 << ".."
+                                         << std::round(y2 * 1000) / 1000;
+                                     mark = out.str();
+                                 }));
+    EXPECT_EQ(mark, "-15..-15 2.603..7.397");
+    // Every step runs along y at grid-local x -15, from y 7.397 down to 2.603.
+    const std::string calls = kernel.take();
+    const std::regex step(R"((ramp|level) along y -15 ([-0-9.]+) [-0-9.]+ -15 ([-0-9.]+)( [-0-9.]+)?)");
+    int steps = 0;
+    float firstY = 0, lastY = 0;
+    for (std::sregex_iterator it(calls.begin(), calls.end(), step), end; it != end; ++it, ++steps) {
+        if (steps == 0) {
+            firstY = std::stof((*it)[2]);
+        }
+        lastY = std::stof((*it)[3]);
+    }
+    EXPECT_GT(steps, 2) << calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), ';') + 1, steps) << calls;
+    EXPECT_NEAR(firstY, 7.397f, 0.002f);
+    EXPECT_NEAR(lastY, 2.603f, 0.002f);
 }
 
 TEST(ItemSweep, TheShankAndHolderBaseRaisesTheMoveBeforeItsSkipTest)

@@ -7,6 +7,8 @@
 #include "tools/tool_record.h"
 #include "zmap/program_entry.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -69,7 +71,7 @@ class ProgramRecords {
 public:
     void line(float x0, float y0, float z0, float x1, float y1, float z1, std::int32_t kind = nc::kItemFeed)
     {
-        items.push_back({kind, static_cast<std::int32_t>(lines.size()), 0, 0});
+        items.push_back({kind, static_cast<std::int32_t>(lines.size()), 0, turnInForce()});
         nc::PathLine record;
         record.startX = x0;
         record.startY = y0;
@@ -81,18 +83,28 @@ public:
     }
     void arc(const nc::PathArc& record, bool clockwise)
     {
-        items.push_back({clockwise ? nc::kItemCwArc : nc::kItemCcwArc, static_cast<std::int32_t>(arcs.size()), 0, 0});
+        items.push_back({clockwise ? nc::kItemCwArc : nc::kItemCcwArc, static_cast<std::int32_t>(arcs.size()), 0,
+                         turnInForce()});
         arcs.push_back(record);
     }
     void point(float x, float y, float z)
     {
-        items.push_back({nc::kItemCycleFeed, static_cast<std::int32_t>(lines.size()), 0, 0});
+        items.push_back({nc::kItemCycleFeed, static_cast<std::int32_t>(lines.size()), 0, turnInForce()});
         nc::PathLine record;
         record.startX = record.endX = x;
         record.startY = record.endY = y;
         record.startZ = z + 5.0f;
         record.endZ = z;
         lines.push_back(record);
+    }
+    // The moves from here on are programmed turned by `degrees` about z through (cx, cy),
+    // as a coordinate rotation records them: in their own coordinates, the turn beside.
+    void turnAboutZ(float degrees, float cx, float cy)
+    {
+        const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float c = std::cos(a);
+        const float s = std::sin(a);
+        matrices.push_back({{c, s, 0, -s, c, 0, 0, 0, 1, cx - c * cx + s * cy, cy - s * cx - c * cy, 0}});
     }
     void toolChange(std::int32_t number) { items.push_back({nc::kItemToolChange, number, number, 0}); }
 
@@ -113,6 +125,9 @@ public:
     std::vector<nc::PathLine> lines;
     std::vector<nc::PathArc> arcs;
     std::vector<nc::PathMatrix> matrices{nc::PathMatrix{}};
+
+private:
+    std::int32_t turnInForce() const { return static_cast<std::int32_t>(matrices.size()) - 1; }
 };
 
 }  // namespace zmaptest
