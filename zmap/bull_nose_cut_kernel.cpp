@@ -46,7 +46,8 @@ void CBullNoseCutKernel::StampAnalytic(float x, float y, float z, int col, int r
 #else
     const auto heightFour = height;
 #endif
-    StampSquare(x, y, col, row, height, heightFour);
+    // No inside columns: the flat bottom and the corner each need their select.
+    StampSquare(x, y, col, row, height, heightFour, heightFour, 0.0f);
 }
 
 }  // namespace zmap
