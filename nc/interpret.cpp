@@ -149,6 +149,10 @@ std::size_t LongestLineLength(const ProgramLines& lines)
     std::size_t longest = 0;
     for (std::size_t i = 0, n = lines.Count(); i < n; ++i) {
         const std::string_view line = lines.Line(i);
+        // A NUL only shortens a line: one no longer than the longest so far cannot win.
+        if (line.size() <= longest) {
+            continue;
+        }
         const void* nul = std::memchr(line.data(), '\0', line.size());
         longest = std::max(longest, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - line.data())
                                         : line.size());

@@ -16,6 +16,9 @@ std::size_t NormalizeWordInPlace(char* data, std::size_t size);
 // The same written to out (room for size bytes; out may be data): a line is copied and
 // normalised in one pass.
 std::size_t NormalizeWordInto(const char* data, std::size_t size, char* out);
+// The same up to the first NUL, which ends a program line: read receives the bytes read
+// (size when there was none).
+std::size_t NormalizeLineInto(const char* data, std::size_t size, char* out, std::size_t& read);
 
 std::string NormalizeWord(std::string_view text);
 

@@ -64,12 +64,17 @@ void TableDrivenPass::resetModes()
     std::fill(m_RowPending.begin(), m_RowPending.end(), 0);
 }
 
-bool TableDrivenPass::prepareLine(std::string_view text)
+bool TableDrivenPass::prepareLine(std::string_view raw)
 {
-    text = text.substr(0, text.find('\0'));
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
-        text.remove_suffix(1);
-    }
+    auto withoutLineEnd = [](std::string_view text) {
+        while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
+            text.remove_suffix(1);
+        }
+        return text;
+    };
+    // Only the line end is taken off a line without a NUL: the normalising pass finds a
+    // NUL itself, and only a line that holds one is cut there and read again.
+    std::string_view text = withoutLineEnd(m_model.exactMatch ? raw.substr(0, raw.find('\0')) : raw);
     if (text.empty()) {
         return false;  // only its line end: 2 bytes
     }
@@ -78,7 +83,15 @@ bool TableDrivenPass::prepareLine(std::string_view text)
     if (m_model.exactMatch) {
         text.copy(buf, n);
     } else {
-        n = NormalizeWordInto(text.data(), n, buf);
+        std::size_t read = 0;
+        n = NormalizeLineInto(text.data(), text.size(), buf, read);
+        if (read < text.size()) {
+            text = withoutLineEnd(text.substr(0, read));
+            if (text.empty()) {
+                return false;
+            }
+            n = NormalizeWordInto(text.data(), text.size(), buf);
+        }
     }
     buf[n] = '\r';
     buf[n + 1] = '\n';

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 struct Case {
@@ -52,6 +55,35 @@ TEST(NormalizeWordInto, CopiesALineInOnePass)
     const std::size_t length = nc::NormalizeWordInto(line.data(), line.size(), out);
     EXPECT_EQ(std::string(out, length), "N10G1X-5Y0.5\r\n");
     EXPECT_EQ(line, "n0010 g01 x-05 y0.5\r\n");
+}
+
+// A NUL ends a program line: what comes before it is normalised as the whole word
+// would be, and read tells where it stood. Zeros waiting for the next byte, a lead byte
+// whose trail would be the NUL, and a zero after a digit each end the line cleanly.
+TEST(NormalizeLineInto, StopsAtTheFirstNul)
+{
+    struct LineCase {
+        std::string text;
+        const char* normalised;
+        std::size_t read;
+    };
+    const LineCase cases[] = {
+        {"g01 x-05 y0.50", "G1X-5Y0.50", 14},
+        {std::string("G1 X10\0G1 X6", 12), "G1X10", 6},
+        {std::string("X00\0" "5", 5), "X0", 3},
+        {std::string("\0G1", 3), "", 0},
+        {std::string("G1 \x81\0z", 6), "G1\x81", 4},
+        {std::string("G1 \x81z\0", 6), "G1\x81z", 5},
+    };
+    for (const LineCase& c : cases) {
+        char out[32] = {};
+        std::size_t read = 99;
+        const std::size_t length = nc::NormalizeLineInto(c.text.data(), c.text.size(), out, read);
+        EXPECT_EQ(std::string(out, length), c.normalised) << c.normalised;
+        EXPECT_EQ(read, c.read) << c.normalised;
+        const std::size_t whole = std::min(c.read, c.text.size());
+        EXPECT_EQ(std::string(out, length), nc::NormalizeWord(std::string_view(c.text).substr(0, whole)));
+    }
 }
 
 TEST(NormalizeWordInPlace, WorksInTheCallersBuffer)

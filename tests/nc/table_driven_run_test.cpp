@@ -466,3 +466,33 @@ TEST(TableDrivenRun, WordNumbersReadAsTheirSpelling)
 }
 
 }  // namespace
+
+// A NUL ends a line as it ends a C string: each line below runs as the line cut there,
+// under both the normalised and the exact spelling.
+TEST(TableDrivenRun, LineEndsAtItsFirstNul)
+{
+    struct NulCase {
+        std::string line;
+        std::string cut;
+    };
+    const NulCase cases[] = {
+        {std::string("G1 X5\0G1 X6\n", 12), "G1 X5\n"},
+        {std::string("G1 X10\0" "0 Y7\n", 12), "G1 X10\n"},
+        {std::string("G1 X5 Y2\r\0\n", 11), "G1 X5 Y2\n"},
+        {std::string("\0G1 X9\n", 7), "\n"},
+        {std::string("G1 X3 \x81\0Y4\n", 11), "G1 X3 \x81\n"},
+    };
+    nc::ControllerSections exact = nc::FactoryControllerSections();
+    exact[nc::kSectionProgramFormat] = nc::JoinFields({"%", "%", "(", ")", "1"});
+    for (const bool exactMatch : {false, true}) {
+        Interpreter nc = exactMatch ? Interpreter(exact) : Interpreter();
+        for (const NulCase& c : cases) {
+            SCOPED_TRACE(c.cut + (exactMatch ? " exact" : " normalised"));
+            const std::string start = "%\nG0 X1 Y1 Z1\nG1 X2 F100\n";
+            const auto withNul = nc.Run(start + c.line + "G1 Y8\n");
+            const auto cut = nc.Run(start + c.cut + "G1 Y8\n");
+            ASSERT_TRUE(withNul.ok);
+            EXPECT_EQ(nctest::RecordsAsText(withNul.results), nctest::RecordsAsText(cut.results));
+        }
+    }
+}
