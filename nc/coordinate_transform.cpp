@@ -225,11 +225,9 @@ void CoordinateTransform::rebuildCircleExtremes(const simulate::UnitCircleTable&
     }
 }
 
-void CoordinateTransform::MergePoint(PathExtents& extents, float x, float y, float z) const
+void CoordinateTransform::mergeTurnedPoint(PathExtents& extents, float x, float y, float z) const
 {
-    if (m_active) {
-        simulate::CalWorldCoordinate(x, y, z, m_current);
-    }
+    simulate::CalWorldCoordinate(x, y, z, m_current);
     extents.Merge(x, y, z);
 }
 

@@ -63,7 +63,15 @@ public:
 
     // Merge records into the run's box in world coordinates. Under a transform an arc is
     // boxed with the unit circle laid into its own plane and turned by the current matrix.
-    void MergePoint(PathExtents& extents, float x, float y, float z) const;
+    // Inline: a run merges two points a move.
+    void MergePoint(PathExtents& extents, float x, float y, float z) const
+    {
+        if (m_active) {
+            mergeTurnedPoint(extents, x, y, z);
+        } else {
+            extents.Merge(x, y, z);
+        }
+    }
     void MergeArc(PathExtents& extents, const PathArc& arc, bool clockwise) const;
 
     Point3f RotationCentre() const { return m_rotationCentre; }
@@ -82,6 +90,7 @@ private:
         std::array<Extreme, 3> least;
     };
 
+    void mergeTurnedPoint(PathExtents& extents, float x, float y, float z) const;
     void beginChange();
     // Marks the change pending; a change that left the matrix not finite is undone to before.
     void endChange(bool active, const CoordinateTransform& before);

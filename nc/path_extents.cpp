@@ -32,16 +32,6 @@ void PathExtents::Reset()
     minX = minY = minZ = big;
 }
 
-void PathExtents::Merge(float x, float y, float z)
-{
-    maxX = std::max(maxX, x);
-    maxY = std::max(maxY, y);
-    maxZ = std::max(maxZ, z);
-    minX = std::min(minX, x);
-    minY = std::min(minY, y);
-    minZ = std::min(minZ, z);
-}
-
 void PathExtents::MergeArc(const PathArc& arc, bool clockwise)
 {
     // A clockwise arc covers what the counter-clockwise arc from its end to its start does.
