@@ -5,7 +5,9 @@
 // fit ends the number), without depending on the process locale. A number beyond the
 // range of a float is no number at all: it would become an infinity in every record.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +25,52 @@ inline float ShortDecimalValue(std::uint64_t mantissa, int fraction, bool negati
                                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const float f = static_cast<float>(static_cast<double>(mantissa) / kPowers[fraction]);
     return negative ? -f : f;
+}
+
+// Eight bytes read at once, for the two helpers below: the caller's buffer has eight
+// bytes from p on, whatever the text in them.
+inline constexpr bool kEightDigitReads = std::endian::native == std::endian::little;
+
+// How many of the eight bytes from p on are decimal digits before the first that is not.
+inline int LeadingDigitCount(const char* p)
+{
+    if constexpr (kEightDigitReads) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, sizeof v);
+        // A digit's byte becomes 0..9, every other byte 10 or more; adding 0x76 sets the
+        // high bit of those. A carry out of a byte comes only from one already marked.
+        const std::uint64_t x = v ^ 0x3030303030303030ull;
+        const std::uint64_t marked = ((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull;
+        return marked == 0 ? 8 : std::countr_zero(marked) / 8;
+    } else {
+        int n = 0;
+        while (n < 8 && p[n] >= '0' && p[n] <= '9') {
+            ++n;
+        }
+        return n;
+    }
+}
+
+// The value of the count (1..8) digits at p, in a few multiplications.
+inline std::uint64_t LeadingDigitsValue(const char* p, int count)
+{
+    if constexpr (kEightDigitReads) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, sizeof v);
+        // The digits to the top bytes, zeros before them: an eight-digit number. Bytes
+        // after the digits may borrow in the subtraction; they are shifted out.
+        v = (v - 0x3030303030303030ull) << (8 * (8 - count));
+        v = v * 10 + (v >> 8);  // pairs of digits
+        return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)))
+                + (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))))
+               >> 32 & 0xFFFFFFFFull;
+    } else {
+        std::uint64_t value = 0;
+        for (int i = 0; i < count; ++i) {
+            value = value * 10 + static_cast<std::uint64_t>(p[i] - '0');
+        }
+        return value;
+    }
 }
 
 // The value of the longest number at the start of text; 0 when there is none (as atof).

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <array>
 #include <initializer_list>
 #include <limits>
 
@@ -14,6 +15,9 @@ namespace nc {
 namespace {
 
 constexpr float kUnknown = std::numeric_limits<float>::max();
+// Bytes the buffer holds beyond a line's CR LF: a number's digits are read eight at a time.
+constexpr std::size_t kReadAhead = 8;
+constexpr std::array<std::uint64_t, 8> kPowersOfTen = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 
 bool isMotionFunction(int f)
@@ -218,11 +222,33 @@ bool TableDrivenPass::readNumber(int offset, float& value) const
     if (buf[i] == '+' || buf[i] == '-') {
         ++i;
     }
+    const char* p = buf + i;
+    // Most words are fewer than eight digits on either side of the point: both runs
+    // read eight bytes at a time (the buffer has them beyond the line).
+    if (const int whole = LeadingDigitCount(p); whole < 8) {
+        const char* point = p + whole;
+        const std::uint64_t wholeValue = whole > 0 ? LeadingDigitsValue(p, whole) : 0;
+        if (*point != '.') {
+            if (whole == 0) {
+                return false;
+            }
+            value = ShortDecimalValue(wholeValue, 0, negative);
+            return true;
+        }
+        if (const int fraction = LeadingDigitCount(point + 1); fraction < 8 && point[1 + fraction] != '.') {
+            if (whole + fraction == 0) {
+                return false;
+            }
+            const std::uint64_t fractionValue = fraction > 0 ? LeadingDigitsValue(point + 1, fraction) : 0;
+            value = ShortDecimalValue(wholeValue * kPowersOfTen[static_cast<std::size_t>(fraction)] + fractionValue,
+                                      fraction, negative);
+            return true;
+        }
+    }
     // The word's digits are read as they are found; a word the short form does not fit
     // (a second point, too many digits) is read again by ParseLeadingFloat. The buffer's
     // CR LF ends every run of digits before the end of the line. Zeros before the first
     // other digit are no significant digits.
-    const char* p = buf + i;
     int leadingZeros = 0;
     for (; *p == '0'; ++p) {
         ++leadingZeros;
@@ -706,7 +732,7 @@ void TableDrivenPass::finishPathKind()
 bool TableDrivenPass::Run(const ProgramLines& lines, std::size_t longestLine, RunPacer& pacer)
 {
     const std::size_t capacity = longestLine + 3;
-    m_buffer.assign(capacity, '\0');
+    m_buffer.assign(capacity + kReadAhead, '\0');
     if (!m_WordSpans.Allocate(static_cast<int>(capacity))) {
         return false;
     }
