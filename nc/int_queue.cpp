@@ -19,7 +19,7 @@ void CIntQueue::Init(int capacity)
     }
 }
 
-bool CIntQueue::Push(int value)
+bool CIntQueue::pushGrowing(int value)
 {
     if (m_items.empty()) {
         Init(10);
@@ -45,17 +45,6 @@ bool CIntQueue::Push(int value)
     m_items[static_cast<std::size_t>(m_head + m_count)] = value;
     ++m_count;
     return true;
-}
-
-int CIntQueue::PopFront()
-{
-    if (m_count <= 0) {
-        return 0;
-    }
-    const int value = m_items[static_cast<std::size_t>(m_head)];
-    ++m_head;
-    --m_count;
-    return value;
 }
 
 void CIntQueue::Reset()

@@ -20,9 +20,27 @@ public:
     void Init(int capacity);
     // Appends behind the unread items; the storage starts at 10 and doubles when full.
     // Returns false (value not stored) when the storage cannot grow.
-    bool Push(int value);
+    // Inline while there is room behind the unread items: a run pushes once a line.
+    bool Push(int value)
+    {
+        if (m_head + m_count < GetCapacity()) {
+            m_items[static_cast<std::size_t>(m_head + m_count)] = value;
+            ++m_count;
+            return true;
+        }
+        return pushGrowing(value);
+    }
     // The oldest unread item, or 0 when none is left.
-    int PopFront();
+    int PopFront()
+    {
+        if (m_count <= 0) {
+            return 0;
+        }
+        const int value = m_items[static_cast<std::size_t>(m_head)];
+        ++m_head;
+        --m_count;
+        return value;
+    }
     int GetCount() const { return m_count; }
     int GetCapacity() const { return static_cast<int>(m_items.size()); }
     void Reset();
@@ -32,6 +50,8 @@ public:
     void SetAt(int position, int value);
 
 private:
+    bool pushGrowing(int value);
+
     std::vector<int> m_items;  // size() is the capacity
     int m_head = 0;
     int m_count = 0;
