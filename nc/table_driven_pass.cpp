@@ -207,7 +207,7 @@ void TableDrivenPass::noteWordBeforeStart(std::string_view prefix, char next)
     }
 }
 
-bool TableDrivenPass::readNumber(int offset, float& value) const
+inline bool TableDrivenPass::readNumber(int offset, float& value) const
 {
     const char* buf = m_buffer.data();
     int i = offset;
@@ -245,10 +245,16 @@ bool TableDrivenPass::readNumber(int offset, float& value) const
             return true;
         }
     }
+    return readLongNumber(start, p, negative, value);
+}
+
+bool TableDrivenPass::readLongNumber(int start, const char* p, bool negative, float& value) const
+{
     // The word's digits are read as they are found; a word the short form does not fit
     // (a second point, too many digits) is read again by ParseLeadingFloat. The buffer's
     // CR LF ends every run of digits before the end of the line. Zeros before the first
     // other digit are no significant digits.
+    const char* buf = m_buffer.data();
     int leadingZeros = 0;
     for (; *p == '0'; ++p) {
         ++leadingZeros;
@@ -287,7 +293,7 @@ bool TableDrivenPass::readNumber(int offset, float& value) const
     while (isDigit(*p) || *p == '.') {
         ++p;
     }
-    i = static_cast<int>(p - buf);
+    const int i = static_cast<int>(p - buf);
     const std::optional<float> v = ParseLeadingFloat(std::string_view(buf + start, static_cast<std::size_t>(i - start)));
     if (!v) {
         return false;

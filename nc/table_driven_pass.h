@@ -55,6 +55,9 @@ private:
     bool storeValue(const AddressRow& row, float value, bool positional);
     int readPositionalValues(int row, int offset);
     bool readNumber(int offset, float& value) const;
+    // The words of eight digits or more on a side of the point, and those with a second
+    // point: out of line, so the usual word's reading stays small.
+    bool readLongNumber(int start, const char* p, bool negative, float& value) const;
     bool executeImmediate(int function);
     bool executeQueue(int modalRow);
     bool emitMotion(int& modalRow);
