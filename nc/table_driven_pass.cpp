@@ -353,8 +353,9 @@ bool TableDrivenPass::applyWord(int offset, int& contextRow, int scannedRow)
         return false;
     }
     const AddressRow& scanned = m_model.addresses[static_cast<std::size_t>(scannedRow)];
+    const std::size_t letterCell = m_words.LetterCell(contextRow, scannedRow);
     if (scanned.kind != kAddrToolNumber) {
-        const int taking = m_words.RowTakingLetter(contextRow, scannedRow);
+        const int taking = m_words.TakingRowAt(letterCell);
         if (taking < 0) {
             // A feed word sets the modal feed whatever the motion it stands beside (a
             // rapid, a spindle code, a line of its own), as every control does.
@@ -364,7 +365,7 @@ bool TableDrivenPass::applyWord(int offset, int& contextRow, int scannedRow)
             contextRow = taking;
         }
     }
-    const AddressRow& row = m_model.addresses[static_cast<std::size_t>(m_words.AddressFor(contextRow, scannedRow))];
+    const AddressRow& row = m_model.addresses[static_cast<std::size_t>(m_words.AddressAt(letterCell, scannedRow))];
     if (row.kind < kAddrX || row.kind > kAddrWorkSurface) {
         return false;
     }

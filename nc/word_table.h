@@ -43,16 +43,18 @@ public:
         return match;
     }
 
-    // The first row of instruction row's code that takes the letter of address row
-    // scanned, -1 when none does.
-    int RowTakingLetter(int instructionRow, int scannedAddressRow) const
+    // The cell of instruction row's code and the letter of address row scanned. At a
+    // cell: the first row of that code that takes the letter (-1 when none does), and the
+    // address row the letter means after that code. A row taking the letter has the code
+    // of the row asked about, so the cell stays when the word moves to that row.
+    std::size_t LetterCell(int instructionRow, int scannedAddressRow) const
     {
-        return m_takingRow[cell(instructionRow, scannedAddressRow)];
+        return cell(instructionRow, scannedAddressRow);
     }
-    // The address row the letter of scanned means after instruction row's code.
-    int AddressFor(int instructionRow, int scannedAddressRow) const
+    int TakingRowAt(std::size_t letterCell) const { return m_takingRow[letterCell]; }
+    int AddressAt(std::size_t letterCell, int scannedAddressRow) const
     {
-        const int row = m_addressRow[cell(instructionRow, scannedAddressRow)];
+        const int row = m_addressRow[letterCell];
         return row >= 0 ? row : scannedAddressRow;
     }
     // The address row for position k (1-based) of a positional instruction, -1 when none.
