@@ -17,7 +17,8 @@ void ProgramManagerCommands(quorel::CommandSet& commands, CSolidCutView& view)
 {
     commands.add(cmd::ProgramManager,
                  {[&view] { OnProgramManager(view); },
-                  [&view] { return quorel::CuttingCommandEnabled(view, cmd::ProgramManager).value_or(false); }});
+                  [&view] { return quorel::CuttingCommandEnabled(view, cmd::ProgramManager).value_or(false); },
+                  {}});
 }
 
 void OnProgramManager(CSolidCutView& view)
@@ -35,7 +36,8 @@ void OnProgramManager(CSolidCutView& view)
     setup.toolServices = {[&view] { return std::optional(view.CurrentTool()); },
                           [&app] { return app.General().metric; }, [] { return platform::appFolder(); }};
 
-    dialogs::CProgramManagerDlg dialog(view.Programs(), std::move(setup));
+    // Owned by the frame: centred over it, and one window with it for the window manager.
+    dialogs::CProgramManagerDlg dialog(view.Programs(), std::move(setup), view.window());
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }

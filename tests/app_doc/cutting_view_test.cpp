@@ -625,9 +625,9 @@ namespace {
 
 using cutting::dialogs::CProgramManagerDlg;
 
-// 程序管理器 as the user reaches it: the view's list in the dialog, 取消 keeping it, 确定
-// with an added program making the dialog's list the view's, and after a cut the question
-// before the cut is reset.
+// 程序管理器 as the user reaches it: owned by the frame, the view's list in the dialog, 取消
+// keeping it, 确定 with an added program making the dialog's list the view's, and after a
+// cut the question before the cut is reset.
 TEST_F(CuttingViewTest, ProgramManagerOkMakesItsListTheViewsAndAfterACutResetsTheCut)
 {
     startWithView(false);
@@ -638,14 +638,17 @@ TEST_F(CuttingViewTest, ProgramManagerOkMakesItsListTheViewsAndAfterACutResetsTh
     const QString second = file("second.nc", kTenLines);
 
     int shownRows = -1;
+    const QWidget* owner = nullptr;
     testsupport::answerNextModal<CProgramManagerDlg>([&](CProgramManagerDlg& dialog) {
         shownRows = dialog.List()->topLevelItemCount();
+        owner = dialog.parentWidget();
         dialog.AddProgramFile(second);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.IsAdding(); }, testsupport::kHangBound.count()));
         dialog.CancelButton()->click();
     });
     ASSERT_TRUE(run(cmd::ProgramManager));
     EXPECT_EQ(shownRows, 1);
+    EXPECT_EQ(owner, view->window());
     ASSERT_EQ(view->Programs().size(), 1u);
 
     testsupport::answerNextModal<CProgramManagerDlg>([&](CProgramManagerDlg& dialog) {
