@@ -111,6 +111,8 @@ void ProgramAddJob::Start(ProgramAddRequest request, ProgramRunSetup setup, Prog
     });
 }
 
+bool ProgramAddJob::StopAsked() const { return m_progress && m_progress->cancelled(); }
+
 void ProgramAddJob::Stop()
 {
     if (m_progress) {

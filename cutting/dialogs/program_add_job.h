@@ -84,6 +84,8 @@ public:
     // From the UI thread: the run ends before its next line; a pending question is
     // answered with its cancel choice.
     void Stop();
+    // Stop was asked since the last Start, even where the run had ended before it saw it.
+    bool StopAsked() const;
 
 private:
     QObject* m_context;

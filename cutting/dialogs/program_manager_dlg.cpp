@@ -379,6 +379,12 @@ void CProgramManagerDlg::removeRowControls()
 
 void CProgramManagerDlg::OnProgramAdded(zmap::ProgramEntry entry)
 {
+    // The run ended before it saw the row's 取消, which was pressed while the row still
+    // offered it: the program is not added, and its records go with the entry here.
+    if (m_job.StopAsked()) {
+        OnAddFailed(true);
+        return;
+    }
     removeRowControls();
     m_TotalLines += entry.m_LineCount;
     m_Entries.push_back(std::move(entry));

@@ -7,13 +7,16 @@
 #include "controls/widgets/display_controls.h"
 #include "platform/gbk.h"
 #include "support/modal_answer.h"
+#include "support/thread_count.h"
 #include "tools/ui/tool_holder_dlg.h"
 
 #include <QLabel>
 #include <QPushButton>
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -177,6 +180,37 @@ TEST_F(ProgramManagerTest, TheInRowCancelRemovesTheRowAndLeavesTheListAsItWas)
     dialog->OkButton()->click();
     ASSERT_EQ(dialog->Entries().size(), 1u);
     EXPECT_EQ(dialog->Entries()[0].m_RecordsOwner, givenRecords.lock());
+}
+
+TEST_F(ProgramManagerTest, TheInRowCancelPressedAfterTheRunEndedStillRemovesTheRow)
+{
+    open({givenEntry("/a", 10)});
+    bool pressed = false;
+    onRunQuestion = [&](const platform::ui::MessageRequest&) {
+        // Queued before the run goes on, so it comes before the run's last reports: by the
+        // time it runs the worker has ended and handed its program on, and the row still
+        // offers its 取消.
+        QMetaObject::invokeMethod(
+            dialog.get(),
+            [&] {
+                const auto end = std::chrono::steady_clock::now() + testsupport::kHangBound;
+                while (testsupport::unnamedWorkerCount() != 0 && std::chrono::steady_clock::now() < end) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                ASSERT_EQ(testsupport::unnamedWorkerCount(), 0u);
+                ASSERT_NE(dialog->RowCancelButton(), nullptr);
+                QTest::mouseClick(dialog->RowCancelButton(), Qt::LeftButton);
+                pressed = true;
+            },
+            Qt::QueuedConnection);
+        return 0;  // 确定: the run goes on to its end
+    };
+    addAndWait(file("asks.nc", kAsksOnLine3));
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(totals(), "1/10");
+    EXPECT_EQ(dialog->Entries().size(), 1u);
+    EXPECT_FALSE(dialog->List()->IsLocked());
 }
 
 TEST_F(ProgramManagerTest, DeletingFreesAProgramAtTheMomentItsOwnerGivesItUp)
