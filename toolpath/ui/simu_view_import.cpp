@@ -1,6 +1,7 @@
 // The tool-path view loading an NC file from disk (the import command).
 #include "toolpath/ui/simu_view.h"
 
+#include "docview/simulation_messages.h"
 #include "nc/text_file_lines.h"
 #include "platform/ui/message_box.h"
 #include "settings/general_settings.h"
@@ -12,14 +13,13 @@ namespace toolpath {
 namespace {
 
 const char* const kInvalidFileName = "无效文件名";
-const char* const kStopSimulationFirst = "先必须停止模拟，然后请重复同一操作";
 
 }  // namespace
 
 void SimuView::RefuseWhileRunning()
 {
     m_worker.SetKeepRunning(false);
-    platform::ui::showMessage(QString::fromUtf8(kStopSimulationFirst), QMessageBox::Warning);
+    platform::ui::showMessage(QString::fromUtf8(quorel::msg::kStopSimulationFirst), QMessageBox::Warning);
 }
 
 bool SimuView::ImportProgramFile(const QString& path)
