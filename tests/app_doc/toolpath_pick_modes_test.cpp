@@ -8,6 +8,7 @@
 
 #include "controls/gl/view_state.h"
 #include "docview/simulation_messages.h"
+#include "toolpath/ui/pick_cursors.h"
 
 #include <string>
 
@@ -29,12 +30,12 @@ constexpr std::uint32_t kMoves = 9;
 constexpr int kLineWithoutMove = 0;
 
 struct ToolpathPickModesTest : ToolpathRunsTest {
-    SimuView* load(bool previewSelection = true)
+    SimuView* load(bool previewSelection = true, std::string_view program = kRows, std::uint32_t moves = kMoves)
     {
         appFolder.write("Config/Simulator.ini",
                         std::string(kSimulatorIni) + "bPreviewSelection=" + (previewSelection ? "1" : "0") + "\r\n");
         startWithView();
-        SimuView* view = simulate("rows.nc", kRows);
+        SimuView* view = simulate("rows.nc", program);
         if (view == nullptr) {
             return nullptr;
         }
@@ -42,7 +43,7 @@ struct ToolpathPickModesTest : ToolpathRunsTest {
         view->OnStandardView(controls::StandardView::Top);
         view->OnFit();
         settle();
-        EXPECT_EQ(view->Counts().items, static_cast<int>(kMoves));
+        EXPECT_EQ(view->Counts().items, static_cast<int>(moves));
         return view;
     }
     bool enabled(int id)
@@ -166,6 +167,50 @@ TEST_F(ToolpathPickModesTest, AHoverLightsTheMoveUpAndMovingOffRestoresItsColour
     }
     EXPECT_EQ(view->CurrentMove(), 0u) << "a hover picks nothing";
     EXPECT_EQ(differingPixels(view->TraceImage(), trace), 0) << "highlights never draw the kept trace";
+}
+
+TEST_F(ToolpathPickModesTest, TheCursorOverAnArcIsTheArcsAndOverALineTheLines)
+{
+    // A feed, a half circle on the right of X100 (centre X100 Y-20), a feed back.
+    constexpr std::string_view kArc = "G90 G17 G0 X0 Y0 Z0\r\nG1 X100 F100\r\nG2 X100 Y-40 I0 J-20\r\nG1 X0\r\nM30\r\n";
+    SimuView* view = load(true, kArc, 3);  // the rapid goes nowhere
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(run(cmd::PickPath));
+    settle();
+    const auto cursorIs = [view](const QCursor& expected) {
+        return view->cursor().shape() == Qt::BitmapCursor &&
+               view->cursor().pixmap().toImage() == expected.pixmap().toImage();
+    };
+    ASSERT_FALSE(toolpath::ArcPickCursor().pixmap().toImage() == toolpath::LinePickCursor().pixmap().toImage());
+
+    hover(view, pixelOf(*view, 120, -20));
+    EXPECT_EQ(view->HoveredMove(), 2u) << "the arc's far side";
+    EXPECT_TRUE(cursorIs(toolpath::ArcPickCursor()));
+    hover(view, along(*view, 0, 0.5f));
+    EXPECT_EQ(view->HoveredMove(), 1u);
+    EXPECT_TRUE(cursorIs(toolpath::LinePickCursor()));
+    ASSERT_TRUE(run(cmd::PickPath));
+    EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor) << "the mode's end takes its cursor back";
+}
+
+TEST_F(ToolpathPickModesTest, UntilTheLoadedProgramIsPaintedThePickPathModeIsRefused)
+{
+    SimuView* view = load();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->HasPainted());
+    // A load frees the drawn frame: nothing drawn to pick from until the next paint.
+    ASSERT_TRUE(view->ImportProgramFile(file("again.nc", kRows)));
+    ASSERT_FALSE(view->HasPainted());
+    EXPECT_FALSE(enabled(cmd::PickPath));
+    view->OnPickPath();  // as the panel's button
+    EXPECT_FALSE(view->IsPickPath());
+    EXPECT_FALSE(view->ColorIdsKept());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+
+    ASSERT_TRUE(waitFor([view] { return view->HasPainted(); }));
+    EXPECT_TRUE(enabled(cmd::PickPath));
+    ASSERT_TRUE(run(cmd::PickPath));
+    EXPECT_TRUE(view->IsPickPath());
 }
 
 TEST_F(ToolpathPickModesTest, AClickMakesTheMoveCurrentWithTheToolAtItsStartAndItsLineSelected)

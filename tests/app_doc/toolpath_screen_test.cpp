@@ -480,15 +480,20 @@ TEST_F(ToolpathScreenTest, EachScreenCommandEndsThePickModes)
         {"屏幕距离", [this] { execute(cmd::ScreenDistance); }},
         {"保存为位图", [this] { saveAs(path("picked.png")); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        toolpath::CloseScreenDistanceWindow();
-        settle();
-        ASSERT_TRUE(execute(cmd::PickProgram));
-        ASSERT_TRUE(view->IsPickProgram());
-        c.command();
-        EXPECT_FALSE(view->IsPickProgram());
-        EXPECT_FALSE(view->IsPickPath());
+    for (const int mode : {cmd::PickProgram, cmd::PickPath}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(mode);
+            toolpath::CloseScreenDistanceWindow();
+            settle();
+            ASSERT_TRUE(execute(mode));
+            settle();
+            ASSERT_TRUE(mode == cmd::PickPath ? view->IsPickPath() : view->IsPickProgram());
+            c.command();
+            EXPECT_FALSE(view->IsPickProgram());
+            EXPECT_FALSE(view->IsPickPath());
+            EXPECT_FALSE(view->ColorIdsKept()) << "the id image is no longer kept for the mode";
+        }
     }
     EXPECT_TRUE(QFileInfo::exists(path("picked.png")));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
