@@ -61,7 +61,7 @@ std::string rasterProgram()
 }
 
 constexpr std::string_view kSimulatorIni =
-    "[Setting]\r\ncolG0=0000FF00FF\r\ncolG1=00FF0000FF\r\ncolBG=0A141E0000\r\n"
+    "[Setting]\r\ncolG0=0000FF00FF\r\ncolG1=00FF0000FF\r\ncolPreSel=FFFFFF00FD\r\ncolBG=0A141E0000\r\n"
     "bDisplayCoordinate=0\r\nbShortcutMenu=0\r\nbDisplayProgress=0\r\nLineWidth=1\r\n";
 
 bool sameRgb(QRgb a, QRgb b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
@@ -497,6 +497,27 @@ TEST_F(ToolpathScreenTest, EachScreenCommandEndsThePickModes)
     }
     EXPECT_TRUE(QFileInfo::exists(path("picked.png")));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(ToolpathScreenTest, ThePictureHoldsThePickedMovesHighlightShownWhenItWasTaken)
+{
+    constexpr QRgb kPreSelection = qRgb(255, 255, 255);
+    ASSERT_TRUE(execute(cmd::ZoomFit));
+    settle();
+    ASSERT_TRUE(execute(cmd::PickPath));
+    settle();
+    // The first feed, the block's lower edge; the lines above it are a pixel apart, so the
+    // pick may take one of them.
+    const QPoint on = clientOf({50.0f, 0.0f, 0.0f});
+    click(on);
+    ASSERT_NE(view->PickedMove(), 0u);
+    ASSERT_TRUE(colourNear(shown(), on, kPreSelection, 3)) << "lit on the screen";
+
+    ASSERT_TRUE(saveAs(path("lit.png")).seen);
+    const QImage picture(path("lit.png"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(colourNear(picture, on, kPreSelection, 3)) << "and in the picture taken of it";
+    EXPECT_FALSE(view->IsPickPath()) << "the mode ends after the picture";
 }
 
 TEST_F(ToolpathScreenTest, DuringARunRefreshAndSaveSayTheRunMustStopAndDoNothing)

@@ -70,9 +70,11 @@ void OnSavePicture(SimuView& view)
         view.RefuseWhileRunning();
         return;
     }
-    view.EndPickModes();
-    // What the view shows now, marks included; not the dialog that opens over it.
+    // What the view shows now, its highlights and marks included; not the dialog that
+    // opens over it. The modes end after the picture is taken, as they end before a
+    // screen-distance or a refresh.
     const QImage picture = view.grabFramebuffer();
+    view.EndPickModes();
     if (picture.isNull()) {
         return;
     }
