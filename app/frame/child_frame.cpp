@@ -118,6 +118,12 @@ void CChildFrame::ActivateColumnOf(QWidget* widget)
         if (dynamic_cast<DocumentView*>(view) == nullptr || view == m_activeView) {
             return;
         }
+        // In the locate mode a click in the editor asks the tool-path view for the line's
+        // move: the view stays the active one, so its commands (the mode's own, to end it)
+        // stay within reach.
+        if (view == m_editor && m_toolpath != nullptr && m_toolpath->IsPickProgram()) {
+            return;
+        }
         DocumentView* old = ActiveView();
         m_activeView = view;
         DocumentView* now = ActiveView();

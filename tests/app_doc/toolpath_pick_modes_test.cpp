@@ -371,6 +371,9 @@ TEST_F(ToolpathPickModesTest, InLocateModeAnEditorClickSelectsItsLineAndMakesIts
     expectTool(view, startOf(*view, 6), "the start of line 7's move");
     EXPECT_EQ(shown(view, along(*view, 6, 0.5f)), preSelection(*view));
     EXPECT_TRUE(view->IsPickProgram());
+    EXPECT_EQ(frame->ActiveView(), static_cast<quorel::DocumentView*>(view)) << "the view stays the active view";
+    EXPECT_TRUE(enabled(cmd::PickProgram)) << "so the mode can be ended from the menu";
+    EXPECT_TRUE(checked(cmd::PickProgram));
 
     clickEditorLine(kLineWithoutMove);
     EXPECT_EQ(text.SelStart(), (editor::TextPosition{kLineWithoutMove, -1})) << "selected all the same";
@@ -383,6 +386,11 @@ TEST_F(ToolpathPickModesTest, InLocateModeAnEditorClickSelectsItsLineAndMakesIts
     clickEditorLine(7);
     QTest::keyClick(editorView().viewport(), Qt::Key_A);
     EXPECT_EQ(std::string(editorView().GetLines().Line(7)), before) << "typing is refused meanwhile";
+
+    ASSERT_TRUE(run(cmd::PickProgram));
+    EXPECT_FALSE(view->IsPickProgram());
+    clickEditorLine(7);
+    EXPECT_EQ(frame->ActiveView(), static_cast<quorel::DocumentView*>(&editorView())) << "out of the mode the editor takes over";
 }
 
 TEST_F(ToolpathPickModesTest, LocatingALineBeyondTheShownRangeDrawsTheMovesUpToIt)
