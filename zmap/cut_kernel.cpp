@@ -120,7 +120,7 @@ void CCutKernel::SetRefreshInterval(int items)
 {
     const int size = std::max(items, 1);
     m_batchSize.store(size, std::memory_order_relaxed);
-    m_pacing.store(size < 1000, std::memory_order_relaxed);
+    m_pacing.store(asksForFrames(size), std::memory_order_relaxed);
 }
 
 bool CCutKernel::running() const

@@ -16,7 +16,7 @@ constexpr std::string_view kOutOfMemory = "内存不足或分配错误";
 
 int clampRefreshInterval(int items)
 {
-    return std::clamp(items, 1, 1000);
+    return std::clamp(items, 1, kUnpacedRefreshInterval);
 }
 
 float ToolReachRadius(const tools::ToolRecord& tool, float runningMax)

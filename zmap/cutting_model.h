@@ -41,7 +41,7 @@ struct CutSettings {
     std::vector<float> levelValues;
 };
 
-// Items between two redraws, kept within 1..1000.
+// Items between two redraws, kept within 1..kUnpacedRefreshInterval.
 int clampRefreshInterval(int items);
 
 // The larger of runningMax and the radius by which the tool reaches beyond its path.

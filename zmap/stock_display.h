@@ -23,13 +23,19 @@ public:
     virtual void lockGrid() = 0;
     virtual void unlockGrid() = 0;
     // The run went on: the kernel's current item moved. Reported from the cut's chunks at
-    // most every kPositionReportMs whether or not frames come (at refresh interval 1000
+    // most every kPositionReportMs whether or not frames come (at kUnpacedRefreshInterval
     // none do), so a progress bar moves through a long run. Called without the grid lock.
     virtual void positionReached() {}
 };
 
 // The least pause between two position reports of a running kernel.
 inline constexpr int kPositionReportMs = 50;
+
+// The longest refresh interval (items between two frames). At it the kernels run unpaced
+// and ask for no frames at all.
+inline constexpr int kUnpacedRefreshInterval = 1000;
+
+constexpr bool asksForFrames(int refreshInterval) { return refreshInterval < kUnpacedRefreshInterval; }
 
 // Holds the grid lock for a scope.
 class GridLock {

@@ -77,6 +77,7 @@ void CSolidCutView::initializeGL()
         m_initialUpdateDone = true;
         OnInitialUpdate();
     }
+    m_picture.reset();  // a new context, a new frame buffer
     m_hasContext = m_viewport.Initial(this, m_spaceSaving);
     if (!m_hasContext) {
         platform::ui::showMessage(QStringLiteral("初始化错误!"), QMessageBox::Critical);
@@ -85,7 +86,11 @@ void CSolidCutView::initializeGL()
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CSolidCutView::ReleaseGl, Qt::UniqueConnection);
 }
 
-void CSolidCutView::resizeGL(int width, int height) { m_viewport.Resize(width, height); }
+void CSolidCutView::resizeGL(int width, int height)
+{
+    m_picture.reset();
+    m_viewport.Resize(width, height);
+}
 
 void CSolidCutView::paintGL()
 {
@@ -93,7 +98,11 @@ void CSolidCutView::paintGL()
         return;
     }
     if (!m_scene) {
+        m_picture.reset();
         m_viewport.DrawEmpty();
+        return;
+    }
+    if (HoldsPicture()) {
         return;
     }
     m_lastRenderMode = RenderModeFor(m_showAllowance, m_spaceSaving, m_viewport.GetViewChangedFlag()->load() != 0);
@@ -111,6 +120,7 @@ void CSolidCutView::paintGL()
         m_scene->Painter().CompileFramePieces();
     }
     m_viewport.EndGL();
+    m_picture = PictureViewOf(m_viewport.View());
     // The next frame follows until the build is done.
     if (m_scene->IsBuilding()) {
         QMetaObject::invokeMethod(
@@ -225,6 +235,7 @@ void CSolidCutView::SetShowPart(bool show)
 void CSolidCutView::SetShowAllowance(bool show)
 {
     m_showAllowance = show;
+    m_picture.reset();  // the picture shows the other drawing
     m_viewport.RequestFrame();
 }
 

@@ -279,6 +279,9 @@ private:
     void OnToolChanged(const zmap::ToolShape& tool);
     void PaintScene(int mode);
     void EndCutFrames();
+    // The view's own cut asks for no frames and the frame buffer still holds the last
+    // picture, drawn for the view as it stands.
+    bool HoldsPicture() const;
     // Hands a display event to the UI thread.
     template <class Call>
     void ToUiThread(Call call);
@@ -307,6 +310,16 @@ private:
     int m_queryStep = -1;
     float m_pathMaxX = 0.0f, m_pathMinX = 0.0f, m_pathMaxY = 0.0f, m_pathMinY = 0.0f;
     int m_lastRenderMode = -1;
+    // The view the last picture in the frame buffer was drawn for (none after a new buffer).
+    struct PictureView {
+        simulate::Matrix4 modelView{};
+        float zoom = 0.0f;
+        int width = 0;
+        int height = 0;
+        bool operator==(const PictureView&) const = default;
+    };
+    static PictureView PictureViewOf(const controls::ViewState& view);
+    std::optional<PictureView> m_picture;
 
     // Copied from the settings at the first show (the cutting tolerance at every load).
     tools::ToolRecord m_tool;

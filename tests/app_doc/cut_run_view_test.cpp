@@ -210,6 +210,58 @@ TEST_F(CutRunViewTest, APreparationRefusedEndsTheCutWithoutCutCompleteAndTheFram
     EXPECT_EQ(testsupport::unnamedWorkerCount(), workers);
 }
 
+// At the slider's longest interval the cut asks for no frames, and the view draws none of
+// its own while the cut runs (a frame would hold the cut and its end up): the picture from
+// before stays until the end's frame. A turned view is drawn as usual, and so is every frame
+// asked for when the cut asks for frames. The memory question holds the worker meanwhile.
+TEST_F(CutRunViewTest, AtTheLongestIntervalTheViewDrawsNoFrameOfItsOwnWhileTheCutRuns)
+{
+    startWithView();
+    struct HoldCase {
+        int speed;
+        bool held;
+    };
+    for (const HoldCase c : {HoldCase{1000, true}, HoldCase{0, false}}) {
+        CSolidCutView* view = openAndLoad("held" + std::to_string(c.speed) + ".nc", pocket(4));
+        ASSERT_NE(view, nullptr) << c.speed;
+        ASSERT_TRUE(QTest::qWaitFor([view] { return !view->IsModelBusy(); }, testsupport::kHangBound.count()));
+        view->SetCutSettings(0.001f, view->SpaceSaving(), view->ShowsTool(), view->Bands());
+        setSpeed(c.speed);
+        int paints = 0;
+        int swaps = 0;
+        view->SetPaintHook([&paints] { ++paints; });
+        const QMetaObject::Connection swapped =
+            QObject::connect(view, &QOpenGLWidget::frameSwapped, [&swaps] { ++swaps; });
+        // One frame through the event loop: the paints it drew.
+        const auto frame = [&](const std::function<void()>& ask) {
+            const int paintsBefore = paints;
+            const int swapsBefore = swaps;
+            ask();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return swaps > swapsBefore; }, testsupport::kHangBound.count()));
+            return paints - paintsBefore;
+        };
+        int askedWhileCutting = -1;
+        int turnedWhileCutting = -1;
+        onQuestion = [&](const platform::ui::MessageRequest& request) {
+            askedWhileCutting = frame([view] { view->Viewport().RequestFrame(); });
+            turnedWhileCutting = frame([view] { view->Viewport().ViewTop(); });
+            return static_cast<int>(request.choices.size()) - 1;  // 结束操作
+        };
+        const int paintsAtStart = paints;
+        ASSERT_TRUE(run(cmd::StartCut));
+        ASSERT_TRUE(waitForEnd(*view));
+        EXPECT_EQ(askedWhileCutting, c.held ? 0 : 1) << c.speed;
+        EXPECT_EQ(turnedWhileCutting, 1) << c.speed;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints > paintsAtStart + askedWhileCutting + turnedWhileCutting; },
+                                    testsupport::kHangBound.count()))
+            << "the end's frame is drawn";
+        QObject::disconnect(swapped);
+        view->SetPaintHook({});
+        onQuestion = nullptr;
+        ASSERT_TRUE(run(cmd::EndCutting));
+    }
+}
+
 // 停止 during a slow cut (one item a frame) and 开始 again: the cut goes on from the item
 // where it stopped, and the grid equals the same list cut without a stop.
 TEST_F(CutRunViewTest, StopThenStartGoesOnFromTheItemWhereTheCutStopped)
