@@ -1,4 +1,4 @@
-// The cut run of the cutting view in a 1280 x 1024 window: 开始 to the worker's end over
+// The cut run of the cutting view in a 1280 x 1024 window: 开始 to the view's end over
 // 2000 x 2000 cells (cell 0.25, flat D10) along the kernel benchmark's move mix.
 // - frames while cutting: 5000 moves at refresh interval 10 (about 500 frames asked for):
 //   frames shown per second, the UI thread's share spent drawing, and the lag from the
@@ -34,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -106,7 +107,8 @@ public:
         double paintShare = 0.0;
         double endLagMs = 0.0;
     };
-    // One cut from the blank to the view's end.
+    // One cut from the blank to the view's end (the frame no longer busy), not the frame
+    // drawn after it, which the event loop may or may not have run by the time it returns.
     Figures Cut()
     {
         m_view->ResetCut();
@@ -115,6 +117,7 @@ public:
         const qint64 paintNs = m_view->paintNs;
         QElapsedTimer timer;
         timer.start();
+        const auto started = std::chrono::steady_clock::now();
         m_view->OnStartCut();
         qint64 workerEndNs = 0;
         benchcut::runUntil([&] {
@@ -123,7 +126,7 @@ public:
             }
             return !m_view->IsCutting();
         });
-        const qint64 totalNs = timer.nsecsElapsed();
+        const qint64 totalNs = std::chrono::duration_cast<std::chrono::nanoseconds>(m_frame.BusyEnded() - started).count();
         Figures figures;
         figures.seconds = static_cast<double>(totalNs) / 1e9;
         figures.frames = m_frames - frames;

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -38,12 +39,20 @@ public:
     controls::CSliderButton* CuttingSpeedSlider() const override { return m_slider ? &*m_slider : nullptr; }
     QComboBox* DisplayLayerCombo() const override { return nullptr; }
     void OnSetPaneText(int, const QString&) override {}
-    void SetBusy(bool) override {}
+    // The view's cut ends where the frame stops being busy ("切削完成" follows at once).
+    void SetBusy(bool busy) override
+    {
+        if (!busy) {
+            m_busyEnded = std::chrono::steady_clock::now();
+        }
+    }
+    std::chrono::steady_clock::time_point BusyEnded() const { return m_busyEnded; }
     bool IsBusy() const override { return false; }
 
 private:
     const simulate::UnitCircleTable m_circle = simulate::BuildUnitCircleTable();
     mutable std::optional<controls::CSliderButton> m_slider;
+    std::chrono::steady_clock::time_point m_busyEnded{};
 };
 
 // Lets events run until done() holds.
