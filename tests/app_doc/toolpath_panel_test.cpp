@@ -209,6 +209,22 @@ TEST_F(ToolpathPanelTest, AMoveOnALineTheEditorNoLongerHasSelectsNothing)
     EXPECT_EQ(text.SelEnd(), end);
 }
 
+// A program imported from a file is not the editor's text: its moves leave the editor's
+// selection alone, though the editor has a line of the same number.
+TEST_F(ToolpathPanelTest, AnImportedProgramsMovesSelectNoEditorLine)
+{
+    ASSERT_NE(load(kMoves), nullptr);
+    view->ShowMove(firstOfKind(nc::kItemFeed));
+    ASSERT_EQ(selectedLine(), 1);
+    ASSERT_TRUE(view->ImportProgramFile(file("imported.nc", "G0 X0 Y0 Z0\r\nG0 X1\r\nG0 X2\r\nG1 X30 F100\r\n")));
+    EXPECT_FALSE(view->EditorSync());
+    EXPECT_FALSE(control<QCheckBox>(panel::EditorSync)->isEnabled());
+    ASSERT_EQ(selectedLine(), 1);
+    view->ShowMove(firstOfKind(nc::kItemFeed));
+    EXPECT_EQ(values()[4], "30.0000") << "the list shows the imported move";
+    EXPECT_EQ(selectedLine(), 1) << "not the editor's line 3";
+}
+
 TEST_F(ToolpathPanelTest, AnIntervalTakesOneToTenAndKeepsItsValueOtherwise)
 {
     ASSERT_NE(load(kMoves), nullptr);

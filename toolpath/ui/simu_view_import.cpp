@@ -35,6 +35,9 @@ bool SimuView::ImportProgramFile(const QString& path)
         return false;
     }
     ClearProgram();
+    // The file's lines are not the editor's: a move must not select the editor line of
+    // the same number. The next load from the editor takes the flag from the panel again.
+    m_editorSync = false;
     LoadProgramLines(lines.View(), false);
     ViewIsoFitted();
     ActivateAfterLoad();
