@@ -142,7 +142,7 @@ int CIconButton::PaintBorder(QPainter& painter, const QRect& rect)
 {
     const QColor light = palette().color(QPalette::Light);
     const QColor shadow = palette().color(QPalette::Dark);
-    if (isDown()) {
+    if (isDown() || isChecked()) {
         Draw3dRect(painter, rect, shadow, light);
     } else {
         Draw3dRect(painter, rect, light, shadow);
@@ -173,7 +173,8 @@ void CIconButton::paintRaisedEdges(QPainter& painter, const QRect& r) const
 void CIconButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const bool pressed = isDown();
+    // A checked button stays pushed in, so a mode it switches on shows while it lasts.
+    const bool pressed = isDown() || isChecked();
     const bool focused = hasFocus();
     const bool disabled = !isEnabled();
     const QRect item = rect();

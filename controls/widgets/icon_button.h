@@ -2,7 +2,7 @@
 
 // A push button that draws itself: an icon left of its caption, flat until the pointer
 // is over it, with colours by state, an optional one-pixel border, raised edges when not
-// flat and a greyed look when disabled.
+// flat, pushed in while pressed or checked, and a greyed look when disabled.
 
 #include <QColor>
 #include <QIcon>

@@ -122,6 +122,23 @@ TEST_F(FlatButtonTest, NoEdgesAtRestRaisedWhileHoveredSunkenWhilePressed)
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(40, 15));
 }
 
+// A checkable button (the simulation panel's picking modes) shows its mode: pushed in
+// while checked, at rest again once unchecked.
+TEST_F(FlatButtonTest, ACheckedButtonStaysPushedIn)
+{
+    const QRect iconAtRest = *boxOf(image(), Qt::red);
+    button.setCheckable(true);
+    button.setChecked(true);
+    const QImage checked = image();
+    EXPECT_EQ(checked.pixelColor(0, 0), rgb(128, 128, 128));
+    EXPECT_EQ(checked.pixelColor(79, 29), Qt::white);
+    EXPECT_EQ(*boxOf(checked, Qt::red), iconAtRest.translated(1, 1));
+    button.setChecked(false);
+    const QImage rest = image();
+    EXPECT_EQ(rest.pixelColor(0, 0), rgb(200, 200, 200));
+    EXPECT_EQ(*boxOf(rest, Qt::red), iconAtRest);
+}
+
 TEST(IconButtonTest, GreyCopyTurnsEveryNonBlackPixelGrey)
 {
     QImage image(3, 1, QImage::Format_ARGB32);
