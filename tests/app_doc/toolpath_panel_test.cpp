@@ -415,6 +415,15 @@ TEST_F(ToolpathPanelTest, ActivatingAnotherProgramWindowHidesThePanel)
     EXPECT_FALSE(panel().isVisible()) << "a shown panel belongs to the active program";
 }
 
+TEST_F(ToolpathPanelTest, EndingTheSimulationHidesThePanel)
+{
+    ASSERT_NE(load(kMoves), nullptr);
+    ASSERT_TRUE(panel().isVisible());
+    ASSERT_TRUE(run(cmd::EndSimulation));
+    EXPECT_FALSE(view->IsSimulationLoaded());
+    EXPECT_FALSE(panel().isVisible()) << "no panel over a program that is gone";
+}
+
 TEST_F(ToolpathPanelTest, TheSpeedTrackbarWithTheFocusSetsTheToolbarSliderAndTheViewsSpeed)
 {
     ASSERT_NE(load(kMoves), nullptr);

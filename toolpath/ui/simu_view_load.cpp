@@ -148,6 +148,8 @@ void SimuView::ActivateAfterLoad()
 
 void SimuView::ClearProgram()
 {
+    // No panel stays over a program that is gone.
+    StopAndHidePanels();
     // A program with transforms of its own drew without the machine's axes.
     const bool ownTransforms = m_counts.matrices > 1;
     constexpr int kCloseBothMeasureWindows = 0;
