@@ -336,13 +336,8 @@ void CCutKernel::CutArcItem(const nc::PathArc& arc, bool clockwise, float offset
     } else {
         GrowArcBox(&xa, &xb, &ya, &yb, arc.centreX, arc.centreY, arc.radius);
     }
-    const float testZ = std::min(arc.startZ, arc.endZ);
-    if (testZ < m_blankTop) {
-        m_renderer->addChangedExtent(xa + offsetX, xb + offsetX, ya + offsetY, yb + offsetY);
-        if (testZ < m_blankBottom) {
-            m_renderer->requestFrame();
-        }
-    }
+    ReportMoveBox({std::min(xa, xb) + offsetX, std::max(xa, xb) + offsetX, std::min(ya, yb) + offsetY,
+                   std::max(ya, yb) + offsetY, std::min(arc.startZ, arc.endZ), false});
 }
 
 void CCutKernel::CutTransformedArcItem(const nc::PathArc& arc, bool clockwise, const nc::PathMatrix& toWorld,
