@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace zmap {
@@ -179,14 +180,31 @@ bool CCuttingModel::BuildToolStamp()
 
 void CCuttingModel::LoadLevelColours(const std::vector<tools::Colour>& colours, const std::vector<float>& values)
 {
-    FreeLevelColours();
     // Only the levels that have both a colour and a limit make a band.
     const std::size_t count = std::min(colours.size(), values.size());
+    if (SameLevels(colours, values, count)) {
+        return;  // nothing written: the UI thread may be reading them
+    }
+    FreeLevelColours();
     m_levelValues.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count));
     m_levelColours.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         m_levelColours.push_back(colourToRgb(colours[i]));
     }
+}
+
+bool CCuttingModel::SameLevels(const std::vector<tools::Colour>& colours, const std::vector<float>& values,
+                               std::size_t count) const
+{
+    if (m_levelColours.size() != count || m_levelValues.size() != count) {
+        return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (m_levelColours[i] != colourToRgb(colours[i]) || std::memcmp(&m_levelValues[i], &values[i], sizeof(float)) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CCuttingModel::FreeLevelColours()

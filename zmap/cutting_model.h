@@ -78,6 +78,8 @@ public:
     // cell size would not fit its limit.
     bool CheckFootprintMemory();
 
+    // The allowance bands. The UI thread reads them while it paints, without the grid lock:
+    // call it on the UI thread, or with the bands it holds already (then it writes nothing).
     void LoadLevelColours(const std::vector<tools::Colour>& colours, const std::vector<float>& values);
     void FreeLevelColours();
 
@@ -124,6 +126,8 @@ public:
     std::chrono::nanoseconds resampleTime() const { return m_resampleTime; }
 
 private:
+    bool SameLevels(const std::vector<tools::Colour>& colours, const std::vector<float>& values,
+                    std::size_t count) const;
     bool AllocateGrid();
     // Makes tool the current one: footprint, cell size and, when the cell size changes,
     // the resampled grid. Nothing changes when it fails. kDeclined: the user ended it.

@@ -74,10 +74,13 @@ void CSolidCutView::OnStartCut()
     // A continued cut is not prepared again: it takes the slider's interval here.
     m_model->SetRefreshInterval(m_speed);
     const bool fresh = !HasCutResult();
+    zmap::CutSettings settings = CurrentCutSettings();
     if (fresh) {
-        // Here rather than on the worker: the frames read the blank meanwhile.
+        // Here rather than on the worker: the frames read the blank and the paint the bands
+        // meanwhile. The preparation then finds the same bands and leaves them alone.
         const BlankBox& b = m_blankBox;
         m_model->SetBlankBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+        m_model->LoadLevelColours(settings.levelColours, settings.levelValues);
     }
 
     // Before the worker starts, so nothing sees a started cut as not running.
@@ -104,7 +107,7 @@ void CSolidCutView::OnStartCut()
         });
     });
     m_prompt.Renew();
-    m_cutRun = std::make_unique<CutRun>(*m_model, CurrentCutSettings(), fresh, std::move(progress), m_prompt,
+    m_cutRun = std::make_unique<CutRun>(*m_model, std::move(settings), fresh, std::move(progress), m_prompt,
                                         [self, run](bool prepared) {
                                             platform::ui::queueCall(qApp, [self, run, prepared] {
                                                 if (self != nullptr) {

@@ -195,6 +195,30 @@ TEST(CutRunThreads, ReaderAndEventsAlongsideCancelledAndResumedRuns)
 
 // The cancel reaches the cut's one worker, which stops before the program's end with its
 // helpers gone. (How soon: bench_zmap's BM_CutCancel.)
+TEST(CutRunThreads, APreparationFindingTheBandsTheViewLoadedLeavesThemToThePaint)
+{
+    // The view loads the bands on the UI thread before the worker prepares the cut, and the
+    // paint reads them without the grid lock meanwhile: the preparation must write nothing.
+    ThreadedCut rig;
+    rig.settings.levelColours = {tools::rgb(255, 0, 0), tools::rgb(0, 255, 0), tools::rgb(0, 0, 255)};
+    rig.settings.levelValues = {0.5f, 0.0f, -0.5f};
+    rig.model.LoadLevelColours(rig.settings.levelColours, rig.settings.levelValues);
+    std::atomic<bool> prepared{false};
+    std::jthread worker([&] {
+        EXPECT_TRUE(rig.model.PrepareCut(rig.settings));
+        prepared = true;
+    });
+    int reads = 0;
+    do {
+        ASSERT_EQ(rig.model.levelValues().size(), 3u);
+        ASSERT_EQ(rig.model.levelColours().size(), 3u);
+        EXPECT_EQ(rig.model.levelValues()[2], -0.5f);
+        EXPECT_EQ(rig.model.levelColours()[1][1], 1.0f);
+        ++reads;
+    } while (!prepared);
+    EXPECT_GT(reads, 0);
+}
+
 TEST(CutRunThreads, CancelStopsTheCutOnItsOneWorker)
 {
     ThreadedCut rig;
