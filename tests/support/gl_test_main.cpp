@@ -14,9 +14,13 @@ int main(int argc, char** argv)
     if (!testsupport::prepareGlTestProcess()) {
         return 1;
     }
-    QApplication app(argc, argv);
-    if (!testsupport::glContextAvailable()) {
-        return 1;
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        if (!testsupport::glContextAvailable()) {
+            return 1;
+        }
+        result = RUN_ALL_TESTS();
     }
-    return RUN_ALL_TESTS();
+    return testsupport::endGlTestProcess(result);
 }
