@@ -17,16 +17,12 @@ int main(int argc, char** argv)
     if (!testsupport::prepareGlTestProcess()) {
         return 1;
     }
-    int result = 0;
-    {
-        QTemporaryDir configHome;
-        qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
-        quorel::CQuorelApp app(argc, argv);
-        app.setQuitOnLastWindowClosed(false);
-        if (!testsupport::glContextAvailable()) {
-            return 1;
-        }
-        result = RUN_ALL_TESTS();
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    quorel::CQuorelApp app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    if (!testsupport::glContextAvailable()) {
+        return 1;
     }
-    return testsupport::endGlTestProcess(result);
+    return RUN_ALL_TESTS();
 }

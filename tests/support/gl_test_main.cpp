@@ -14,13 +14,9 @@ int main(int argc, char** argv)
     if (!testsupport::prepareGlTestProcess()) {
         return 1;
     }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        if (!testsupport::glContextAvailable()) {
-            return 1;
-        }
-        result = RUN_ALL_TESTS();
+    QApplication app(argc, argv);
+    if (!testsupport::glContextAvailable()) {
+        return 1;
     }
-    return testsupport::endGlTestProcess(result);
+    return RUN_ALL_TESTS();
 }

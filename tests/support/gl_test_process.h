@@ -1,8 +1,7 @@
 #pragma once
 
-// What every OpenGL test main does around its application: GL tests run under the one
-// Xvfb that make test starts, fail (never skip) when no GL context can be made, and check
-// for leaks once the application is gone.
+// What every OpenGL test main does around making its application: GL tests run under the
+// one Xvfb that make test starts and fail (never skip) when no GL context can be made.
 
 #include "platform/ui/gl_format.h"
 
@@ -11,10 +10,6 @@
 #include <dlfcn.h>
 
 #include <cstdio>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace testsupport {
 
@@ -43,19 +38,6 @@ inline bool glContextAvailable()
         return false;
     }
     return true;
-}
-
-// After the application is gone: the leak check, here rather than among the exit
-// handlers. There the GL driver's threads end while the sanitizer stops every thread to
-// scan them, and its scan of a thread's dynamic TLS can fault on one that is ending
-// ("Tracer caught signal 11" after the tests passed). Here they are still idle. A leak
-// still fails the process; the check does not run again at exit.
-inline int endGlTestProcess(int result)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_do_leak_check();
-#endif
-    return result;
 }
 
 }  // namespace testsupport
