@@ -9,7 +9,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 runtime=$(mktemp -d /tmp/quorel-xdg-XXXXXX)
 chmod 700 "$runtime"
 export XDG_RUNTIME_DIR=$runtime
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+# use_tls=0: the leak check's scan of threads' TLS blocks faulted now and then in the GL
+# driver's threads ("Tracer caught signal 11" after tests that passed). Without it the check
+# reports more, never less: what only a thread's TLS holds counts as leaked.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:use_tls=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=1"
 export TSAN_OPTIONS="suppressions=$root/scripts/tsan.supp"
