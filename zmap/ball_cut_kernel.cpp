@@ -30,13 +30,10 @@ void CBallCutKernel::StampAnalytic(float x, float y, float z, int col, int row)
         const __m128 v = selectFloats(_mm_cmpgt_ps(s, _mm_setzero_ps()), below, equatorV);
         return selectFloats(_mm_cmpgt_ps(d2, reach2V), noHeightV, v);
     };
-    // Below R^2, s is positive and d2 within the reach: the selects keep `below`.
-    const auto insideFour = [=](__m128 d2) { return _mm_sub_ps(equatorV, _mm_sqrt_ps(_mm_sub_ps(radius2V, d2))); };
 #else
     const auto heightFour = height;
-    const auto insideFour = height;
 #endif
-    StampSquare(x, y, col, row, height, heightFour, insideFour, radius2);
+    StampSquare(x, y, col, row, height, heightFour);
 }
 
 }  // namespace zmap

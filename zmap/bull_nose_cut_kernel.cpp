@@ -46,8 +46,7 @@ void CBullNoseCutKernel::StampAnalytic(float x, float y, float z, int col, int r
 #else
     const auto heightFour = height;
 #endif
-    // No inside columns: the flat bottom and the corner each need their select.
-    StampSquare(x, y, col, row, height, heightFour, heightFour, 0.0f);
+    StampSquare(x, y, col, row, height, heightFour);
 }
 
 }  // namespace zmap

@@ -56,7 +56,6 @@ bool CRoundCutKernel::BuildTables()
         m_rowSlopes.assign(quadrant * quadrant, kNoSlope);
         m_slopes.assign(side * side, kNoSlope);
         m_rowwiseSlopes.assign(side * (side + 1), kNoSlope);
-        m_usableRuns.assign(side * 4, ColumnSpan{1, 0});
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -118,38 +117,6 @@ void CRoundCutKernel::BuildColumnSlopes()
         }
     }
     BuildRowwiseSlopes();
-    BuildUsableRuns();
-}
-
-void CRoundCutKernel::BuildUsableRuns()
-{
-    // StampProfile's test of a cell, over the tables it reads.
-    const int n = m_last;
-    const auto side = static_cast<std::size_t>(n) + 1;
-    const float rim = compareRadius();
-    for (int j = 0; j <= n; ++j) {
-        for (int combo = 0; combo < 4; ++combo) {
-            const bool fxAhead = (combo & 1) != 0;
-            const bool fyAhead = (combo & 2) != 0;
-            const float* sxRow = m_rowwiseSlopes.data() + static_cast<std::size_t>(j) * (side + 1) + (fxAhead ? 1 : 0);
-            const int yRow = fyAhead ? j : (j > 0 ? j - 1 : n);
-            const float* syRow = m_slopes.data() + static_cast<std::size_t>(yRow) * side;
-            ColumnSpan best{1, 0};
-            int runFirst = 0;
-            for (int k = 0; k <= n + 1; ++k) {
-                const bool usable = k <= n && j != n && !(m_offsets[j][k] > rim) && sxRow[k] != kNoSlope &&
-                                    syRow[k] != kNoSlope;
-                if (usable) {
-                    continue;
-                }
-                if (k - runFirst > best.last - best.first + 1) {
-                    best = {runFirst, k - 1};
-                }
-                runFirst = k + 1;
-            }
-            m_usableRuns[static_cast<std::size_t>(j) * 4 + static_cast<std::size_t>(combo)] = best;
-        }
-    }
 }
 
 void CRoundCutKernel::BuildRowwiseSlopes()
@@ -234,23 +201,16 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
         // the same height is as once).
         if (k1 - k0 >= 3) {
             const __m128 unusableRow = _mm_castsi128_ps(_mm_set1_epi32(lastRow ? -1 : 0));
-            // Within the run where every cell is usable the fallback's selects drop out;
-            // _mm_max_ps(z, corrected) is corrected < z ? z : corrected, NaNs alike.
-            const ColumnSpan usable = usableRun(j, fx >= 0.0f, fy >= 0.0f);
             const auto lowerFour = [&](int at) {
                 const __m128 o = _mm_loadu_ps(offsets + at);
                 const __m128 sx = _mm_loadu_ps(sxRow + at);
                 const __m128 sy = _mm_loadu_ps(syRow + at);
                 const __m128 corrected =
                     _mm_add_ps(_mm_add_ps(_mm_add_ps(zV, o), _mm_mul_ps(sx, fxV)), _mm_mul_ps(sy, fyV));
-                float* four = cells + base + at;
-                if (at >= usable.first && at + 3 <= usable.last) {
-                    _mm_storeu_ps(four, _mm_min_ps(_mm_max_ps(zV, corrected), _mm_loadu_ps(four)));
-                    return;
-                }
                 const __m128 unusable = _mm_or_ps(_mm_or_ps(unusableRow, _mm_cmpgt_ps(o, rimV)),
                                                   _mm_or_ps(_mm_cmpeq_ps(sx, noSlopeV), _mm_cmpeq_ps(sy, noSlopeV)));
                 const __m128 v = selectFloats(unusable, topV, selectFloats(_mm_cmplt_ps(corrected, zV), zV, corrected));
+                float* four = cells + base + at;
                 _mm_storeu_ps(four, _mm_min_ps(v, _mm_loadu_ps(four)));
             };
             for (; k + 3 <= k1; k += 4) {

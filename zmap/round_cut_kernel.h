@@ -64,15 +64,10 @@ protected:
     // Lowers each cell of the (n + 1)^2 square centred on (col, row) to height(d2), d2
     // being its squared distance from (x, y); cells the height leaves at kNoHeight stay.
     // With SSE2 the heights come four at a time from heightFour(d2) (__m128 in and out),
-    // which must give what height gives; where d2 is surely below inside2, from
-    // insideFour(d2), which must give the same there (without heightFour's selects).
-    template <class Height, class HeightFour, class InsideFour>
-    void StampSquare(float x, float y, int col, int row, Height height, HeightFour heightFour,
-                     InsideFour insideFour, float inside2);
+    // which must give what height gives.
+    template <class Height, class HeightFour>
+    void StampSquare(float x, float y, int col, int row, Height height, HeightFour heightFour);
     static constexpr float kNoHeight = 3.4028235e38f;
-    // StampSquare's inside columns keep d2 below inside2 by at least a cell times the
-    // chord; that share of inside2 is far above d2's roundings (a few units in 2^-24).
-    static constexpr float kInsideShare = 1.0f / 1024.0f;
 
     // The profile's corner radius and height at the rim: R for the ball, rc for the
     // bull-nose.
@@ -96,14 +91,6 @@ private:
     };
     ProfileColumn ColumnAt(float across) const;
     void BuildRowwiseSlopes();
-    void BuildUsableRuns();
-    // Of footprint row j, the longest run of columns where the profile stamp's correction
-    // holds in every cell (no cell falls back to the rim), for each side of the cell's
-    // centre the tool's axis may lie on: index 4 j + (fx >= 0) + 2 (fy >= 0).
-    const ColumnSpan& usableRun(int j, bool fxAhead, bool fyAhead) const
-    {
-        return m_usableRuns[static_cast<std::size_t>(j) * 4 + (fxAhead ? 1 : 0) + (fyAhead ? 2 : 0)];
-    }
     // Makes the move slope positive and gives the direction's shares; false when the
     // band has no direction.
     bool SweepDirection(float& cosPhi, float& sinPhi);
@@ -130,17 +117,15 @@ private:
     // The slope table transposed, each row after one padding column, for the profile
     // stamp's reads along grid rows.
     std::vector<float> m_rowwiseSlopes;
-    std::vector<ColumnSpan> m_usableRuns;  // 4 (n + 1)
     float m_moveSlope = 1.0f;
     LastStamp m_lastStamp;
     LaidMemory m_laidTool;
     LaidMemory m_laidFootprint;
 };
 
-template <class Height, class HeightFour, class InsideFour>
+template <class Height, class HeightFour>
 void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height height,
-                                  [[maybe_unused]] HeightFour heightFour, [[maybe_unused]] InsideFour insideFour,
-                                  [[maybe_unused]] float inside2)
+                                  [[maybe_unused]] HeightFour heightFour)
 {
     const int g0 = std::max(row - m_half, 0);
     const int g1 = std::min(row + m_half, m_rows - 1);
@@ -167,10 +152,8 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
         int c1 = static_cast<int>(last);
         float* __restrict cells = m_grid[gy];
         m_cellsVisited += static_cast<std::uint64_t>(std::max(c1 - c0 + 1, 0));
-        // height() grows with d2, and d2 is at least dy^2 along the row: cells at or below
-        // the row's floor keep theirs.
-        const float floor = floorBelow(height(dy * dy), m_toolRadius + m_cell);
-        trimToCellsAbove(cells, floor, c0, c1);
+        // height() grows with d2, and d2 is at least dy^2 along the row.
+        trimToCellsAbove(cells, floorBelow(height(dy * dy), m_toolRadius + m_cell), c0, c1);
         const float cell = m_cell;
         int gx = c0;
 #if defined(__SSE2__)
@@ -180,26 +163,10 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
             const __m128 cellV = _mm_set1_ps(cell);
             const __m128 xV = _mm_set1_ps(x);
             const __m128 dy2V = _mm_set1_ps(dy * dy);
-            // The columns surely within inside2 of the axis: a cell short of the chord each
-            // way, which keeps d2 below inside2 by far more than its roundings (the bound
-            // asks for a chord of a few cells; truncation only narrows it).
-            int insideFirst = 1;
-            int insideLast = 0;
-            const float chord2 = inside2 - dy * dy;
-            if (chord2 > 0.0f) {
-                const float chord = std::sqrt(chord2);
-                if (chord > 2.0f * cell && chord * cell > kInsideShare * inside2) {
-                    const float limit = static_cast<float>(m_columns) + 4.0f;
-                    insideFirst = static_cast<int>(std::clamp((x - chord) * m_inverseCell, -4.0f, limit)) + 2;
-                    insideLast = static_cast<int>(std::clamp((x + chord) * m_inverseCell, -4.0f, limit)) - 2;
-                }
-            }
             const auto lowerFour = [&](int at) {
                 const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(at), _mm_setr_epi32(0, 1, 2, 3));
                 const __m128 dx = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(lanes), cellV), xV);
-                const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), dy2V);
-                const bool inside = at >= insideFirst && at + 3 <= insideLast;
-                const __m128 v = inside ? insideFour(d2) : heightFour(d2);
+                const __m128 v = heightFour(_mm_add_ps(_mm_mul_ps(dx, dx), dy2V));
                 _mm_storeu_ps(cells + at, _mm_min_ps(v, _mm_loadu_ps(cells + at)));
             };
             for (; gx + 3 <= c1; gx += 4) {
