@@ -3,7 +3,6 @@
 #include "nc/path_transform.h"
 #include "platform/usable_cores.h"
 #include "zmap/cutter_governor.h"
-#include "zmap/offset_row.h"
 #include "zmap/stripe_crew.h"
 
 #include <algorithm>
@@ -190,8 +189,10 @@ void CCutKernel::StampAtCell(int col, int row, float z)
         trimToCellsAbove(cells, floor, k0, k1);
         k0 -= base;
         k1 -= base;
-        if (k0 <= k1) {
-            lowerRowToOffsets(cells + base + k0, offsets + k0, z, k1 - k0 + 1);
+        for (int k = k0; k <= k1; ++k) {
+            const float v = z + offsets[k];
+            float& cell = cells[base + k];
+            cell = v < cell ? v : cell;
         }
     });
 }
@@ -243,8 +244,10 @@ void CCutKernel::StampLevelEnd(SweepAxis axis, int col, int row, float z, int wa
         const int base = col - h;
         const auto lower = [&](int from, int to) {
             m_cellsVisited += static_cast<std::uint64_t>(std::max(to - from + 1, 0));
-            if (from <= to) {
-                lowerRowToOffsets(cells + base + from, offsets + from, z, to - from + 1);
+            for (int k = from; k <= to; ++k) {
+                const float v = z + offsets[k];
+                float& cell = cells[base + k];
+                cell = v < cell ? v : cell;
             }
         };
         // Along x the prism holds the footprint columns of walk cells [walkFirst, walkLast].
