@@ -44,6 +44,20 @@ float turned(float angle, float turn)
     return a >= kFullTurn || a < 0.0f ? 0.0f : a;
 }
 
+// A line's or an arc's two ends taken to machine coordinates in place.
+template <class Record>
+void moveEnds(const PathMatrix& matrix, Record& record)
+{
+    const WorldPoint start = toWorld(matrix, record.startX, record.startY, record.startZ);
+    const WorldPoint end = toWorld(matrix, record.endX, record.endY, record.endZ);
+    record.startX = start.x;
+    record.startY = start.y;
+    record.startZ = start.z;
+    record.endX = end.x;
+    record.endY = end.y;
+    record.endZ = end.z;
+}
+
 }  // namespace
 
 const PathMatrix* transformOf(const PathRecordsView& path, const PathItem& item)
@@ -65,14 +79,7 @@ WorldPoint toWorld(const PathMatrix& matrix, float x, float y, float z)
 PathLine toWorld(const PathMatrix& matrix, const PathLine& line)
 {
     PathLine world = line;
-    const WorldPoint start = toWorld(matrix, line.startX, line.startY, line.startZ);
-    const WorldPoint end = toWorld(matrix, line.endX, line.endY, line.endZ);
-    world.startX = start.x;
-    world.startY = start.y;
-    world.startZ = start.z;
-    world.endX = end.x;
-    world.endY = end.y;
-    world.endZ = end.z;
+    moveEnds(matrix, world);
     return world;
 }
 
@@ -82,15 +89,8 @@ std::optional<PathArc> toWorldArc(const PathMatrix& matrix, const PathArc& arc)
         return std::nullopt;
     }
     PathArc world = arc;
-    const WorldPoint start = toWorld(matrix, arc.startX, arc.startY, arc.startZ);
-    const WorldPoint end = toWorld(matrix, arc.endX, arc.endY, arc.endZ);
+    moveEnds(matrix, world);
     const WorldPoint centre = toWorld(matrix, arc.centreX, arc.centreY, arc.centreZ);
-    world.startX = start.x;
-    world.startY = start.y;
-    world.startZ = start.z;
-    world.endX = end.x;
-    world.endY = end.y;
-    world.endZ = end.z;
     world.centreX = centre.x;
     world.centreY = centre.y;
     world.centreZ = centre.z;
