@@ -113,6 +113,7 @@ void CCutKernel::Setup(const KernelSetup& setup)
     m_progress = setup.progress;
     m_cutters = setup.cutters;
     m_stripeRows = std::max(setup.stripeRows, 1);
+    m_cutterShare = setup.cutterShare;
 }
 
 void CCutKernel::SetRefreshInterval(int items)
@@ -472,6 +473,7 @@ int CCutKernel::CutChunks(unsigned item, CStripeCrew& crew)
     // fewer while the machine is busy.
     CutterGovernor governor(crew.cutters());
     const bool governed = m_cutters <= 0;
+    ICutterShare& share = governed && m_cutterShare ? *m_cutterShare : governor;
     for (;;) {
         if (!running()) {
             return kCutStopped;
@@ -503,9 +505,9 @@ int CCutKernel::CutChunks(unsigned item, CStripeCrew& crew)
         batchEnded = end == batchEnd;
         {
             GridLock lock(*m_renderer);
-            const int active = governor.active();
+            const int active = std::clamp(share.active(), 1, crew.cutters());
             m_stripes = crew.leadStripes(active);
-            crew.handOut(item, static_cast<unsigned>(end), active);
+            crew.handOut(item, static_cast<unsigned>(end), active, *this);
             const auto started = std::chrono::steady_clock::now();
             for (std::size_t i = item; i < end; ++i) {
                 CutItem(m_path.items[i], offsets, place);
@@ -513,7 +515,7 @@ int CCutKernel::CutChunks(unsigned item, CStripeCrew& crew)
             const auto cut = std::chrono::steady_clock::now();
             crew.waitForChunk();
             if (governed) {
-                governor.chunkDone(cut - started, std::chrono::steady_clock::now() - cut);
+                share.chunkDone(cut - started, std::chrono::steady_clock::now() - cut);
             }
         }
         item = static_cast<unsigned>(end);

@@ -24,6 +24,8 @@ namespace zmap {
 // Run codes of a kernel.
 enum CutCode : int { kCutFailed = 0, kCutStopped = 1, kCutToolChange = 2, kCutEndOfPath = 3 };
 
+class ICutterShare;
+
 // Everything a kernel copies from its owner before it cuts. The cutting model fills it
 // from its grid and footprint; the gouge check fills it for grids of its own.
 struct KernelSetup {
@@ -50,6 +52,9 @@ struct KernelSetup {
     // blocks of stripeRows.
     int cutters = 0;
     int stripeRows = kStripeRows;
+    // Who deals the cutters to the chunks of a run that leaves their number to this
+    // machine; null: the cutter governor.
+    ICutterShare* cutterShare = nullptr;
 };
 
 class CStripeCrew;
@@ -76,6 +81,10 @@ public:
     // Cuts items [first, end) on the given rows, without a renderer: the work of a helper
     // cutter of a run.
     void CutStripe(unsigned first, unsigned end, const RowStripes& stripes);
+    // A helper takes the lead's move memory before each chunk it cuts, so that it decides
+    // every stamp of the chunk as the lead does even after it sat chunks out: the grid is
+    // then the same however many cutters each chunk had.
+    virtual void TakeMoveMemory(const CCutKernel& lead) { static_cast<void>(lead); }
 
     // From another thread while CutPath runs.
     void Halt() { m_runFlag.store(false, std::memory_order_relaxed); }
@@ -367,6 +376,7 @@ protected:
     RowStripes m_stripes;
     int m_cutters = 0;
     int m_stripeRows = kStripeRows;
+    ICutterShare* m_cutterShare = nullptr;
 
 private:
     // Where the tool stands after the items cut so far (for frames).

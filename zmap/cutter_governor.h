@@ -13,14 +13,23 @@
 
 namespace zmap {
 
-class CutterGovernor {
+// Deals a run's cutters to its chunks: how many take part in the next one, told how the
+// last one went.
+class ICutterShare {
+public:
+    virtual ~ICutterShare() = default;
+    virtual int active() const = 0;
+    // The lead's own time on the chunk and its wait for the helpers after it.
+    virtual void chunkDone(std::chrono::nanoseconds own, std::chrono::nanoseconds waited) = 0;
+};
+
+class CutterGovernor final : public ICutterShare {
 public:
     explicit CutterGovernor(int cutters) : m_cutters(std::max(cutters, 1)), m_active(m_cutters) {}
 
-    int active() const { return m_active; }
+    int active() const override { return m_active; }
 
-    // The lead's own time on the chunk and its wait for the helpers after it.
-    void chunkDone(std::chrono::nanoseconds own, std::chrono::nanoseconds waited)
+    void chunkDone(std::chrono::nanoseconds own, std::chrono::nanoseconds waited) override
     {
         const bool tried = m_justRaised;
         m_justRaised = false;

@@ -96,15 +96,21 @@ std::unique_ptr<CCutKernel> CFlatCutKernel::MakeStripeHelper() const
     if (!helper->BuildTables()) {
         return nullptr;
     }
-    // The move memory as it stands: the helper decides every stamp as this kernel would.
-    helper->m_lastStamp = m_lastStamp;
-    helper->m_moveSlope = m_moveSlope;
-    helper->m_covered = m_covered;
-    if (m_covered.firsts != nullptr && m_covered.firsts == m_discFirst.data()) {
-        helper->m_covered.firsts = helper->m_discFirst.data();
-        helper->m_covered.lasts = helper->m_discLast.data();
-    }
+    helper->TakeMoveMemory(*this);
     return helper;
+}
+
+void CFlatCutKernel::TakeMoveMemory(const CCutKernel& lead)
+{
+    // The lead is of this kind: it made this helper.
+    const auto& from = static_cast<const CFlatCutKernel&>(lead);
+    m_lastStamp = from.m_lastStamp;
+    m_moveSlope = from.m_moveSlope;
+    m_covered = from.m_covered;
+    if (from.m_covered.firsts != nullptr && from.m_covered.firsts == from.m_discFirst.data()) {
+        m_covered.firsts = m_discFirst.data();
+        m_covered.lasts = m_discLast.data();
+    }
 }
 
 int CFlatCutKernel::BeginCut()

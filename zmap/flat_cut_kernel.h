@@ -17,7 +17,8 @@ namespace zmap {
 // ForgetLoweredCells drop it.
 //
 // A run shares its grid rows among cores (row_stripes.h): each cutter walks only its own
-// rows of every move, with a move memory of its own, which speaks only of its own rows.
+// rows of every move, with a move memory of its own, which each helper takes from the lead
+// before every chunk it cuts.
 class CFlatCutKernel : public CCutKernel {
 public:
     CFlatCutKernel() = default;
@@ -34,6 +35,7 @@ public:
     float CornerOffset() const override { return m_toolRadius; }
     void Setup(const KernelSetup& setup) override;
     void ForgetLoweredCells() override { m_covered = UniformStamp{}; }
+    void TakeMoveMemory(const CCutKernel& lead) override;
 
     void BuildFlatRowLimits();
     // The whole footprint centred on a cell at height z.

@@ -62,12 +62,17 @@ CStripeCrew::CStripeCrew(std::vector<std::unique_ptr<CCutKernel>> helpers, int s
 
 CStripeCrew::~CStripeCrew() { stop(); }
 
-void CStripeCrew::handOut(unsigned first, unsigned end, int active)
+void CStripeCrew::handOut(unsigned first, unsigned end, int active, const CCutKernel& lead)
 {
     if (active <= 1) {
         return;  // the lead alone: the helpers sleep on
     }
     active = std::min(active, cutters());
+    // Every helper is idle here (the lead waited for the last chunk), and what is written
+    // now is published by the round below.
+    for (int index = 1; index < active; ++index) {
+        m_helpers[static_cast<std::size_t>(index) - 1]->TakeMoveMemory(lead);
+    }
     m_first = first;
     m_end = end;
     m_busy.store(active - 1, std::memory_order_relaxed);

@@ -13,7 +13,9 @@
 // Fewer cutters than the crew holds may take part in a chunk; the rows are then dealt
 // among those. Each cutter's move memory speaks of cells lowered to a height, and after a
 // chunk every row of every move in it has been laid by one of the cutters, so that the
-// memory holds for whichever rows a cutter is dealt next.
+// memory holds for whichever rows a cutter is dealt next. A helper that sat chunks out
+// would decide the next chunk's stamps from older moves than the lead, and lay its rows
+// differently: so each helper that takes part takes the lead's memory first.
 
 #include "zmap/row_stripes.h"
 
@@ -46,8 +48,9 @@ public:
     int cutters() const { return static_cast<int>(m_threads.size()) + 1; }
     // The rows the lead lays when `active` cutters take part.
     RowStripes leadStripes(int active) const { return RowStripes(active, 0, m_stripeRows); }
-    // Helpers 1 .. active - 1 start cutting items [first, end) on their rows.
-    void handOut(unsigned first, unsigned end, int active);
+    // Helpers 1 .. active - 1 take the lead's move memory and start cutting items
+    // [first, end) on their rows.
+    void handOut(unsigned first, unsigned end, int active, const CCutKernel& lead);
     // Returns once every helper has cut the chunk handed out last.
     void waitForChunk();
     // Stops and joins the helpers; then their cell updates, summed.

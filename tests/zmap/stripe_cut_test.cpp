@@ -9,11 +9,13 @@
 #include "tests/zmap/grid_hash.h"
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
+#include "zmap/cutter_governor.h"
 #include "zmap/stripe_crew.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -134,15 +136,40 @@ public:
     using CFlatCutKernel::MakeStripeHelper;
 };
 
-// A run left to the machine deals the rows anew when it fields fewer or more cutters; here
-// a fixed pattern of cutters per chunk, a helper left out of some chunks and called back in
-// others, must still leave the grid of one cutter.
-TEST(StripedRunThreads, RowsDealtAnewBetweenChunksLeaveTheGridOfOneCutter)
+// How a run left to the machine might deal its cutters to the chunks: a fixed pattern, or
+// a long pseudo-random one (a busy machine's governor takes cutters away and brings them
+// back at any chunk).
+struct DealCase {
+    const char* name;
+    std::vector<int> pattern;  // cutters of chunk k: pattern[k % size]
+    unsigned chunkItems;
+};
+
+void PrintTo(const DealCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<int> shuffledDeal(int crew, int chunks, std::uint32_t seed)
+{
+    std::vector<int> pattern;
+    for (int k = 0; k < chunks; ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        pattern.push_back(1 + static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(crew)));
+    }
+    return pattern;
+}
+
+class DealtRun : public testing::TestWithParam<DealCase> {};
+
+// A run left to the machine deals the rows anew when it fields fewer or more cutters: a
+// helper left out of some chunks and called back in others must still lay its rows as the
+// lead would, and the grid be the one of one cutter.
+TEST_P(DealtRun, RowsDealtAnewBetweenChunksLeaveTheGridOfOneCutter)
 {
     constexpr int kCrew = 4;
     constexpr int kBlockRows = 3;
-    constexpr unsigned kChunk = 200;
-    const int pattern[] = {1, 4, 2, 4, 3, 1, 4, 2};
+    const DealCase& c = GetParam();
     zmaptest::FlatRig rig(4.0f, 0.25f, 241, 241);
     const zmaptest::ProgramRecords path = zmaptest::propertyTestPath(rig.footprint.toolRadius);
     rig.setup.path = {path.items, path.lines, path.arcs, {}};
@@ -158,14 +185,50 @@ TEST(StripedRunThreads, RowsDealtAnewBetweenChunksLeaveTheGridOfOneCutter)
     zmap::CStripeCrew crew(std::move(helpers), kBlockRows);
     ASSERT_EQ(crew.cutters(), kCrew);
     const auto items = static_cast<unsigned>(path.items.size());
-    for (unsigned first = 0, chunk = 0; first < items; first += kChunk, ++chunk) {
-        const unsigned end = std::min(items, first + kChunk);
-        const int active = pattern[chunk % std::size(pattern)];
-        crew.handOut(first, end, active);
+    for (unsigned first = 0, chunk = 0; first < items; first += c.chunkItems, ++chunk) {
+        const unsigned end = std::min(items, first + c.chunkItems);
+        const int active = c.pattern[chunk % c.pattern.size()];
+        crew.handOut(first, end, active, lead);
         lead.CutStripe(first, end, crew.leadStripes(active));
         crew.waitForChunk();
     }
     crew.finish();
+    EXPECT_EQ(zmaptest::gridHash(rig.grid, rig.setup.columns, rig.setup.rows), kPropertyPathGrid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deals, DealtRun,
+                         testing::Values(DealCase{"FixedPatternChunksOf200", {1, 4, 2, 4, 3, 1, 4, 2}, 200},
+                                         DealCase{"ShuffledChunksOf200", shuffledDeal(4, 97, 1u), 200},
+                                         DealCase{"ShuffledChunksOf37", shuffledDeal(4, 211, 7u), 37},
+                                         DealCase{"ShuffledChunksOf5", shuffledDeal(4, 401, 11u), 5},
+                                         DealCase{"ShuffledChunksOf1", shuffledDeal(4, 1009, 13u), 1}),
+                         [](const testing::TestParamInfo<DealCase>& info) { return std::string(info.param.name); });
+
+// A run left to the machine whose cutters are dealt by a busy machine's governor: the grid
+// of one cutter, whatever the deal.
+class ShuffledShare final : public zmap::ICutterShare {
+public:
+    explicit ShuffledShare(int cutters) : m_pattern(shuffledDeal(cutters, 61, 3u)) {}
+    int active() const override { return m_pattern[m_chunk % m_pattern.size()]; }
+    void chunkDone(std::chrono::nanoseconds, std::chrono::nanoseconds) override { ++m_chunk; }
+
+private:
+    std::vector<int> m_pattern;
+    std::size_t m_chunk = 0;
+};
+
+TEST(StripedRunThreads, ARunWhoseCutterCountChangesEveryChunkLeavesTheGridOfOneCutter)
+{
+    zmaptest::FlatRig rig(4.0f, 0.25f, 241, 241);
+    const zmaptest::ProgramRecords path = zmaptest::propertyTestPath(rig.footprint.toolRadius);
+    ShuffledShare share(8);  // the run fields no more than the machine gives
+    rig.setup.path = {path.items, path.lines, path.arcs, {}};
+    rig.setup.rampZOffset = 0.01f;
+    rig.setup.stripeRows = 2;
+    rig.setup.batchSize = 1;  // a chunk an item
+    rig.setup.cutterShare = &share;
+    rig.cutKernel().Setup(rig.setup);
+    ASSERT_EQ(rig.cutKernel().BeginCut(), zmap::kCutEndOfPath);
     EXPECT_EQ(zmaptest::gridHash(rig.grid, rig.setup.columns, rig.setup.rows), kPropertyPathGrid);
 }
 
