@@ -316,6 +316,38 @@ TEST(PasteTest, PastedLinesAreSelectedAndAFinalLineBreakIsNotInserted)
     EXPECT_EQ(linesOf(editor), (Lines{"G0X1", "Y2", "Z3"}));
 }
 
+// A final line break of any kind adds no line, to the paste and to its redo alike (both take
+// it off through one rule); a break before it, and anything after a NUL, are as they were.
+struct FinalBreakRow {
+    const char* pasted;
+    std::size_t bytes;  // the NUL rows hold bytes past it
+    Lines lines;
+};
+
+class PasteFinalBreakTest : public ::testing::TestWithParam<FinalBreakRow> {};
+
+TEST_P(PasteFinalBreakTest, AddsNoLineOnPasteOrRedo)
+{
+    const FinalBreakRow& row = GetParam();
+    CTextEditor editor = editorWith("G0");
+    click(editor, {0, 1});
+    ASSERT_TRUE(editor.Paste(std::string(row.pasted, row.bytes)));
+    EXPECT_EQ(linesOf(editor), row.lines);
+    const TextPosition caret = editor.Caret();
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_EQ(linesOf(editor), Lines{"G0"});
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_EQ(linesOf(editor), row.lines);
+    EXPECT_EQ(editor.Caret(), caret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BreakKinds, PasteFinalBreakTest,
+    ::testing::Values(FinalBreakRow{"X1\r\n", 4, {"G0X1"}}, FinalBreakRow{"X1\n", 3, {"G0X1"}},
+                      FinalBreakRow{"X1\r", 3, {"G0X1"}}, FinalBreakRow{"X1", 2, {"G0X1"}},
+                      FinalBreakRow{"X1\r\n\r\n", 6, {"G0X1", ""}}, FinalBreakRow{"X1\nY2\n", 6, {"G0X1", "Y2"}},
+                      FinalBreakRow{"X1\r\n\0Y2\r\n", 9, {"G0X1"}}));
+
 // Whether every page of bytes [data, data + size) is in memory.
 bool pagesResident(const char* data, std::size_t size)
 {
