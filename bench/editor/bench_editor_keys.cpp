@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -96,17 +97,30 @@ void BM_TypeCharacter(benchmark::State& state)
 }
 BENCHMARK(BM_TypeCharacter)->Unit(benchmark::kMicrosecond);
 
+const std::string& thousandLines()
+{
+    static const std::string clip = [] {
+        std::string text;
+        for (std::size_t i = 0; i < 1000; ++i) {
+            benchprogram::appendMove(text, i);
+        }
+        return text;
+    }();
+    return clip;
+}
+
+bool pasteInTheMiddle(editor::CTextEditor& editor)
+{
+    const int line = editor.GetLineCount() / 2;
+    placeCaret(editor, {line, std::min(2, editor.Text().LastColumn(line))});
+    return editor.Paste(thousandLines());
+}
+
 void BM_Paste1000Lines(benchmark::State& state)
 {
     editor::CTextEditor& editor = bigProgram();
-    std::string clip;
-    for (std::size_t i = 0; i < 1000; ++i) {
-        benchprogram::appendMove(clip, i);
-    }
     for (auto _ : state) {
-        const int line = editor.GetLineCount() / 2;
-        placeCaret(editor, {line, std::min(2, editor.Text().LastColumn(line))});
-        if (!editor.Paste(clip)) {
+        if (!pasteInTheMiddle(editor)) {
             state.SkipWithError("paste failed");
             break;
         }
@@ -115,12 +129,20 @@ void BM_Paste1000Lines(benchmark::State& state)
 }
 BENCHMARK(BM_Paste1000Lines)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
+// Its own paste to take back and put again: run alone, the last edit would otherwise be
+// none (nothing to undo) or another benchmark's key.
 void BM_UndoAndRedoPaste(benchmark::State& state)
 {
     editor::CTextEditor& editor = bigProgram();
+    if (!pasteInTheMiddle(editor)) {
+        state.SkipWithError("paste failed");
+        return;
+    }
     for (auto _ : state) {
-        editor.Undo();
-        editor.Redo();
+        if (!editor.Undo() || !editor.Redo()) {
+            state.SkipWithError("the paste was not undone and redone");
+            break;
+        }
     }
 }
 BENCHMARK(BM_UndoAndRedoPaste)->Unit(benchmark::kMicrosecond);
