@@ -1,13 +1,14 @@
 #include "zmap/grid_resample.h"
 
+#include "zmap/sse_lanes.h"
 #include "zmap/stock_grid.h"
 
 #include "platform/usable_cores.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -82,6 +83,100 @@ float interpolate(float p00, float p10, float p01, float p11, float u, float v, 
     return p00 + v * (p11 - p10) + u * (p10 - p00);
 }
 
+// The new columns' brackets laid out for a row filled four nodes a step: where each lies
+// among the old columns, and for each four whether their old nodes follow one another
+// (before = first + 0..3, after = before + 1), so that the old values come in four loads
+// instead of sixteen. Nearly every four do when the cell shrinks a little, as between tools.
+struct ColumnBrackets {
+    std::vector<int> before;
+    std::vector<int> after;
+    std::vector<float> share;
+    std::vector<unsigned char> consecutive;  // one per four columns
+};
+
+ColumnBrackets columnBrackets(const std::vector<Bracket>& across)
+{
+    ColumnBrackets out;
+    out.before.reserve(across.size());
+    out.after.reserve(across.size());
+    out.share.reserve(across.size());
+    for (const Bracket& b : across) {
+        out.before.push_back(b.before);
+        out.after.push_back(b.after);
+        out.share.push_back(b.share);
+    }
+    out.consecutive.resize(across.size() / 4);
+    for (std::size_t q = 0; q < out.consecutive.size(); ++q) {
+        bool follow = true;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const Bracket& b = across[4 * q + i];
+            follow = follow && b.before == across[4 * q].before + static_cast<int>(i) && b.after == b.before + 1;
+        }
+        out.consecutive[q] = follow ? 1 : 0;
+    }
+    return out;
+}
+
+#if defined(__SSE2__)
+// interpolate() for four nodes of one new row, lane by lane the same operations on the same
+// operands, so every node is the scalar rule's to the bit. Either triangle is the same
+// rule with u and v, and p10 and p01, trading places: the first wall test is on the
+// triangle's own side node, the second on the far corner.
+__m128 interpolateFour(__m128 p00, __m128 p10, __m128 p01, __m128 p11, __m128 u, __m128 v, __m128 wall)
+{
+    const __m128 upper = _mm_cmpge_ps(v, u);
+    const __m128 side = selectFloats(upper, p01, p10);
+    const __m128 alongSide = selectFloats(upper, v, u);
+    const __m128 toFar = selectFloats(upper, u, v);
+    const __m128 lowWall = _mm_sub_ps(_mm_setzero_ps(), wall);
+    const auto within = [&](__m128 d) { return _mm_and_ps(_mm_cmplt_ps(lowWall, d), _mm_cmplt_ps(d, wall)); };
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 sideStep = _mm_sub_ps(side, p00);
+    const __m128 farStep = _mm_sub_ps(p11, p00);
+    const __m128 plane =
+        _mm_add_ps(_mm_add_ps(p00, _mm_mul_ps(toFar, _mm_sub_ps(p11, side))), _mm_mul_ps(alongSide, sideStep));
+    const __m128 sideWall = selectFloats(_mm_cmpge_ps(alongSide, half), side, p00);
+    const __m128 farWall = selectFloats(_mm_cmpge_ps(toFar, half), p11, p00);
+    return selectFloats(within(sideStep), selectFloats(within(farStep), plane, farWall), sideWall);
+}
+#endif
+
+// One new row from the old rows low and high (v: how far between them it lies).
+void fillRow(float* out, const float* low, const float* high, float v, const ColumnBrackets& across, float wall)
+{
+    const int columns = static_cast<int>(across.share.size());
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 vs = _mm_set1_ps(v);
+    const __m128 walls = _mm_set1_ps(wall);
+    for (; k + 4 <= columns; k += 4) {
+        const __m128 u = _mm_loadu_ps(&across.share[static_cast<std::size_t>(k)]);
+        __m128 p00, p10, p01, p11;
+        if (across.consecutive[static_cast<std::size_t>(k / 4)] != 0) {
+            const int b = across.before[static_cast<std::size_t>(k)];
+            p00 = _mm_loadu_ps(low + b);
+            p10 = _mm_loadu_ps(low + b + 1);
+            p01 = _mm_loadu_ps(high + b);
+            p11 = _mm_loadu_ps(high + b + 1);
+        } else {
+            const int* b = &across.before[static_cast<std::size_t>(k)];
+            const int* a = &across.after[static_cast<std::size_t>(k)];
+            p00 = _mm_setr_ps(low[b[0]], low[b[1]], low[b[2]], low[b[3]]);
+            p10 = _mm_setr_ps(low[a[0]], low[a[1]], low[a[2]], low[a[3]]);
+            p01 = _mm_setr_ps(high[b[0]], high[b[1]], high[b[2]], high[b[3]]);
+            p11 = _mm_setr_ps(high[a[0]], high[a[1]], high[a[2]], high[a[3]]);
+        }
+        _mm_storeu_ps(out + k, interpolateFour(p00, p10, p01, p11, u, vs, walls));
+    }
+#endif
+    for (; k < columns; ++k) {
+        const auto c = static_cast<std::size_t>(k);
+        const int b = across.before[c];
+        const int a = across.after[c];
+        out[k] = interpolate(low[b], low[a], high[b], high[a], across.share[c], v, wall);
+    }
+}
+
 }  // namespace
 
 bool resampleHeights(const HeightRows& source, float oldCell, const GridBox& box, float newCell,
@@ -101,20 +196,13 @@ bool resampleHeights(const HeightRows& source, float oldCell, const GridBox& box
         target.clear();
         return false;
     }
-    const std::vector<Bracket> across = brackets(columns, oldColumns, box.minX, box.maxX, newCell, oldCell);
+    const ColumnBrackets across = columnBrackets(brackets(columns, oldColumns, box.minX, box.maxX, newCell, oldCell));
     const std::vector<Bracket> along = brackets(rows, oldRows, box.minY, box.maxY, newCell, oldCell);
     const float wall = 10.0f * newCell;
     auto fillRows = [&](int first, int end) {
         for (int j = first; j < end; ++j) {
             const Bracket& b = along[static_cast<std::size_t>(j)];
-            const float* low = source.row(b.before);
-            const float* high = source.row(b.after);
-            float* out = target.row(j);
-            for (int k = 0; k < columns; ++k) {
-                const Bracket& g = across[static_cast<std::size_t>(k)];
-                out[k] = interpolate(low[g.before], low[g.after], high[g.before], high[g.after], g.share, b.share,
-                                     wall);
-            }
+            fillRow(target.row(j), source.row(b.before), source.row(b.after), b.share, across, wall);
         }
     };
     // Each new node depends only on the old grid: the rows go in small runs to whoever

@@ -1,11 +1,13 @@
 #include "zmap/grid_resample.h"
 #include "zmap/height_rows.h"
 
+#include "tests/zmap/grid_hash.h"
 #include "tests/zmap/rationed_allocator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -20,8 +22,8 @@ zmap::HeightRows slopedGrid(int nodes)
     for (int j = 0; j < nodes; ++j) {
         for (int k = 0; k < nodes; ++k) {
             const float wall = k > nodes / 2 ? -20.0f : 0.0f;
-            grid.row(j)[k] = 0.01f * static_cast<float>(j) - 0.02f * static_cast<float>(k)
-                             + std::sin(0.05f * static_cast<float>(j * k)) + wall;
+            grid.row(j)[k] = 0.01f * static_cast<float>(j) - 0.02f * static_cast<float>(k) +
+                             std::sin(0.05f * static_cast<float>(j * k)) + wall;
         }
     }
     return grid;
@@ -91,12 +93,45 @@ TEST(GridResample, ASpareBlockWithRoomHoldsTheNewGridBitForBit)
         ASSERT_TRUE(older.allocate(c.spareNodes, c.spareNodes, 7.5f, zmap::defaultRowAllocator()));
         const float* spareRows = older.row(0);
         zmap::HeightRows reused;
-        ASSERT_TRUE(zmap::resampleHeights(source, 0.1f, box, 0.08f, zmap::defaultRowAllocator(), reused,
-                                          older.takeBlock()));
+        ASSERT_TRUE(
+            zmap::resampleHeights(source, 0.1f, box, 0.08f, zmap::defaultRowAllocator(), reused, older.takeBlock()));
         EXPECT_TRUE(older.empty());
         EXPECT_EQ(reused.row(0) == spareRows, c.used);
         EXPECT_TRUE(sameBits(fresh, reused));
     }
 }
+
+}  // namespace
+
+namespace {
+
+// The nodes of a resampled grid pinned by their hash, for new cells a little and much finer
+// and coarser than the old, so that a faster fill keeps every node to the bit: planes,
+// walls taken from either side, and the last nodes that stand at the grid's edge.
+struct PinnedResample {
+    float newCell;
+    std::uint64_t hash;
+};
+
+void PrintTo(const PinnedResample& row, std::ostream* os) { *os << "new cell " << row.newCell; }
+
+class GridResamplePinned : public ::testing::TestWithParam<PinnedResample> {};
+
+TEST_P(GridResamplePinned, EveryNodeAsBefore)
+{
+    const zmap::HeightRows source = slopedGrid(601);
+    zmap::HeightRows target;
+    ASSERT_TRUE(zmap::resampleHeights(source, 0.1f, {0.0f, 60.0f, 0.0f, 60.0f}, GetParam().newCell,
+                                      zmap::defaultRowAllocator(), target));
+    EXPECT_EQ(zmaptest::gridHash(target, target.columnCount(), target.rowCount()), GetParam().hash)
+        << std::hex << zmaptest::gridHash(target, target.columnCount(), target.rowCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, GridResamplePinned,
+                         ::testing::Values(PinnedResample{0.097f, 0x20b30f3d1078c6ebull},
+                                           PinnedResample{0.07f, 0xde554ad7ec135992ull},
+                                           PinnedResample{0.031f, 0xc6abf17957db8107ull},
+                                           PinnedResample{0.13f, 0x0975c9eceb1d6147ull},
+                                           PinnedResample{0.45f, 0xdc7569a378962579ull}));
 
 }  // namespace
