@@ -34,6 +34,7 @@
 #include <functional>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -440,9 +441,13 @@ void BM_StlReadExporterText(benchmark::State& state)
 }
 BENCHMARK(BM_StlReadExporterText)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The pages a child's fresh memory comes in: huge pages wherever the program asks for them
+// (as it runs for the user), or 4 KiB pages only, huge pages refused for the whole process.
+enum class Pages { AsAsked, Small };
+
 // Seconds that work took in a fresh child process, as a user opening a file meets it;
 // confined to one core when asked. Negative when the work failed or the child could not run.
-double secondsInFreshProcess(const std::function<bool()>& work, bool oneCore)
+double secondsInFreshProcess(const std::function<bool()>& work, bool oneCore, Pages pages = Pages::AsAsked)
 {
     int channel[2];
     if (::pipe(channel) != 0) {
@@ -455,6 +460,9 @@ double secondsInFreshProcess(const std::function<bool()>& work, bool oneCore)
         return -1.0;
     }
     if (child == 0) {
+        if (pages == Pages::Small) {
+            ::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+        }
         if (oneCore) {
             cpu_set_t one;
             CPU_ZERO(&one);
@@ -482,7 +490,9 @@ double secondsInFreshProcess(const std::function<bool()>& work, bool oneCore)
 // machine's limit for it: first touching a buffer the size of the triangles on one core in a
 // fresh process. A read also faults the file's cached pages into its mapping, which no
 // arrangement of the triangles avoids: that is timed apart (every page of a mapping of the
-// file touched on one core), and the one-core read is set against both together. Every figure
+// file touched on one core), and the one-core read is set against both together. The reads
+// also run with 4 KiB pages only (the process refusing huge pages), on one core and on all,
+// so that the triangles' page choice is measured for each in the same run. Every figure
 // comes from its own child process, one after another in each sample.
 void BM_StlBinaryFreshProcess(benchmark::State& state)
 {
@@ -549,12 +559,16 @@ void BM_StlBinaryFreshProcess(benchmark::State& state)
     double oneCoreSeconds = 0;
     double touchSeconds = 0;
     double fileSeconds = 0;
+    double smallPagesSeconds = 0;
+    double smallPagesOneCoreSeconds = 0;
     for (auto _ : state) {
         const double touch = secondsInFreshProcess(firstTouch, true);
         const double file = secondsInFreshProcess(filePages, true);
         const double allCores = secondsInFreshProcess(read, false);
         const double oneCore = secondsInFreshProcess(read, true);
-        if (touch < 0 || file < 0 || allCores < 0 || oneCore < 0) {
+        const double smallAllCores = secondsInFreshProcess(read, false, Pages::Small);
+        const double smallOneCore = secondsInFreshProcess(read, true, Pages::Small);
+        if (touch < 0 || file < 0 || allCores < 0 || oneCore < 0 || smallAllCores < 0 || smallOneCore < 0) {
             state.SkipWithError("read failed");
             break;
         }
@@ -563,11 +577,15 @@ void BM_StlBinaryFreshProcess(benchmark::State& state)
         oneCoreSeconds += oneCore;
         touchSeconds += touch;
         fileSeconds += file;
+        smallPagesSeconds += smallAllCores;
+        smallPagesOneCoreSeconds += smallOneCore;
     }
     const double samples = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["first_touch_ms"] = 1000.0 * touchSeconds / samples;
     state.counters["file_pages_ms"] = 1000.0 * fileSeconds / samples;
     state.counters["one_core_ms"] = 1000.0 * oneCoreSeconds / samples;
+    state.counters["small_pages_ms"] = 1000.0 * smallPagesSeconds / samples;
+    state.counters["small_pages_one_core_ms"] = 1000.0 * smallPagesOneCoreSeconds / samples;
     state.counters["read_over_limit"] = touchSeconds > 0 ? readSeconds / touchSeconds : 0.0;
     state.counters["one_core_over_limit"] = touchSeconds > 0 ? oneCoreSeconds / touchSeconds : 0.0;
     state.counters["one_core_over_limit_with_file"] =
