@@ -161,6 +161,17 @@ bool CCuttingModel::ResampleTo(float oldCell, float newCell)
     const auto started = std::chrono::steady_clock::now();
     HeightRows resampled;
     const GridBox box{m_GridMinX, m_GridMaxX, m_GridMinY, m_GridMaxY};
+    {
+        // Rewritten where it lies, the grid is nobody else's meanwhile.
+        std::unique_lock lock(gridMutex());
+        if (resampleHeightsInPlace(m_Heights, oldCell, box, newCell)) {
+            m_Cols = m_Heights.columnCount();
+            m_Rows = m_Heights.rowCount();
+            m_CellSize = newCell;
+            m_resampleTime += std::chrono::steady_clock::now() - started;
+            return true;
+        }
+    }
     const bool done =
         resampleHeights(m_Heights, oldCell, box, newCell, *m_allocator, resampled, std::move(m_spareRows));
     if (done) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -27,6 +28,9 @@ namespace {
 constexpr long long kMostResamplers = 4;
 constexpr long long kNodesPerResampler = 1 << 16;
 constexpr int kNodesPerRun = 1 << 14;
+// At most this many nodes of the lowest new rows are made aside in a resampling in place;
+// more, and a new block is taken instead.
+constexpr std::size_t kMostNodesAside = std::size_t{1} << 18;
 
 // Where a new node falls among the old ones along one axis: the old node at or before it,
 // the one after it, and how far between the two it lies (0..1).
@@ -230,6 +234,66 @@ bool resampleHeights(const HeightRows& source, float oldCell, const GridBox& box
     }
     takeRuns();
     helpers.clear();  // joins them
+    return true;
+}
+
+bool resampleHeightsInPlace(HeightRows& grid, float oldCell, const GridBox& box, float newCell)
+{
+    const int oldColumns = grid.columnCount();
+    const int oldRows = grid.rowCount();
+    const int columns = gridNodeCount(box.maxX - box.minX, newCell);
+    const int rows = gridNodeCount(box.maxY - box.minY, newCell);
+    float* const base = grid.blockData();
+    if (base == nullptr || !grid.complete() || columns <= 0 || rows <= 0 || !(oldCell > 0.0f) ||
+        static_cast<std::size_t>(rows) > grid.blockBytes() / sizeof(float) / static_cast<std::size_t>(columns)) {
+        return false;
+    }
+    const std::vector<Bracket> along = brackets(rows, oldRows, box.minY, box.maxY, newCell, oldCell);
+    const auto newColumns = static_cast<std::size_t>(columns);
+    const auto oldWidth = static_cast<std::size_t>(oldColumns);
+    // The end of the old rows that each new row and the rows below it read.
+    std::vector<std::size_t> readEnd(static_cast<std::size_t>(rows));
+    std::size_t highest = 0;
+    for (std::size_t j = 0; j < readEnd.size(); ++j) {
+        highest = std::max(highest, static_cast<std::size_t>(along[j].after + 1) * oldWidth);
+        readEnd[j] = highest;
+    }
+    // From the last new row down, the rows that begin past all of that.
+    int firstInPlace = rows;
+    for (int j = rows - 1; j >= 0; --j) {
+        if (static_cast<std::size_t>(j) * newColumns < readEnd[static_cast<std::size_t>(j)]) {
+            break;
+        }
+        firstInPlace = j;
+    }
+    const std::size_t aside = static_cast<std::size_t>(firstInPlace) * newColumns;
+    if (aside > kMostNodesAside) {
+        return false;
+    }
+    std::vector<float> lowest;
+    try {
+        lowest.resize(aside);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const ColumnBrackets across = columnBrackets(brackets(columns, oldColumns, box.minX, box.maxX, newCell, oldCell));
+    if (!grid.relayout(columns, rows)) {
+        return false;
+    }
+    // Nothing is written before this point: from here on the old rows are read only through base.
+    const float wall = 10.0f * newCell;
+    const auto oldRow = [&](int i) { return base + static_cast<std::size_t>(i) * oldWidth; };
+    const auto fill = [&](int j, float* out) {
+        const Bracket& b = along[static_cast<std::size_t>(j)];
+        fillRow(out, oldRow(b.before), oldRow(b.after), b.share, across, wall);
+    };
+    for (int j = 0; j < firstInPlace; ++j) {
+        fill(j, lowest.data() + static_cast<std::size_t>(j) * newColumns);
+    }
+    for (int j = rows - 1; j >= firstInPlace; --j) {
+        fill(j, base + static_cast<std::size_t>(j) * newColumns);
+    }
+    std::copy(lowest.begin(), lowest.end(), base);
     return true;
 }
 

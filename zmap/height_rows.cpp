@@ -149,6 +149,33 @@ void HeightRows::release(int row)
     m_pointers[index] = nullptr;
 }
 
+bool HeightRows::relayout(int columnCount, int rowCount)
+{
+    if (!m_block || columnCount <= 0 || rowCount <= 0) {
+        return false;
+    }
+    const auto columns = static_cast<std::size_t>(columnCount);
+    const auto rows = static_cast<std::size_t>(rowCount);
+    if (rows > m_block.mapped() / sizeof(float) / columns) {
+        return false;
+    }
+    std::vector<float*> pointers;
+    std::vector<std::unique_ptr<float[]>> owned;
+    try {
+        pointers.resize(rows);
+        owned.resize(rows);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::size_t r = 0; r < rows; ++r) {
+        pointers[r] = m_block.data() + r * columns;
+    }
+    m_pointers.swap(pointers);
+    m_owned.swap(owned);
+    m_columns = columnCount;
+    return true;
+}
+
 RowBlock HeightRows::takeBlock()
 {
     RowBlock block = std::move(m_block);

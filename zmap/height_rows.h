@@ -44,6 +44,16 @@ public:
     float* const* rows() const { return m_pointers.data(); }
     float* row(int index) const { return m_pointers[static_cast<std::size_t>(index)]; }
 
+    // The start of the grid's block, null when its rows are not one block; and the bytes
+    // the block holds where it lies.
+    float* blockData() const { return m_block.data(); }
+    std::size_t blockBytes() const { return m_block.mapped(); }
+    // Takes columnCount x rowCount as the grid's shape, its rows side by side in its block
+    // from the start, the floats as they lie (the caller rewrites them). False, nothing
+    // changed, when the rows are not one block, it cannot hold them or the row table cannot
+    // be had.
+    bool relayout(int columnCount, int rowCount);
+
     // Room for rowCount row slots, all null (no row memory yet); false when even that fails.
     bool reserveSlots(int columnCount, int rowCount);
 

@@ -20,6 +20,7 @@ public:
     RowBlock& operator=(const RowBlock&) = delete;
 
     float* data() const { return m_data; }
+    std::size_t mapped() const { return m_mapped; }
     explicit operator bool() const { return m_data != nullptr; }
     // Whether the block can hold bytes where it lies; its pages past bytes are given back.
     bool fit(std::size_t bytes);

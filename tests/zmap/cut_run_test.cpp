@@ -42,6 +42,7 @@ public:
     {
         return m_left-- > 0 ? std::make_unique<float[]>(count) : nullptr;
     }
+    void refuseFromNowOn() { m_left = 0; }
 
 private:
     int m_left;
@@ -355,15 +356,18 @@ TEST_F(CutRun, AllFiveShapesCutOneRunThroughItsToolChanges)
     EXPECT_FLOAT_EQ(at(20, 45.0f), -5.0f);
 }
 
+// A grid made row by row has no block to be resampled in where it lies: the new grid
+// needs rows of its own.
 TEST_F(CutRun, ResamplingThatRunsOutOfMemoryLeavesTheOldGrid)
 {
     records[0].line(5, 5, -1, 30, 5, -1);
     records[0].toolChange(2);
     records[0].line(5, 15, -2, 30, 15, -2);
     toolList = {flatToolRecord("6", "2")};
+    RationedAllocator rowByRow(1 << 20);
+    model.SetRowAllocator(rowByRow);
     prepare(40, 30, 0.3f);
-    RationedAllocator fewRows(5);
-    model.SetRowAllocator(fewRows);
+    rowByRow.refuseFromNowOn();
     const int columns = model.m_Cols;
     cut();
     EXPECT_EQ(prompt.texts(), std::vector<std::string>{"内存不足或分配错误"});
@@ -373,6 +377,32 @@ TEST_F(CutRun, ResamplingThatRunsOutOfMemoryLeavesTheOldGrid)
     EXPECT_TRUE(model.m_Heights.complete());
     EXPECT_FLOAT_EQ(model.m_Heights.row(17)[68], -1.0f);
     EXPECT_EQ(model.GetCurrentItem(), 2u);
+}
+
+// A grid in one block with room is resampled where it lies: a tool change needs no new
+// rows, and the finer grid holds the cut already made.
+TEST_F(CutRun, ResamplingInTheGridsBlockNeedsNoNewRows)
+{
+    records[0].line(5, 5, -1, 30, 5, -1);
+    records[0].toolChange(2);
+    records[0].line(5, 15, -2, 30, 15, -2);
+    toolList = {flatToolRecord("6", "2")};
+    prepare(40, 30, 0.3f);
+    RationedAllocator fewRows(5);
+    model.SetRowAllocator(fewRows);
+    const float* block = model.m_Heights.blockData();
+    ASSERT_NE(block, nullptr);
+    const int columns = model.m_Cols;
+    cut();
+    EXPECT_TRUE(prompt.texts().empty());
+    EXPECT_GT(model.m_Cols, columns);
+    EXPECT_EQ(model.footprint().n, 22);
+    EXPECT_FLOAT_EQ(model.m_CellSize, 6.0f / 22.0f);
+    EXPECT_EQ(model.m_Heights.row(0), block);
+    EXPECT_TRUE(model.m_Heights.complete());
+    const int row = static_cast<int>(std::lround((5.0f - model.m_GridMinY) / model.m_CellSize));
+    const int column = static_cast<int>(std::lround((20.0f - model.m_GridMinX) / model.m_CellSize));
+    EXPECT_FLOAT_EQ(model.m_Heights.row(row)[column], -1.0f);
 }
 
 TEST_F(CutRun, GrowthPastTheMemoryLimitIsAskedFirst)

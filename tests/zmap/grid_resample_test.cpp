@@ -111,6 +111,7 @@ namespace {
 struct PinnedResample {
     float newCell;
     std::uint64_t hash;
+    bool inPlace;  // whether the old grid's block (room for twice its size) can take it so
 };
 
 void PrintTo(const PinnedResample& row, std::ostream* os) { *os << "new cell " << row.newCell; }
@@ -127,11 +128,36 @@ TEST_P(GridResamplePinned, EveryNodeAsBefore)
         << std::hex << zmaptest::gridHash(target, target.columnCount(), target.rowCount());
 }
 
+// Into the grid's own block, where it lies: a grid that fits to the same bits, its rows in
+// the block (a coarser one, whose rows would overwrite old rows still to be read, made
+// aside whole); one too large for the block declined, the grid as it was.
+TEST_P(GridResamplePinned, InPlaceEveryNodeAsBeforeOrDeclined)
+{
+    zmap::HeightRows grid;
+    constexpr int kOldNodes = 601;
+    ASSERT_TRUE(grid.allocate(kOldNodes, kOldNodes, 0.0f, zmap::defaultRowAllocator()));
+    ASSERT_NE(grid.blockData(), nullptr);
+    const zmap::HeightRows source = slopedGrid(kOldNodes);
+    for (int j = 0; j < kOldNodes; ++j) {
+        std::memcpy(grid.row(j), source.row(j), sizeof(float) * kOldNodes);
+    }
+    const bool inPlace = GetParam().inPlace;
+    EXPECT_EQ(zmap::resampleHeightsInPlace(grid, 0.1f, {0.0f, 60.0f, 0.0f, 60.0f}, GetParam().newCell), inPlace);
+    if (inPlace) {
+        EXPECT_EQ(grid.row(0), grid.blockData());
+        EXPECT_EQ(zmaptest::gridHash(grid, grid.columnCount(), grid.rowCount()), GetParam().hash);
+    } else {
+        EXPECT_TRUE(sameBits(grid, source));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cells, GridResamplePinned,
-                         ::testing::Values(PinnedResample{0.097f, 0x20b30f3d1078c6ebull},
-                                           PinnedResample{0.07f, 0xde554ad7ec135992ull},
-                                           PinnedResample{0.031f, 0xc6abf17957db8107ull},
-                                           PinnedResample{0.13f, 0x0975c9eceb1d6147ull},
-                                           PinnedResample{0.45f, 0xdc7569a378962579ull}));
+                         ::testing::Values(PinnedResample{0.097f, 0x20b30f3d1078c6ebull, true},
+                                           PinnedResample{0.085f, 0xd1708dbb9fddba51ull, true},
+                                           PinnedResample{0.075f, 0x38867c20bb9524f2ull, true},
+                                           PinnedResample{0.07f, 0xde554ad7ec135992ull, false},
+                                           PinnedResample{0.031f, 0xc6abf17957db8107ull, false},
+                                           PinnedResample{0.13f, 0x0975c9eceb1d6147ull, true},
+                                           PinnedResample{0.45f, 0xdc7569a378962579ull, true}));
 
 }  // namespace
