@@ -6,6 +6,7 @@
 #include "platform/usable_cores.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -181,6 +182,33 @@ void fillRow(float* out, const float* low, const float* high, float v, const Col
     }
 }
 
+// How many threads share a resampling of this many nodes, the caller's included.
+int resamplers(long long nodes)
+{
+    return static_cast<int>(std::min<long long>(
+        {static_cast<long long>(platform::usableCores()), kMostResamplers, std::max(1LL, nodes / kNodesPerResampler)}));
+}
+
+// Runs take(index) on the caller's thread (index 0) and on helpers 1 .. threads - 1, and
+// returns when all have returned. A helper that cannot be started leaves its share to the
+// others, so take must end only when no work is left.
+template <typename Take>
+void shareAmongThreads(int threads, Take take)
+{
+    std::vector<std::jthread> helpers;
+    try {
+        helpers.reserve(static_cast<std::size_t>(threads - 1));
+        for (int index = 1; index < threads; ++index) {
+            helpers.emplace_back(take, index);
+            ::pthread_setname_np(helpers.back().native_handle(), kResamplerName);
+        }
+    } catch (const std::exception&) {
+        // Fewer helpers: the caller's thread takes what they would have.
+    }
+    take(0);
+    helpers.clear();  // joins them
+}
+
 }  // namespace
 
 bool resampleHeights(const HeightRows& source, float oldCell, const GridBox& box, float newCell,
@@ -212,28 +240,13 @@ bool resampleHeights(const HeightRows& source, float oldCell, const GridBox& box
     // Each new node depends only on the old grid: the rows go in small runs to whoever
     // asks next, the caller's thread and helpers on the other usable cores, so that a
     // helper the system starts late (a busy machine) leaves its rows to the others.
-    const long long nodes = static_cast<long long>(rows) * columns;
-    const int cores = static_cast<int>(std::min<long long>(
-        {static_cast<long long>(platform::usableCores()), kMostResamplers, std::max(1LL, nodes / kNodesPerResampler)}));
     const int runRows = std::max(1, static_cast<int>(kNodesPerRun / std::max(columns, 1)));
     std::atomic<int> nextRow{0};
-    auto takeRuns = [&] {
+    shareAmongThreads(resamplers(static_cast<long long>(rows) * columns), [&](int) {
         for (int first = nextRow.fetch_add(runRows); first < rows; first = nextRow.fetch_add(runRows)) {
             fillRows(first, std::min(first + runRows, rows));
         }
-    };
-    std::vector<std::jthread> helpers;
-    try {
-        helpers.reserve(static_cast<std::size_t>(cores - 1));
-        for (int index = 1; index < cores; ++index) {
-            helpers.emplace_back(takeRuns);
-            ::pthread_setname_np(helpers.back().native_handle(), kResamplerName);
-        }
-    } catch (const std::exception&) {
-        // Fewer helpers: the caller's thread takes what they would have.
-    }
-    takeRuns();
-    helpers.clear();  // joins them
+    });
     return true;
 }
 
@@ -270,9 +283,24 @@ bool resampleHeightsInPlace(HeightRows& grid, float oldCell, const GridBox& box,
     if (aside > kMostNodesAside) {
         return false;
     }
+    // The rows go in runs from the last down, to whoever asks next; the lowest rows are one
+    // run more. A run is made in a buffer first, then written once every row whose old rows
+    // its place holds has read them: those are rows above it, in runs handed out before
+    // it, whose reads wait for nothing. No run's place holds old rows that a run below it
+    // reads (see firstInPlace).
+    const int runRows = std::max(1, static_cast<int>(kNodesPerRun / columns));
+    const int runsInPlace = (rows - firstInPlace + runRows - 1) / runRows;
+    const int runs = runsInPlace + (firstInPlace > 0 ? 1 : 0);
+    const int threads = resamplers(static_cast<long long>(rows) * columns);
     std::vector<float> lowest;
+    std::vector<std::vector<float>> buffers(static_cast<std::size_t>(threads));
+    std::unique_ptr<std::atomic<bool>[]> read;
     try {
         lowest.resize(aside);
+        for (std::vector<float>& buffer : buffers) {
+            buffer.resize(static_cast<std::size_t>(runRows) * newColumns);
+        }
+        read = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(runs));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -283,17 +311,37 @@ bool resampleHeightsInPlace(HeightRows& grid, float oldCell, const GridBox& box,
     // Nothing is written before this point: from here on the old rows are read only through base.
     const float wall = 10.0f * newCell;
     const auto oldRow = [&](int i) { return base + static_cast<std::size_t>(i) * oldWidth; };
-    const auto fill = [&](int j, float* out) {
-        const Bracket& b = along[static_cast<std::size_t>(j)];
-        fillRow(out, oldRow(b.before), oldRow(b.after), b.share, across, wall);
-    };
-    for (int j = 0; j < firstInPlace; ++j) {
-        fill(j, lowest.data() + static_cast<std::size_t>(j) * newColumns);
-    }
-    for (int j = rows - 1; j >= firstInPlace; --j) {
-        fill(j, base + static_cast<std::size_t>(j) * newColumns);
-    }
-    std::copy(lowest.begin(), lowest.end(), base);
+    const auto runOf = [&](int row) { return row >= firstInPlace ? (rows - 1 - row) / runRows : runsInPlace; };
+    std::atomic<int> nextRun{0};
+    shareAmongThreads(threads, [&](int index) {
+        for (int run = nextRun.fetch_add(1); run < runs; run = nextRun.fetch_add(1)) {
+            const int end = run < runsInPlace ? rows - run * runRows : firstInPlace;
+            const int first = run < runsInPlace ? std::max(firstInPlace, end - runRows) : 0;
+            float* const made = run < runsInPlace ? buffers[static_cast<std::size_t>(index)].data() : lowest.data();
+            for (int j = first; j < end; ++j) {
+                const Bracket& b = along[static_cast<std::size_t>(j)];
+                fillRow(made + static_cast<std::size_t>(j - first) * newColumns, oldRow(b.before), oldRow(b.after),
+                        b.share, across, wall);
+            }
+            read[static_cast<std::size_t>(run)].store(true, std::memory_order_release);
+            // The last row whose old rows reach into this run's place: the old rows' brackets
+            // rise with the new rows'.
+            const std::size_t placeEnd = static_cast<std::size_t>(end) * newColumns;
+            const auto reaching = std::partition_point(along.begin() + end, along.end(), [&](const Bracket& b) {
+                return static_cast<std::size_t>(b.before) * oldWidth < placeEnd;
+            });
+            if (reaching != along.begin() + end) {
+                const int last = static_cast<int>(reaching - along.begin()) - 1;
+                for (int above = runOf(last); above < run; ++above) {
+                    while (!read[static_cast<std::size_t>(above)].load(std::memory_order_acquire)) {
+                        std::this_thread::yield();
+                    }
+                }
+            }
+            std::copy_n(made, static_cast<std::size_t>(end - first) * newColumns,
+                        base + static_cast<std::size_t>(first) * newColumns);
+        }
+    });
     return true;
 }
 
