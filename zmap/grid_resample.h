@@ -26,10 +26,10 @@ bool resampleHeights(const HeightRows& source, float oldCell, const GridBox& box
 // The same into the grid's own block, where it lies, when the block has room for the new
 // grid and the new rows can be written without losing old ones still to be read (a finer
 // grid: each new row, from the last down, lies past every old row it and the rows below
-// it read; the few lowest rows are made aside and put in place last). No fresh memory
-// beyond the block's room is touched, whose first touch costs more than the filling. The
-// grid's readers must be kept out until it returns. False, the grid as it was, when it
-// cannot be done so (the caller resamples into a new block then).
+// it read; the few lowest rows are made aside and put in place last), on the usable cores
+// as above. No fresh memory is touched but what the grid grows by, whose first touch costs
+// more than the filling. The grid's readers must be kept out until it returns. False, the
+// grid as it was, when it cannot be done so (the caller resamples into a new block then).
 bool resampleHeightsInPlace(HeightRows& grid, float oldCell, const GridBox& box, float newCell);
 
 }  // namespace zmap
