@@ -91,6 +91,7 @@ void GlyphAtlas::clear()
     m_ink.clear();
     m_pages.clear();
     m_pageIndex.clear();
+    m_lastPage.reset();
     m_cells.clear();
     m_pool.clear();
     m_backgrounds.clear();
@@ -156,12 +157,18 @@ const GlyphAtlas::Ink& GlyphAtlas::ink(const QRawFont& font, int fontSlot, quint
 std::size_t GlyphAtlas::Page(int fontSlot, const QColor& colour, const QColor& background)
 {
     const PageKey key{colour.rgba64(), background.rgba64(), fontSlot};
-    if (const auto found = m_pageIndex.find(key); found != m_pageIndex.end()) {
-        return found->second;
+    // A letter's number runs follow it in its colour: most pieces ask for the page the
+    // piece before them did.
+    if (m_lastPage && m_lastPage->first == key) {
+        return m_lastPage->second;
     }
-    m_pages.push_back(Blocks{fontSlot, colour, background, {}, {}});
-    m_pageIndex.emplace(key, m_pages.size() - 1);
-    return m_pages.size() - 1;
+    auto found = m_pageIndex.find(key);
+    if (found == m_pageIndex.end()) {
+        m_pages.push_back(Blocks{fontSlot, colour, background, {}, {}});
+        found = m_pageIndex.emplace(key, m_pages.size() - 1).first;
+    }
+    m_lastPage.emplace(key, found->second);
+    return found->second;
 }
 
 const GlyphCell* GlyphAtlas::Cell(std::size_t page, const QRawFont& font, quint32 glyph, int fraction)

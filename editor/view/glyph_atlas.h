@@ -15,7 +15,9 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -104,6 +106,7 @@ private:
         }
     };
     std::unordered_map<PageKey, std::size_t, PageKeyHash> m_pageIndex;
+    std::optional<std::pair<PageKey, std::size_t>> m_lastPage;  // the page asked for last
     std::vector<GlyphCell> m_cells;
     std::vector<quint32> m_pool;
     std::unordered_map<quint64, quint32> m_backgrounds;  // by QRgba64

@@ -78,6 +78,27 @@ GlyphRunCache::Shaped GlyphRunCache::layOut(std::string_view bytes)
     return shape;
 }
 
+const AdditiveGlyphs& GlyphRunCache::additive()
+{
+    if (!m_additive) {
+        m_additive = std::make_unique<AdditiveGlyphs>(m_font);
+    }
+    return *m_additive;
+}
+
+template <class Visit>
+void GlyphRunCache::placeAdditive(std::string_view bytes, Visit&& visit)
+{
+    if (m_additiveSlot < 0) {
+        m_additiveSlot = fontSlot(m_additive->Font());
+    }
+    const int font = m_additiveSlot;
+    m_additive->Place(bytes, [&](const AdditiveGlyphs::Glyph& glyph) {
+        const auto x = static_cast<int>(std::floor(static_cast<double>(glyph.x) / kGlyphFractions));
+        visit(Placed{font, glyph.glyph, x, glyph.x - x * kGlyphFractions, glyph.y});
+    });
+}
+
 GlyphRunCache::Shaped& GlyphRunCache::shaped(std::string_view bytes)
 {
     if (const auto found = m_pieces.find(bytes); found != m_pieces.end()) {
@@ -86,21 +107,14 @@ GlyphRunCache::Shaped& GlyphRunCache::shaped(std::string_view bytes)
     if (m_pieces.size() >= kMaxPieces) {
         m_pieces.clear();
     }
-    if (!m_additive) {
-        m_additive = std::make_unique<AdditiveGlyphs>(m_font);
-    }
-    if (!m_additive->Covers(bytes)) {
+    if (!additive().Covers(bytes)) {
         return m_pieces.emplace(std::string(bytes), layOut(bytes)).first->second;
     }
     Shaped shape;
     shape.ascent = m_additive->Ascent();
     shape.copyable = true;
     shape.placed.reserve(bytes.size());
-    const int font = fontSlot(m_additive->Font());
-    m_additive->Place(bytes, [&](const AdditiveGlyphs::Glyph& glyph) {
-        const auto x = static_cast<int>(std::floor(static_cast<double>(glyph.x) / kGlyphFractions));
-        shape.placed.push_back({font, glyph.glyph, x, glyph.x - x * kGlyphFractions, glyph.y});
-    });
+    placeAdditive(bytes, [&](const Placed& glyph) { shape.placed.push_back(glyph); });
     return m_pieces.emplace(std::string(bytes), std::move(shape)).first->second;
 }
 
@@ -128,24 +142,26 @@ quint32 GlyphRunCache::Pixel(const QColor& background) { return m_atlas->Pixel(b
 bool GlyphRunCache::Compose(RowStrip& strip, QPoint origin, std::string_view bytes, const QColor& colour,
                             const QColor& background, int zoneLeft, int zoneRight)
 {
-    const Shaped& shape = shaped(bytes);
-    if (!shape.copyable) {
-        return false;
-    }
     int pageFont = -1;
     std::size_t page = 0;
-    for (const Placed& glyph : shape.placed) {
+    const auto put = [&](const Placed& glyph) {
         if (glyph.font != pageFont) {
             pageFont = glyph.font;
             page = m_atlas->Page(glyph.font, colour, background);
         }
         const GlyphCell* cell = m_atlas->Cell(page, m_fonts[static_cast<std::size_t>(glyph.font)], glyph.glyph, glyph.fraction);
-        if (cell == nullptr ||
-            !strip.Put(*cell, m_atlas->Pixels(*cell), origin + QPoint(glyph.x, glyph.y), zoneLeft, zoneRight)) {
-            return false;
-        }
+        return cell != nullptr &&
+               strip.Put(*cell, m_atlas->Pixels(*cell), origin + QPoint(glyph.x, glyph.y), zoneLeft, zoneRight);
+    };
+    // Number runs are placed straight from their characters' glyphs: at a new place in a
+    // program nearly every one is new text, which a cache entry would only be made for.
+    if (additive().Covers(bytes)) {
+        bool all = true;
+        placeAdditive(bytes, [&](const Placed& glyph) { all = all && put(glyph); });
+        return all;
     }
-    return true;
+    const Shaped& shape = shaped(bytes);
+    return shape.copyable && std::all_of(shape.placed.begin(), shape.placed.end(), put);
 }
 
 void GlyphRunCache::Draw(QPainter& painter, QPoint origin, std::string_view bytes)

@@ -71,6 +71,11 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    // Made at the first piece: checking the font lays out text.
+    const AdditiveGlyphs& additive();
+    // Calls visit(Placed) for each glyph of bytes that additive() covers.
+    template <class Visit>
+    void placeAdditive(std::string_view bytes, Visit&& visit);
     Shaped& shaped(std::string_view bytes);
     Shaped layOut(std::string_view bytes);
     Shaped& laidOut(std::string_view bytes);
@@ -83,6 +88,7 @@ private:
     std::vector<QRawFont> m_fonts;  // of the shaped runs, numbered for the atlas
     std::unique_ptr<GlyphAtlas> m_atlas;
     std::unique_ptr<AdditiveGlyphs> m_additive;  // made at the first piece
+    int m_additiveSlot = -1;  // its font's in m_fonts, once placed from
     std::unordered_map<std::string, Shaped, Hash, std::equal_to<>> m_pieces;
 };
 
