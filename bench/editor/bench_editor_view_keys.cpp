@@ -23,6 +23,7 @@
 #include <memory>
 #include <random>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -51,6 +52,9 @@ void paintPendingUpdates(QWidget& window)
     QCoreApplication::sendEvent(&window, &request);
 }
 
+// The longest wait for a shown window's exposure, which takes seconds on a busy machine.
+constexpr std::chrono::seconds kExposeWait{20};
+
 // One loaded, shown view at a time: the 20-million-line one alone takes gigabytes.
 struct LoadedView {
     explicit LoadedView(std::size_t count) : lines(count)
@@ -63,8 +67,10 @@ struct LoadedView {
         view->resize(1280, 1024);
         view->show();
         // The first paint waits for the window to be exposed.
-        for (int i = 0; i < 100 && !(view->windowHandle() != nullptr && view->windowHandle()->isExposed()); ++i) {
+        const Clock::time_point shown = Clock::now();
+        while (!(view->windowHandle() != nullptr && view->windowHandle()->isExposed()) && Clock::now() - shown < kExposeWait) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         view->OnInitialUpdate();
         loaded = view->LoadFile();
