@@ -360,8 +360,17 @@ void CQuorelView::UpdateChangedRows()
     const int right =
         widest == port->width() ? widest : std::clamp(TextLeft() + 2 * lineHeight + widest, 0, port->width());
     const int left = widest == port->width() ? 0 : std::clamp(TextLeft(), 0, right);
-    for (const PaintedRows::Plan::Row& row : plan.repaint) {
-        port->update(QRect(left, top + row.row * lineHeight, right - left, lineHeight));
+    // Rows next to each other go as one rectangle: each rectangle is merged into the
+    // region waiting for the paint, at a cost that grows with what that region holds, and
+    // a screen at a new place repaints every row.
+    const std::vector<PaintedRows::Plan::Row>& rows = plan.repaint;
+    for (std::size_t k = 0; k < rows.size();) {
+        std::size_t end = k + 1;
+        while (end < rows.size() && rows[end].row == rows[end - 1].row + 1) {
+            ++end;
+        }
+        port->update(QRect(left, top + rows[k].row * lineHeight, right - left, static_cast<int>(end - k) * lineHeight));
+        k = end;
     }
     const QRect caret = hasFocus() ? CaretRect() : QRect();
     if (caret != m_paintedCaret) {
