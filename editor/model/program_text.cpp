@@ -136,6 +136,25 @@ std::string_view CProgramText::Line(int index) const
     return m_chunks[chunk].line(local);
 }
 
+std::string_view CProgramText::Line(int index, std::size_t& chunkHint) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_lineCount) {
+        return {};
+    }
+    const auto at = static_cast<std::size_t>(index);
+    // The hinted chunk or the one after it; any other line is searched for.
+    for (std::size_t chunk = chunkHint; chunk < m_chunks.size() && chunk <= chunkHint + 1; ++chunk) {
+        const std::size_t first = m_firstLine[chunk];
+        if (at >= first && at - first < m_chunks[chunk].lineCount()) {
+            chunkHint = chunk;
+            return m_chunks[chunk].line(at - first);
+        }
+    }
+    const auto [chunk, local] = locate(at);
+    chunkHint = chunk;
+    return m_chunks[chunk].line(local);
+}
+
 std::string CProgramText::LineWithCrLf(int index) const
 {
     const std::string_view text = Line(index);

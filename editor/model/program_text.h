@@ -45,6 +45,9 @@ public:
     bool IsEmpty() const { return m_lineCount == 0; }
     // The text of line index without its line end; valid until the next change.
     std::string_view Line(int index) const;
+    // The same text, found from a hint: the chunk where a line was last found, which the
+    // call updates. Reading the lines in order then finds each without a search.
+    std::string_view Line(int index, std::size_t& chunkHint) const;
     // The line followed by CR LF, as the line functions take it.
     std::string LineWithCrLf(int index) const;
     // Text length + 2.

@@ -9,6 +9,7 @@
 #include "editor/model/program_text.h"
 #include "nc/program_lines.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string_view>
 
@@ -20,10 +21,19 @@ public:
     explicit ProgramTextReader(const CProgramText& text) : m_snapshot(text) {}
 
     std::size_t Count() const override { return static_cast<std::size_t>(m_snapshot.GetLineCount()); }
-    std::string_view Line(std::size_t i) const override { return m_snapshot.Line(static_cast<int>(i)); }
+    // A run reads the lines in order: each is found from where the one before was.
+    std::string_view Line(std::size_t i) const override
+    {
+        std::size_t chunk = m_chunkHint.load(std::memory_order_relaxed);
+        const std::string_view line = m_snapshot.Line(static_cast<int>(i), chunk);
+        m_chunkHint.store(chunk, std::memory_order_relaxed);
+        return line;
+    }
 
 private:
     const CProgramText m_snapshot;
+    // Only a hint (any value gives the right line), atomic for readers on two threads.
+    mutable std::atomic<std::size_t> m_chunkHint{0};
 };
 
 }  // namespace editor
