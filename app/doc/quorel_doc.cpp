@@ -22,30 +22,6 @@ namespace {
 // The longest path the save commands accept.
 constexpr qsizetype kMaxPathLength = 254;
 
-// FNV-1a over the lines as they are saved, so that the text can be compared with what
-// was loaded or saved without keeping a copy.
-// Whether the file has bytes after its first NUL (the load stops at the NUL).
-bool hasBytesAfterNul(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    constexpr qint64 kBlock = 1 << 20;
-    qint64 offset = 0;
-    while (true) {
-        const QByteArray block = file.read(kBlock);
-        if (block.isEmpty()) {
-            return false;
-        }
-        const qsizetype nul = block.indexOf('\0');
-        if (nul >= 0) {
-            return offset + nul + 1 < file.size();
-        }
-        offset += block.size();
-    }
-}
-
 bool samePath(const QString& a, const QString& b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
@@ -178,7 +154,9 @@ void CQuorelDoc::AfterFileRead()
     MarkSaved();
     m_diskStamp = m_programPath.isEmpty() ? std::nullopt : diskStamp(m_programPath);
     m_cutAtNulPath.clear();
-    if (!m_programPath.isEmpty() && hasBytesAfterNul(m_programPath)) {
+    // The load saw what it left out: the file is not read a second time to find out.
+    const editor::CQuorelView* view = EditorView();
+    if (!m_programPath.isEmpty() && view != nullptr && view->LoadedBytesAfterNul()) {
         m_cutAtNulPath = m_programPath;
         platform::ui::showMessage(QString::fromUtf8(docmsg::kCutAtNul) + QStringLiteral("\n") + m_programPath,
                                   QMessageBox::Warning);

@@ -35,7 +35,8 @@ struct LoadArena {
 // line's text moves down over the line ends before it, so the bytes need no second
 // buffer. The longest line is measured by the bytes each line consumed, one more for
 // the last line (the position after it is the end of the text).
-LoadStatus buildText(std::shared_ptr<LoadArena> arena, std::size_t length, CProgramText& out)
+LoadStatus buildText(std::shared_ptr<LoadArena> arena, std::size_t length, CProgramText& out,
+                     bool* bytesAfterNul = nullptr)
 {
     const TextLimits limits = out.Limits();
     char* data = arena->bytes.data();
@@ -113,6 +114,10 @@ LoadStatus buildText(std::shared_ptr<LoadArena> arena, std::size_t length, CProg
     if (lines > 0) {
         out.SetLongest(longestLine, longestLen);
     }
+    if (bytesAfterNul != nullptr) {
+        // The text ends at the first NUL, if there is one.
+        *bytesAfterNul = textEnd + 1 < length;
+    }
     return LoadStatus::Loaded;
 }
 
@@ -152,7 +157,7 @@ LoadStatus LoadProgramBytes(std::string_view bytes, CProgramText& out)
     }
 }
 
-LoadStatus LoadProgramFile(const std::filesystem::path& file, CProgramText& out)
+LoadStatus LoadProgramFile(const std::filesystem::path& file, CProgramText& out, bool* bytesAfterNul)
 {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -187,7 +192,7 @@ LoadStatus LoadProgramFile(const std::filesystem::path& file, CProgramText& out)
             length += static_cast<std::size_t>(n);
         }
         CProgramText text(out.Limits());
-        const LoadStatus status = buildText(std::move(arena), length, text);
+        const LoadStatus status = buildText(std::move(arena), length, text, bytesAfterNul);
         if (status == LoadStatus::Loaded) {
             out = std::move(text);
         }

@@ -27,7 +27,9 @@ enum class LoadStatus {
 LoadStatus LoadProgramBytes(std::string_view bytes, CProgramText& out);
 
 // The same from a file, read in blocks (the file is never held whole besides the text).
-LoadStatus LoadProgramFile(const std::filesystem::path& file, CProgramText& out);
+// bytesAfterNul, when given, tells whether the file goes on after a NUL that ended the
+// text (what the load left out).
+LoadStatus LoadProgramFile(const std::filesystem::path& file, CProgramText& out, bool* bytesAfterNul = nullptr);
 
 // Writes every line followed by CR LF through a temporary file and a rename: on failure
 // the old file is left as it was and the error is returned. An empty text writes an

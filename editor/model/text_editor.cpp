@@ -6,9 +6,11 @@ CTextEditor::CTextEditor(TextLimits limits) : m_text(limits) {}
 
 LoadStatus CTextEditor::LoadFile(const std::filesystem::path& file)
 {
-    const LoadStatus status = LoadProgramFile(file, m_text);
+    bool bytesAfterNul = false;
+    const LoadStatus status = LoadProgramFile(file, m_text, &bytesAfterNul);
     if (status == LoadStatus::Loaded) {
         m_bHasText = m_text.GetLineCount() > 0;
+        m_loadedBytesAfterNul = bytesAfterNul;
     }
     return status;
 }

@@ -34,6 +34,8 @@ public:
 
     // Replaces the text by a program file's lines; on failure the text stays as it was.
     LoadStatus LoadFile(const std::filesystem::path& file);
+    // The last file loaded goes on after a NUL that ended its text.
+    bool LoadedBytesAfterNul() const { return m_loadedBytesAfterNul; }
     // Replaces the text by the lines of bytes (as a file load splits them).
     LoadStatus LoadBytes(std::string_view bytes);
 
@@ -167,6 +169,7 @@ private:
 private:
     CProgramText m_text;
     bool m_bHasText = false;
+    bool m_loadedBytesAfterNul = false;
     TextPosition m_caret{0, -1};
     TextPosition m_selStart{0, -1};
     TextPosition m_selEnd{-1, -1};

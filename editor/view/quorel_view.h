@@ -64,6 +64,8 @@ public:
     // goes to the start and the undo history, which speaks of the old text, is dropped.
     // False (after its message) when the file cannot be read; the text then stays.
     bool ReloadFile();
+    // The file last read (LoadFile, ReloadFile) goes on after a NUL that ended its text.
+    bool LoadedBytesAfterNul() const { return m_editor.LoadedBytesAfterNul(); }
     // The bytes of a program file in place of the text, as ReloadFile puts them; false
     // (after its message) when they cannot be held.
     bool LoadBytes(std::string_view bytes);

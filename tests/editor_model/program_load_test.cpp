@@ -18,6 +18,7 @@ struct LoadRow {
     std::vector<std::string> lines;
     int longestLine;
     unsigned longestLength;  // bytes the line consumed, one more for the last line
+    bool bytesAfterNul = false;  // the file goes on after the NUL that ended the text
 };
 
 void PrintTo(const LoadRow& row, std::ostream* os) { *os << ::testing::PrintToString(row.bytes); }
@@ -29,8 +30,10 @@ TEST_P(ProgramLoadTest, SplitsAtEveryKindOfLineEnd)
     const LoadRow& row = GetParam();
     testsupport::TempDir folder;
     CProgramText text;
-    ASSERT_EQ(editor::LoadProgramFile(folder.write("p.nc", row.bytes), text), LoadStatus::Loaded);
+    bool bytesAfterNul = !row.bytesAfterNul;
+    ASSERT_EQ(editor::LoadProgramFile(folder.write("p.nc", row.bytes), text, &bytesAfterNul), LoadStatus::Loaded);
     EXPECT_EQ(linesOf(text), row.lines);
+    EXPECT_EQ(bytesAfterNul, row.bytesAfterNul);
     EXPECT_EQ(text.LongestLine(), row.longestLine);
     EXPECT_EQ(text.LongestLength(), row.longestLength);
 }
@@ -46,8 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadRow{"G0\r\nG1 X2\nM30\r\n", {"G0", "G1 X2", "M30"}, 1, 6},
                       // Equal lines: the first wins.
                       LoadRow{"AB\r\nCD\r\nEF", {"AB", "CD", "EF"}, 0, 4},
-                      LoadRow{"G0\0G1\r\n"s, {"G0"}, 0, 3},
-                      LoadRow{"\0G1\r\n"s, {}, 0, 0},
+                      LoadRow{"G0\0G1\r\n"s, {"G0"}, 0, 3, true},
+                      LoadRow{"\0G1\r\n"s, {}, 0, 0, true},
+                      // A NUL as the last byte leaves nothing out.
+                      LoadRow{"G0\r\n\0"s, {"G0"}, 0, 5},
+                      LoadRow{"G0\0"s, {"G0"}, 0, 3},
+                      LoadRow{"G0\r\n\0\0"s, {"G0"}, 0, 5, true},
                       LoadRow{"", {}, 0, 0},
                       LoadRow{"\xB5\xB6\xBE\xDF\r\n(\x81\x40)", {"\xB5\xB6\xBE\xDF", "(\x81\x40)"}, 0, 6}));
 
