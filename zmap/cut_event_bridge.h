@@ -1,9 +1,9 @@
 #pragma once
 
+#include "zmap/grid_mutex.h"
 #include "zmap/stock_display.h"
 
 #include <functional>
-#include <shared_mutex>
 #include <utility>
 
 namespace zmap {
@@ -15,7 +15,7 @@ class CutEventBridge final : public ICutRenderer {
 public:
     // onFrame runs on every frame after its events and at every position report (the
     // owner reports its progress there).
-    CutEventBridge(std::shared_mutex& gridMutex, IStockDisplay& display, std::function<void()> onFrame = {})
+    CutEventBridge(GridMutex& gridMutex, IStockDisplay& display, std::function<void()> onFrame = {})
         : m_gridMutex(gridMutex), m_display(display), m_onFrame(std::move(onFrame))
     {
     }
@@ -36,7 +36,7 @@ public:
     void flush();
 
 private:
-    std::shared_mutex& m_gridMutex;
+    GridMutex& m_gridMutex;
     IStockDisplay& m_display;
     std::function<void()> m_onFrame;
     StockExtent m_pending;

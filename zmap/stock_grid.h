@@ -1,9 +1,9 @@
 #pragma once
 
+#include "zmap/grid_mutex.h"
 #include "zmap/height_rows.h"
 
 #include <cstdint>
-#include <shared_mutex>
 
 namespace zmap {
 
@@ -44,14 +44,14 @@ public:
     std::uint8_t m_MarginMinX = 0, m_MarginMaxX = 0, m_MarginMaxY = 0, m_MarginMinY = 0;
     std::uint8_t m_HasThroughCut = 0;
 
-    // Readers take it shared; the cut takes it exclusively around each move's writes and
-    // around every change of rows, counts or cell size.
-    std::shared_mutex& gridMutex() const { return m_gridMutex; }
+    // Readers take it shared; the cut takes it exclusively around each chunk of moves'
+    // writes and around every change of rows, counts or cell size.
+    GridMutex& gridMutex() const { return m_gridMutex; }
 
     bool hasGrid() const { return m_CellSize > 0.0f && !m_Heights.empty(); }
 
 private:
-    mutable std::shared_mutex m_gridMutex;
+    mutable GridMutex m_gridMutex;
 };
 
 // Nodes along one side of a grid: trunc(extent / cell), plus one when a fraction remains.

@@ -8,13 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <shared_mutex>
 
 namespace {
 
 TEST(CutEventBridge, ExtentsGatherUntilTheFrameThatSendsThem)
 {
-    std::shared_mutex mutex;
+    zmap::GridMutex mutex;
     zmaptest::RecordingStockDisplay display;
     int frames = 0;
     zmap::CutEventBridge bridge(mutex, display, [&] { ++frames; });
@@ -50,7 +49,7 @@ TEST(CutEventBridge, EachPairGrowsItsEndsInEitherOrderAndAPointGrowsBothByItself
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        std::shared_mutex mutex;
+        zmap::GridMutex mutex;
         zmaptest::RecordingStockDisplay display;
         zmap::CutEventBridge bridge(mutex, display);
         bridge.addChangedExtent(4, 6, 4, 6);
@@ -64,7 +63,7 @@ TEST(CutEventBridge, EachPairGrowsItsEndsInEitherOrderAndAPointGrowsBothByItself
 
 TEST(CutEventBridge, TheKernelsLockIsTheGridsExclusiveLock)
 {
-    std::shared_mutex mutex;
+    zmap::GridMutex mutex;
     zmap::NullStockDisplay display;
     zmap::CutEventBridge bridge(mutex, display);
     {
