@@ -62,6 +62,22 @@ StockFaces::StockFaces(const zmap::CStockGrid& grid, const StockColours& colours
       m_heights(grid.m_Heights.rows()),
       m_cols(grid.m_Cols),
       m_rows(grid.m_Rows),
+      m_cell(grid.m_CellSize),
+      m_bottom(grid.m_BlankMinZ),
+      m_holeFloor(grid.m_BlankMinZ)
+{
+}
+
+StockFaces::StockFaces(const zmap::CStockGrid& grid, const GridRows& copied, const StockColours& colours,
+                       bool throughCut, IStripEmitter& out)
+    : m_grid(grid),
+      m_colours(colours),
+      m_throughCut(throughCut),
+      m_out(out),
+      m_heights(copied.heights),
+      m_cols(copied.cols),
+      m_rows(copied.rows),
+      m_cell(copied.cellSize),
       m_bottom(grid.m_BlankMinZ),
       m_holeFloor(grid.m_BlankMinZ)
 {
@@ -83,12 +99,12 @@ bool steepSplit(float a0, float a1, float b0, float b1, float steep)
 
 float StockFaces::columnX(int column) const
 {
-    return zmap::nodeToWorld(column, m_cols, m_grid.m_GridMinX, m_grid.m_GridMaxX, m_grid.m_CellSize);
+    return zmap::nodeToWorld(column, m_cols, m_grid.m_GridMinX, m_grid.m_GridMaxX, m_cell);
 }
 
 float StockFaces::rowY(int row) const
 {
-    return zmap::nodeToWorld(row, m_rows, m_grid.m_GridMinY, m_grid.m_GridMaxY, m_grid.m_CellSize);
+    return zmap::nodeToWorld(row, m_rows, m_grid.m_GridMinY, m_grid.m_GridMaxY, m_cell);
 }
 
 int StockFaces::rowPairCount(int step) const
@@ -270,7 +286,7 @@ void StockFaces::quadStrips(const float* lower, const float* upper, float y0, fl
                             int colEnd, int facing, Drawn drawn, Emit emit, Begin begin, Skip skip)
 {
     const float bottom = m_grid.m_BlankMinZ;
-    const float steep = kSteepDiagonalCells * m_grid.m_CellSize;
+    const float steep = kSteepDiagonalCells * m_cell;
     const auto height = [&](float h) { return h < bottom ? m_grid.m_HoleZ : h; };
     bool open = false;
     bool openSteep = false;
@@ -659,7 +675,7 @@ void StockFaces::wall(StockSide side, int samples, int step, WallWinding winding
     const float start = alongX ? g.m_GridMinX : g.m_GridMinY;
     const float end = alongX ? g.m_GridMaxX : g.m_GridMaxY;
     wallEdge(side, winding, [&](int j) {
-        const float at = j == samples ? end : std::min(start + static_cast<float>(j * step) * g.m_CellSize, end);
+        const float at = j == samples ? end : std::min(start + static_cast<float>(j * step) * m_cell, end);
         return WallSample{std::min(j * step, count - 1), at, j > 0 && j < samples - 1, j == samples};
     });
 }
@@ -692,7 +708,7 @@ void StockFaces::wallProfile(StockSide side, int first, int last, float origin, 
     const float end = alongX ? g.m_GridMaxX : g.m_GridMaxY;
     wallEdge(side, WallWinding::Outward, [&](int k) {
         const int index = std::min(first + k * step, last);
-        const float at = index == count - 1 ? end : std::min(origin + static_cast<float>(k * step) * g.m_CellSize, end);
+        const float at = index == count - 1 ? end : std::min(origin + static_cast<float>(k * step) * m_cell, end);
         return WallSample{index, at, index > first && index < last - 1, index == last};
     });
 }

@@ -5,7 +5,8 @@
 // the blank around the gridded region. One set of functions serves the full-resolution
 // drawing (step 1) and the level-of-detail drawing (every step-th sample).
 //
-// The caller holds the grid's shared lock for as long as a StockFaces lives.
+// The caller holds the grid's shared lock for as long as a StockFaces lives, unless it
+// gives the rows to read as a copy taken under that lock (GridRows).
 
 #include "cutting/gl/strip_emitter.h"
 
@@ -34,6 +35,15 @@ bool steepSplit(float a0, float a1, float b0, float b1, float steep);
 
 enum class StockSide { MinY, MaxY, MinX, MaxX };
 
+// What the grid's lock guards, as copied under it: row pointers indexed by grid row (only
+// the rows a drawing reads need be there), the counts and the cell size.
+struct GridRows {
+    const float* const* heights = nullptr;
+    int cols = 0;
+    int rows = 0;
+    float cellSize = 0.0f;
+};
+
 // TopFirst lists every wall pair top vertex first (the full-resolution list, drawn without
 // culling); Outward winds every wall counter-clockwise seen from outside the stock, which
 // the section view's stencil pass relies on.
@@ -43,6 +53,9 @@ class StockFaces {
 public:
     // throughCut: some sample lies below the blank bottom, so the bottom has holes.
     StockFaces(const zmap::CStockGrid& grid, const StockColours& colours, bool throughCut, IStripEmitter& out);
+    // The grid's blank and region with copied rows: no lock needed while it lives.
+    StockFaces(const zmap::CStockGrid& grid, const GridRows& copied, const StockColours& colours, bool throughCut,
+               IStripEmitter& out);
 
     // Row pairs the surface walks at this step.
     int rowPairCount(int step) const;
@@ -157,6 +170,7 @@ private:
     const float* const* m_heights;
     int m_cols;
     int m_rows;
+    float m_cell;
     float m_bottom;
     float m_holeFloor;
     bool m_shapeOnly = false;

@@ -24,10 +24,12 @@
 // The event calls (AddChangedExtent, ToolMoved) need no context.
 // The cut's worker makes no call here. The grid is read under its shared lock, taken per
 // tile and per wall run, never for a whole frame, so the cut's writes wait at most for one
-// tile's copy (each tile and wall run is kept in memory under the lock and reaches GL after
-// it); a tile drawn while a move lands may show part of it until the next frame.
+// tile's copy (a tile's rows are copied under the lock and its strips built and drawn
+// after it; a wall run is kept in memory under the lock and reaches GL after it); a tile
+// drawn while a move lands may show part of it until the next frame.
 
 #include "controls/gl/view_state.h"
+#include "cutting/gl/patch_rows.h"
 #include "cutting/gl/readback_store.h"
 #include "cutting/gl/readback_strategy.h"
 #include "cutting/gl/stock_faces.h"
@@ -178,7 +180,11 @@ private:
     bool TilesFitGrid() const;
     const EdgeRange& EdgeOf(StockSide side) const;
     void DrawWallLocked(StockFaces& faces, StockSide side, int first, int last, int step);
-    void DrawTileTopLocked(IStripEmitter& out, int firstCol, int firstRow, int step);
+    // Grid lock held: the rows the tile's top reads go to m_patchRows; false for a tile
+    // outside the grid.
+    bool CopyTilePatch(int firstCol, int firstRow, int step);
+    // After the lock: the tile copied last, from its copy.
+    void DrawCopiedTileTop(IStripEmitter& out, int step);
     void DrawBlankBottom(IStripEmitter& out);
 
     const zmap::CStockGrid& m_grid;
@@ -202,8 +208,13 @@ private:
     StockColours m_colours{{0.75f, 0.75f, 0.75f}, {0.0f, 0.75f, 0.0f}};
     bool m_throughCut = false;
     IStripEmitter* m_emitter = nullptr;
-    // A tile or wall run drawn under the grid's lock, given on once it is let go.
+    // A wall run drawn under the grid's lock, given on once it is let go.
     StripBuffer m_held;
+    // A tile's rows copied under the lock, and the patch they cover.
+    PatchRows m_patchRows;
+    struct Patch {
+        int rowBegin = 0, rowEnd = 0, colBegin = 0, colEnd = 0;
+    } m_patch;
 
     // The frames' state.
     ChangedExtent m_changed;

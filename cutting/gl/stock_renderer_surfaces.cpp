@@ -50,31 +50,36 @@ const EdgeRange& CStockRenderer::EdgeOf(StockSide side) const
 
 void CStockRenderer::DrawTileTop(IStripEmitter& out, int firstCol, int firstRow, int step)
 {
-    m_held.clear();
     {
         std::shared_lock lock(m_grid.gridMutex());
-        if (HasTiles() && TilesFitGrid()) {
-            DrawTileTopLocked(m_held, firstCol, firstRow, step);
+        if (!HasTiles() || !TilesFitGrid() || !CopyTilePatch(firstCol, firstRow, step)) {
+            return;
         }
     }
-    m_held.replay(out);
+    DrawCopiedTileTop(out, step);
 }
 
-void CStockRenderer::DrawTileTopLocked(IStripEmitter& out, int firstCol, int firstRow, int step)
+bool CStockRenderer::CopyTilePatch(int firstCol, int firstRow, int step)
 {
     if (step < 1 || firstRow < 0 || firstCol < 0 || firstRow >= m_grid.m_Rows - 1 || firstCol >= m_grid.m_Cols - 1) {
-        return;
+        return false;
     }
     const int cells = m_layout.tileCells();
-    StockFaces faces(m_grid, m_colours, false, out);
+    m_patch = {firstRow, std::min(firstRow + cells, m_grid.m_Rows - 1), firstCol,
+               std::min(firstCol + cells, m_grid.m_Cols - 1)};
+    m_patchRows.copy(m_grid, step, m_patch.rowBegin, m_patch.rowEnd, m_patch.colBegin, m_patch.colEnd);
+    return true;
+}
+
+void CStockRenderer::DrawCopiedTileTop(IStripEmitter& out, int step)
+{
+    StockFaces faces(m_grid, m_patchRows.rows(), m_colours, false, out);
     faces.setHoleFloor(m_grid.m_HoleZ);
-    faces.gridTopPatch(step, firstRow, std::min(firstRow + cells, m_grid.m_Rows - 1), firstCol,
-                       std::min(firstCol + cells, m_grid.m_Cols - 1));
+    faces.gridTopPatch(step, m_patch.rowBegin, m_patch.rowEnd, m_patch.colBegin, m_patch.colEnd);
 }
 
 bool CStockRenderer::DrawTileTopMeasured(IStripEmitter& out, int firstCol, int firstRow, float& high, float& low)
 {
-    m_held.clear();
     {
         std::shared_lock lock(m_grid.gridMutex());
         if (!HasTiles() || !TilesFitGrid()) {
@@ -87,9 +92,11 @@ bool CStockRenderer::DrawTileTopMeasured(IStripEmitter& out, int firstCol, int f
         }
         high = range->high;
         low = range->low;
-        DrawTileTopLocked(m_held, firstCol, firstRow, m_lodStep);
+        if (!CopyTilePatch(firstCol, firstRow, m_lodStep)) {
+            return true;
+        }
     }
-    m_held.replay(out);
+    DrawCopiedTileTop(out, m_lodStep);
     return true;
 }
 
