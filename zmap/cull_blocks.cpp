@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <shared_mutex>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zmap {
 
@@ -22,9 +27,127 @@ public:
     }
 };
 
+// The highest and lowest sample of rows r0..r1, columns c0..c1, as a scan row by row takes
+// them: each row's first smallest and last largest sample, an earlier row's kept on a tie.
+// Which of two equal zeros it keeps decides the sign of a bound at the blank top 0.
+struct Extremes {
+    float lo = FLT_MAX;
+    float hi = -FLT_MAX;
+    // Some sample (NaN aside) lies below the blank bottom.
+    bool below = false;
+};
+
+Extremes scanExtremes(const CStockGrid& g, int r0, int r1, int c0, int c1)
+{
+    Extremes e;
+    const float bottom = g.m_BlankMinZ;
+    for (int r = r0; r <= r1; ++r) {
+        const float* heights = g.m_Heights.row(r);
+        const auto [least, most] = std::minmax_element(heights + c0, heights + c1 + 1);
+        e.hi = std::max(e.hi, *most);
+        e.lo = std::min(e.lo, *least);
+        e.below = e.below ||
+                  std::any_of(heights + c0, heights + c1 + 1, [bottom](float h) { return h < bottom; });
+    }
+    return e;
+}
+
+#if defined(__SSE2__)
+bool rowHasZero(const float* h, int count)
+{
+    const __m128 zero = _mm_setzero_ps();
+    __m128 found = zero;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        found = _mm_or_ps(found, _mm_cmpeq_ps(_mm_loadu_ps(h + i), zero));
+    }
+    bool any = _mm_movemask_ps(found) != 0;
+    for (; i < count; ++i) {
+        any = any || h[i] == 0.0f;
+    }
+    return any;
+}
+
+float lane(__m128 v, int i)
+{
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, v);
+    return lanes[i];
+}
+
+// scanExtremes four samples at a time; false when some sample is NaN, whose place in the
+// scan then decides the bounds (or in a block of no sample below FLT_MAX).
+bool fastExtremes(const CStockGrid& g, int r0, int r1, int c0, int c1, Extremes& out)
+{
+    const int count = c1 - c0 + 1;
+    __m128 hi4 = _mm_set1_ps(-FLT_MAX);
+    __m128 lo4 = _mm_set1_ps(FLT_MAX);
+    __m128 nan4 = _mm_setzero_ps();
+    Extremes e;
+    bool nan = false;
+    for (int r = r0; r <= r1; ++r) {
+        const float* h = g.m_Heights.row(r) + c0;
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const __m128 v = _mm_loadu_ps(h + i);
+            hi4 = _mm_max_ps(hi4, v);
+            lo4 = _mm_min_ps(lo4, v);
+            nan4 = _mm_or_ps(nan4, _mm_cmpunord_ps(v, v));
+        }
+        for (; i < count; ++i) {
+            const float v = h[i];
+            e.hi = v > e.hi ? v : e.hi;
+            e.lo = v < e.lo ? v : e.lo;
+            nan = nan || v != v;
+        }
+    }
+    if (nan || _mm_movemask_ps(nan4) != 0) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        e.hi = std::max(e.hi, lane(hi4, i));
+        e.lo = std::min(e.lo, lane(lo4, i));
+    }
+    if (e.lo == FLT_MAX) {
+        return false;  // every sample FLT_MAX or more: whether one is below an infinite bottom needs them all
+    }
+    e.below = e.lo < g.m_BlankMinZ;
+    // The lanes lose the order of equal zeros: the scan's pick is looked up. The highest
+    // is the last zero of the first row holding one, the lowest the first zero of it.
+    if (e.hi == 0.0f || e.lo == 0.0f) {
+        for (int r = r0; r <= r1; ++r) {
+            const float* h = g.m_Heights.row(r) + c0;
+            if (!rowHasZero(h, count)) {
+                continue;
+            }
+            if (e.hi == 0.0f) {
+                e.hi = *std::find(std::make_reverse_iterator(h + count), std::make_reverse_iterator(h), 0.0f);
+            }
+            if (e.lo == 0.0f) {
+                e.lo = *std::find(h, h + count, 0.0f);
+            }
+            break;
+        }
+    }
+    out = e;
+    return true;
+}
+#endif
+
+Extremes blockExtremes(const CStockGrid& g, int r0, int r1, int c0, int c1)
+{
+#if defined(__SSE2__)
+    Extremes e;
+    if (fastExtremes(g, r0, r1, c0, c1, e)) {
+        return e;
+    }
+#endif
+    return scanExtremes(g, r0, r1, c0, c1);
+}
+
 // The height range of the block starting at (row, col): its samples and one before its first
 // row and column, 102 each way where the grid allows.
-void fillBlock(const CStockGrid& g, int row, int col, CullBlock& out, bool& throughCut)
+void fillBlock(const CStockGrid& g, int row, int col, CullBlock& out, bool& throughCut, bool& sampleBelow)
 {
     out.firstRow = row;
     out.firstCol = col;
@@ -33,16 +156,10 @@ void fillBlock(const CStockGrid& g, int row, int col, CullBlock& out, bool& thro
     const int c0 = std::max(col - 1, 0);
     const int r1 = std::min(r0 + CullBlockTable::kBlockCells + 1, g.m_Rows - 1);
     const int c1 = std::min(c0 + CullBlockTable::kBlockCells + 1, g.m_Cols - 1);
-    float hi = -FLT_MAX;
-    float lo = FLT_MAX;
-    for (int r = r0; r <= r1; ++r) {
-        const float* heights = g.m_Heights.row(r);
-        const auto [least, most] = std::minmax_element(heights + c0, heights + c1 + 1);
-        hi = std::max(hi, *most);
-        lo = std::min(lo, *least);
-    }
-    hi = std::min(hi, g.m_BlankMaxZ);
-    lo = std::min(lo, g.m_BlankMaxZ);
+    const Extremes e = blockExtremes(g, r0, r1, c0, c1);
+    sampleBelow = sampleBelow || e.below;
+    float hi = std::min(e.hi, g.m_BlankMaxZ);
+    float lo = std::min(e.lo, g.m_BlankMaxZ);
     if (hi < g.m_BlankMinZ) {
         hi = g.m_BlankMinZ;
         out.BelowFloor = true;
@@ -95,7 +212,7 @@ std::optional<CullBlockTable> buildCullBlocks(const CStockGrid& grid, ICullBlock
         const int firstRow = std::min(j * CullBlockTable::kBlockCells, grid.m_Rows - 1);
         for (int k = 0; k < table.m_blockCols; ++k) {
             const int firstCol = std::min(k * CullBlockTable::kBlockCells, grid.m_Cols - 1);
-            fillBlock(grid, firstRow, firstCol, row[k], table.m_throughCut);
+            fillBlock(grid, firstRow, firstCol, row[k], table.m_throughCut, table.m_sampleBelowFloor);
         }
         table.m_rows.push_back(std::move(row));
     }

@@ -47,6 +47,9 @@ public:
     float extent() const { return m_extent; }
     // Some sample of the grid lay below the blank bottom.
     bool hasThroughCut() const { return m_throughCut; }
+    // Some sample (NaN aside) lies below the blank bottom: what a scan of every sample
+    // would find, which the build did already.
+    bool hasSampleBelowFloor() const { return m_sampleBelowFloor; }
     const CullBlock& block(int row, int col) const { return m_rows[static_cast<std::size_t>(row)][col]; }
     // The memory the records take.
     std::size_t bytes() const;
@@ -59,6 +62,7 @@ private:
     int m_blockCols = 0;
     float m_extent = 0.0f;
     bool m_throughCut = false;
+    bool m_sampleBelowFloor = false;
 };
 
 // Blocks along a side of count samples: one per 100 cells, one more for a remainder.

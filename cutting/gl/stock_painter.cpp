@@ -235,8 +235,13 @@ void CStockPainter::DropStockList()
 void CStockPainter::RebuildStockList()
 {
     DropStockList();
-    BuildCullBlocks();
-    StockChanged();
+    if (BuildCullBlocks()) {
+        // The blocks' build has looked at every sample: no second scan of the grid.
+        std::shared_lock lock(m_grid.gridMutex());
+        m_throughCut = m_grid.m_HasThroughCut != 0 || m_cullBlocks->hasSampleBelowFloor();
+    } else {
+        StockChanged();
+    }
     if (m_spaceSaving) {
         return;
     }

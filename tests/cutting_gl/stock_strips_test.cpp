@@ -135,6 +135,36 @@ TEST(StockStrips, HeightAtTheBottomIsASolidCornerWithoutWall)
     EXPECT_EQ(withNormal(strips, {0.0f, 0.0f, -1.0f}).size(), 1u);
 }
 
+// After a cut the rebuild learns of a hole through the bottom from the culling blocks'
+// build, without a scan of its own: it must find what the scan finds, also where a table
+// has blocks of several sizes or none at all.
+TEST(StockStrips, RebuildAfterACutFindsAHoleThroughTheBottomAsAScanDoes)
+{
+    struct Case {
+        const char* name;
+        int cols, rows, col, row;
+        float height;
+        bool through;
+    };
+    const Case cases[] = {
+        {"untouched", 250, 120, 0, 0, 0.0f, false},
+        {"a sample at the bottom", 250, 120, 200, 110, -20.0f, false},
+        {"a sample below it in the last block", 250, 120, 249, 119, -20.5f, true},
+        {"a sample below it in the first block", 250, 120, 0, 0, -21.0f, true},
+        {"too narrow for blocks", 2, 50, 1, 40, -21.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stock stock(c.cols, c.rows);
+        stock.painter.SetSpaceSaving(true);
+        cuttingtest::setHeight(stock.grid, c.col, c.row, c.height);
+        stock.painter.RebuildStockList();
+        EXPECT_EQ(stock.painter.ThroughCut(), c.through);
+        stock.painter.StockChanged();
+        EXPECT_EQ(stock.painter.ThroughCut(), c.through);
+    }
+}
+
 // Whether a triangle lies wholly over columns [x0, x1].
 bool within(const cuttingtest::Triangle& t, float x0, float x1)
 {

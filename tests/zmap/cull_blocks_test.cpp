@@ -1,10 +1,17 @@
-// The culling blocks of a stock grid: how many, what each records, and a build that runs
-// out of memory.
+// The culling blocks of a stock grid: how many, what each records (to the sign of a zero
+// bound), and a build that runs out of memory.
 #include "zmap/cull_blocks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -144,6 +151,131 @@ TEST(CullBlocks, NoSampleBelowTheFloorNoThroughCut)
     ASSERT_TRUE(table.has_value());
     EXPECT_FALSE(table->hasThroughCut());
     EXPECT_FALSE(table->block(0, 0).BelowFloor);
+}
+
+// The bounds a block must record: its samples scanned row by row, each row's first
+// smallest and last largest kept unless an earlier row's ties them, then held within the
+// blank. Of two equal zeros this keeps one sign, which a bound at the blank top 0 shows.
+zmap::CullBlock scannedBlock(const zmap::CStockGrid& g, int row, int col)
+{
+    const int r0 = std::max(row - 1, 0);
+    const int c0 = std::max(col - 1, 0);
+    const int r1 = std::min(r0 + 101, g.m_Rows - 1);
+    const int c1 = std::min(c0 + 101, g.m_Cols - 1);
+    float hi = -FLT_MAX;
+    float lo = FLT_MAX;
+    for (int r = r0; r <= r1; ++r) {
+        const float* h = g.m_Heights.row(r);
+        const auto [least, most] = std::minmax_element(h + c0, h + c1 + 1);
+        hi = std::max(hi, *most);
+        lo = std::min(lo, *least);
+    }
+    zmap::CullBlock b;
+    hi = std::min(hi, g.m_BlankMaxZ);
+    lo = std::min(lo, g.m_BlankMaxZ);
+    b.BelowFloor = hi < g.m_BlankMinZ || lo < g.m_BlankMinZ;
+    b.MaxZ = hi < g.m_BlankMinZ ? g.m_BlankMinZ : hi;
+    b.MinZ = lo < g.m_BlankMinZ ? g.m_BlankMinZ : lo;
+    return b;
+}
+
+bool anySampleBelow(const zmap::CStockGrid& g)
+{
+    for (int r = 0; r < g.m_Rows; ++r) {
+        const float* h = g.m_Heights.row(r);
+        if (std::any_of(h, h + g.m_Cols, [&](float v) { return v < g.m_BlankMinZ; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void expectScanned(const zmap::CStockGrid& g, const zmap::CullBlockTable& table)
+{
+    for (int j = 0; j < table.blockRows(); ++j) {
+        for (int k = 0; k < table.blockCols(); ++k) {
+            SCOPED_TRACE("block " + std::to_string(j) + "," + std::to_string(k));
+            const zmap::CullBlock& got = table.block(j, k);
+            const zmap::CullBlock want = scannedBlock(g, got.firstRow, got.firstCol);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got.MaxZ), std::bit_cast<std::uint32_t>(want.MaxZ)) << got.MaxZ;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got.MinZ), std::bit_cast<std::uint32_t>(want.MinZ)) << got.MinZ;
+            EXPECT_EQ(got.BelowFloor, want.BelowFloor);
+        }
+    }
+    EXPECT_EQ(table.hasSampleBelowFloor(), anySampleBelow(g));
+}
+
+// Where the blank top is 0, cut cells may hold -0 beside uncut +0 ones.
+TEST(CullBlocks, ZeroBoundsKeepTheSignTheRowByRowScanFinds)
+{
+    struct Case {
+        const char* name;
+        float first, rest, lastOfFirstRow;
+        bool maxNegative, minNegative;
+    };
+    const Case cases[] = {
+        {"-0 first, +0 last of the first row", -0.0f, -0.0f, 0.0f, false, true},
+        {"+0 first, -0 last of the first row", 0.0f, 0.0f, -0.0f, true, false},
+        {"all -0", -0.0f, -0.0f, -0.0f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zmap::CStockGrid grid;
+        makeGrid(grid, 103, 103);
+        lower(grid, 0, 102, 0, 102, c.rest);
+        grid.m_Heights.row(0)[0] = c.first;
+        grid.m_Heights.row(0)[101] = c.lastOfFirstRow;  // the block's last column
+        const auto table = zmap::buildCullBlocks(grid);
+        ASSERT_TRUE(table.has_value());
+        EXPECT_EQ(std::signbit(table->block(0, 0).MaxZ), c.maxNegative);
+        EXPECT_EQ(std::signbit(table->block(0, 0).MinZ), c.minNegative);
+        expectScanned(grid, *table);
+    }
+}
+
+// Random stocks of every width remainder, with signed zeros, infinities and NaNs about.
+TEST(CullBlocks, EveryBlockHoldsTheBoundsOfARowByRowScan)
+{
+    struct Case {
+        const char* name;
+        int cols, rows;
+        double zeros, specials;  // shares of the samples
+        float highest, bottom;  // of the other samples, from -30; the blank's
+    };
+    const Case cases[] = {
+        {"cut stock", 343, 215, 0.3, 0.0, 1.0f, -20.0f},
+        {"signed zeros only", 206, 205, 1.0, 0.0, 1.0f, -20.0f},
+        {"a few zeros, nothing above them", 301, 302, 0.0005, 0.0, -0.5f, -20.0f},
+        {"NaN and infinities", 257, 131, 0.2, 0.001, 1.0f, -20.0f},
+        {"bottom at the top", 150, 149, 0.1, 0.0, 1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zmap::CStockGrid grid;
+        makeGrid(grid, c.cols, c.rows);
+        grid.m_BlankMinZ = c.bottom;
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> share(0.0, 1.0);
+        std::uniform_real_distribution<float> depth(-30.0f, c.highest);
+        const float specials[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity()};
+        for (int r = 0; r < c.rows; ++r) {
+            for (int col = 0; col < c.cols; ++col) {
+                float& h = grid.m_Heights.row(r)[col];
+                const double pick = share(random);
+                if (pick < c.specials) {
+                    h = specials[random() % 3];
+                } else if (pick < c.specials + c.zeros) {
+                    h = random() % 2 != 0 ? -0.0f : 0.0f;
+                } else {
+                    h = depth(random);
+                }
+            }
+        }
+        const auto table = zmap::buildCullBlocks(grid);
+        ASSERT_TRUE(table.has_value());
+        expectScanned(grid, *table);
+    }
 }
 
 }  // namespace
