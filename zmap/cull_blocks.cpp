@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 #include <shared_mutex>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -147,7 +148,7 @@ Extremes blockExtremes(const CStockGrid& g, int r0, int r1, int c0, int c1)
 
 // The height range of the block starting at (row, col): its samples and one before its first
 // row and column, 102 each way where the grid allows.
-void fillBlock(const CStockGrid& g, int row, int col, CullBlock& out, bool& throughCut, bool& sampleBelow)
+void fillBlock(const CStockGrid& g, int row, int col, CullBlock& out)
 {
     out.firstRow = row;
     out.firstCol = col;
@@ -157,7 +158,7 @@ void fillBlock(const CStockGrid& g, int row, int col, CullBlock& out, bool& thro
     const int r1 = std::min(r0 + CullBlockTable::kBlockCells + 1, g.m_Rows - 1);
     const int c1 = std::min(c0 + CullBlockTable::kBlockCells + 1, g.m_Cols - 1);
     const Extremes e = blockExtremes(g, r0, r1, c0, c1);
-    sampleBelow = sampleBelow || e.below;
+    out.sampleBelowFloor = e.below;
     float hi = std::min(e.hi, g.m_BlankMaxZ);
     float lo = std::min(e.lo, g.m_BlankMaxZ);
     if (hi < g.m_BlankMinZ) {
@@ -168,7 +169,6 @@ void fillBlock(const CStockGrid& g, int row, int col, CullBlock& out, bool& thro
         lo = g.m_BlankMinZ;
         out.BelowFloor = true;
     }
-    throughCut = throughCut || out.BelowFloor;
     out.MaxZ = hi;
     out.MinZ = lo;
 }
@@ -200,6 +200,11 @@ std::optional<CullBlockTable> buildCullBlocks(const CStockGrid& grid, ICullBlock
         return std::nullopt;
     }
     CullBlockTable table;
+    table.m_gridCols = grid.m_Cols;
+    table.m_gridRows = grid.m_Rows;
+    table.m_cellSize = grid.m_CellSize;
+    table.m_blankMinZ = grid.m_BlankMinZ;
+    table.m_blankMaxZ = grid.m_BlankMaxZ;
     table.m_blockCols = cullBlockCount(grid.m_Cols);
     table.m_blockRows = cullBlockCount(grid.m_Rows);
     table.m_extent = static_cast<float>(CullBlockTable::kBlockCells) * grid.m_CellSize;
@@ -212,11 +217,60 @@ std::optional<CullBlockTable> buildCullBlocks(const CStockGrid& grid, ICullBlock
         const int firstRow = std::min(j * CullBlockTable::kBlockCells, grid.m_Rows - 1);
         for (int k = 0; k < table.m_blockCols; ++k) {
             const int firstCol = std::min(k * CullBlockTable::kBlockCells, grid.m_Cols - 1);
-            fillBlock(grid, firstRow, firstCol, row[k], table.m_throughCut, table.m_sampleBelowFloor);
+            fillBlock(grid, firstRow, firstCol, row[k]);
+            table.m_throughCut = table.m_throughCut || row[k].BelowFloor;
+            table.m_sampleBelowFloor = table.m_sampleBelowFloor || row[k].sampleBelowFloor;
         }
         table.m_rows.push_back(std::move(row));
     }
     return table;
+}
+
+bool CullBlockTable::madeFor(const CStockGrid& grid) const
+{
+    return grid.hasGrid() && grid.m_Heights.complete() && grid.m_Cols == m_gridCols && grid.m_Rows == m_gridRows &&
+           grid.m_CellSize == m_cellSize && grid.m_BlankMinZ == m_blankMinZ && grid.m_BlankMaxZ == m_blankMaxZ;
+}
+
+namespace {
+
+// The blocks along one side whose samples (one before the block, one past it) reach into
+// cells first..last: block i spans cells 100 i - 1 to 100 i + 100.
+std::pair<int, int> blocksReaching(int first, int last, int blocks)
+{
+    const int cells = CullBlockTable::kBlockCells;
+    const int from = first <= cells ? 0 : (first - cells + cells - 1) / cells;
+    const int to = std::min((std::max(last, -1) + 1) / cells, blocks - 1);
+    return {from, to};
+}
+
+}  // namespace
+
+bool refreshCullBlocks(CullBlockTable& table, const CStockGrid& grid, const CellWindow& changed)
+{
+    std::shared_lock lock(grid.gridMutex());
+    if (!table.madeFor(grid)) {
+        return false;
+    }
+    if (!changed.empty()) {
+        const auto [row0, row1] = blocksReaching(changed.firstRow, changed.lastRow, table.m_blockRows);
+        const auto [col0, col1] = blocksReaching(changed.firstCol, changed.lastCol, table.m_blockCols);
+        for (int j = row0; j <= row1; ++j) {
+            for (int k = col0; k <= col1; ++k) {
+                CullBlock& b = table.m_rows[static_cast<std::size_t>(j)][k];
+                fillBlock(grid, b.firstRow, b.firstCol, b);
+            }
+        }
+    }
+    table.m_throughCut = table.m_sampleBelowFloor = false;
+    for (int j = 0; j < table.m_blockRows; ++j) {
+        for (int k = 0; k < table.m_blockCols; ++k) {
+            const CullBlock& b = table.block(j, k);
+            table.m_throughCut = table.m_throughCut || b.BelowFloor;
+            table.m_sampleBelowFloor = table.m_sampleBelowFloor || b.sampleBelowFloor;
+        }
+    }
+    return true;
 }
 
 }  // namespace zmap

@@ -24,6 +24,14 @@ struct CullBlock {
     float MinZ = 0.0f;
     // Some sample lies below the blank bottom: the stock is cut through in the block.
     bool BelowFloor = false;
+    // The same of its samples alone, NaN aside (not held within the blank first).
+    bool sampleBelowFloor = false;
+};
+
+// Grid rows and columns, first to last.
+struct CellWindow {
+    int firstRow = 0, lastRow = -1, firstCol = 0, lastCol = -1;
+    bool empty() const { return lastRow < firstRow || lastCol < firstCol; }
 };
 
 // Where the block rows come from (tests put a failing source here).
@@ -56,6 +64,9 @@ public:
 
 private:
     friend std::optional<CullBlockTable> buildCullBlocks(const CStockGrid& grid, ICullBlockSource& source);
+    friend bool refreshCullBlocks(CullBlockTable& table, const CStockGrid& grid, const CellWindow& changed);
+    // The grid's layout the blocks were made for (its cells may have changed since).
+    bool madeFor(const CStockGrid& grid) const;
 
     std::vector<std::unique_ptr<CullBlock[]>> m_rows;
     int m_blockRows = 0;
@@ -63,6 +74,11 @@ private:
     float m_extent = 0.0f;
     bool m_throughCut = false;
     bool m_sampleBelowFloor = false;
+    int m_gridCols = 0;
+    int m_gridRows = 0;
+    float m_cellSize = 0.0f;
+    float m_blankMinZ = 0.0f;
+    float m_blankMaxZ = 0.0f;
 };
 
 // Blocks along a side of count samples: one per 100 cells, one more for a remainder.
@@ -72,5 +88,12 @@ int cullBlockCount(int count);
 // rows or fewer, or when a block row cannot be had (what was made is freed).
 std::optional<CullBlockTable> buildCullBlocks(const CStockGrid& grid,
                                               ICullBlockSource& source = defaultCullBlockSource());
+
+// Fills again, under the grid's shared lock, the blocks whose samples reach into the window
+// (the cells a cut changed since the table was built; those outside it must be as they
+// were) and the table's flags: a cut over part of a large grid reads that part alone. False,
+// leaving the table as it was, when the grid's size, cell or blank heights are no longer
+// those the table was made for.
+bool refreshCullBlocks(CullBlockTable& table, const CStockGrid& grid, const CellWindow& changed);
 
 }  // namespace zmap

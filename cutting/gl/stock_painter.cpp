@@ -1,6 +1,7 @@
 #include "cutting/gl/stock_painter.h"
 
 #include "cutting/gl/block_walk.h"
+#include "zmap/stock_display.h"
 #include "zmap/stock_grid.h"
 
 #include <GL/gl.h>
@@ -225,6 +226,7 @@ bool CStockPainter::DrawLodBackWalls(IStripEmitter& out, const float modelView[1
 void CStockPainter::DropStockList()
 {
     FreeCullBlocks();
+    m_keptBlocks.reset();
     m_droppedLists.insert(m_droppedLists.end(), m_lists.begin(), m_lists.end());
     m_lists.clear();
     m_build.reset();
@@ -232,10 +234,60 @@ void CStockPainter::DropStockList()
     m_totalCells = 0;
 }
 
+void CStockPainter::DropStockListForCut()
+{
+    std::optional<zmap::CullBlockTable> kept;
+    StockListPlan keptFor;
+    {
+        std::shared_lock lock(m_grid.gridMutex());
+        if (CurrentBlocks() != nullptr) {
+            kept = std::move(m_cullBlocks);
+            keptFor = m_blocksMadeFor;
+        }
+    }
+    DropStockList();
+    m_keptBlocks = std::move(kept);
+    m_keptMadeFor = keptFor;
+    m_cutExtent = {};
+}
+
+void CStockPainter::CutChanged(const zmap::StockExtent& extent)
+{
+    m_cutExtent.grow(extent.minX, extent.maxX, extent.minY, extent.maxY);
+}
+
+bool CStockPainter::RefreshKeptBlocks()
+{
+    std::optional<zmap::CullBlockTable> kept = std::move(m_keptBlocks);
+    m_keptBlocks.reset();
+    if (!kept) {
+        return false;
+    }
+    zmap::CellWindow changed;
+    {
+        std::shared_lock lock(m_grid.gridMutex());
+        const StockListPlan& made = m_keptMadeFor;
+        if (m_grid.m_Cols != made.cols || m_grid.m_Rows != made.rows || m_grid.m_CellSize != made.cellSize ||
+            m_grid.m_Heights.rows() != made.heights) {
+            return false;
+        }
+        changed = changedCells(m_cutExtent, m_grid.m_CellSize, m_grid.m_HalfFootprint, m_grid.m_Rows, m_grid.m_Cols);
+    }
+    if (!zmap::refreshCullBlocks(*kept, m_grid, changed)) {
+        return false;
+    }
+    m_cullBlocks = std::move(kept);
+    m_blocksMadeFor = m_keptMadeFor;
+    return true;
+}
+
 void CStockPainter::RebuildStockList()
 {
+    const bool refreshed = RefreshKeptBlocks();
+    std::optional<zmap::CullBlockTable> blocks = std::move(m_cullBlocks);
     DropStockList();
-    if (BuildCullBlocks()) {
+    m_cullBlocks = std::move(blocks);
+    if (refreshed || BuildCullBlocks()) {
         // The blocks' build has looked at every sample: no second scan of the grid.
         std::shared_lock lock(m_grid.gridMutex());
         m_throughCut = m_grid.m_HasThroughCut != 0 || m_cullBlocks->hasSampleBelowFloor();

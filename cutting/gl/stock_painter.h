@@ -27,6 +27,7 @@
 #include "cutting/gl/gl_strip_emitter.h"
 #include "cutting/gl/lod_sampling.h"
 #include "cutting/gl/stock_faces.h"
+#include "cutting/gl/tile_layout.h"
 #include "zmap/cull_blocks.h"
 
 #include <array>
@@ -41,6 +42,7 @@ struct CuttingSettings;
 
 namespace zmap {
 class CStockGrid;
+struct StockExtent;
 }
 
 namespace cuttinggl {
@@ -148,9 +150,15 @@ public:
     // After a cut or a settings change: builds the culling blocks, drops the lists and
     // starts their rebuild (none in space-saving mode).
     void RebuildStockList();
-    // At a cut's start and before a reset: drops the blocks, the lists and an unfinished
-    // rebuild.
+    // Before a reset: drops the blocks, the lists and an unfinished rebuild.
     void DropStockList();
+    // At a cut's start: drops the same but keeps the culling blocks aside, unused. The cut's
+    // changed extents (CutChanged) then say which blocks its end's RebuildStockList fills
+    // again; the rest are read no more. A tool change during the cut (CutToolChanged: the
+    // footprint, perhaps the grid, changed) or any other drop lets the end build them all.
+    void DropStockListForCut();
+    void CutChanged(const zmap::StockExtent& extent);
+    void CutToolChanged() { m_keptBlocks.reset(); }
     // A rebuild is under way (the view reports the model busy meanwhile).
     bool IsDrawing() const { return m_build.has_value(); }
     bool HasStockList() const { return !m_lists.empty() && !m_build; }
@@ -208,6 +216,9 @@ private:
     }
     void DrawFacingWalls(StockFaces& faces, float towardMaxY, float towardMaxX, int step);
     bool CulledThroughCut() const;
+    // The blocks kept at the cut's start, filled again where the cut changed the grid; false
+    // (and none) when they no longer fit the grid.
+    bool RefreshKeptBlocks();
 
     const zmap::CStockGrid& m_grid;
     StockColours m_colours{{0.75f, 0.75f, 0.75f}, {0.0f, 0.75f, 0.0f}};
@@ -225,6 +236,10 @@ private:
     std::optional<zmap::CullBlockTable> m_cullBlocks;
     // The grid the blocks were made for: a table never describes another one.
     StockListPlan m_blocksMadeFor;
+    // The blocks kept through a cut, with the grid they were made for and what it changed.
+    std::optional<zmap::CullBlockTable> m_keptBlocks;
+    StockListPlan m_keptMadeFor;
+    ChangedExtent m_cutExtent;
     BlockProjector m_ProjectX = nullptr;
     BlockProjector m_ProjectY = nullptr;
 

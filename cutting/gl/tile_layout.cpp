@@ -180,12 +180,10 @@ void ChangedExtent::grow(float xa, float xb, float ya, float yb)
     yMin = std::min({yMin, ya, yb});
 }
 
-TileSelection selectTileRange(const ChangedExtent& e, float cell, int halfFootprint, int gridRows, int gridCols,
-                              const TileLayout& layout)
+zmap::CellWindow changedCells(const ChangedExtent& e, float cell, int halfFootprint, int gridRows, int gridCols)
 {
-    TileSelection none;
-    if (e.empty() || layout.empty() || cell <= 0.0f) {
-        return none;
+    if (e.empty() || cell <= 0.0f) {
+        return {};
     }
     // The tool reaches its half footprint beyond the moves' ends; two cells more for the
     // triangles that share the cut cells' corners.
@@ -197,15 +195,25 @@ TileSelection selectTileRange(const ChangedExtent& e, float cell, int halfFootpr
     int col0 = static_cast<int>(e.xMin / cell - margin);
     int col1 = static_cast<int>(e.xMax / cell + margin);
     if (row0 >= gridRows - 1 || row1 <= 0 || col0 >= gridCols - 1 || col1 <= 0) {
+        return {};
+    }
+    return {std::max(row0, 0), std::min(row1, gridRows - 1), std::max(col0, 0), std::min(col1, gridCols - 1)};
+}
+
+TileSelection selectTileRange(const ChangedExtent& e, float cell, int halfFootprint, int gridRows, int gridCols,
+                              const TileLayout& layout)
+{
+    TileSelection none;
+    if (layout.empty()) {
         return none;
     }
-    row0 = std::max(row0, 0);
-    col0 = std::max(col0, 0);
-    row1 = std::min(row1, gridRows - 1);
-    col1 = std::min(col1, gridCols - 1);
+    const zmap::CellWindow changed = changedCells(e, cell, halfFootprint, gridRows, gridCols);
+    if (changed.empty()) {
+        return none;
+    }
     const int cells = layout.tileCells();
-    TileRange range{row0 / cells, std::min(row1 / cells, layout.tileRows() - 1), col0 / cells,
-                    std::min(col1 / cells, layout.tileCols() - 1)};
+    TileRange range{changed.firstRow / cells, std::min(changed.lastRow / cells, layout.tileRows() - 1),
+                    changed.firstCol / cells, std::min(changed.lastCol / cells, layout.tileCols() - 1)};
     if (range.firstRow >= layout.tileRows() || range.firstCol >= layout.tileCols()) {
         return none;
     }

@@ -7,6 +7,7 @@
 // grid edge. No GL: the renderer adds its GL objects around it.
 
 #include "cutting/gl/block_projectors.h"
+#include "zmap/cull_blocks.h"
 
 #include <array>
 #include <cfloat>
@@ -109,6 +110,11 @@ struct TileRange {
 };
 
 class TileLayout;
+
+// The grid cells under a changed extent, widened by the tool's half footprint and 2 cells;
+// empty for an empty extent or one off the grid.
+zmap::CellWindow changedCells(const ChangedExtent& extent, float cellSize, int halfFootprint, int gridRows,
+                              int gridCols);
 
 // The tiles under a changed extent, widened by the tool's half footprint and 2 cells. The
 // range is none (an incremental frame that redraws no tile) for an empty extent or one off

@@ -363,10 +363,10 @@ void CSolidCutView::cutStarted()
             view.SetShowCutStock(true);
             view.SetShowPart(false);
         }
-        // The query borrows the culling blocks the drop frees.
+        // The query borrows the culling blocks the drop puts aside.
         view.DropQuery();
         if (view.m_scene) {
-            view.m_scene->Painter().DropStockList();
+            view.m_scene->Painter().DropStockListForCut();
         }
         view.m_viewport.RequestFrame();
     });

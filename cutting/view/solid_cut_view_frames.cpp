@@ -13,6 +13,7 @@ void CSolidCutView::OnExtentChanged(const zmap::StockExtent& extent)
 {
     if (m_scene) {
         m_scene->Renderer().AddChangedExtent(extent);
+        m_scene->Painter().CutChanged(extent);
     }
 }
 
@@ -28,6 +29,7 @@ void CSolidCutView::OnToolChanged(const zmap::ToolShape& tool)
 {
     if (m_scene) {
         m_scene->Tool().SetTool(tool);
+        m_scene->Painter().CutToolChanged();
     }
 }
 

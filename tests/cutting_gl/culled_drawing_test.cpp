@@ -5,6 +5,7 @@
 #include "controls/gl/view_state.h"
 #include "cutting/gl/block_projectors.h"
 #include "cutting/gl/stock_painter.h"
+#include "zmap/stock_display.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,78 @@ TEST(CulledDrawing, WithoutBlocksOnlyMarginsAndWholeFacesAreDrawn)
     // The y-min face (with its own margin) is one whole quad; the x-max face (with none)
     // has no grid wall, only its margin pieces.
     EXPECT_EQ(facesDrawn(strips), (std::set<std::string>{"top", "-y", "+x"}));
+}
+
+// The strips as plain numbers, to compare two drawings.
+std::vector<float> flattened(const std::vector<RecordedStrip>& strips)
+{
+    std::vector<float> out;
+    for (const RecordedStrip& s : strips) {
+        out.push_back(static_cast<float>(s.vertices.size()));
+        for (const auto& v : s.vertices) {
+            out.insert(out.end(), v.position.begin(), v.position.end());
+            out.insert(out.end(), v.normal.begin(), v.normal.end());
+            out.insert(out.end(), v.colour.begin(), v.colour.end());
+        }
+    }
+    return out;
+}
+
+// A cut over part of the stock: its end fills again only the blocks its extent reaches
+// (the tool's centre, the tool reaching 3 cells beyond it), and the culled drawing is the
+// one a new build gives. A stale block would show as one flat quad at its old height. A
+// tool change during the cut builds them all, also where no extent was reported.
+TEST(CulledDrawing, AfterACutOverPartOfTheStockTheDrawingIsThatOfANewBuild)
+{
+    struct Case {
+        const char* name;
+        int c0, c1, r0, r1;  // the cells cut
+        bool toolChange;
+    };
+    const Case cases[] = {
+        {"a pocket inside a block", 230, 240, 140, 150, false},
+        {"a pocket across four blocks", 95, 104, 296, 305, false},
+        {"a slot along the grid's last row", 0, 449, 443, 449, false},
+        {"a tool change, nothing reported", 230, 240, 140, 150, true},
+    };
+    constexpr int kReach = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stock stock(450, 450);
+        stock.grid.m_HalfFootprint = kReach;
+        cuttingtest::cutBox(stock.grid, 10, 20, 10, 20, -2.0f);  // an earlier cut
+        stock.painter.SetSpaceSaving(true);
+        stock.painter.RebuildStockList();
+        ASSERT_TRUE(stock.painter.CullBlocks().has_value());
+
+        stock.painter.DropStockListForCut();
+        EXPECT_FALSE(stock.painter.CullBlocks().has_value()) << "no blocks while the cut runs";
+        cuttingtest::cutBox(stock.grid, c.c0, c.c1, c.r0, c.r1, -12.0f);
+        if (c.toolChange) {
+            stock.painter.CutToolChanged();
+        } else {
+            zmap::StockExtent extent;
+            extent.minX = static_cast<float>(c.c0 + kReach);
+            extent.maxX = static_cast<float>(c.c1 - kReach);
+            extent.minY = static_cast<float>(c.r0 + kReach);
+            extent.maxY = static_cast<float>(c.r1 - kReach);
+            stock.painter.CutChanged(extent);
+        }
+        stock.painter.RebuildStockList();
+        ASSERT_TRUE(stock.painter.CullBlocks().has_value());
+
+        CStockPainter built(stock.grid);
+        built.SetColours(kStock, kCut);
+        built.SetSpaceSaving(true);
+        built.RebuildStockList();
+        for (const StandardView standard : {StandardView::Top, StandardView::Iso}) {
+            const ViewState view = fittedView(standard, stock.grid);
+            const std::vector<float> drawn = flattened(stock.draw(view));
+            StripRecorder fresh;
+            built.DrawCulled(fresh, view);
+            EXPECT_EQ(drawn, flattened(fresh.strips()));
+        }
+    }
 }
 
 TEST(CulledDrawing, UntouchedBlockIsOneStockQuadAndPlanedBlockOneCutQuad)

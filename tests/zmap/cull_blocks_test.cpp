@@ -278,4 +278,93 @@ TEST(CullBlocks, EveryBlockHoldsTheBoundsOfARowByRowScan)
     }
 }
 
+void expectSameBlocks(const zmap::CullBlockTable& got, const zmap::CullBlockTable& want)
+{
+    ASSERT_EQ(got.blockRows(), want.blockRows());
+    ASSERT_EQ(got.blockCols(), want.blockCols());
+    for (int j = 0; j < want.blockRows(); ++j) {
+        for (int k = 0; k < want.blockCols(); ++k) {
+            SCOPED_TRACE("block " + std::to_string(j) + "," + std::to_string(k));
+            const zmap::CullBlock& a = got.block(j, k);
+            const zmap::CullBlock& b = want.block(j, k);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(a.MaxZ), std::bit_cast<std::uint32_t>(b.MaxZ));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(a.MinZ), std::bit_cast<std::uint32_t>(b.MinZ));
+            EXPECT_EQ(a.BelowFloor, b.BelowFloor);
+            EXPECT_EQ(a.sampleBelowFloor, b.sampleBelowFloor);
+        }
+    }
+    EXPECT_EQ(got.hasThroughCut(), want.hasThroughCut());
+    EXPECT_EQ(got.hasSampleBelowFloor(), want.hasSampleBelowFloor());
+}
+
+// A cut changes cells c0..c1, r0..r1 and reports them: the table filled again over them
+// equals one built anew, whichever blocks (one sample beyond their own cells) they reach.
+TEST(CullBlocks, RefreshOverTheChangedCellsEqualsANewBuild)
+{
+    struct Case {
+        const char* name;
+        int c0, c1, r0, r1;
+        float height;
+    };
+    const Case cases[] = {
+        {"a pocket inside one block", 20, 30, 20, 30, -5.0f},
+        {"the sample past a block's last", 100, 100, 250, 250, -6.0f},
+        {"the sample before a block's first", 199, 199, 40, 40, -7.0f},
+        {"across four blocks", 95, 105, 195, 205, -8.0f},
+        {"through the bottom in the last block", 440, 449, 440, 449, -25.0f},
+        {"up to the grid's corner", 445, 449, 0, 3, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zmap::CStockGrid grid;
+        makeGrid(grid, 450, 450);
+        lower(grid, 300, 320, 300, 320, -3.0f);  // an earlier cut
+        auto table = zmap::buildCullBlocks(grid);
+        ASSERT_TRUE(table.has_value());
+        lower(grid, c.c0, c.c1, c.r0, c.r1, c.height);
+        ASSERT_TRUE(zmap::refreshCullBlocks(*table, grid, {c.r0, c.r1, c.c0, c.c1}));
+        expectSameBlocks(*table, *zmap::buildCullBlocks(grid));
+    }
+}
+
+TEST(CullBlocks, RefreshReadsNoCellOutsideTheBlocksTheWindowReaches)
+{
+    zmap::CStockGrid grid;
+    makeGrid(grid, 450, 450);
+    auto table = zmap::buildCullBlocks(grid);
+    ASSERT_TRUE(table.has_value());
+    lower(grid, 20, 30, 20, 30, -5.0f);     // in block (0, 0), reported
+    lower(grid, 350, 360, 350, 360, -9.0f);  // in block (3, 3), not
+    ASSERT_TRUE(zmap::refreshCullBlocks(*table, grid, {20, 30, 20, 30}));
+    EXPECT_FLOAT_EQ(table->block(0, 0).MinZ, -5.0f);
+    EXPECT_FLOAT_EQ(table->block(3, 3).MinZ, 0.0f);
+    ASSERT_TRUE(zmap::refreshCullBlocks(*table, grid, {}));  // nothing more changed
+    EXPECT_FLOAT_EQ(table->block(0, 0).MinZ, -5.0f);
+}
+
+TEST(CullBlocks, RefreshOfAGridOfAnotherLayoutIsRefused)
+{
+    struct Case {
+        const char* name;
+        void (*change)(zmap::CStockGrid&);
+    };
+    const Case cases[] = {
+        {"cell size", [](zmap::CStockGrid& g) { g.m_CellSize = 0.5f; }},
+        {"blank bottom", [](zmap::CStockGrid& g) { g.m_BlankMinZ = -10.0f; }},
+        {"blank top", [](zmap::CStockGrid& g) { g.m_BlankMaxZ = 1.0f; }},
+        {"grid size", [](zmap::CStockGrid& g) { makeGrid(g, 300, 250); }},
+        {"no grid", [](zmap::CStockGrid& g) { g.m_Heights.clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zmap::CStockGrid grid;
+        makeGrid(grid, 250, 250);
+        auto table = zmap::buildCullBlocks(grid);
+        ASSERT_TRUE(table.has_value());
+        c.change(grid);
+        EXPECT_FALSE(zmap::refreshCullBlocks(*table, grid, {0, 10, 0, 10}));
+    }
+}
+
 }  // namespace
+
