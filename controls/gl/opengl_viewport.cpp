@@ -164,10 +164,15 @@ std::uint64_t COpenGLViewport::RequestFrame()
         ticket = ++m_framesRequested;
     }
     if (QWidget* owner = m_owner.data()) {
+        const auto repaint = [owner](const std::function<bool()>& holds) {
+            if (!holds || !holds()) {
+                owner->update();
+            }
+        };
         if (OnOwnerThread()) {
-            owner->update();
+            repaint(m_frameHold);
         } else {
-            platform::ui::queueCall(owner, [owner] { owner->update(); });
+            platform::ui::queueCall(owner, [repaint, holds = m_frameHold] { repaint(holds); });
         }
     }
     return ticket;

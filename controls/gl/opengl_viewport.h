@@ -22,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -93,6 +94,11 @@ public:
     // that started after the request was drawn.
     void Invalidate() { RequestFrame(); }
     std::uint64_t RequestFrame();
+    // The owner's hold on its picture, asked on the UI thread: while it answers true a frame
+    // would only show what is on screen already, and a request schedules no repaint (whose
+    // composition alone costs a software renderer milliseconds). The owner asks for its
+    // frame again when the hold ends. Set before any other thread asks for frames.
+    void SetFrameHold(std::function<bool()> holds) { m_frameHold = std::move(holds); }
     bool WaitForFrame(std::uint64_t ticket, std::chrono::milliseconds timeout);
     // Any thread: lets every waiter go as if its frame was drawn (an owner that stops its
     // worker, which may be waiting for a frame that will not come, before the join).
@@ -158,6 +164,7 @@ private:
     int m_lockDepth = 0;          // BeginGL nesting, guarded by m_lock
     bool m_madeCurrent = false;   // the outermost BeginGL made the context current
     QPointer<QOpenGLWidget> m_owner;
+    std::function<bool()> m_frameHold;
     ViewState m_view;
     AxisLists m_axisLists;
     bool m_hasAxisLists = false;

@@ -51,6 +51,7 @@ CSolidCutView::CSolidCutView(SolidCutViewServices services, QWidget* parent)
     m_pollTimer.setInterval(kBuildPollMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &CSolidCutView::OnPoll);
     m_services.commandGroups.applyTo(m_commands, *this);
+    m_viewport.SetFrameHold([this] { return HoldsPicture(); });
 }
 
 CSolidCutView::~CSolidCutView()

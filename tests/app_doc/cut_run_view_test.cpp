@@ -32,6 +32,9 @@ namespace {
 
 using cutting::CSolidCutView;
 
+// Far longer than an asked frame takes to be swapped.
+constexpr int kHeldFrameWaitMs = 300;
+
 const QString kRunningSuffix = QStringLiteral("进行中   按\"停止\"终止操作");
 
 // A pocket of the given number of back-and-forth feeds across the default blank.
@@ -212,8 +215,9 @@ TEST_F(CutRunViewTest, APreparationRefusedEndsTheCutWithoutCutCompleteAndTheFram
 
 // At the slider's longest interval the cut asks for no frames, and the view draws none of
 // its own while the cut runs (a frame would hold the cut and its end up): the picture from
-// before stays until the end's frame. A turned view is drawn as usual, and so is every frame
-// asked for when the cut asks for frames. The memory question holds the worker meanwhile.
+// before stays until the end's frame, and a frame asked for meanwhile is not even composed.
+// A turned view is drawn as usual, and so is every frame asked for when the cut asks for
+// frames. The memory question holds the worker meanwhile.
 TEST_F(CutRunViewTest, AtTheLongestIntervalTheViewDrawsNoFrameOfItsOwnWhileTheCutRuns)
 {
     startWithView();
@@ -232,19 +236,28 @@ TEST_F(CutRunViewTest, AtTheLongestIntervalTheViewDrawsNoFrameOfItsOwnWhileTheCu
         view->SetPaintHook([&paints] { ++paints; });
         const QMetaObject::Connection swapped =
             QObject::connect(view, &QOpenGLWidget::frameSwapped, [&swaps] { ++swaps; });
-        // One frame through the event loop: the paints it drew.
-        const auto frame = [&](const std::function<void()>& ask) {
+        // One frame through the event loop: the paints it drew. A held one swaps nothing
+        // while the event loop runs a good while (once the start's status bar is shown).
+        const auto frame = [&](const std::function<void()>& ask, bool held) {
+            if (held) {
+                QTest::qWait(kHeldFrameWaitMs);
+            }
             const int paintsBefore = paints;
             const int swapsBefore = swaps;
             ask();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return swaps > swapsBefore; }, testsupport::kHangBound.count()));
+            if (held) {
+                QTest::qWait(kHeldFrameWaitMs);
+                EXPECT_EQ(swaps, swapsBefore) << "a held frame is composed";
+            } else {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return swaps > swapsBefore; }, testsupport::kHangBound.count()));
+            }
             return paints - paintsBefore;
         };
         int askedWhileCutting = -1;
         int turnedWhileCutting = -1;
         onQuestion = [&](const platform::ui::MessageRequest& request) {
-            askedWhileCutting = frame([view] { view->Viewport().RequestFrame(); });
-            turnedWhileCutting = frame([view] { view->Viewport().ViewTop(); });
+            askedWhileCutting = frame([view] { view->Viewport().RequestFrame(); }, c.held);
+            turnedWhileCutting = frame([view] { view->Viewport().ViewTop(); }, false);
             return static_cast<int>(request.choices.size()) - 1;  // 结束操作
         };
         const int paintsAtStart = paints;
