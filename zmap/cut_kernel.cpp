@@ -209,6 +209,7 @@ void CCutKernel::FindCoveredEnds()
     };
     m_coveredAlongX = m_offsets != nullptr && m_last > 0;
     m_coveredAlongY = m_coveredAlongX;
+    FindOutwardEnds();
     if (!m_coveredAlongX) {
         return;
     }
@@ -227,39 +228,94 @@ void CCutKernel::FindCoveredEnds()
     }
 }
 
-void CCutKernel::StampLevelEnd(SweepAxis axis, int col, int row, float z, int walkFirst, int walkLast)
+void CCutKernel::FindOutwardEnds()
 {
-    if (!(axis.alongY ? m_coveredAlongY : m_coveredAlongX)) {
-        StampAtCell(col, row, z);
+    // Seen from the footprint's centre cell, every cell of it along x (along y) must lie
+    // in it with all the cells between, at an offset no lower than theirs: then the stamp
+    // at one end of a level move along that axis lays nothing below the other end's stamp
+    // beyond that end, and may leave those cells to it.
+    m_outwardAlongX = m_offsets != nullptr && m_last > 0;
+    m_outwardAlongY = m_outwardAlongX;
+    if (!m_outwardAlongX) {
         return;
     }
     const int h = m_half;
-    forEachFootprintRow(row, [&](int g, int j, int first, int last) {
-        if (axis.alongY && g >= walkFirst && g <= walkLast) {
-            return;  // the whole row lies in the prism
+    const auto holds = [&](int j, int k) {
+        return m_firstColumns[j] >= 0 && m_lastColumns[j] >= 0 && k >= m_firstColumns[j] && k <= m_lastColumns[j];
+    };
+    // The offset at (j, k) is no lower than at (jn, kn), the cell one step nearer the centre.
+    const auto outward = [&](int j, int k, int jn, int kn) { return holds(jn, kn) && m_offsets[jn][kn] <= m_offsets[j][k]; };
+    for (int j = 0; j <= m_last; ++j) {
+        for (int k = 0; k <= m_last; ++k) {
+            if (!holds(j, k)) {
+                continue;
+            }
+            if (k != h) {
+                m_outwardAlongX = m_outwardAlongX && outward(j, k, j, k < h ? k + 1 : k - 1);
+            }
+            if (j != h) {
+                m_outwardAlongY = m_outwardAlongY && outward(j, k, j < h ? j + 1 : j - 1, k);
+            }
         }
+    }
+}
+
+void CCutKernel::StampLevelEnd(SweepAxis axis, int col, int row, float z, int walkFirst, int walkLast,
+                                EndSides sides)
+{
+    const bool coveredWalk = axis.alongY ? m_coveredAlongY : m_coveredAlongX;
+    const bool outward = axis.alongY ? m_outwardAlongY : m_outwardAlongX;
+    // Cells beyond one end of the prism (before walkFirst, after walkLast), or within it.
+    const bool lowerBefore = sides.before || !outward;
+    const bool lowerWalk = !coveredWalk;
+    const bool lowerAfter = sides.after || !outward;
+    const int h = m_half;
+    forEachFootprintRow(row, [&](int g, int j, int first, int last) {
         const int k0 = std::max(first, h - col);
         const int k1 = std::min(last, m_columns - 1 - col + h);
         float* __restrict cells = m_grid[g];
         const float* __restrict offsets = m_offsets[j];
         const int base = col - h;
+        // z plus an offset is no lower than z plus the row's lowest offset.
+        const float floor = z + m_rowLowOffsets[static_cast<std::size_t>(j)];
         const auto lower = [&](int from, int to) {
+            from = std::max(from, k0);
+            to = std::min(to, k1);
             m_cellsVisited += static_cast<std::uint64_t>(std::max(to - from + 1, 0));
+            from += base;
+            to += base;
+            trimToCellsAbove(cells, floor, from, to);
+            from -= base;
+            to -= base;
             for (int k = from; k <= to; ++k) {
                 const float v = z + offsets[k];
                 float& cell = cells[base + k];
                 cell = v < cell ? v : cell;
             }
         };
+        if (axis.alongY) {
+            // The whole row lies before, within or after the prism.
+            if (g < walkFirst ? lowerBefore : (g > walkLast ? lowerAfter : lowerWalk)) {
+                lower(k0, k1);
+            }
+            return;
+        }
         // Along x the prism holds the footprint columns of walk cells [walkFirst, walkLast].
-        const int skipFirst = axis.alongY ? k1 + 1 : std::max(walkFirst - base, k0);
-        const int skipLast = axis.alongY ? k1 : std::min(walkLast - base, k1);
-        if (skipFirst > skipLast) {
+        const int walkK0 = walkFirst - base;
+        const int walkK1 = walkLast - base;
+        if (lowerBefore && lowerWalk && lowerAfter) {
             lower(k0, k1);
             return;
         }
-        lower(k0, skipFirst - 1);
-        lower(skipLast + 1, k1);
+        if (lowerBefore) {
+            lower(k0, walkK0 - 1);
+        }
+        if (lowerWalk) {
+            lower(walkK0, walkK1);
+        }
+        if (lowerAfter) {
+            lower(walkK1 + 1, k1);
+        }
     });
 }
 

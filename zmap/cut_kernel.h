@@ -153,7 +153,15 @@ public:
     void StampAtCell(int col, int row, float z);
     // The footprint end stamp of a level move along one axis whose prism covers the walk
     // cells [walkFirst, walkLast]; where FindCoveredEnds allows, without those cells.
-    void StampLevelEnd(SweepAxis axis, int col, int row, float z, int walkFirst, int walkLast);
+    // sides: which cells beyond the prism's ends the stamp must lower itself; where
+    // FindOutwardEnds allows, a side left out is the other end stamp's, which must then lie
+    // in the grid once the move is cut.
+    struct EndSides {
+        bool before;  // before walkFirst
+        bool after;   // after walkLast
+    };
+    void StampLevelEnd(SweepAxis axis, int col, int row, float z, int walkFirst, int walkLast,
+                       EndSides sides = EndSides{true, true});
     void StampAtPoint(float x, float y, float z);
 
     static void SwapFloats(float* a, float* b);
@@ -220,6 +228,9 @@ protected:
     // of such a move need not lower the cells its prism lowers after it. A kernel that
     // lays such stamps finds this once its footprint is set.
     void FindCoveredEnds();
+    // Whether the footprint's offsets never fall going out from its centre cell along x
+    // (along y), over cells it holds; FindCoveredEnds finds it too.
+    void FindOutwardEnds();
     // Narrows columns [c0, c1] of a grid row to those from the first to the last cell that
     // stands above floor: a stamp none of whose heights there lies below floor leaves the
     // cells at or below it as they are (most of a stamp falls where the moves before cut).
@@ -372,6 +383,8 @@ protected:
     std::uint64_t m_cellsVisited = 0;
     bool m_coveredAlongX = false;
     bool m_coveredAlongY = false;
+    bool m_outwardAlongX = false;
+    bool m_outwardAlongY = false;
     // The rows this cutter lays: every row, but during a run whose rows are shared.
     RowStripes m_stripes;
     int m_cutters = 0;

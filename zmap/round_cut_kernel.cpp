@@ -249,13 +249,25 @@ void CRoundCutKernel::LevelAlongAxis(SweepAxis axis, float x0, float y0, float z
     const int walkLast = std::max(w0, w1);
     // The end stamp at the travel end (walk cell w1), kept once the prism lies in the grid.
     std::optional<LaidStamp> travelEnd;
+    // The stamp at walkFirst comes first, when the last move did not leave it; the one at
+    // walkLast always. Each leaves the cells beyond the other end to the other, the one at
+    // walkLast only when the first is known to lie in the grid (laid here, or kept).
+    bool firstInGrid = false;
     LevelAxisMove(
         axis, x0, y0, z, x1, y1, m_lastStamp, [&](float x, float y, int col, int row) { LayTool(x, y, z, col, row); },
         [&](int col, int row) {
             const LaidStamp stamp = footprintAt(col, row, z);
-            if (!m_laidFootprint.covers(stamp)) {
-                StampLevelEnd(axis, col, row, z, walkFirst, walkLast);
+            const bool atFirst = (axis.alongY ? row : col) == walkFirst;
+            if (!atFirst && !firstInGrid) {
+                // Passed over as the last move's end: kept, or not known to be whole.
+                firstInGrid = m_laidFootprint.covers(
+                    footprintAt(axis.alongY ? col : walkFirst, axis.alongY ? walkFirst : row, z));
             }
+            if (!m_laidFootprint.covers(stamp)) {
+                const EndSides sides = atFirst ? EndSides{true, false} : EndSides{!firstInGrid, true};
+                StampLevelEnd(axis, col, row, z, walkFirst, walkLast, sides);
+            }
+            firstInGrid = firstInGrid || atFirst;
             if ((axis.alongY ? row : col) == w1) {
                 travelEnd = stamp;
             }
