@@ -24,6 +24,18 @@ inline void trimRowToCellsAbove(const float* cells, float floor, int& c0, int& c
     const __m128 f = _mm_set1_ps(floor);
     if (c0 <= c1 && cells[c0] <= floor) {
         ++c0;
+        // Whole runs are often at or below floor (cut deeper before): sixteen cells to a
+        // step while they are, then four to find the end.
+        while (c1 - c0 >= 15) {
+            const __m128 low = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(cells + c0), f),
+                                          _mm_cmple_ps(_mm_loadu_ps(cells + c0 + 4), f));
+            const __m128 high = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(cells + c0 + 8), f),
+                                           _mm_cmple_ps(_mm_loadu_ps(cells + c0 + 12), f));
+            if (_mm_movemask_ps(_mm_and_ps(low, high)) != kAllAtOrBelow) {
+                break;
+            }
+            c0 += 16;
+        }
         while (c1 - c0 >= 3) {
             const int mask = _mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(cells + c0), f));
             if (mask != kAllAtOrBelow) {
