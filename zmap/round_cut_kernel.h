@@ -68,6 +68,8 @@ protected:
     template <class Height, class HeightFour>
     void StampSquare(float x, float y, int col, int row, Height height, HeightFour heightFour);
     static constexpr float kNoHeight = 3.4028235e38f;
+    // Below this magnitude a float's truncation to int is exact and in range.
+    static constexpr float kExactTruncation = 1073741824.0f;
 
     // The profile's corner radius and height at the rim: R for the ball, rc for the
     // bull-nose.
@@ -129,32 +131,28 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
 {
     const int g0 = std::max(row - m_half, 0);
     const int g1 = std::min(row + m_half, m_rows - 1);
-    for (int gy = g0; gy <= g1; ++gy) {
-        if (!m_stripes.holds(gy)) {
-            continue;
-        }
-        const float dy = static_cast<float>(gy) * m_cell - y;
-        const float across2 = m_stampReach2 - dy * dy;
-        if (!(across2 >= 0.0f)) {
-            continue;
-        }
+    const float squareFirst = static_cast<float>(std::max(col - m_half, 0));
+    const float squareLast = static_cast<float>(std::min(col + m_half, m_columns - 1));
+    if (squareFirst > squareLast) {
+        return;  // every row's run would be empty
+    }
+    const float cell = m_cell;
+    // One grid row: dy from the axis, the reach's floor((x - half) / cell) and
+    // ceil((x + half) / cell), and height(dy^2).
+    const auto lowerRow = [&](int gy, float dy, float below, float above, float rowHeight) {
         // Only the columns the reach can cover (a cell wider each way; height() decides),
         // bounded in floats first so that a far-off position converts nothing out of range.
-        const float half = std::sqrt(across2);
-        const float first = std::max(static_cast<float>(std::max(col - m_half, 0)),
-                                     std::floor((x - half) * m_inverseCell) - 1.0f);
-        const float last = std::min(static_cast<float>(std::min(col + m_half, m_columns - 1)),
-                                    std::ceil((x + half) * m_inverseCell) + 1.0f);
+        const float first = std::max(squareFirst, below - 1.0f);
+        const float last = std::min(squareLast, above + 1.0f);
         if (!(first <= last)) {
-            continue;
+            return;
         }
         int c0 = static_cast<int>(first);
         int c1 = static_cast<int>(last);
         float* __restrict cells = m_grid[gy];
         m_cellsVisited += static_cast<std::uint64_t>(std::max(c1 - c0 + 1, 0));
         // height() grows with d2, and d2 is at least dy^2 along the row.
-        trimToCellsAbove(cells, floorBelow(height(dy * dy), m_toolRadius + m_cell), c0, c1);
-        const float cell = m_cell;
+        trimToCellsAbove(cells, floorBelow(rowHeight, m_toolRadius + m_cell), c0, c1);
         int gx = c0;
 #if defined(__SSE2__)
         // The last four cells of the run end it: a cell lowered twice to the same height
@@ -183,7 +181,73 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
             const float v = height(dx * dx + dy * dy);
             cells[gx] = v < cells[gx] ? v : cells[gx];
         }
+    };
+#if defined(__SSE2__)
+    // The rows' bounds four rows at a time, by the scalar operations lane by lane. Where
+    // the square meets the grid's columns, x / cell lies within the grid's width and the
+    // reach of it, so the truncations below are exact floors and ceilings; rows beyond
+    // the reach are passed over before their bounds are read.
+    const __m128 cellV = _mm_set1_ps(cell);
+    const __m128 yV = _mm_set1_ps(y);
+    const __m128 xV = _mm_set1_ps(x);
+    const __m128 reach2V = _mm_set1_ps(m_stampReach2);
+    const __m128 inverseCellV = _mm_set1_ps(m_inverseCell);
+    const __m128 oneV = _mm_set1_ps(1.0f);
+    const __m128 limitV = _mm_set1_ps(kExactTruncation);
+    for (int group = g0; group <= g1; group += 4) {
+        const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(group), _mm_setr_epi32(0, 1, 2, 3));
+        const __m128 dy = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(lanes), cellV), yV);
+        const __m128 dy2 = _mm_mul_ps(dy, dy);
+        const __m128 across2 = _mm_sub_ps(reach2V, dy2);
+        const __m128 half = _mm_sqrt_ps(_mm_max_ps(across2, _mm_setzero_ps()));
+        const __m128 low = _mm_mul_ps(_mm_sub_ps(xV, half), inverseCellV);
+        const __m128 high = _mm_mul_ps(_mm_add_ps(xV, half), inverseCellV);
+        const __m128 lowWhole = _mm_cvtepi32_ps(_mm_cvttps_epi32(low));
+        const __m128 highWhole = _mm_cvtepi32_ps(_mm_cvttps_epi32(high));
+        alignas(16) float dys[4];
+        alignas(16) float across2s[4];
+        alignas(16) float belows[4];
+        alignas(16) float aboves[4];
+        alignas(16) float heights[4];
+        _mm_store_ps(dys, dy);
+        _mm_store_ps(across2s, across2);
+        _mm_store_ps(belows, _mm_sub_ps(lowWhole, _mm_and_ps(_mm_cmpgt_ps(lowWhole, low), oneV)));
+        _mm_store_ps(aboves, _mm_add_ps(highWhole, _mm_and_ps(_mm_cmplt_ps(highWhole, high), oneV)));
+        _mm_store_ps(heights, heightFour(dy2));
+        // Out of the truncations' range (or not numbers): the scalar bounds.
+        const __m128 signMask = _mm_set1_ps(-0.0f);
+        const bool exact = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(_mm_andnot_ps(signMask, low), limitV),
+                                                      _mm_cmplt_ps(_mm_andnot_ps(signMask, high), limitV))) == 0xF;
+        const int rows = std::min(4, g1 - group + 1);
+        for (int i = 0; i < rows; ++i) {
+            const int gy = group + i;
+            if (!m_stripes.holds(gy) || !(across2s[i] >= 0.0f)) {
+                continue;
+            }
+            if (exact) {
+                lowerRow(gy, dys[i], belows[i], aboves[i], heights[i]);
+            } else {
+                const float half1 = std::sqrt(across2s[i]);
+                lowerRow(gy, dys[i], std::floor((x - half1) * m_inverseCell), std::ceil((x + half1) * m_inverseCell),
+                         heights[i]);
+            }
+        }
     }
+#else
+    for (int gy = g0; gy <= g1; ++gy) {
+        if (!m_stripes.holds(gy)) {
+            continue;
+        }
+        const float dy = static_cast<float>(gy) * cell - y;
+        const float across2 = m_stampReach2 - dy * dy;
+        if (!(across2 >= 0.0f)) {
+            continue;
+        }
+        const float half = std::sqrt(across2);
+        lowerRow(gy, dy, std::floor((x - half) * m_inverseCell), std::ceil((x + half) * m_inverseCell),
+                 height(dy * dy));
+    }
+#endif
 }
 
 }  // namespace zmap
