@@ -3,8 +3,8 @@
 // to the frame it shows) in normal mode (the stock's lists), space-saving mode and with the
 // allowance map, and with a section (at level of detail while turning); the full section
 // at rest (a redraw to its frame); and the rebuild after a cut (cutFinished to the first full-quality frame)
-// with the longest wait between two frames meanwhile, the time within which the view
-// answers input.
+// with the longest wait between two frames meanwhile and the longest wait of an event
+// posted to the UI thread, the time within which the view answers input.
 
 #include "cut_stock.h"
 #include "view_services.h"
@@ -48,6 +48,39 @@ constexpr unsigned kSectionColour = 0x00C0FF;
 // kSection: normal mode with a section through the blank's centre, the plane square shown.
 enum Mode : int { kNormal = 0, kSpaceSaving = 1, kAllowance = 3, kSection = 5 };
 
+// Posts itself a call and takes the time to its delivery, again and again while running:
+// the longest wait is the longest the UI thread left input unanswered.
+class InputWaitProbe : public QObject {
+public:
+    void Start()
+    {
+        m_longestMs = 0.0;
+        m_running = true;
+        Post();
+    }
+    void Stop() { m_running = false; }
+    double LongestMs() const { return m_longestMs; }
+
+private:
+    void Post()
+    {
+        m_posted.start();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_longestMs = std::max(m_longestMs, static_cast<double>(m_posted.nsecsElapsed()) / 1e6);
+                if (m_running) {
+                    Post();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    QElapsedTimer m_posted;
+    double m_longestMs = 0.0;
+    bool m_running = false;
+};
+
 // The view loaded with nothing to interpret, its model's grid cut as the painter's
 // benchmark cuts its stock.
 class CutViewRig {
@@ -82,9 +115,11 @@ public:
     int frames() const { return m_frames; }
 
     // cutFinished to the first frame at full quality; longestGapMs: the longest wait
-    // between two frames meanwhile.
-    double Rebuild(double* longestGapMs)
+    // between two frames meanwhile, longestInputWaitMs: the longest a posted event waited.
+    double Rebuild(double* longestGapMs, double* longestInputWaitMs = nullptr)
     {
+        InputWaitProbe probe;
+        probe.Start();
         QElapsedTimer timer;
         timer.start();
         m_view->cutFinished(0);
@@ -104,7 +139,11 @@ public:
             }
             return done;
         });
+        probe.Stop();
         *longestGapMs = longest;
+        if (longestInputWaitMs != nullptr) {
+            *longestInputWaitMs = probe.LongestMs();
+        }
         return lastFrameMs;
     }
 
@@ -227,12 +266,21 @@ void BM_CutViewRebuildAfterCut(benchmark::State& state)
     const auto mode = static_cast<Mode>(state.range(1));
     CutViewRig rig(sideOf(state), mode);
     double longestGap = 0.0;
+    double longestWait = 0.0;
+    double slowest = 0.0;
     for (auto _ : state) {
         double gap = 0.0;
-        state.SetIterationTime(rig.Rebuild(&gap) / 1e3);
+        double wait = 0.0;
+        const double ms = rig.Rebuild(&gap, &wait);
+        state.SetIterationTime(ms / 1e3);
         longestGap = std::max(longestGap, gap);
+        longestWait = std::max(longestWait, wait);
+        slowest = std::max(slowest, ms);
     }
     state.counters["longest_frame_gap_ms"] = longestGap;
+    // The goal's "input is answered within 100 ms throughout".
+    state.counters["longest_input_wait_ms"] = longestWait;
+    state.counters["worst_full_quality_ms"] = slowest;
 }
 BENCHMARK(BM_CutViewRebuildAfterCut)
     ->Args({1000, kNormal})
