@@ -108,6 +108,9 @@ public:
         if (mode == kSection) {
             ShowSection();
         }
+        // The stock on screen before the cut's end, as the cut's own frames leave it: the
+        // GL driver's first drawing of it (its shader compiles) is no part of a rebuild.
+        Redraw();
     }
     ~CutViewRig() { m_view->EndCutting(); }
 
