@@ -333,6 +333,31 @@ void CCutScene::Paint(int mode)
     m_viewport.DrawAxes(showsLegend(mode));
 }
 
+bool CCutScene::ShowsStockLists() const
+{
+    return m_showCutStock && !m_sectionActive && !m_runningWithTiles && !m_painter.SpaceSaving();
+}
+
+int CCutScene::ListFrameParts() const
+{
+    return static_cast<int>(m_painter.StockLists().size());
+}
+
+void CCutScene::PaintListFrameParts(int first, int last)
+{
+    const int parts = ListFrameParts();
+    if (first == 0) {
+        ClearFrame();
+        DrawLayers();
+        m_painter.PrepareFrame();
+        m_allowance.SetLevels(m_model.levelColours(), m_model.levelValues());
+    }
+    m_painter.PaintLists(static_cast<std::size_t>(first), static_cast<std::size_t>(last));
+    if (last >= parts) {
+        m_viewport.DrawAxes(false);
+    }
+}
+
 void CCutScene::PaintBackBuffer(int mode)
 {
     ++m_backBufferRenders;

@@ -126,6 +126,15 @@ public:
     // modes 0 and 1, the axes without legend.
     void Paint(int mode);
     void PaintBackBuffer(int mode);
+    // The frame of mode 0 whose stock is the complete lists, cut into parts for drawing it
+    // over several paints: part 0 clears and draws the layers and the first list, each part
+    // one list, the last part the axes after its list. Drawn in order into one buffer the
+    // parts give the pixels of Paint(kStockList). ShowsStockLists: Paint(kStockList) would
+    // call the painter's lists (the stock shown, no section, no cut's tiles, not space
+    // saving), complete or not yet.
+    bool ShowsStockLists() const;
+    int ListFrameParts() const;
+    void PaintListFrameParts(int first, int last);
     // How often PaintBackBuffer ran: the query overlay's scene image, rendered only when
     // the scene changed.
     std::uint64_t BackBufferRenders() const { return m_backBufferRenders; }

@@ -408,6 +408,25 @@ bool CStockPainter::Paint(const controls::ViewState& view, bool viewMoving)
     return IsDrawing();
 }
 
+void CStockPainter::PaintLists(std::size_t first, std::size_t last)
+{
+    if (!HasStockList()) {
+        return;
+    }
+    last = std::min(last, m_lists.size());
+    LitStock lit(m_colours.stock);
+    if (first > 0 && first == m_carriedFrom) {
+        glColor4fv(m_carriedColour.data());
+        glNormal3fv(m_carriedNormal.data());
+    }
+    for (std::size_t i = first; i < last; ++i) {
+        glCallList(m_lists[i]);
+    }
+    glGetFloatv(GL_CURRENT_COLOR, m_carriedColour.data());
+    glGetFloatv(GL_CURRENT_NORMAL, m_carriedNormal.data());
+    m_carriedFrom = last;
+}
+
 void CStockPainter::PrepareFrame()
 {
     FreeDroppedLists();

@@ -32,6 +32,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -179,6 +180,11 @@ public:
     // level-of-detail one while the view moves or a rebuild goes on. True while the rebuild
     // wants further frames.
     bool Paint(const controls::ViewState& view, bool viewMoving = false);
+    // Calls the complete lists [first, last) lit, as Paint calls them all. A call that goes
+    // on from an earlier one's last list starts from the colour and normal that one left
+    // current (a piece may rely on them), so lists called over several calls give the
+    // pixels of one call.
+    void PaintLists(std::size_t first, std::size_t last);
     // The culled and the level-of-detail drawing alone, lit, straight to GL (the scene's
     // render modes 1 and 2).
     void PaintCulled(const controls::ViewState& view);
@@ -250,6 +256,10 @@ private:
     std::optional<Build> m_build;
     std::vector<unsigned> m_lists;
     std::vector<unsigned> m_droppedLists;
+    // The colour and normal the last PaintLists left current, and the list after it.
+    std::array<float, 4> m_carriedColour{};
+    std::array<float, 3> m_carriedNormal{};
+    std::size_t m_carriedFrom = 0;
     std::int64_t m_drawnCells = 0;
     std::int64_t m_totalCells = 0;
     unsigned m_blankList = 0;

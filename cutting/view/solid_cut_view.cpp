@@ -67,6 +67,7 @@ CSolidCutView::~CSolidCutView()
     if (context() != nullptr) {
         makeCurrent();
         m_overlay.Release();
+        m_slicedFrame.Release();
         doneCurrent();
     }
 }
@@ -109,21 +110,34 @@ void CSolidCutView::paintGL()
     m_lastRenderMode = RenderModeFor(m_showAllowance, m_spaceSaving, m_viewport.GetViewChangedFlag()->load() != 0);
     m_viewport.BeginGL();
     const std::size_t compiled = m_scene->Painter().StockLists().size();
-    if (m_query) {
-        PaintWithOverlay(m_lastRenderMode);
+    // After a rebuild the lists' first frame is drawn in slices, the level-of-detail
+    // picture standing in until it is whole: in one go it would hold the UI thread for
+    // several hundred milliseconds on a large grid.
+    const bool rebuilding = m_scene->Painter().IsDrawing();
+    m_listPicturePending = m_listPicturePending || rebuilding;
+    bool compileLater = false;
+    if (m_listPicturePending && ShowsListFrame()) {
+        compileLater = PaintListFrameInSlices();
     } else {
-        PaintScene(m_lastRenderMode);
+        m_slicedFrame.TargetChanged();
+        // Any other frame at rest after the lists are whole ends the wait for their first.
+        m_listPicturePending = rebuilding;
+        if (m_query) {
+            PaintWithOverlay(m_lastRenderMode);
+        } else {
+            PaintScene(m_lastRenderMode);
+        }
     }
     // The stock's lists are compiled a frame's pieces at a time, also while the frame shows
     // something else (the allowance map, the stock hidden): otherwise the build would
     // never end, and the simulation could not be ended meanwhile.
-    if (m_scene->Painter().IsDrawing() && m_scene->Painter().StockLists().size() == compiled) {
+    if (m_scene->Painter().IsDrawing() && m_scene->Painter().StockLists().size() == compiled && !compileLater) {
         m_scene->Painter().CompileFramePieces();
     }
     m_viewport.EndGL();
     m_picture = PictureViewOf(m_viewport.View());
-    // The next frame follows until the build is done.
-    if (m_scene->IsBuilding()) {
+    // The next frame follows until the build is done and its first frame shown.
+    if (m_scene->IsBuilding() || m_listPicturePending) {
         QMetaObject::invokeMethod(
             this, [view = QPointer<CSolidCutView>(this)] {
                 if (view != nullptr) {
@@ -187,7 +201,10 @@ void CSolidCutView::OnActivateView(bool active)
     m_active = true;
 }
 
-bool CSolidCutView::IsModelBusy() const { return m_scene != nullptr && m_scene->IsBuilding(); }
+bool CSolidCutView::IsModelBusy() const
+{
+    return m_scene != nullptr && (m_scene->IsBuilding() || m_listPicturePending);
+}
 
 void CSolidCutView::ResetMouseMode() { m_viewport.ResetMouseState(); }
 
@@ -301,8 +318,10 @@ void CSolidCutView::ReleaseModel()
     if (m_scene && context() != nullptr) {
         makeCurrent();
         m_scene->Release();
+        m_slicedFrame.Release();
         doneCurrent();
     }
+    m_listPicturePending = false;
     m_scene.reset();
     m_model.reset();
     m_lastRenderMode = -1;
@@ -316,6 +335,7 @@ void CSolidCutView::ReleaseGl()
             m_scene->Release();
         }
         m_overlay.Release();
+        m_slicedFrame.Release();
         doneCurrent();
     }
 }
@@ -369,6 +389,7 @@ void CSolidCutView::cutStarted()
         if (view.m_scene) {
             view.m_scene->Painter().DropStockListForCut();
         }
+        view.m_listPicturePending = false;
         view.m_viewport.RequestFrame();
     });
 }

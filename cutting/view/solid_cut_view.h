@@ -14,6 +14,7 @@
 #include "cutting/dialogs/query_view.h"
 #include "cutting/dialogs/section_view.h"
 #include "cutting/gl/query_overlay.h"
+#include "cutting/gl/sliced_frame.h"
 #include "cutting/part/stock_box_setting.h"
 #include "cutting/view/build_progress.h"
 #include "cutting/view/cut_prompt.h"
@@ -81,6 +82,7 @@ public:
     bool IsSimulationActive() const override { return m_loaded; }
     bool IsSimulationLoaded() const override { return m_active; }
     bool IsCutting() const override { return m_cutting; }
+    // The stock's lists are being compiled, or their first frame is being drawn.
     bool IsModelBusy() const override;
     bool ShowsStock() const override { return m_showBlank; }
     bool ShowsCutModel() const override { return m_showCutStock; }
@@ -213,6 +215,8 @@ public:
     // Every program of the list is cut to its end.
     bool IsCutComplete() const;
     int Speed() const { return m_speed; }
+    // The stock lists' first frame after a rebuild, drawn a slice per paint.
+    cuttinggl::CSlicedFrame& SlicedFrame() { return m_slicedFrame; }
     // Runs at the end of every paint with the context current (tests read frames there:
     // a grab would paint once more).
     void SetPaintHook(std::function<void()> hook) { m_paintHook = std::move(hook); }
@@ -279,6 +283,12 @@ private:
     void OnToolChanged(const zmap::ToolShape& tool);
     void PaintScene(int mode);
     void EndCutFrames();
+    // The frame of render mode 0 calls the stock's lists (complete or being compiled).
+    bool ShowsListFrame() const;
+    // The lists' first frame: the level-of-detail picture while they are compiled and
+    // while the slices go on, then the whole frame. True when the paint had no time left
+    // to compile pieces.
+    bool PaintListFrameInSlices();
     // The view's own cut asks for no frames and the frame buffer still holds the last
     // picture, drawn for the view as it stands.
     bool HoldsPicture() const;
@@ -343,6 +353,9 @@ private:
     cuttinggl::QueryMarks m_marks;
     cuttinggl::CQueryOverlay m_overlay{m_viewport};
     std::unique_ptr<dialogs::CQueryDlg> m_queryDialog;
+    cuttinggl::CSlicedFrame m_slicedFrame;
+    // The stock lists were rebuilt and no frame at rest has shown them since.
+    bool m_listPicturePending = false;
 
     // The full-quality frame after the last wheel step.
     QTimer m_redrawTimer;

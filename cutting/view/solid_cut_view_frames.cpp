@@ -7,6 +7,8 @@
 
 #include "zmap/cutting_model.h"
 
+#include <algorithm>
+
 namespace cutting {
 
 void CSolidCutView::OnExtentChanged(const zmap::StockExtent& extent)
@@ -59,6 +61,55 @@ void CSolidCutView::PaintScene(int mode)
     if (m_paintHook) {
         m_paintHook();
     }
+}
+
+bool CSolidCutView::ShowsListFrame() const
+{
+    return m_lastRenderMode == cuttinggl::kStockList && !m_query && !(m_cutting && m_showCutStock) &&
+           m_scene->ShowsStockLists();
+}
+
+bool CSolidCutView::PaintListFrameInSlices()
+{
+    const controls::ViewState view = m_viewport.View();
+    cuttinggl::SlicedFrameKey key;
+    std::copy(view.modelView().begin(), view.modelView().end(), key.modelView.begin());
+    key.width = view.clientWidth();
+    key.height = view.clientHeight();
+    key.sceneVersion = m_scene->Version();
+    const auto standIn = [this] { m_scene->Paint(cuttinggl::kStockLod); };
+    bool spent = false;
+    const qreal ratio = devicePixelRatioF();
+    const int pixelWidth = static_cast<int>(width() * ratio);
+    const int pixelHeight = static_cast<int>(height() * ratio);
+    const int samples = format().samples() > 0 ? format().samples() : 0;
+    if (m_scene->Painter().IsDrawing()) {
+        // The pieces are compiled after this paint. The picture on screen stays while it
+        // is the stand-in for this view, which leaves the time to make the image.
+        if (m_slicedFrame.HoldsStandIn(key)) {
+            if (!m_slicedFrame.HasImage(pixelWidth, pixelHeight, samples)) {
+                // Making it takes a good part of a frame: the pieces wait for the next.
+                m_slicedFrame.PrepareImage(pixelWidth, pixelHeight, samples);
+                spent = true;
+            }
+        } else {
+            standIn();
+            m_slicedFrame.StandInShown(key);
+        }
+    } else if (!m_scene->Painter().HasStockList()) {
+        // No list could be made: the scene's own stand-in, at rest.
+        m_scene->Paint(cuttinggl::kStockList);
+        m_slicedFrame.TargetChanged();
+        m_listPicturePending = false;
+    } else {
+        m_listPicturePending = !m_slicedFrame.Paint(
+            defaultFramebufferObject(), pixelWidth, pixelHeight, samples, key, m_scene->ListFrameParts(), standIn,
+            [this](int first, int last) { m_scene->PaintListFrameParts(first, last); });
+    }
+    if (m_paintHook) {
+        m_paintHook();
+    }
+    return spent;
 }
 
 void CSolidCutView::EndCutFrames()
