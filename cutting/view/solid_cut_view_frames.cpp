@@ -95,6 +95,9 @@ bool CSolidCutView::PaintListFrameInSlices()
         } else {
             standIn();
             m_slicedFrame.StandInShown(key);
+            // The rebuild's first paint draws the stand-in alone, which takes about as
+            // long as a frame's pieces; later ones (the view turned) go on compiling.
+            spent = m_scene->Painter().StockLists().empty();
         }
     } else if (!m_scene->Painter().HasStockList()) {
         // No list could be made: the scene's own stand-in, at rest.
