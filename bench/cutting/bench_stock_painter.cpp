@@ -321,6 +321,14 @@ void BM_AllowanceCulledFrame(benchmark::State& state)
     }
     state.counters["zoom_factor"] = window.viewport().Zoom() / fitted;
     state.counters["step"] = allowance.CulledStep();
+    // Lists compiled by the last frame (none at rest) and the triangles a frame draws.
+    state.counters["lists_compiled"] = allowance.BlockLists().CompiledInFrame();
+    TriangleCounter counter;
+    allowance.DrawCulled(counter, window.viewport().View());
+    state.counters["triangles"] = static_cast<double>(counter.triangles());
+    window.viewport().BeginGL();
+    allowance.Release();
+    window.viewport().EndGL();
     painter.Release();
     window.doneCurrent();
 }

@@ -29,14 +29,18 @@ constexpr int kFewestSamples = 3;
 // shared lock held by the caller.
 class CAllowanceRenderer::Surface {
 public:
-    Surface(const zmap::CStockGrid& grid, const CAllowanceRenderer& bands, IStripEmitter& out)
+    // mergeLevel: a run of quads at one height whose corners all fall in one band is drawn as
+    // one quad, the same picture with fewer triangles (the culled drawing; the decimated one
+    // keeps every quad, being bounded already).
+    Surface(const zmap::CStockGrid& grid, const CAllowanceRenderer& bands, IStripEmitter& out, bool mergeLevel = false)
         : m_grid(grid),
           m_bands(bands),
           m_out(out),
           m_heights(grid.m_Heights.rows()),
           m_part(grid.m_PartHeights.rows()),
           m_bottom(grid.m_BlankMinZ),
-          m_steep(kSteepDiagonalCells * grid.m_CellSize)
+          m_steep(kSteepDiagonalCells * grid.m_CellSize),
+          m_mergeLevel(mergeLevel)
     {
     }
 
@@ -58,6 +62,8 @@ private:
     static Normal upwardNormal(const Node& p, const Node& q, const Node& r);
     void emit(const Node& n, const Normal& lowerNormal, const Normal& upperNormal);
     bool solid(const Node& n) const { return n.h >= m_bottom; }
+    // The quad from (a0, b0) to (a1, b1) lies level with a0 and takes a0's band all over.
+    bool levelAlike(const Node& a0, const Node& a1, const Node& b0, const Node& b1) const;
 
     const zmap::CStockGrid& m_grid;
     const CAllowanceRenderer& m_bands;
@@ -66,6 +72,7 @@ private:
     const float* const* m_part;
     float m_bottom;
     float m_steep;
+    bool m_mergeLevel;
 };
 
 CAllowanceRenderer::Surface::Node CAllowanceRenderer::Surface::node(int row, int col, bool upper,
@@ -102,16 +109,43 @@ void CAllowanceRenderer::Surface::emit(const Node& n, const Normal& lowerNormal,
     m_out.vertex(n.x, n.y, n.z);
 }
 
+bool CAllowanceRenderer::Surface::levelAlike(const Node& a0, const Node& a1, const Node& b0, const Node& b1) const
+{
+    if (!solid(a0) || a1.h != a0.h || b0.h != a0.h || b1.h != a0.h) {
+        return false;
+    }
+    const int band = m_bands.BandOf(a0.allowance);
+    return m_bands.BandOf(a1.allowance) == band && m_bands.BandOf(b0.allowance) == band &&
+           m_bands.BandOf(b1.allowance) == band;
+}
+
 void CAllowanceRenderer::Surface::rowPair(int lower, int upper, int colBegin, int colEnd, int step, bool floorHoles)
 {
     bool open = false;
     bool openSteep = false;
+    bool lastLevel = false;  // the quad before was level
     for (int left = colBegin; left < colEnd;) {
-        const int right = std::min(left + step, colEnd);
+        int right = std::min(left + step, colEnd);
         const Node a0 = node(lower, left, false, floorHoles);
-        const Node a1 = node(lower, right, false, floorHoles);
+        Node a1 = node(lower, right, false, floorHoles);
         const Node b0 = node(upper, left, true, floorHoles);
-        const Node b1 = node(upper, right, true, floorHoles);
+        Node b1 = node(upper, right, true, floorHoles);
+        const bool level = m_mergeLevel && levelAlike(a0, a1, b0, b1);
+        // A strip that goes on gave the left nodes the quad before's normals: after a sloped
+        // quad the first level one is drawn alone, so its shading blends over one quad only.
+        if (level && (!(open && !openSteep) || lastLevel)) {
+            while (right < colEnd) {
+                const int next = std::min(right + step, colEnd);
+                const Node c1 = node(lower, next, false, floorHoles);
+                const Node d1 = node(upper, next, true, floorHoles);
+                if (!levelAlike(a0, c1, b0, d1)) {
+                    break;
+                }
+                a1 = c1;
+                b1 = d1;
+                right = next;
+            }
+        }
         const bool steep = steepSplit(a0.h, a1.h, b0.h, b1.h, m_steep);
         // Strip order: the first triangle is v0 v1 v2, the second v1 v2 v3. Along a0-b1 the
         // upper node of each column comes first, along b0-a1 the lower one.
@@ -151,6 +185,7 @@ void CAllowanceRenderer::Surface::rowPair(int lower, int upper, int colBegin, in
                 open = false;
             }
         }
+        lastLevel = level;
         left = right;
     }
     if (open) {
@@ -231,6 +266,28 @@ void CAllowanceRenderer::DrawFlatBands(IStripEmitter& out) const
 
 void CAllowanceRenderer::DrawCulled(IStripEmitter& out, const controls::ViewState& view)
 {
+    DrawCulled(out, view, nullptr);
+}
+
+// What a block's kept top shows besides its heights: the step, the tolerance, the part
+// heights' rows and the bands.
+BlockListKey CAllowanceRenderer::ListKey(int step) const
+{
+    const zmap::CStockGrid& g = m_grid;
+    BlockListKey key;
+    key.blocksVersion = m_painter.BlocksVersion();
+    key.step = step;
+    key.otherRows = g.m_PartHeights.rows();
+    key.values = {g.m_AllowanceTolerance, g.m_HoleZ};
+    for (const Rgb& c : m_levelColours) {
+        key.values.insert(key.values.end(), c.begin(), c.end());
+    }
+    key.values.insert(key.values.end(), m_levelValues.begin(), m_levelValues.end());
+    return key;
+}
+
+void CAllowanceRenderer::DrawCulled(IStripEmitter& out, const controls::ViewState& view, CBlockListCache* keep)
+{
     m_painter.SetView(view);
     {
         std::shared_lock lock(m_grid.gridMutex());
@@ -240,26 +297,42 @@ void CAllowanceRenderer::DrawCulled(IStripEmitter& out, const controls::ViewStat
         m_buildCount.store(0, std::memory_order_relaxed);
         m_drawing.store(true, std::memory_order_relaxed);
         const zmap::CStockGrid& g = m_grid;
-        // Cells smaller than a pixel are sampled one per pixel: the picture is the same, and a
-        // fitted large grid is not drawn cell by cell.
-        m_culledStep = view.zoom() > 0.0f
-                             ? lodSampling(g.m_Cols, g.m_Rows, g.m_CellSize, view.zoom(), false, kAllowancePixelsPerSample).step
-                             : 1;
+        // Samples closer than a pixel add triangles, not picture: cells smaller than a pixel
+        // are sampled at least a pixel apart, so a fitted or zoomed-in large grid is not drawn
+        // cell by cell.
+        m_culledStep = view.zoom() > 0.0f ? spacedStep(std::max(g.m_Cols, g.m_Rows), g.m_CellSize, view.zoom(),
+                                                       kAllowancePixelsPerSample)
+                                          : 1;
         const int step = m_culledStep;
         if (const zmap::CullBlockTable* blocks = m_painter.CurrentBlocks()) {
-            Surface top(g, *this, out);
             const int size = blocks->blockSize();
+            if (keep != nullptr) {
+                keep->BeginFrame(ListKey(step), blocks->blockRows() * blocks->blockCols());
+            }
+            int index = -1;
             forEachBlock(*blocks, g, [&](float x, float y, const zmap::CullBlock& b) {
+                ++index;
                 if (m_painter.Culled(x, y, b.MaxZ, b.MinZ) || b.firstCol >= g.m_Cols - 1 || b.firstRow >= g.m_Rows - 1) {
                     return;
                 }
                 const int rowEnd = std::min(b.firstRow + size, g.m_Rows - 1);
                 const int colEnd = std::min(b.firstCol + size, g.m_Cols - 1);
-                for (int lower = b.firstRow; lower < rowEnd; lower += step) {
-                    m_buildCount.fetch_add(1, std::memory_order_relaxed);  // the pair under way
-                    top.rowPair(lower, std::min(lower + step, rowEnd), b.firstCol, colEnd, step, true);
+                const auto drawBlock = [&](IStripEmitter& into) {
+                    Surface blockTop(g, *this, into, true);  // level runs merged: the same picture
+                    for (int lower = b.firstRow; lower < rowEnd; lower += step) {
+                        m_buildCount.fetch_add(1, std::memory_order_relaxed);  // the pair under way
+                        blockTop.rowPair(lower, std::min(lower + step, rowEnd), b.firstCol, colEnd, step, true);
+                    }
+                };
+                if (keep != nullptr) {
+                    keep->Draw(out, index, drawBlock);
+                } else {
+                    drawBlock(out);
                 }
             });
+            if (keep != nullptr) {
+                keep->EndFrame();
+            }
         }
         DrawFlatBands(out);
     }
@@ -318,7 +391,9 @@ void CAllowanceRenderer::Lit(Draw draw)
 
 void CAllowanceRenderer::PaintCulled(const controls::ViewState& view)
 {
-    Lit([&](IStripEmitter& out) { DrawCulled(out, view); });
+    // Into another emitter (a test's), the drawing as it is made; to the screen, from the
+    // kept block lists.
+    Lit([&](IStripEmitter& out) { DrawCulled(out, view, m_emitter != nullptr ? nullptr : &m_blockLists); });
 }
 
 void CAllowanceRenderer::PaintLod(const controls::ViewState& view)

@@ -385,6 +385,7 @@ void CCutScene::Release()
     m_partChanged = m_part != nullptr;
     m_blankChanged = m_blankTriangles != nullptr;
     m_painter.Release();
+    m_allowance.Release();
     m_renderer.Release();
     m_tool.Release();
 }

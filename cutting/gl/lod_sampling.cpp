@@ -1,6 +1,7 @@
 #include "cutting/gl/lod_sampling.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cuttinggl {
 
@@ -28,6 +29,13 @@ LodSampling lodSampling(int cols, int rows, float cellSize, float zoom, bool bou
     lod.cols = ceilDiv(cols, lod.step);
     lod.rows = ceilDiv(rows, lod.step);
     return lod;
+}
+
+int spacedStep(int longer, float cellSize, float zoom, float pixelsApart)
+{
+    const float most = static_cast<float>(std::max(longer, 1) + 1);
+    const float cells = std::min(std::ceil(pixelsApart / (cellSize * zoom)), most);
+    return std::max(1, static_cast<int>(cells));
 }
 
 }  // namespace cuttinggl

@@ -21,4 +21,8 @@ inline constexpr float kAllowancePixelsPerSample = 1.0f;
 LodSampling lodSampling(int cols, int rows, float cellSize, float zoom, bool boundAlongGrid = true,
                         float pixelsPerSample = kStockPixelsPerSample);
 
+// The fewest cells between samples that keeps them at least pixelsApart on the screen
+// (rounded up where lodSampling rounds down), at least 1 and at most longer + 1.
+int spacedStep(int longer, float cellSize, float zoom, float pixelsApart);
+
 }  // namespace cuttinggl

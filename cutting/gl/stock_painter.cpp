@@ -462,6 +462,7 @@ void CStockPainter::Release()
 bool CStockPainter::BuildCullBlocks(zmap::ICullBlockSource& source)
 {
     m_cullBlocks = zmap::buildCullBlocks(m_grid, source);
+    ++m_blocksVersion;
     m_blocksMadeFor = m_cullBlocks ? PlanStockList(1) : StockListPlan{};
     return m_cullBlocks.has_value();
 }

@@ -124,8 +124,15 @@ public:
     // The culling blocks of the grid as it is now; false (and none) when the grid is too
     // small or the memory is not there.
     bool BuildCullBlocks(zmap::ICullBlockSource& source = zmap::defaultCullBlockSource());
-    void FreeCullBlocks() { m_cullBlocks.reset(); }
+    void FreeCullBlocks()
+    {
+        m_cullBlocks.reset();
+        ++m_blocksVersion;
+    }
     const std::optional<zmap::CullBlockTable>& CullBlocks() const { return m_cullBlocks; }
+    // Grows whenever the blocks are built or dropped, that is whenever the grid they describe
+    // may have changed: what is kept from a drawing of the blocks holds while it stays.
+    std::uint64_t BlocksVersion() const { return m_blocksVersion; }
     // The projectors for ModelView(); the drawings choose them themselves, other walkers of
     // the blocks call this after saving their matrix with SetModelView.
     void SetModelView(const float modelView[16]);
@@ -246,6 +253,7 @@ private:
     std::optional<zmap::CullBlockTable> m_keptBlocks;
     StockListPlan m_keptMadeFor;
     ChangedExtent m_cutExtent;
+    std::uint64_t m_blocksVersion = 0;
     BlockProjector m_ProjectX = nullptr;
     BlockProjector m_ProjectY = nullptr;
 

@@ -280,6 +280,9 @@ void CSolidCutView::ShowAllowanceMap(bool on)
     }
     if (!on) {
         m_model->BuildAllowanceMap(false, nullptr);
+        if (m_scene) {
+            m_scene->Allowance().PartHeightsChanged();
+        }
         m_viewport.DeleteColorLegend();
         Redraw();
         return;
@@ -292,6 +295,9 @@ void CSolidCutView::ShowAllowanceMap(bool on)
     {
         dialogs::WaitCursor wait;
         m_model->BuildAllowanceMap(true, m_services.part);
+    }
+    if (m_scene) {
+        m_scene->Allowance().PartHeightsChanged();  // its kept drawing shows the old ones
     }
     std::vector<const float*> colours;
     for (const std::array<float, 3>& c : m_model->levelColours()) {

@@ -309,6 +309,44 @@ TEST(AllowanceCulled, CellsSmallerThanAPixelAreSampledOnePerPixel)
     EXPECT_EQ(spy.mostCounted, 3 * 15);
 }
 
+TEST(AllowanceCulled, ARunOfLevelQuadsInOneBandIsOneQuad)
+{
+    // The first row pair: 15 level quads at two pixels per cell (every cell drawn); the part
+    // rises under columns 6 to 15, whose allowance falls in the next band; column 8 of row 1
+    // is cut a little, so the quads beside it are not level.
+    AllowanceStock stock(16, 3, 2.0f);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 6; c <= 15; ++c) {
+            stock.grid.m_PartHeights.row(r)[c] = -0.3f;  // allowance 0.3
+        }
+    }
+    cuttingtest::cutBox(stock.grid, 8, 8, 1, 1, -0.1f);
+    stock.painter.StockChanged();
+    ASSERT_TRUE(stock.painter.BuildCullBlocks());
+    StripRecorder recording;
+    stock.allowance.DrawCulled(recording, topView(stock.grid));
+    std::vector<RecordedStrip> firstPair;
+    for (const RecordedStrip& s : topStrips(recording)) {
+        if (std::all_of(s.vertices.begin(), s.vertices.end(), [](const auto& v) { return v.position[1] <= 2.0f; })) {
+            firstPair.push_back(s);
+        }
+    }
+    ASSERT_EQ(firstPair.size(), 1u);  // one split all along: one strip
+    const RecordedStrip& strip = firstPair.front();
+    std::vector<float> columns;
+    for (const auto& v : strip.vertices) {
+        columns.push_back(v.position[0] / 2.0f);
+    }
+    // Columns 0 to 5 in one band, 5 to 6 across two, 6 to 7 level, 7 to 8 and 8 to 9 with the
+    // cut corner, then 9 to 10 level but alone (its left nodes carry the sloped quad's
+    // normals), 10 to 15 as one: each quad's right column, upper node first.
+    const std::vector<float> expected{0, 0, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 15, 15};
+    EXPECT_EQ(columns, expected);
+    EXPECT_EQ(strip.vertices.front().colour, kBandColours[0]);  // allowance 1
+    EXPECT_EQ(strip.vertices.back().colour, kBandColours[1]);   // 0.3
+    EXPECT_EQ(recording.misuses(), 0);
+}
+
 TEST(AllowanceDrawing, WithoutPartHeightsHeightsOrLevelsNeitherModeDraws)
 {
     // PartHeightsOfAnotherGrid: the stock resampled at a tool change, the part heights not

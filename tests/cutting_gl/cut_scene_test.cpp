@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 using controls::COpenGLViewport;
@@ -193,6 +194,51 @@ TEST(CutScene, TheAllowanceMapColoursThePocketByBandBesideItsLegend)
     EXPECT_EQ(s.hueAt(iso, 30.0f, 25.0f, -5.0f), "yellow");
     // Without legend in the stock's own modes.
     EXPECT_FALSE(legendShown(s.frame(cuttinggl::kStockCulled)));
+}
+
+TEST(CutScene, TheAllowanceMapKeepsItsBlocksBetweenFramesUntilWhatTheyShowChanges)
+{
+    // Each change recolours the point (x, 25, z); the kept blocks must not show it as before.
+    struct Case {
+        const char* change;
+        float x, z;
+        const char* before;
+        const char* after;
+        std::function<void(SceneWindow&)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"band colours", 30.0f, -5.0f, "yellow", "magenta",
+         [](SceneWindow& s) { s.model.LoadLevelColours({0xFFFF00, 0xFF00FF, 0xFF00FF}, kBandValues); }},
+        {"band values", 30.0f, -5.0f, "yellow", "magenta",
+         [](SceneWindow& s) { s.model.LoadLevelColours(kBandWords, {0.5f, -0.1f, -1.0f}); }},
+        {"tolerance", 30.0f, -5.0f, "yellow", "magenta", [](SceneWindow& s) { s.model.m_AllowanceTolerance = 0.3f; }},
+        {"grid", 70.0f, 0.0f, "cyan", "yellow",
+         [](SceneWindow& s) {
+             cuttingtest::cutBox(s.model, 60, 80, 15, 35, -5.0f);
+             s.scene.RebuildStockList(true);
+         }},
+        {"part heights", 30.0f, -5.0f, "yellow", "magenta",
+         [](SceneWindow& s) {
+             s.model.m_PartHeights.clear();
+             s.model.m_PartHeights.allocate(101, 51, -5.3f, zmap::defaultRowAllocator());
+             s.scene.Allowance().PartHeightsChanged();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SceneWindow s;
+        ASSERT_TRUE(s.window.initialised());
+        s.cutPocket(true);
+        s.viewFrom(&COpenGLViewport::ViewTop);
+        EXPECT_EQ(s.hueAt(s.frame(cuttinggl::kAllowanceCulled), c.x, 25.0f, c.z), c.before);
+        EXPECT_EQ(s.scene.Allowance().BlockLists().ListCount(), 1);  // the one block of 100 x 100 cells
+        const QImage again = s.frame(cuttinggl::kAllowanceCulled);
+        EXPECT_EQ(s.scene.Allowance().BlockLists().CompiledInFrame(), 0);  // a frame at rest
+        EXPECT_EQ(s.hueAt(again, c.x, 25.0f, c.z), c.before);
+        c.apply(s);
+        EXPECT_EQ(s.hueAt(s.frame(cuttinggl::kAllowanceCulled), c.x, 25.0f, c.z), c.after);
+        EXPECT_GT(s.scene.Allowance().BlockLists().CompiledInFrame(), 0);
+    }
 }
 
 TEST(CutScene, WithoutPartHeightsTheAllowanceModeDrawsNoStockButTheLegend)

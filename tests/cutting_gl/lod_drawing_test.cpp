@@ -45,6 +45,27 @@ TEST(LodSampling, AboutOneSamplePerTwoPixelsAndAtMostAboutThreeHundredAlongTheGr
     }
 }
 
+TEST(SpacedStep, TheFewestCellsThatKeepSamplesThatFarApartOnTheScreen)
+{
+    struct Case {
+        int longer;
+        float cell, zoom, pixels;
+        int step;
+    };
+    const Case cases[] = {
+        {5000, 0.3f, 1.0f, 2.0f, 7},      // 6.7 cells: rounded up, where lodSampling gives 6
+        {5000, 0.5f, 4.0f, 2.0f, 1},      // a cell of exactly two pixels
+        {5000, 0.5f, 3.0f, 2.0f, 2},      // a cell of 1.5 pixels: every other one
+        {5000, 2.5f, 1.0f, 2.0f, 1},      // cells larger than the spacing: every one
+        {5000, 0.3f, 1.0f, 1.0f, 4},      // 3.3 cells apart at one pixel
+        {100, 0.5f, 1e-9f, 2.0f, 101},    // zoomed far out: one past the grid, no overflow
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cell) + " x " + std::to_string(c.zoom) + " at " + std::to_string(c.pixels));
+        EXPECT_EQ(cuttinggl::spacedStep(c.longer, c.cell, c.zoom, c.pixels), c.step);
+    }
+}
+
 ViewState fittedView(StandardView view, const zmap::CStockGrid& g, int width = 400, int height = 300)
 {
     ViewState state;
