@@ -42,7 +42,7 @@ TEST_F(TransferCommandTest, SendFileSendsTheFilesBytesAndPlacesTheEndBoxAtTheLis
     EXPECT_EQ(fileDialogs[0].folder, path("send") + "/");
     EXPECT_TRUE(frame().Slots().InUse(0)) << "the slot is taken before the worker runs";
     ASSERT_TRUE(until([&] { return !messages.empty(); }));
-    EXPECT_EQ(peer(0).received(), bytes);
+    EXPECT_EQ(receivedBy(0, bytes.size()), bytes);
     ASSERT_EQ(messages.size(), 1u) << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].text, QStringLiteral("机床Mill1程序发送结束"));
     EXPECT_EQ(messages[0].icon, QMessageBox::Information);
@@ -149,7 +149,7 @@ TEST_F(TransferCommandTest, WithoutTheMessageFlagNoBoxComesAndTheMonitorStillCom
     ASSERT_TRUE(until([&] { return allSlotsFree(); }));
     EXPECT_TRUE(monitor().isVisible());
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(peer(0).received(), "G00X1\r\n");
+    EXPECT_EQ(receivedBy(0, 7), "G00X1\r\n");
 }
 
 TEST_F(TransferCommandTest, RefusalsShowTheirErrorBoxAndStartNothing)
@@ -241,7 +241,7 @@ TEST_F(TransferCommandTest, TwoSendsToOneMachineInOneTurnStartOneTransfer)
     ASSERT_TRUE(run(cmd::SendFile));
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("此机床正在通信中，请重新选择")});
     ASSERT_TRUE(until([&] { return allSlotsFree(); }));
-    EXPECT_EQ(peer(0).received(), program(2000)) << "the program went once";
+    EXPECT_EQ(receivedBy(0, program(2000).size()), program(2000)) << "the program went once";
 }
 
 TEST_F(TransferCommandTest, DeletingTheMachineAboveMovesTheTransferAndItsSlotUpARow)
@@ -263,7 +263,7 @@ TEST_F(TransferCommandTest, DeletingTheMachineAboveMovesTheTransferAndItsSlotUpA
     ASSERT_TRUE(sending(2));
     ASSERT_TRUE(release(3));
     ASSERT_TRUE(until([&] { return allSlotsFree(); }));
-    EXPECT_EQ(peer(3).received(), program(4000));
+    EXPECT_EQ(receivedBy(3, program(4000).size()), program(4000));
     EXPECT_EQ(list.topLevelItem(2)->text(0), QStringLiteral("D"));
 }
 
@@ -297,7 +297,7 @@ TEST_F(TransferCommandTest, SixteenMachinesTransferAtOnceEveryByteArrivesAndEver
     for (int i = 0; i < kMachines; ++i) {
         const auto& expected = programs[static_cast<std::size_t>(i)];
         if (i % 2 == 0) {
-            EXPECT_EQ(peer(static_cast<std::size_t>(i)).received(), expected) << i;
+            EXPECT_EQ(receivedBy(static_cast<std::size_t>(i), expected.size()), expected) << i;
         } else {
             EXPECT_EQ(appFolder.read("receive/R" + std::to_string(i) + ".txt"), "%" + expected + "%") << i;
         }
@@ -318,7 +318,7 @@ TEST_F(TransferCommandTest, ExitAsksFirstAndNoKeepsTheTransfersRunning)
     EXPECT_TRUE(frame().Slots().InUse(0));
     ASSERT_TRUE(release(0));
     ASSERT_TRUE(until([&] { return allSlotsFree(); }));
-    EXPECT_EQ(peer(0).received(), program(5000));
+    EXPECT_EQ(receivedBy(0, program(5000).size()), program(5000));
 }
 
 TEST_F(TransferCommandTest, ClosingStopsAndJoinsEveryJobAlsoOneWhoseWorkerWaitsOnABox)

@@ -30,9 +30,11 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,13 @@ public:
         appFolder.write("Config/CommConfig.ini", file.bytes());
     }
     transfertest::MachinePeer& peer(std::size_t i) { return *peers.at(i); }
+    // What machine i has read once it holds n bytes (or after a few seconds): a send ends
+    // once its last bytes are written, while the machine may still be reading them.
+    std::string receivedBy(std::size_t i, std::size_t n)
+    {
+        peer(i).waitForBytes(n, std::chrono::seconds(5));
+        return peer(i).received();
+    }
 
     // Starts the program; messageAfterTransfer is the end-of-transfer flag.
     bool start(bool messageAfterTransfer = true)
