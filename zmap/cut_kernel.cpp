@@ -173,28 +173,39 @@ void CCutKernel::lowerSpan(int row, int c0, int c1, float v)
     }
 }
 
+namespace {
+
+// Lowers footprint columns [from, to] of a grid row (column k at cells[base + k]) to z plus
+// the column's offset, once the trim has passed over the cells already at or below floor;
+// returns the cells the stamp covered.
+inline std::uint64_t lowerFootprintRun(float* __restrict cells, const float* __restrict offsets, int base, float z,
+                                       float floor, int from, int to)
+{
+    const auto covered = static_cast<std::uint64_t>(std::max(to - from + 1, 0));
+    from += base;
+    to += base;
+    trimRowToCellsAbove(cells, floor, from, to);
+    from -= base;
+    to -= base;
+    for (int k = from; k <= to; ++k) {
+        const float v = z + offsets[k];
+        float& cell = cells[base + k];
+        cell = v < cell ? v : cell;
+    }
+    return covered;
+}
+
+}  // namespace
+
 void CCutKernel::StampAtCell(int col, int row, float z)
 {
     const int h = m_half;
     forEachFootprintRow(row, [&](int g, int j, int first, int last) {
-        int k0 = std::max(first, h - col);
-        int k1 = std::min(last, m_columns - 1 - col + h);
-        float* __restrict cells = m_grid[g];
-        const float* __restrict offsets = m_offsets[j];
-        const int base = col - h;
-        m_cellsVisited += static_cast<std::uint64_t>(std::max(k1 - k0 + 1, 0));
+        const int k0 = std::max(first, h - col);
+        const int k1 = std::min(last, m_columns - 1 - col + h);
         // z plus an offset is no lower than z plus the row's lowest offset.
         const float floor = z + m_rowLowOffsets[static_cast<std::size_t>(j)];
-        k0 += base;
-        k1 += base;
-        trimToCellsAbove(cells, floor, k0, k1);
-        k0 -= base;
-        k1 -= base;
-        for (int k = k0; k <= k1; ++k) {
-            const float v = z + offsets[k];
-            float& cell = cells[base + k];
-            cell = v < cell ? v : cell;
-        }
+        m_cellsVisited += lowerFootprintRun(m_grid[g], m_offsets[j], col - h, z, floor, k0, k1);
     });
 }
 
@@ -279,19 +290,7 @@ void CCutKernel::StampLevelEnd(SweepAxis axis, int col, int row, float z, int wa
         // z plus an offset is no lower than z plus the row's lowest offset.
         const float floor = z + m_rowLowOffsets[static_cast<std::size_t>(j)];
         const auto lower = [&](int from, int to) {
-            from = std::max(from, k0);
-            to = std::min(to, k1);
-            m_cellsVisited += static_cast<std::uint64_t>(std::max(to - from + 1, 0));
-            from += base;
-            to += base;
-            trimToCellsAbove(cells, floor, from, to);
-            from -= base;
-            to -= base;
-            for (int k = from; k <= to; ++k) {
-                const float v = z + offsets[k];
-                float& cell = cells[base + k];
-                cell = v < cell ? v : cell;
-            }
+            m_cellsVisited += lowerFootprintRun(cells, offsets, base, z, floor, std::max(from, k0), std::min(to, k1));
         };
         if (axis.alongY) {
             // The whole row lies before, within or after the prism.

@@ -1,12 +1,8 @@
 #include "zmap/grid_mutex.h"
 
-#include <chrono>
+#include "zmap/spin_pause.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#else
-#include <thread>
-#endif
+#include <chrono>
 
 namespace zmap {
 
@@ -17,15 +13,6 @@ constexpr std::chrono::microseconds kWriterSpin{100};
 constexpr std::chrono::microseconds kReaderSpin{500};
 // Tries between looks at the clock.
 constexpr int kTriesPerLook = 32;
-
-inline void spinPause()
-{
-#if defined(__SSE2__)
-    _mm_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 template <class Try>
 bool spinFor(std::chrono::microseconds bound, Try attempt)

@@ -1,16 +1,13 @@
 #include "zmap/stripe_crew.h"
 
 #include "zmap/cut_kernel.h"
+#include "zmap/spin_pause.h"
 
 #include <pthread.h>
 
 #include <algorithm>
 #include <system_error>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace zmap {
 
@@ -23,15 +20,6 @@ constexpr int kSpinsBeforeSleep = 2000;
 constexpr int kActiveBits = 8;
 constexpr std::uint32_t kActiveMask = (1u << kActiveBits) - 1;
 constexpr std::size_t kMostHelpers = kActiveMask - 1;
-
-inline void spinPause()
-{
-#if defined(__SSE2__)
-    _mm_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 }  // namespace
 

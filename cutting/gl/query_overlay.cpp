@@ -1,4 +1,5 @@
 #include "cutting/gl/query_overlay.h"
+#include "cutting/gl/scene_image.h"
 
 #include "controls/gl/glyph_lists.h"
 #include "controls/gl/opengl_viewport.h"
@@ -66,21 +67,13 @@ void CQueryOverlay::Release()
 
 bool CQueryOverlay::EnsureImage(int pixelWidth, int pixelHeight, int samples)
 {
-    if (m_image && m_image->width() == pixelWidth && m_image->height() == pixelHeight &&
-        m_image->format().samples() == samples) {
+    if (sceneImageFits(m_image.get(), pixelWidth, pixelHeight, samples)) {
         return true;
     }
     m_image.reset();
     m_imageValid = false;
-    QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-    format.setSamples(samples);
-    auto image = std::make_unique<QOpenGLFramebufferObject>(pixelWidth, pixelHeight, format);
-    if (!image->isValid()) {
-        return false;
-    }
-    m_image = std::move(image);
-    return true;
+    m_image = makeSceneImage(pixelWidth, pixelHeight, samples);
+    return m_image != nullptr;
 }
 
 void CQueryOverlay::Paint(unsigned target, int pixelWidth, int pixelHeight, int samples, const SceneImageKey& key,

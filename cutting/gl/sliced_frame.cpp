@@ -1,5 +1,7 @@
 #include "cutting/gl/sliced_frame.h"
 
+#include "cutting/gl/scene_image.h"
+
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
@@ -63,8 +65,7 @@ void CSlicedFrame::StandInShown(const SlicedFrameKey& key)
 
 bool CSlicedFrame::HasImage(int pixelWidth, int pixelHeight, int samples) const
 {
-    return m_image && m_image->width() == pixelWidth && m_image->height() == pixelHeight &&
-           m_image->format().samples() == samples;
+    return sceneImageFits(m_image.get(), pixelWidth, pixelHeight, samples);
 }
 
 bool CSlicedFrame::EnsureImage(int pixelWidth, int pixelHeight, int samples)
@@ -73,15 +74,8 @@ bool CSlicedFrame::EnsureImage(int pixelWidth, int pixelHeight, int samples)
         return true;
     }
     m_image.reset();
-    QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-    format.setSamples(samples);
-    auto image = std::make_unique<QOpenGLFramebufferObject>(pixelWidth, pixelHeight, format);
-    if (!image->isValid()) {
-        return false;
-    }
-    m_image = std::move(image);
-    return true;
+    m_image = makeSceneImage(pixelWidth, pixelHeight, samples);
+    return m_image != nullptr;
 }
 
 void CSlicedFrame::Show(unsigned target, int pixelWidth, int pixelHeight) const
