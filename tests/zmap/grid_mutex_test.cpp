@@ -80,6 +80,10 @@ TEST(GridMutex, ShortHoldsOfOneWriterAndSeveralReadersNeverOverlap)
             }
         });
     }
+    // On a busy machine the writes could all be over before a reader has run at all.
+    while (reads.load() < kReaders) {
+        std::this_thread::yield();
+    }
     for (int i = 1; i <= kWrites; ++i) {
         std::unique_lock lock(mutex);
         first = i;
@@ -88,7 +92,6 @@ TEST(GridMutex, ShortHoldsOfOneWriterAndSeveralReadersNeverOverlap)
     done = true;
     readers.clear();
     EXPECT_EQ(torn.load(), 0);
-    EXPECT_GT(reads.load(), 0);
     std::shared_lock lock(mutex);
     EXPECT_EQ(second, kWrites);
 }
