@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <tuple>
 #include <new>
 #include <optional>
@@ -18,14 +19,35 @@ namespace editor {
 namespace {
 
 // Chunk sizes: a chunk is filled to about kTargetBytes (or kTargetLines lines); an edit
-// repacks the chunks it touched, splitting them only beyond twice the target, and merges
-// a region that became small with its neighbour.
+// repacks the lines it changed with the small pieces of the chunks it cut, splitting them
+// only beyond twice the target, and merges a region that is small with a small neighbour.
 constexpr std::size_t kTargetBytes = 64 * 1024;
 constexpr std::size_t kTargetLines = 4096;
 constexpr std::size_t kMaxBytes = 2 * kTargetBytes;
 constexpr std::size_t kMaxLines = 2 * kTargetLines;
 constexpr std::size_t kSmallBytes = kTargetBytes / 4;
 constexpr std::size_t kSmallLines = kTargetLines / 4;
+
+// Below both sizes of a grain a run of lines is small: an edit keeps the pieces of the
+// chunks it cuts that are not small where they are, and a small region it packs takes a
+// small neighbour along, so no two small chunks lie side by side.
+struct Grain {
+    std::size_t bytes;
+    std::size_t lines;
+    bool small(std::size_t runBytes, std::size_t runLines) const { return runBytes < bytes && runLines < lines; }
+};
+constexpr Grain kCoarse{kSmallBytes, kSmallLines};
+// A keystroke cuts finer: it copies the lines it changes and pieces of under 2 KB beside
+// them, not up to 16 KB from a chunk no edit has read yet (cold memory, copied to fresh
+// pages), so a key at a new place costs what one nearby does.
+constexpr Grain kFine{2 * 1024, 128};
+// Fine cuts add up to two chunks a key. While the text holds more chunks than this many
+// times the chunks of a text packed full, plus a few, a key cuts nothing: it repacks the
+// chunk it lands in and merges small neighbours, so the number stays bounded (finding a
+// line and an edit's bookkeeping grow with it).
+constexpr std::size_t kFineChunkFactor = 4;
+constexpr std::size_t kFineChunkExtra = 1024;
+constexpr Grain kWhole{std::numeric_limits<std::size_t>::max(), std::numeric_limits<std::size_t>::max()};
 
 // The reserve edits build their chunks in: renewed when less is left than the largest
 // chunk an edit packs (its bytes and line ends) takes; a few such chunks fit in one.
@@ -34,9 +56,8 @@ constexpr std::size_t kSpareBytes = 4 * kSpareLow;
 // Reserves given back are kept for reuse, up to this many, rather than unmapped where the
 // user waits (an undo that drops a reserve's last chunk).
 constexpr std::size_t kKeptSpares = 2;
-// Edits that add or remove at least a page of text are large: those that add build their
-// chunks in the reserve, and both keep the large pieces of the chunks they cut in place
-// (a paste of a thousand short lines is one; a keystroke is not).
+// Edits that add at least a page of text are large: they build their chunks in the
+// reserve (a paste of a thousand short lines is one; a keystroke is not).
 constexpr std::size_t kLargeEditBytes = 4096;
 // Line views kept between edits, at most (a megabyte); the array of a larger edit is
 // given back after it.
@@ -109,6 +130,12 @@ CProgramText::Chunk CProgramText::Chunk::slice(std::size_t from, std::size_t to)
     part.ends = ends + from;
     part.count = static_cast<std::uint32_t>(to - from);
     part.start = offset(from);
+    // The chunk's first longest line is the slice's when the slice holds it: every line
+    // before it is shorter. Otherwise the slice's lines are measured.
+    if (longest >= from && longest < to) {
+        part.longest = static_cast<std::uint32_t>(longest - from);
+        return part;
+    }
     std::size_t longestLength = 0;
     for (std::uint32_t i = 0; i < part.count; ++i) {
         const std::size_t length = part.line(i).size();
@@ -326,7 +353,6 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
         std::size_t removedBytes = 0;
         std::optional<Chunk> headSlice;
         std::optional<Chunk> tailSlice;
-        bool large = addedBytes >= kLargeEditBytes;
         if (!m_chunks.empty()) {
             const std::size_t begin = static_cast<std::size_t>(first);
             const std::size_t end = begin + static_cast<std::size_t>(count);
@@ -351,12 +377,18 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
                 removedBytes += m_chunks[c].byteSize();
             }
             removedBytes -= (head.offset(beginLocal) - head.offset(0)) + (tail.offset(tail.lineCount()) - tail.offset(endLocal));
-            // A large edit (a paste, its undo) keeps the large pieces of the chunks it cuts
-            // where they are instead of copying them: it costs what it adds, not what it
-            // cuts. Small pieces and small edits are packed, so chunks do not fragment.
-            large = large || removedBytes >= kLargeEditBytes;
+            // An edit keeps the pieces of the chunks it cuts that are not small where they
+            // are instead of copying them: it costs what it adds and the small pieces
+            // beside it, not what it cuts. A keystroke in a loaded chunk thus copies a few
+            // lines, not the whole chunk (cold memory, and fresh pages to write).
+            const bool large = addedBytes >= kLargeEditBytes || removedBytes >= kLargeEditBytes;
+            const std::size_t packedFull = std::max(m_lineCount / kTargetLines, m_textBytes / kTargetBytes);
+            const bool fine = m_chunks.size() < kFineChunkFactor * packedFull + kFineChunkExtra;
+            // What is too small to be kept as a slice, and what a small region takes along.
+            const Grain sliceGrain = large ? kCoarse : fine ? kFine : kWhole;
+            const Grain mergeGrain = !large && fine ? kFine : kCoarse;
             const auto worthSlicing = [&](const Chunk& chunk, std::size_t from, std::size_t to) {
-                return large && from < to && (chunk.offset(to) - chunk.offset(from) >= kSmallBytes || to - from >= kSmallLines);
+                return from < to && !sliceGrain.small(chunk.offset(to) - chunk.offset(from), to - from);
             };
             if (worthSlicing(head, 0, beginLocal)) {
                 headSlice = head.slice(0, beginLocal);
@@ -377,17 +409,29 @@ TextError CProgramText::ReplaceLines(int first, int count, std::span<const std::
             for (std::size_t i = endLocal; !tailSlice && i < tail.lineCount(); ++i) {
                 lines.push_back(tail.line(i));
             }
-            // A region that became small takes its next neighbour along.
+            // A region that is small takes a small neighbour along on either side (copying
+            // a large one would cost what slicing saved), so chunks do not fragment.
             std::size_t regionBytes = 0;
             for (std::string_view line : lines) {
                 regionBytes += line.size();
             }
-            if (!tailSlice && regionBytes < kSmallBytes && lines.size() < kSmallLines && lastChunk < m_chunks.size()) {
+            if (!tailSlice && kCoarse.small(regionBytes, lines.size()) && lastChunk < m_chunks.size() &&
+                mergeGrain.small(m_chunks[lastChunk].byteSize(), m_chunks[lastChunk].lineCount())) {
                 const Chunk& next = m_chunks[lastChunk];
                 for (std::size_t i = 0; i < next.lineCount(); ++i) {
                     lines.push_back(next.line(i));
                 }
+                regionBytes += next.byteSize();
                 ++lastChunk;
+            }
+            if (!headSlice && kCoarse.small(regionBytes, lines.size()) && firstChunk > 0 &&
+                mergeGrain.small(m_chunks[firstChunk - 1].byteSize(), m_chunks[firstChunk - 1].lineCount())) {
+                const Chunk& previous = m_chunks[firstChunk - 1];
+                lines.insert(lines.begin(), previous.lineCount(), std::string_view());
+                for (std::size_t i = 0; i < previous.lineCount(); ++i) {
+                    lines[i] = previous.line(i);
+                }
+                --firstChunk;
             }
         } else {
             lines.assign(texts.begin(), texts.end());

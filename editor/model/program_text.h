@@ -4,7 +4,8 @@
 // end; every reader sees each line followed by CR LF (its "byte length" is its text length
 // + 2). The lines live in chunks of a few tens of kilobytes, each holding its lines' bytes
 // back to back with one end offset per line, so a 100 MB program costs little more than
-// its bytes and an edit rebuilds the one or two chunks it touches, never the whole array.
+// its bytes and an edit rebuilds a few kilobytes around the lines it changes (the rest of
+// the chunks it cuts stays where it is), never the whole array.
 
 #include "editor/model/text_position.h"
 
@@ -55,6 +56,10 @@ public:
     // The column after the last byte of the line (byte length - 3).
     int LastColumn(int index) const { return static_cast<int>(Line(index).size()) - 1; }
     bool IsValidPosition(TextPosition p) const;
+
+    // How many chunks the lines are stored in (what the cost of finding a line and of an
+    // edit that adds or drops a chunk grows with).
+    std::size_t ChunkCount() const { return m_chunks.size(); }
 
     // Visits every line in order (faster than indexing line by line).
     template <class Visitor>
@@ -134,7 +139,7 @@ public:
 private:
     // A run of lines: views of storage that owner keeps alive, shared by the chunks a
     // load made, or a chunk's own after an edit rebuilt it.
-    // A large edit keeps the large pieces of the chunks it cuts as slices of their
+    // An edit keeps the pieces of the chunks it cuts that are not small as slices of their
     // storage: its lines' ends are offsets from bytes, the first line starts at start.
     struct Chunk {
         std::shared_ptr<const void> owner;
