@@ -11,8 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -146,5 +150,48 @@ void BM_UndoAndRedoPaste(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UndoAndRedoPaste)->Unit(benchmark::kMicrosecond);
+
+// Keystrokes scattered over a program of its own (an Enter or a character at a random
+// line, 10 000 of them): what they take in all, the memory they leave held beside the
+// loaded text and the chunks the text is then stored in, and a nearby key's cost after
+// them (an edit's bookkeeping grows with the chunks).
+void BM_ScatteredEditsHeld(benchmark::State& state)
+{
+    constexpr int kScatteredEdits = 10'000;
+    constexpr int kKeysAfter = 2'000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("bench_editor_scattered_" + std::to_string(std::random_device{}()) + ".nc");
+        benchprogram::writeCamProgram(file, benchsupport::size(5'000'000, 50'000) * 20);
+        auto editor = std::make_unique<editor::CTextEditor>();
+        editor->LoadFile(file);
+        std::filesystem::remove(file);
+        const struct mallinfo2 loaded = mallinfo2();
+        std::mt19937 random(92);
+        state.ResumeTiming();
+        for (int i = 0; i < kScatteredEdits; ++i) {
+            const int line = static_cast<int>(random() % static_cast<unsigned>(editor->GetLineCount()));
+            placeCaret(*editor, {line, std::min(3, editor->Text().LastColumn(line))});
+            editor->TypeCharacter(i % 2 == 0 ? 13 : 'X');
+        }
+        state.PauseTiming();
+        const struct mallinfo2 edited = mallinfo2();
+        const auto started = std::chrono::steady_clock::now();
+        const int line = editor->GetLineCount() / 2;
+        for (int i = 0; i < kKeysAfter; ++i) {
+            placeCaret(*editor, {line + 2 * i, std::min(3, editor->Text().LastColumn(line + 2 * i))});
+            editor->TypeCharacter(13);
+        }
+        const std::chrono::duration<double, std::micro> after = std::chrono::steady_clock::now() - started;
+        state.counters["held_MB"] =
+            (static_cast<double>(edited.uordblks + edited.hblkhd) - static_cast<double>(loaded.uordblks + loaded.hblkhd)) / 1e6;
+        state.counters["chunks"] = static_cast<double>(editor->Text().ChunkCount());
+        state.counters["enter_after_us"] = after.count() / kKeysAfter;
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScatteredEditsHeld)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
