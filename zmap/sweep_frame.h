@@ -313,22 +313,24 @@ std::uint64_t walkAxis(const SweepGrid& grid, SweepAxis axis, int walkFirst, int
 
 // Where the last move laid its end stamp, so that a move which starts there at the same
 // height does not lay it again. Kernels that stamp on cells keep the cell; those that
-// stamp at the exact tool position keep the point. Both share the one height.
+// stamp at the exact tool position keep the point; the round kernels keep both (their
+// moves along an axis stamp on cells). Each keeps its own height: a cell laid at one
+// height says nothing of a point laid at another.
 class LastStamp {
 public:
-    bool isCell(int column, int row, float z) const { return column == m_column && row == m_row && z == m_z; }
-    bool isPoint(float x, float y, float z) const { return x == m_x && y == m_y && z == m_z; }
+    bool isCell(int column, int row, float z) const { return column == m_column && row == m_row && z == m_cellZ; }
+    bool isPoint(float x, float y, float z) const { return x == m_x && y == m_y && z == m_pointZ; }
     void recordCell(int column, int row, float z)
     {
         m_column = column;
         m_row = row;
-        m_z = z;
+        m_cellZ = z;
     }
     void recordPoint(float x, float y, float z)
     {
         m_x = x;
         m_y = y;
-        m_z = z;
+        m_pointZ = z;
     }
     void clear() { *this = LastStamp(); }
 
@@ -337,9 +339,10 @@ private:
     static constexpr int kNoCell = std::numeric_limits<int>::max();
     float m_x = kNoHeight;
     float m_y = kNoHeight;
-    float m_z = kNoHeight;
+    float m_pointZ = kNoHeight;
     int m_column = kNoCell;
     int m_row = kNoCell;
+    float m_cellZ = kNoHeight;
 };
 
 }  // namespace zmap

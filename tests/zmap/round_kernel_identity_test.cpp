@@ -3,8 +3,9 @@
 // its prism covers, and they take the band rules four cells at a time. Each case's grid is
 // pinned to the bit as the kernels cut it stamp by stamp before any of that, over moves
 // that reach every routine (tiny moves, moves along the axes and the diagonals, moves back
-// to where the last one started, ramps, plunges, arcs), and a kernel told to forget what it
-// laid before every move cuts the same grid.
+// to where the last one started, ramps, plunges, arcs); a kernel told to forget what it
+// laid before every move cuts the same grid, and so does one that cuts each move as a run
+// of its own, remembering no end stamp of the moves before.
 
 #include "tests/zmap/grid_hash.h"
 #include "tests/zmap/kernel_rig.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <ostream>
 #include <random>
+#include <span>
 
 namespace {
 
@@ -196,11 +198,24 @@ std::uint64_t cutGrid(const IdentityCase& c, const zmaptest::ProgramRecords& pat
     return zmaptest::gridHash(rig->grid, rig->setup.columns, rig->setup.rows);
 }
 
+// The grid the case's path leaves when each move is a run of its own.
+std::uint64_t cutGridMoveByMove(const IdentityCase& c, const zmaptest::ProgramRecords& path)
+{
+    const std::unique_ptr<GridRig> rig = rigOf(c);
+    const std::span<const nc::PathItem> items(path.items);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        rig->setup.path = {items.subspan(i, 1), path.lines, path.arcs, {}};
+        rig->cutKernel().Setup(rig->setup);
+        EXPECT_EQ(rig->cutKernel().BeginCut(), zmap::kCutEndOfPath);
+    }
+    return zmaptest::gridHash(rig->grid, rig->setup.columns, rig->setup.rows);
+}
+
 const IdentityCase kCases[] = {
     {"BallD10Analytic", zmaptest::ballTool(10.0f), 0.25f, true, false, 0xd2bda1a69954d029ull},
     {"BallD10Profile", zmaptest::ballTool(10.0f), 0.25f, false, false, 0x7c0c11039b799ef5ull},
-    {"BallD5_1ProfileOffCell", zmaptest::ballTool(5.1f), 0.25f, false, false, 0xd7a7dd90ed616fe1ull},
-    {"BallD0_2AnalyticBelowACell", zmaptest::ballTool(0.2f), 0.25f, true, true, 0x1d71a87bf0e4aa90ull},
+    {"BallD5_1ProfileOffCell", zmaptest::ballTool(5.1f), 0.25f, false, false, 0x58d78f20afb24d62ull},
+    {"BallD0_2AnalyticBelowACell", zmaptest::ballTool(0.2f), 0.25f, true, true, 0xf063e845ac9db8adull},
     {"BullNoseD10Rc2", zmaptest::bullNoseTool(10.0f, 2.0f), 0.25f, false, false, 0xd135ad7265dc70d0ull},
     {"BullNoseD10Rc2Analytic", zmaptest::bullNoseTool(10.0f, 2.0f), 0.25f, true, false, 0x614266815a40266dull},
     {"BullNoseD4RcRFine", zmaptest::bullNoseTool(4.0f, 2.0f), 0.1f, false, false, 0x240fc7908c2f4670ull},
@@ -216,6 +231,7 @@ TEST_P(RoundKernelIdentity, GridIsTheStampByStampGridAndForgettingChangesNothing
     const std::uint64_t grid = cutGrid(c, path, false);
     EXPECT_EQ(grid, c.grid) << std::hex << "0x" << grid;
     EXPECT_EQ(cutGrid(c, path, true), grid);
+    EXPECT_EQ(cutGridMoveByMove(c, path), grid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, RoundKernelIdentity, testing::ValuesIn(kCases),

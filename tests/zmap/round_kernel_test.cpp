@@ -2,12 +2,15 @@
 
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
+#include "tests/zmap/reference_cut.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -286,5 +289,83 @@ TEST(RoundKernels, BullNoseOfTheToolRadiusCutsTheBallsGrid)
         EXPECT_EQ(cellsOf(ball), cellsOf(round)) << (analytic ? "analytic" : "profile");
     }
 }
+
+// Two passes of a contour at two depths meet at P, off its cell's centre: the first comes
+// to P on a slant and goes on along x; after a step down and a move along y at the second
+// depth the second comes back to P on a slant and ends there. A stamp was laid at P (at the
+// first depth) and the last axis move was at the second: neither may stand for the second
+// pass's stamp at P.
+struct MeetingCase {
+    const char* name;
+    std::function<std::unique_ptr<GridRig>()> makeRig;
+    zmaptest::Profile profile;
+};
+
+void PrintTo(const MeetingCase& c, std::ostream* out) { *out << c.name; }
+
+template <class Rig>
+std::function<std::unique_ptr<GridRig>()> meetingRig(zmap::ToolShape tool, bool analyticStamps)
+{
+    return [tool, analyticStamps] { return std::make_unique<Rig>(tool, 0.25f, 160, 120, 0.0f, analyticStamps); };
+}
+
+class PassesMeetingAtAPoint : public testing::TestWithParam<MeetingCase> {};
+
+TEST_P(PassesMeetingAtAPoint, TheDeeperPassIsCutToItsDepthWhereItEnds)
+{
+    const MeetingCase& c = GetParam();
+    const std::unique_ptr<GridRig> rig = c.makeRig();
+    constexpr float kPx = 20.1f;
+    constexpr float kPy = 15.1f;
+    zmaptest::ProgramRecords path;
+    path.line(10.1f, 10.1f, 1.0f, 10.1f, 10.1f, -1.0f);
+    path.line(10.1f, 10.1f, -1.0f, kPx, kPy, -1.0f);
+    path.line(kPx, kPy, -1.0f, 30.1f, kPy, -1.0f);
+    path.line(30.1f, kPy, -1.0f, 30.1f, kPy, -2.0f);
+    path.line(30.1f, kPy, -2.0f, 30.1f, 25.1f, -2.0f);
+    path.line(30.1f, 25.1f, -2.0f, kPx, kPy, -2.0f);
+    rig->setup.path = {path.items, path.lines, path.arcs, {}};
+    rig->cutKernel().Setup(rig->setup);
+    ASSERT_EQ(rig->cutKernel().BeginCut(), zmap::kCutEndOfPath);
+
+    // What the tool shrunk by two cells, swept at fine steps, must at least have cut.
+    const float cell = rig->cell;
+    const int columns = rig->setup.columns;
+    const int rows = rig->setup.rows;
+    const float reach = zmaptest::reachOf(rig->footprint);
+    const auto shrunk = [cell](float d) { return d + 2.0f * cell; };
+    std::vector<float> inner(static_cast<std::size_t>(columns * rows), 0.0f);
+    for (const nc::PathLine& l : path.lines) {
+        const float length = std::hypot(l.endX - l.startX, l.endY - l.startY);
+        const int steps = std::max(1, static_cast<int>(std::ceil(2.0f * length / cell)));
+        for (int k = 0; k <= steps; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(steps);
+            const zmaptest::Sample s{l.startX + t * (l.endX - l.startX), l.startY + t * (l.endY - l.startY),
+                                     l.startZ + t * (l.endZ - l.startZ)};
+            zmaptest::stampReference(inner, columns, rows, cell, s, reach, c.profile, shrunk, 0.0f);
+        }
+    }
+    int shallow = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int col = 0; col < columns; ++col) {
+            const float wanted = inner[static_cast<std::size_t>(r * columns + col)];
+            if (rig->at(col, r) > wanted + 1e-4f && shallow++ == 0) {
+                ADD_FAILURE() << "cell " << col << "," << r << " at " << rig->at(col, r) << " above " << wanted;
+            }
+        }
+    }
+    EXPECT_EQ(shallow, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, PassesMeetingAtAPoint,
+    testing::Values(
+        MeetingCase{"BallProfile", meetingRig<BallRig>(zmaptest::ballTool(4.0f), false), zmaptest::ballProfile(2.0f)},
+        MeetingCase{"BallAnalytic", meetingRig<BallRig>(zmaptest::ballTool(4.0f), true), zmaptest::ballProfile(2.0f)},
+        MeetingCase{"BullNoseProfile", meetingRig<BullNoseRig>(zmaptest::bullNoseTool(4.0f, 0.5f), false),
+                    zmaptest::bullNoseProfile(0.5f)(2.0f)},
+        MeetingCase{"BullNoseAnalytic", meetingRig<BullNoseRig>(zmaptest::bullNoseTool(4.0f, 0.5f), true),
+                    zmaptest::bullNoseProfile(0.5f)(2.0f)}),
+    [](const testing::TestParamInfo<MeetingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

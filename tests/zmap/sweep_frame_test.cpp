@@ -232,12 +232,18 @@ TEST(LastStamp, MatchesOnlyTheSameCellOrPointAtTheSameHeight)
     EXPECT_TRUE(last.isCell(3, 4, -1.0f));
     EXPECT_FALSE(last.isCell(3, 4, std::nextafter(-1.0f, 0.0f)));
     EXPECT_FALSE(last.isCell(4, 3, -1.0f));
+    // The round kernels keep both: each answers at its own height only, so that a stamp
+    // laid at one height is never taken for one laid at the other's.
     last.recordPoint(1.5f, 2.5f, -2.0f);
     EXPECT_TRUE(last.isPoint(1.5f, 2.5f, -2.0f));
-    EXPECT_FALSE(last.isCell(3, 4, -1.0f));  // the height is shared
-    EXPECT_TRUE(last.isCell(3, 4, -2.0f));
+    EXPECT_TRUE(last.isCell(3, 4, -1.0f));
+    EXPECT_FALSE(last.isCell(3, 4, -2.0f));
+    last.recordCell(3, 4, -3.0f);
+    EXPECT_TRUE(last.isPoint(1.5f, 2.5f, -2.0f));
+    EXPECT_FALSE(last.isPoint(1.5f, 2.5f, -3.0f));
     last.clear();
     EXPECT_FALSE(last.isPoint(1.5f, 2.5f, -2.0f));
+    EXPECT_FALSE(last.isCell(3, 4, -3.0f));
 }
 
 }  // namespace
