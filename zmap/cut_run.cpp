@@ -342,9 +342,9 @@ void CCuttingModel::Reset()
     }
     m_currentItem.store(0);
     m_programIndex.store(0);
-    m_HasThroughCut = 0;
     {
         std::unique_lock lock(gridMutex());
+        m_HasThroughCut = 0;
         m_CellSize = 0.0f;
         m_Heights.clear();
         m_PartHeights.clear();

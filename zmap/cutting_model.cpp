@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 
 namespace zmap {
@@ -74,7 +76,7 @@ int CCuttingModel::ValidateTool(const tools::ToolRecord& tool)
     return shape.kind;
 }
 
-float CCuttingModel::MaxToolReach() const
+float CCuttingModel::MaxToolReach(float cellSize) const
 {
     float reach = 0.0f;
     for (int p = 0; p < programCount(); ++p) {
@@ -95,66 +97,71 @@ float CCuttingModel::MaxToolReach() const
             }
         }
     }
-    return 4.0f * m_CellSize + reach;
+    return 4.0f * cellSize + reach;
 }
 
-bool CCuttingModel::EstimateGridMemory()
+std::optional<CCuttingModel::GridPlan> CCuttingModel::PlanGrid(float cellSize)
 {
     if (programCount() == 0) {
-        return false;
+        return std::nullopt;
     }
     const ProgramEntry& first = program(0);
-    m_GridMaxX = first.m_MaxX;
-    m_GridMinX = first.m_MinX;
-    m_GridMaxY = first.m_MaxY;
-    m_GridMinY = first.m_MinY;
+    GridPlan plan;
+    plan.maxX = first.m_MaxX;
+    plan.minX = first.m_MinX;
+    plan.maxY = first.m_MaxY;
+    plan.minY = first.m_MinY;
     for (int p = 1; p < programCount(); ++p) {
         const ProgramEntry& entry = program(p);
-        m_GridMaxX = std::max(m_GridMaxX, entry.m_MaxX);
-        m_GridMinX = std::min(m_GridMinX, entry.m_MinX);
-        m_GridMaxY = std::max(m_GridMaxY, entry.m_MaxY);
-        m_GridMinY = std::min(m_GridMinY, entry.m_MinY);
+        plan.maxX = std::max(plan.maxX, entry.m_MaxX);
+        plan.minX = std::min(plan.minX, entry.m_MinX);
+        plan.maxY = std::max(plan.maxY, entry.m_MaxY);
+        plan.minY = std::min(plan.minY, entry.m_MinY);
     }
-    m_MarginMinX = m_MarginMaxX = m_MarginMaxY = m_MarginMinY = 1;
-    const float reach = MaxToolReach();
-    m_GridMaxX += reach;
-    m_GridMaxY += reach;
-    m_GridMinX -= reach;
-    m_GridMinY -= reach;
-    if (m_GridMaxX > m_BlankMaxX) {
-        m_GridMaxX = m_BlankMaxX;
-        m_MarginMaxX = 0;
+    plan.marginMinX = plan.marginMaxX = plan.marginMaxY = plan.marginMinY = 1;
+    const float reach = MaxToolReach(cellSize);
+    plan.maxX += reach;
+    plan.maxY += reach;
+    plan.minX -= reach;
+    plan.minY -= reach;
+    if (plan.maxX > m_BlankMaxX) {
+        plan.maxX = m_BlankMaxX;
+        plan.marginMaxX = 0;
     }
-    if (m_GridMinX < m_BlankMinX) {
-        m_GridMinX = m_BlankMinX;
-        m_MarginMinX = 0;
+    if (plan.minX < m_BlankMinX) {
+        plan.minX = m_BlankMinX;
+        plan.marginMinX = 0;
     }
-    if (m_GridMaxY > m_BlankMaxY) {
-        m_GridMaxY = m_BlankMaxY;
-        m_MarginMaxY = 0;
+    if (plan.maxY > m_BlankMaxY) {
+        plan.maxY = m_BlankMaxY;
+        plan.marginMaxY = 0;
     }
-    if (m_GridMinY < m_BlankMinY) {
-        m_GridMinY = m_BlankMinY;
-        m_MarginMinY = 0;
+    if (plan.minY < m_BlankMinY) {
+        plan.minY = m_BlankMinY;
+        plan.marginMinY = 0;
     }
-    if (!(m_GridMaxX > m_GridMinX) || !(m_GridMaxY > m_GridMinY)) {
-        return false;
+    if (!(plan.maxX > plan.minX) || !(plan.maxY > plan.minY)) {
+        return std::nullopt;
     }
+    plan.cellSize = cellSize;
     if (m_currentItem.load() != 0) {
-        return true;
+        return plan;
     }
-    const GridMemoryEstimate estimate = estimateGridMemory(m_GridMaxX - m_GridMinX, m_GridMaxY - m_GridMinY, m_CellSize,
-                                                             kCutGridBytesPerCell);
+    const GridMemoryEstimate estimate =
+        estimateGridMemory(plan.maxX - plan.minX, plan.maxY - plan.minY, cellSize, kCutGridBytesPerCell);
     if (!estimate.overLimit()) {
-        return true;
+        return plan;
     }
     static const std::string kButtons[] = {"修改并执行", "不修改并执行", "结束操作"};
-    const int answer = ask(gridMemoryQuestion(m_CellSize, estimate), platform::MessageIcon::Question, kButtons, 2);
+    const int answer = ask(gridMemoryQuestion(cellSize, estimate), platform::MessageIcon::Question, kButtons, 2);
     if (answer == 0) {
-        m_CellSize = estimate.proposedTolerance;
-        return true;
+        plan.cellSize = estimate.proposedTolerance;
+        return plan;
     }
-    return answer == 1;
+    if (answer == 1) {
+        return plan;
+    }
+    return std::nullopt;
 }
 
 bool CCuttingModel::CheckFootprintMemory()
@@ -173,7 +180,10 @@ bool CCuttingModel::BuildToolStamp()
     if (!buildToolFootprint(m_currentShape, m_CellSize, m_footprint)) {
         return false;
     }
-    m_HalfFootprint = m_footprint.h;
+    {
+        std::unique_lock lock(gridMutex());
+        m_HalfFootprint = m_footprint.h;
+    }
     m_display.toolChanged(m_currentShape);
     return true;
 }
@@ -257,8 +267,6 @@ bool CCuttingModel::PrepareCut(const CutSettings& settings)
     if (m_running.load()) {
         return false;
     }
-    m_HoleZ = m_BlankMinZ - 0.1f;
-
     m_programs = settings.programs;
     if (programCount() == 0 || m_programIndex.load() >= programCount()) {
         return false;
@@ -267,23 +275,39 @@ bool CCuttingModel::PrepareCut(const CutSettings& settings)
     if (m_currentItem.load() >= first.m_Records.items.size()) {
         return false;
     }
-    m_CellSize = settings.cuttingTolerance;
     m_currentTool = first.m_Tool;
     m_toolList = settings.toolList;
-    if (!(m_CellSize > 0.0f) || !m_toolList) {
+    if (!(settings.cuttingTolerance > 0.0f) || !m_toolList) {
         return false;
     }
     if (ValidateTool(m_currentTool) < 0) {
         return false;
     }
     m_currentShape = toolShapeFromRecord(m_currentTool);
-    if (!EstimateGridMemory()) {
+    const std::optional<GridPlan> plan = PlanGrid(settings.cuttingTolerance);
+    if (!plan) {
         return false;
     }
     {
+        // The view's paint reads the grid's shape with its rows: the old rows go as the new
+        // shape comes, under one hold.
         std::unique_lock lock(gridMutex());
         m_Heights.clear();
         m_PartHeights.clear();
+        m_Cols = 0;
+        m_Rows = 0;
+        m_HasThroughCut = 0;
+        m_CellSize = plan->cellSize;
+        m_GridMinX = plan->minX;
+        m_GridMaxX = plan->maxX;
+        m_GridMinY = plan->minY;
+        m_GridMaxY = plan->maxY;
+        m_MarginMinX = plan->marginMinX;
+        m_MarginMaxX = plan->marginMaxX;
+        m_MarginMaxY = plan->marginMaxY;
+        m_MarginMinY = plan->marginMinY;
+        m_HoleZ = m_BlankMinZ - 0.1f;
+        m_AllowanceTolerance = settings.modelTolerance + m_LengthEpsilon;
     }
     m_footprint.clear();
 
@@ -296,7 +320,6 @@ bool CCuttingModel::PrepareCut(const CutSettings& settings)
         return false;
     }
     m_modelTolerance = settings.modelTolerance;
-    m_AllowanceTolerance = settings.modelTolerance + m_LengthEpsilon;
     m_refreshInterval = clampRefreshInterval(settings.refreshInterval);
     LoadLevelColours(settings.levelColours, settings.levelValues);
     return AllocateGrid();

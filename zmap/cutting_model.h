@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -66,10 +67,19 @@ public:
     // Checks the first program's tool, sizes the grid over all programs (asking when it
     // would take too much memory) and builds it. False when the cut must not start.
     bool PrepareCut(const CutSettings& settings);
-    // Sets the cut box and side bands, checks the memory; may change the cell size.
-    bool EstimateGridMemory();
+    // The cut box, its side bands and the cell size a preparation settles on.
+    struct GridPlan {
+        float minX = 0, maxX = 0, minY = 0, maxY = 0;
+        std::uint8_t marginMinX = 0, marginMaxX = 0, marginMaxY = 0, marginMinY = 0;
+        float cellSize = 0;
+    };
+    // The cut box and side bands over all programs at cellSize, the memory checked (the
+    // user may take a coarser cell). Nothing of the grid is written: nullopt when the cut
+    // must not start.
+    std::optional<GridPlan> PlanGrid(float cellSize);
     // 4 cells + the largest reach of any tool the programs can use.
-    float MaxToolReach() const;
+    float MaxToolReach() const { return MaxToolReach(m_CellSize); }
+    float MaxToolReach(float cellSize) const;
     // The tool kind 0..4, or -1 after the tool's error message.
     int ValidateTool(const tools::ToolRecord& tool);
     // Footprint for the current tool at the current cell size; tells the display.

@@ -219,6 +219,41 @@ TEST(CutRunThreads, APreparationFindingTheBandsTheViewLoadedLeavesThemToThePaint
     EXPECT_GT(reads, 0);
 }
 
+TEST(CutRunThreads, APreparationChangesTheGridsShapeOnlyWithItsRows)
+{
+    // The view paints the last cut's stock under the shared lock while the worker prepares
+    // the next: the cell size, box, bands and floor it reads must be those of the rows it
+    // reads (and written under the lock).
+    ThreadedCut rig;
+    std::atomic<bool> done{false};
+    std::jthread worker([&] {
+        for (int i = 0; i < 60; ++i) {
+            rig.settings.cuttingTolerance = i % 2 == 0 ? 0.3f : 0.5f;
+            EXPECT_TRUE(rig.model.PrepareCut(rig.settings));
+        }
+        done = true;
+    });
+    int grids = 0;
+    do {
+        std::shared_lock lock(rig.model.gridMutex());
+        const zmap::CCuttingModel& g = rig.model;
+        if (g.m_Heights.empty()) {
+            continue;
+        }
+        ++grids;
+        ASSERT_EQ(g.m_Cols, g.m_Heights.columnCount());
+        ASSERT_EQ(g.m_Cols, zmap::gridNodeCount(g.m_GridMaxX - g.m_GridMinX, g.m_CellSize));
+        ASSERT_EQ(g.m_Rows, zmap::gridNodeCount(g.m_GridMaxY - g.m_GridMinY, g.m_CellSize));
+        ASSERT_EQ(g.m_HoleZ, g.m_BlankMinZ - 0.1f);
+        ASSERT_GT(g.m_HalfFootprint, 0);
+        ASSERT_GT(g.m_AllowanceTolerance, 0.0f);
+        // The programs reach past the blank on every side: no band, nothing cut through.
+        ASSERT_EQ(g.m_MarginMinX + g.m_MarginMaxX + g.m_MarginMinY + g.m_MarginMaxY + g.m_HasThroughCut, 0);
+    } while (!done);
+    worker.join();
+    RecordProperty("grids", grids);
+}
+
 TEST(CutRunThreads, CancelStopsTheCutOnItsOneWorker)
 {
     ThreadedCut rig;
