@@ -104,6 +104,7 @@ void CCutKernel::Setup(const KernelSetup& setup)
     m_rows = setup.rows;
     m_grid = setup.grid;
     m_cell = setup.cellSize;
+    m_bottomWatch.setGrid(m_grid, m_columns, m_rows, m_cell, m_half, m_blankBottom);
     m_analyticStamps = setup.analyticStamps;
     m_rampZOffset = setup.rampZOffset;
     SetRefreshInterval(setup.batchSize);
@@ -374,6 +375,7 @@ void CCutKernel::CutLineItem(const nc::PathLine& line, float offsetX, float offs
     }
     CutSegment(x0, y0, z0, x1, y1, z1);
     if (z0 < m_blankBottom || z1 < m_blankBottom) {
+        m_bottomWatch.mark(std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1));
         m_renderer->requestFrame();
     }
 }
@@ -410,6 +412,7 @@ void CCutKernel::ReportMoveBox(const MoveBox& box)
     if (!box.empty && box.lowZ < m_blankTop) {
         m_renderer->addChangedExtent(box.minX, box.maxX, box.minY, box.maxY);
         if (box.lowZ < m_blankBottom) {
+            m_bottomWatch.mark(box.minX, box.maxX, box.minY, box.maxY);
             m_renderer->requestFrame();
         }
     }
@@ -457,6 +460,7 @@ void CCutKernel::CutItem(const nc::PathItem& entry, const RecordOffsets& offsets
                 m_renderer->addChangedExtent(x, x, y, y);
             }
             if (bottom.z < m_blankBottom) {
+                m_bottomWatch.mark(x, x, y, y);
                 m_renderer->requestFrame();
             }
             place = {true, bottom.x, bottom.y, bottom.z};
@@ -569,6 +573,7 @@ int CCutKernel::CutChunks(unsigned item, CStripeCrew& crew)
             }
             const auto cut = std::chrono::steady_clock::now();
             crew.waitForChunk();
+            m_bottomWatch.look();
             if (governed) {
                 share.chunkDone(cut - started, std::chrono::steady_clock::now() - cut);
             }

@@ -5,6 +5,7 @@
 #include "simulate/arc_vertices.h"
 #include "simulate/unit_circle_table.h"
 #include "zmap/arc_band.h"
+#include "zmap/bottom_watch.h"
 #include "zmap/pacing_clock.h"
 #include "zmap/row_stripes.h"
 #include "zmap/row_trim.h"
@@ -194,6 +195,8 @@ public:
 
     // Cell updates made so far, a run's helpers' included (for throughput figures).
     std::uint64_t cellsVisited() const { return m_cellsVisited; }
+    // Some cell has been cut below the blank's bottom (found chunk by chunk as it happens).
+    bool cutThroughBottom() const { return m_bottomWatch.found(); }
 
     int columns() const { return m_columns; }
     int rows() const { return m_rows; }
@@ -390,6 +393,7 @@ protected:
     int m_cutters = 0;
     int m_stripeRows = kStripeRows;
     ICutterShare* m_cutterShare = nullptr;
+    BottomWatch m_bottomWatch;
 
 private:
     // Where the tool stands after the items cut so far (for frames).

@@ -305,6 +305,10 @@ int CCuttingModel::RunKernels()
             m_runningKernel = kernel.get();
         }
         const int code = kernel->BeginCut();
+        if (kernel->cutThroughBottom() && m_HasThroughCut == 0) {
+            std::unique_lock lock(gridMutex());
+            m_HasThroughCut = 1;
+        }
         {
             std::lock_guard lock(m_kernelMutex);
             m_currentItem.store(kernel->GetCurrentItem());

@@ -3,17 +3,24 @@
 // that triangulates every quad without blocks, flat shortcuts or wall runs.
 #include "stock_fixture.h"
 
+#include "tests/support/recording_prompt.h"
+#include "tests/zmap/cut_fixture.h"
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
+#include "zmap/cutting_model.h"
 #include "zmap/stock_measure.h"
 #include "zmap/stock_query.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -344,5 +351,97 @@ TEST(StockMeasure, GridCutByTheFlatKernelAgreesWithTheBruteForce)
     EXPECT_NEAR(m.area, expected.area, expected.area * 1e-4);
     EXPECT_NEAR(m.volume, expected.volume, expected.volume * 1e-4);
 }
+
+struct ThroughCase {
+    const char* name;
+    std::function<void(zmaptest::ProgramRecords&)> program;
+    bool through;  // some node ends below the blank's bottom
+};
+
+void PrintTo(const ThroughCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CutThrough : public ::testing::TestWithParam<ThroughCase> {};
+
+// The measured area of a stock the model has cut: its bottom opens where the cut went
+// through, as it does for the same nodes with the flag taken from a look at each one.
+TEST_P(CutThrough, TheMeasuredBottomOpensWhereTheCutWentThrough)
+{
+    zmap::NullStockDisplay display;
+    testsupport::RecordingPrompt prompt;
+    zmap::CCuttingModel model(display, prompt, 0.001f);
+    zmaptest::ProgramRecords records;
+    GetParam().program(records);
+    // The programs' box leaves bands of blank on every side.
+    const std::vector<zmap::ProgramEntry> programs = {records.entry(zmaptest::flatToolRecord("10"), 45, 15, 45, 15)};
+    const std::vector<tools::ToolRecord> toolList;
+    zmap::CutSettings settings;
+    settings.programs = &programs;
+    settings.toolList = &toolList;
+    settings.cuttingTolerance = 0.5f;
+    model.SetBlankBox(0, 60, 0, 60, 0, -20);
+    ASSERT_TRUE(model.PrepareCut(settings));
+    platform::NullProgress progress;
+    model.Cut(progress);
+
+    const Measured cut = measure(model);
+    bool below = false;
+    for (int r = 0; r < model.m_Rows; ++r) {
+        const float* row = model.m_Heights.row(r);
+        below = below || std::any_of(row, row + model.m_Cols, [&](float h) { return h < model.m_BlankMinZ; });
+    }
+    ASSERT_EQ(below, GetParam().through);
+    EXPECT_EQ(model.m_HasThroughCut != 0, below);
+    model.m_HasThroughCut = below ? 1 : 0;
+    const Measured looked = measure(model);
+    ASSERT_TRUE(cut.ok);
+    EXPECT_EQ(cut.area, looked.area);
+    EXPECT_EQ(cut.volume, looked.volume);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, CutThrough,
+    ::testing::Values(
+        ThroughCase{"SlotThroughTheBottom",
+                    [](zmaptest::ProgramRecords& p) {
+                        p.line(20, 30, 5, 20, 30, -25);
+                        p.line(20, 30, -25, 40, 30, -25);
+                    },
+                    true},
+        ThroughCase{"ArcThroughTheBottom",
+                    [](zmaptest::ProgramRecords& p) {
+                        nc::PathArc arc{};
+                        arc.startX = 40;
+                        arc.startY = 30;
+                        arc.endX = 20;
+                        arc.endY = 30;
+                        arc.startZ = arc.endZ = -22;
+                        arc.centreX = 30;
+                        arc.centreY = 30;
+                        arc.centreZ = -22;
+                        arc.radius = 10;
+                        arc.startAngle = 0;
+                        arc.endAngle = std::acos(-1.0f);  // the upper half, counter-clockwise
+                        arc.plane = nc::kPlaneXY;
+                        p.line(40, 30, 5, 40, 30, -22);
+                        p.arc(arc, false);
+                    },
+                    true},
+        ThroughCase{"DrilledThroughTheBottom", [](zmaptest::ProgramRecords& p) { p.point(30, 30, -21); }, true},
+        ThroughCase{"PocketAboveTheBottom",
+                    [](zmaptest::ProgramRecords& p) {
+                        p.line(20, 30, 5, 20, 30, -19);
+                        p.line(20, 30, -19, 40, 30, -19);
+                    },
+                    false},
+        ThroughCase{"BelowTheBottomBesideTheBlank",
+                    [](zmaptest::ProgramRecords& p) {
+                        p.line(20, 30, -10, 40, 30, -10);
+                        p.line(80, 30, -25, 90, 30, -25);
+                    },
+                    false}),
+    [](const ::testing::TestParamInfo<ThroughCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
