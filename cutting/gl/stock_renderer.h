@@ -184,7 +184,10 @@ private:
     // outside the grid.
     bool CopyTilePatch(int firstCol, int firstRow, int step);
     // After the lock: the tile copied last, from its copy.
-    void DrawCopiedTileTop(IStripEmitter& out, int step);
+    void DrawCopiedTileTop(IStripEmitter& out, const GridRows& copied, int step);
+    // Grid lock held: the samples of a side's wall from first to last (held to the side)
+    // go to m_wallRows; false when none are drawn.
+    bool CopyWallRun(StockSide side, int first, int last, int step);
     void DrawBlankBottom(IStripEmitter& out);
 
     const zmap::CStockGrid& m_grid;
@@ -215,6 +218,11 @@ private:
     struct Patch {
         int rowBegin = 0, rowEnd = 0, colBegin = 0, colEnd = 0;
     } m_patch;
+    PatchRows m_wallRows;
+    struct WallRun {
+        int first = 0, last = 0;
+        float origin = 0.0f;  // where the first sample stands along the side
+    } m_wallRun;
 
     // The frames' state.
     ChangedExtent m_changed;

@@ -56,7 +56,7 @@ void CStockRenderer::DrawTileTop(IStripEmitter& out, int firstCol, int firstRow,
             return;
         }
     }
-    DrawCopiedTileTop(out, step);
+    DrawCopiedTileTop(out, m_patchRows.rows(), step);
 }
 
 bool CStockRenderer::CopyTilePatch(int firstCol, int firstRow, int step)
@@ -71,9 +71,9 @@ bool CStockRenderer::CopyTilePatch(int firstCol, int firstRow, int step)
     return true;
 }
 
-void CStockRenderer::DrawCopiedTileTop(IStripEmitter& out, int step)
+void CStockRenderer::DrawCopiedTileTop(IStripEmitter& out, const GridRows& copied, int step)
 {
-    StockFaces faces(m_grid, m_patchRows.rows(), m_colours, false, out);
+    StockFaces faces(m_grid, copied, m_colours, false, out);
     faces.setHoleFloor(m_grid.m_HoleZ);
     faces.gridTopPatch(step, m_patch.rowBegin, m_patch.rowEnd, m_patch.colBegin, m_patch.colEnd);
 }
@@ -82,21 +82,21 @@ bool CStockRenderer::DrawTileTopMeasured(IStripEmitter& out, int firstCol, int f
 {
     {
         std::shared_lock lock(m_grid.gridMutex());
-        if (!HasTiles() || !TilesFitGrid()) {
+        // A tile the copy refuses has no height range either.
+        if (!HasTiles() || !TilesFitGrid() || !CopyTilePatch(firstCol, firstRow, m_lodStep)) {
             return false;
-        }
-        const std::optional<HeightRange> range =
-            tileHeightRange(m_grid, firstRow, firstCol, m_layout.tileCells(), m_lodStep);
-        if (!range) {
-            return false;
-        }
-        high = range->high;
-        low = range->low;
-        if (!CopyTilePatch(firstCol, firstRow, m_lodStep)) {
-            return true;
         }
     }
-    DrawCopiedTileTop(out, m_lodStep);
+    // The range's samples are among the patch's: taken from the copy, off the lock.
+    const GridRows copied = m_patchRows.rows();
+    const std::optional<HeightRange> range = tileHeightRange(copied.heights, copied.cols, copied.rows, firstRow,
+                                                             firstCol, m_layout.tileCells(), m_lodStep);
+    if (!range) {
+        return false;
+    }
+    high = range->high;
+    low = range->low;
+    DrawCopiedTileTop(out, copied, m_lodStep);
     return true;
 }
 
@@ -184,26 +184,49 @@ void CStockRenderer::DrawWallLocked(StockFaces& faces, StockSide side, int first
     faces.wallProfile(side, first, last, origin + static_cast<float>(first) * m_grid.m_CellSize, step);
 }
 
+bool CStockRenderer::CopyWallRun(StockSide side, int first, int last, int step)
+{
+    const bool alongX = runsAlongX(side);
+    const int count = alongX ? m_grid.m_Cols : m_grid.m_Rows;
+    if (first >= count - 1 || step < 1) {
+        return false;
+    }
+    first = std::max(first, 0);
+    last = std::min(last, count - 1);
+    if (last <= first) {
+        return false;
+    }
+    m_wallRun = {first, last, (alongX ? m_grid.m_GridMinX : m_grid.m_GridMinY) + static_cast<float>(first) * m_grid.m_CellSize};
+    switch (side) {
+    case StockSide::MinY: m_wallRows.copy(m_grid, step, 0, 0, first, last); break;
+    case StockSide::MaxY: m_wallRows.copy(m_grid, step, m_grid.m_Rows - 1, m_grid.m_Rows - 1, first, last); break;
+    case StockSide::MinX: m_wallRows.copy(m_grid, step, first, last, 0, 0); break;
+    case StockSide::MaxX: m_wallRows.copy(m_grid, step, first, last, m_grid.m_Cols - 1, m_grid.m_Cols - 1); break;
+    }
+    return true;
+}
+
 void CStockRenderer::DrawFace(IStripEmitter& out, StockSide side)
 {
-    m_held.clear();
+    bool wall = false;
     {
+        // Only the wall's samples are read under the lock; its strips are built after.
         std::shared_lock lock(m_grid.gridMutex());
         if (!HasTiles() || !TilesFitGrid()) {
             return;
         }
-        StockFaces faces(m_grid, m_colours, false, m_held);
-        if (faces.ownMargin(side)) {
-            faces.wholeSide(side);
-        } else {
-            const EdgeRange& edge = EdgeOf(side);
-            if (edge.last > 0) {
-                DrawWallLocked(faces, side, edge.first, edge.last, m_lodStep);
-            }
-            faces.crossMargins(side);
-        }
+        const EdgeRange& edge = EdgeOf(side);
+        wall = edge.last > 0 && CopyWallRun(side, edge.first, edge.last, m_lodStep);
     }
-    m_held.replay(out);
+    StockFaces faces(m_grid, m_wallRows.rows(), m_colours, false, out);
+    if (faces.ownMargin(side)) {
+        faces.wholeSide(side);
+        return;
+    }
+    if (wall) {
+        faces.wallProfile(side, m_wallRun.first, m_wallRun.last, m_wallRun.origin, m_lodStep);
+    }
+    faces.crossMargins(side);
 }
 
 void CStockRenderer::DrawAllTiles(IStripEmitter& out)

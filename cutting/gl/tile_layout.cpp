@@ -70,14 +70,23 @@ std::array<float, 3> eyeToModel(const InverseView& inv, float ex, float ey, floa
 
 std::optional<HeightRange> tileHeightRange(const zmap::CStockGrid& g, int row0, int col0, int cells, int step)
 {
-    if (row0 >= g.m_Rows - 1 || col0 >= g.m_Cols - 1 || row0 < 0 || col0 < 0 || step < 1) {
+    if (g.m_Heights.empty()) {
+        return std::nullopt;
+    }
+    return tileHeightRange(g.m_Heights.rows(), g.m_Cols, g.m_Rows, row0, col0, cells, step);
+}
+
+std::optional<HeightRange> tileHeightRange(const float* const* rows, int gridCols, int gridRows, int row0, int col0,
+                                           int cells, int step)
+{
+    if (row0 >= gridRows - 1 || col0 >= gridCols - 1 || row0 < 0 || col0 < 0 || step < 1) {
         return std::nullopt;
     }
     HeightRange range{-FLT_MAX, FLT_MAX};
-    const int rowEnd = std::min(row0 + cells, g.m_Rows - 1);
-    const int colEnd = std::min(col0 + cells, g.m_Cols - 1);
+    const int rowEnd = std::min(row0 + cells, gridRows - 1);
+    const int colEnd = std::min(col0 + cells, gridCols - 1);
     for (int r = row0;; r = std::min(r + step, rowEnd)) {
-        const float* heights = g.m_Heights.row(r);
+        const float* heights = rows[r];
         for (int c = col0;; c = std::min(c + step, colEnd)) {
             range.high = std::max(range.high, heights[c]);
             range.low = std::min(range.low, heights[c]);

@@ -92,6 +92,10 @@ struct HeightRange {
 };
 std::optional<HeightRange> tileHeightRange(const zmap::CStockGrid& grid, int firstRow, int firstCol, int cells,
                                            int step);
+// The same over rows indexed as the grid's (a copy holding at least those samples) with the
+// grid's counts.
+std::optional<HeightRange> tileHeightRange(const float* const* heights, int cols, int rows, int firstRow,
+                                           int firstCol, int cells, int step);
 
 // The area of the grid a cut changed since the last frame, grid-local (from the grid's low
 // corner, model units). Empty as made.
