@@ -50,7 +50,7 @@ public:
         }
         const std::size_t bytes = capacity * sizeof(Record);
         std::size_t mapped = 0;
-        void* p = m_data == nullptr ? platform::mapBlock(bytes, platform::BlockRounding::Pages, mapped)
+        void* p = m_data == nullptr ? platform::mapBlock(bytes, platform::BlockRounding::HugePages, mapped)
                                     : platform::remapBlock(m_data, m_mapped, bytes, mapped);
         if (p == nullptr) {
             return false;

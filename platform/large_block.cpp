@@ -26,14 +26,42 @@ void adviseHuge(void* p, std::size_t bytes)
     }
 }
 
+// Address space of bytes (whole huge pages) starting on a huge-page boundary, with no
+// access; nullptr when there is none. Growing a block moves its page tables to such a
+// place: there the kernel moves each huge page whole. At any other offset it splits them
+// into small pages, and on a virtual machine the first read of each small page after the
+// move then costs microseconds (hundreds of milliseconds for a large run's records).
+void* reserveAligned(std::size_t bytes)
+{
+    const std::size_t spare = bytes + kHugePageSize;
+    void* p = ::mmap(nullptr, spare, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) {
+        return nullptr;
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t aligned = roundUp(start, kHugePageSize);
+    if (aligned > start) {
+        ::munmap(p, aligned - start);
+    }
+    if (const std::uintptr_t tail = start + spare - (aligned + bytes); tail > 0) {
+        ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    }
+    return reinterpret_cast<void*>(aligned);
+}
+
 }  // namespace
 
 void* mapBlock(std::size_t bytes, BlockRounding rounding, std::size_t& mapped)
 {
     const bool hugeSteps = rounding == BlockRounding::HugePages && bytes >= kHugePagesFrom;
     mapped = roundUp(bytes == 0 ? 1 : bytes, hugeSteps ? kHugePageSize : pageSize());
-    void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* at = hugeSteps ? reserveAligned(mapped) : nullptr;
+    void* p = ::mmap(at, mapped, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | (at != nullptr ? MAP_FIXED : 0), -1, 0);
     if (p == MAP_FAILED) {
+        if (at != nullptr) {
+            ::munmap(at, mapped);
+        }
         mapped = 0;
         return nullptr;
     }
@@ -48,7 +76,7 @@ void* remapBlock(void* data, std::size_t mapped, std::size_t bytes, std::size_t&
     // ThreadSanitizer does not see mremap move pages: an address one thread's block left
     // and another's took would look shared. Under it the block moves by map, copy, unmap.
     std::size_t freshMapped = 0;
-    if (void* fresh = mapBlock(bytes, BlockRounding::Pages, freshMapped); fresh != nullptr) {
+    if (void* fresh = mapBlock(bytes, BlockRounding::HugePages, freshMapped); fresh != nullptr) {
         std::memcpy(fresh, data, mapped);
         unmapBlock(data, mapped);
         newMapped = freshMapped;
@@ -57,8 +85,29 @@ void* remapBlock(void* data, std::size_t mapped, std::size_t bytes, std::size_t&
     newMapped = mapped;
     return nullptr;
 #else
-    void* p = ::mremap(data, mapped, newMapped, MREMAP_MAYMOVE);
+    if (newMapped < kHugePagesFrom) {
+        void* p = ::mremap(data, mapped, newMapped, MREMAP_MAYMOVE);
+        if (p == MAP_FAILED) {
+            newMapped = mapped;
+            return nullptr;
+        }
+        return p;
+    }
+    // A block of huge-page size grows into whole huge pages on a huge-page boundary: in
+    // place when it lies so and the room after it is free, else moved to such a place
+    // (see reserveAligned).
+    newMapped = roundUp(newMapped, kHugePageSize);
+    const bool aligned = reinterpret_cast<std::uintptr_t>(data) % kHugePageSize == 0 && mapped % kHugePageSize == 0;
+    if (void* p = aligned ? ::mremap(data, mapped, newMapped, 0) : MAP_FAILED; p != MAP_FAILED) {
+        adviseHuge(p, newMapped);
+        return p;
+    }
+    void* at = reserveAligned(newMapped);
+    void* p = at == nullptr ? MAP_FAILED : ::mremap(data, mapped, newMapped, MREMAP_MAYMOVE | MREMAP_FIXED, at);
     if (p == MAP_FAILED) {
+        if (at != nullptr) {
+            ::munmap(at, newMapped);
+        }
         newMapped = mapped;
         return nullptr;
     }

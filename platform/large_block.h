@@ -21,10 +21,12 @@ enum class BlockRounding { Pages, HugePages };
 
 // A zero-filled anonymous mapping of at least bytes (at least one page); pages take memory
 // only when touched. mapped receives its size; nullptr (mapped 0) when the system has none.
+// A block in whole huge pages starts on a huge-page boundary.
 void* mapBlock(std::size_t bytes, BlockRounding rounding, std::size_t& mapped);
 // The mapping grown to at least bytes (rounded to pages), possibly at a new address,
 // without copying; nullptr (the old mapping untouched, newMapped = mapped) when it cannot
-// grow.
+// grow. A block grown to kHugePagesFrom or more lies in whole huge pages on a huge-page
+// boundary.
 void* remapBlock(void* data, std::size_t mapped, std::size_t bytes, std::size_t& newMapped);
 void unmapBlock(void* data, std::size_t mapped);
 // A block like mapBlock's (in system pages) whose pages are in memory already: writing it

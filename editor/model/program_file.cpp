@@ -3,6 +3,7 @@
 #include "editor/model/huge_buffer.h"
 #include "editor/model/line_strings.h"
 #include "platform/atomic_file.h"
+#include "platform/read_in_parts.h"
 
 #include <algorithm>
 #include <memory>
@@ -168,11 +169,19 @@ LoadStatus LoadProgramFile(const std::filesystem::path& file, CProgramText& out,
         return LoadStatus::CannotOpen;
     }
     try {
-        // The whole file goes into one buffer; a file that grew since its size was taken
-        // (or that reports no size) moves to a larger one.
+        // The whole file goes into one buffer, its known size read in parts at once; a file
+        // that grew since its size was taken (or that reports no size) moves to a larger one.
         auto arena = std::make_shared<LoadArena>();
         arena->bytes = HugeBuffer(static_cast<std::size_t>(st.st_size) + 1);
         std::size_t length = 0;
+        if (S_ISREG(st.st_mode)) {
+            const std::int64_t start =
+                platform::readFileStart(fd.get(), arena->bytes.data(), static_cast<std::size_t>(st.st_size));
+            if (start < 0 || ::lseek(fd.get(), static_cast<off_t>(start), SEEK_SET) < 0) {
+                return LoadStatus::CannotOpen;
+            }
+            length = static_cast<std::size_t>(start);
+        }
         for (;;) {
             if (length == arena->bytes.size()) {
                 HugeBuffer larger(std::max<std::size_t>(arena->bytes.size() * 2, 1 << 16));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -47,6 +48,45 @@ TEST(LargeBlock, BigBlocksTakeWholeHugePagesOnlyWhenAskedTo)
     EXPECT_EQ(huge, platform::kHugePagesFrom + platform::kHugePageSize);
     platform::unmapBlock(a, pages);
     platform::unmapBlock(b, huge);
+}
+
+// A block in huge pages starts on a huge-page boundary and stays on one when it grows,
+// in place or moved (the second time the room after it is taken), with its bytes: moved elsewhere,
+// its huge pages would be split into small ones.
+TEST(LargeBlock, AHugePageBlockStaysAlignedWhenItGrows)
+{
+    const auto aligned = [](const void* p) {
+        return reinterpret_cast<std::uintptr_t>(p) % platform::kHugePageSize == 0;
+    };
+    for (const bool roomAfter : {true, false}) {
+        std::size_t mapped = 0;
+        void* block = platform::mapBlock(platform::kHugePagesFrom + 1, platform::BlockRounding::HugePages, mapped);
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(aligned(block));
+        std::memset(block, 'x', mapped);
+        void* after = static_cast<char*>(block) + mapped;
+        void* blocker = nullptr;
+        if (!roomAfter) {
+            blocker = ::mmap(after, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+            ASSERT_EQ(blocker, after);
+        }
+        std::size_t grown = 0;
+        void* moved = platform::remapBlock(block, mapped, 2 * mapped + 1, grown);
+        ASSERT_NE(moved, nullptr) << roomAfter;
+        EXPECT_TRUE(aligned(moved)) << roomAfter;
+        EXPECT_EQ(grown % platform::kHugePageSize, 0u) << roomAfter;
+        EXPECT_GE(grown, 2 * mapped + 1) << roomAfter;
+        if (!roomAfter) {
+            EXPECT_NE(moved, block);
+        }
+        const auto* bytes = static_cast<const char*>(moved);
+        EXPECT_TRUE(std::all_of(bytes, bytes + mapped, [](char c) { return c == 'x'; })) << roomAfter;
+        EXPECT_TRUE(std::all_of(bytes + mapped, bytes + grown, [](char c) { return c == 0; })) << roomAfter;
+        platform::unmapBlock(moved, grown);
+        if (blocker != nullptr) {
+            ::munmap(blocker, 4096);
+        }
+    }
 }
 
 // A ready block is in memory, zero-filled, before it is written; a plain one is not.
