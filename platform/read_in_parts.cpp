@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <system_error>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -59,7 +59,8 @@ std::int64_t readFileStart(int fd, char* data, std::size_t size)
             const std::size_t from = std::min(size, i * step);
             const std::size_t bytes = std::min(size, from + step) - from;
             try {
-                readers.emplace_back([&got, fd, data, from, bytes, i] { got[i] = readPart(fd, data + from, from, bytes); });
+                readers.emplace_back(
+                    [&got, fd, data, from, bytes, i] { got[i] = readPart(fd, data + from, from, bytes); });
             } catch (const std::system_error&) {
                 got[i] = readPart(fd, data + from, from, bytes);  // no thread to be had: read it here
             }

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,12 +18,11 @@ namespace {
 // the wrong place or a byte lost at a part's edge shows.
 std::filesystem::path numberedFile(std::size_t size)
 {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("read_in_parts_" + std::to_string(::getpid()) + "_" + std::to_string(size));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("read_in_parts_" + std::to_string(::getpid()) + "_" + std::to_string(size));
     std::string bytes(size, '\0');
-    for (std::size_t at = 0; at < size; at += 8) {
-        const std::string word = std::to_string(at / 8 % 10000000) + "       ";
-        bytes.replace(at, std::min<std::size_t>(8, size - at), word.substr(0, std::min<std::size_t>(8, size - at)));
+    for (std::uint64_t at = 0; at < size; at += 8) {
+        std::memcpy(bytes.data() + at, &at, std::min<std::size_t>(8, size - at));
     }
     std::ofstream(file, std::ios::binary) << bytes;
     return file;
@@ -42,11 +42,8 @@ TEST_P(ReadFileStart, ReadsTheBytesInPlaceUpToTheFilesEnd)
 {
     const ReadCase c = GetParam();
     const std::filesystem::path file = numberedFile(c.fileSize);
-    std::string expected;
-    {
-        std::ifstream in(file, std::ios::binary);
-        expected.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string expected(c.fileSize, '\0');
+    std::ifstream(file, std::ios::binary).read(expected.data(), static_cast<std::streamsize>(c.fileSize));
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     std::vector<char> data(c.asked + 1, 'z');
@@ -64,8 +61,8 @@ constexpr std::size_t kBig = platform::kReadInPartsFrom;
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReadFileStart,
                          ::testing::Values(ReadCase{0, 0}, ReadCase{100, 100}, ReadCase{100, 4096},
-                                           ReadCase{kBig - 1, kBig - 1}, ReadCase{3 * kBig + 12345, 3 * kBig + 12345},
-                                           ReadCase{3 * kBig + 12345, 3 * kBig + 12345 + 40'000'000},
-                                           ReadCase{3 * kBig + 12345, 2 * kBig + 7}));
+                                           ReadCase{kBig - 1, kBig - 1}, ReadCase{2 * kBig + 12345, 2 * kBig + 12345},
+                                           ReadCase{2 * kBig + 12345, 2 * kBig + 12345 + 40'000'000},
+                                           ReadCase{2 * kBig + 12345, kBig + 7}));
 
 }  // namespace
