@@ -8,6 +8,11 @@
 namespace nc::ui {
 namespace {
 
+// Each step of the modal dialog's bar repaints and composes the windows on the UI thread
+// (with software GL several milliseconds): steps closer than the eye follows only take
+// that time from the run and the view coming up beside it.
+constexpr std::chrono::milliseconds kPositionInterval{40};
+
 // The bar counts in int; longer programs are shown scaled.
 int barValue(qint64 value, qint64 total)
 {
@@ -54,6 +59,12 @@ void LoadProgress::setRange(std::int64_t total)
 
 void LoadProgress::setPosition(std::int64_t position)
 {
+    const auto now = std::chrono::steady_clock::now();
+    if (m_positioned && now - m_lastPosition < kPositionInterval) {
+        return;
+    }
+    m_positioned = true;
+    m_lastPosition = now;
     QMetaObject::invokeMethod(&m_dialog, "OnSetPos", Qt::QueuedConnection, Q_ARG(qint64, position));
 }
 

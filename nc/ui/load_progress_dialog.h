@@ -9,6 +9,7 @@
 #include <QProgressDialog>
 
 #include <atomic>
+#include <chrono>
 
 namespace nc::ui {
 
@@ -25,7 +26,8 @@ public slots:
 };
 
 // The worker's side of the dialog: positions and the range go to the dialog as queued
-// calls; cancelled() turns true once the user pressed Cancel (or closed the dialog).
+// calls, a position at most every kPositionInterval; cancelled() turns true once the user
+// pressed Cancel (or closed the dialog).
 class LoadProgress final : public platform::IProgress {
 public:
     explicit LoadProgress(CLoadProgressDlg& dialog);
@@ -39,6 +41,8 @@ public:
 private:
     CLoadProgressDlg& m_dialog;
     std::atomic<bool> m_cancelled{false};
+    std::chrono::steady_clock::time_point m_lastPosition;  // the worker's
+    bool m_positioned = false;
 };
 
 }  // namespace nc::ui
