@@ -225,11 +225,13 @@ void CChildFrame::OnStartCutting()
             frame->OnEndCutting();
         }
     }
-    m_splitter->ShowColumn(2);
-    m_splitter->SetFirstColumnWidth(m_splitter->width() / 2);
+    // The load first: the view can start reading the program while its column, window and
+    // GL context come up.
     if (m_cutting != nullptr) {
         m_cutting->PostLoad();
     }
+    m_splitter->ShowColumn(2);
+    m_splitter->SetFirstColumnWidth(m_splitter->width() / 2);
     SetMenuEnabled(kSimulationMenu, false);
     m_mainFrame->SetCuttingFrame(this, m_editor != nullptr ? m_editor->PathName() : QString());
 }

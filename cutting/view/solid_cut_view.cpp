@@ -6,6 +6,7 @@
 #include "cutting/view/cut_run.h"
 #include "cutting/view/render_mode.h"
 
+#include "nc/ui/interpret_with_progress.h"
 #include "platform/gbk.h"
 #include "platform/ui/queued_call.h"
 #include "settings/cutting_settings.h"
@@ -59,6 +60,11 @@ CSolidCutView::~CSolidCutView()
     m_redrawTimer.stop();
     m_sectionDlg.reset();
     m_pollTimer.stop();
+    // A program still being interpreted stops; a question it asks gets its cancel answer.
+    if (m_loadRun != nullptr) {
+        m_prompt.RequestStop();
+        m_loadRun.reset();
+    }
     // The context outlives this part of the object (the base class frees it).
     if (context() != nullptr) {
         disconnect(context(), nullptr, this, nullptr);
@@ -75,10 +81,7 @@ CSolidCutView::~CSolidCutView()
 void CSolidCutView::initializeGL()
 {
     // The first resize may come before the first show: the settings are taken then.
-    if (!m_initialUpdateDone) {
-        m_initialUpdateDone = true;
-        OnInitialUpdate();
-    }
+    InitialUpdateOnce();
     m_picture.reset();  // a new context, a new frame buffer
     m_hasContext = m_viewport.Initial(this, m_spaceSaving);
     if (!m_hasContext) {
@@ -151,6 +154,11 @@ void CSolidCutView::paintGL()
 void CSolidCutView::showEvent(QShowEvent* event)
 {
     QOpenGLWidget::showEvent(event);
+    InitialUpdateOnce();
+}
+
+void CSolidCutView::InitialUpdateOnce()
+{
     if (!m_initialUpdateDone) {
         m_initialUpdateDone = true;
         OnInitialUpdate();
@@ -184,6 +192,14 @@ void CSolidCutView::OnInitialUpdate()
 
 void CSolidCutView::PostLoad()
 {
+    // The command may come before the column is first shown.
+    InitialUpdateOnce();
+    // With nothing loaded no cut can be asking through the prompt: the program goes to the
+    // interpreter's worker now, read while the column comes up.
+    if (m_model == nullptr && m_loadProgress) {
+        m_prompt.Renew();
+        StartInterpretation();
+    }
     platform::ui::queueCall(this, [view = QPointer<CSolidCutView>(this)] {
         if (view != nullptr) {
             view->OnLoadForCutting();

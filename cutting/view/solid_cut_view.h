@@ -25,6 +25,7 @@
 #include "docview/document_view.h"
 #include "docview/part_view_roles.h"
 #include "docview/simulation_view_roles.h"
+#include "nc/run_settings.h"
 #include "platform/ui/message_box.h"
 #include "settings/allowance_bands.h"
 #include "tools/tool_record.h"
@@ -47,6 +48,12 @@ namespace zmap {
 class CCuttingModel;
 struct CutSettings;
 class CStockQuery;
+}
+namespace nc {
+class ProgramLines;
+}
+namespace nc::ui {
+class CInterpretRun;
 }
 namespace cuttinggl {
 class CCutScene;
@@ -243,9 +250,17 @@ protected:
 private:
     std::filesystem::path AppFolder() const;
     void OnInitialUpdate();
+    void InitialUpdateOnce();
     void OnLoadForCutting();
     void LoadForCutting();
-    // Interprets the editor's program into entry 0; false leaves the list empty.
+    // The editor's program handed to the interpreter's worker (with the progress dialog);
+    // nothing when there is nothing to interpret.
+    void StartInterpretation();
+    // The editor's program, or null when it is empty or there is no interpreter.
+    std::unique_ptr<nc::ProgramLines> ProgramToInterpret() const;
+    nc::RunSettings InterpretSettings() const;
+    // Interprets the editor's program into entry 0 (collecting the run started with the
+    // command when there is one); false leaves the list empty.
     bool InterpretEditorProgram();
     void ApplySceneBox();
     // As a press at the view's corner: the view becomes its frame's active view and takes
@@ -300,6 +315,11 @@ private:
     quorel::CommandSet m_commands;
     controls::COpenGLViewport m_viewport;
     CutPrompt m_prompt;
+    // The program being interpreted since the start command, collected by the load: it is
+    // read while the column, its window and GL context come up. Over m_prompt; the run goes
+    // before its lines.
+    std::unique_ptr<nc::ProgramLines> m_loadLines;
+    std::unique_ptr<nc::ui::CInterpretRun> m_loadRun;
     std::unique_ptr<zmap::CCuttingModel> m_model;
     std::unique_ptr<cuttinggl::CCutScene> m_scene;  // over m_model: goes first
     std::vector<zmap::ProgramEntry> m_programs;

@@ -70,7 +70,9 @@ void CSolidCutView::LoadForCutting()
     const WaitCursor wait;
     // A load over a loaded simulation starts from nothing (the frame ends it first).
     ReleaseModel();
-    m_prompt.Renew();  // a stopped cut's prompt answers nothing more
+    if (m_loadRun == nullptr) {
+        m_prompt.Renew();  // a stopped cut's prompt answers nothing more (a started run renewed it)
+    }
     m_programs.clear();
     m_cutTolerance = m_services.app.Cutting().cutTolerance;
     m_cutting = m_showBlank = m_showCutStock = m_showPart = m_showAllowance = m_queryPick = false;
@@ -96,33 +98,64 @@ void CSolidCutView::LoadForCutting()
     m_active = InterpretEditorProgram();
 }
 
-bool CSolidCutView::InterpretEditorProgram()
+std::unique_ptr<nc::ProgramLines> CSolidCutView::ProgramToInterpret() const
 {
     std::unique_ptr<nc::ProgramLines> lines = m_services.programLines ? m_services.programLines() : nullptr;
-    if (lines == nullptr || isEmptyText(*lines)) {
-        return false;
+    if (lines == nullptr || isEmptyText(*lines) || m_services.app.Interpreter() == nullptr) {
+        return nullptr;
     }
-    nc::CNcInterpreter* interpreter = m_services.app.Interpreter();
-    if (interpreter == nullptr) {
-        return false;
+    return lines;
+}
+
+nc::RunSettings CSolidCutView::InterpretSettings() const
+{
+    return {m_services.app.General().checkGrammar, m_services.app.Simulator().decimalComma};
+}
+
+void CSolidCutView::StartInterpretation()
+{
+    m_loadRun.reset();
+    m_loadLines = ProgramToInterpret();
+    if (m_loadLines == nullptr) {
+        return;
     }
-    const nc::RunSettings settings{m_services.app.General().checkGrammar, m_services.app.Simulator().decimalComma};
+    // The dialog lives on this thread and the run on its worker; Cancel ends the run and
+    // says nothing.
+    m_loadRun = std::make_unique<nc::ui::CInterpretRun>(*m_services.app.Interpreter(), *m_loadLines,
+                                                        InterpretSettings(), &m_prompt, window());
+}
+
+bool CSolidCutView::InterpretEditorProgram()
+{
     nc::PathResults records;
     nc::PathExtents extents;
+    std::size_t lineCount = 0;
     if (m_loadProgress) {
-        // The dialog lives on this thread and the run on its worker; Cancel ends the run
-        // and says nothing.
-        nc::ui::InterpretOutcome run = nc::ui::InterpretWithProgress(*interpreter, *lines, settings, &m_prompt, window());
-        if (!run.ok || run.cancelled) {
+        if (m_loadRun == nullptr) {
+            StartInterpretation();
+        }
+        if (m_loadRun == nullptr) {
             return false;
         }
-        records = std::move(run.results);
-        extents = run.extents;
+        const std::unique_ptr<nc::ProgramLines> lines = std::move(m_loadLines);
+        const std::unique_ptr<nc::ui::CInterpretRun> run = std::move(m_loadRun);  // goes before its lines
+        nc::ui::InterpretOutcome outcome = run->Wait();
+        if (!outcome.ok || outcome.cancelled) {
+            return false;
+        }
+        records = std::move(outcome.results);
+        extents = outcome.extents;
+        lineCount = lines->Count();
     } else {
+        const std::unique_ptr<nc::ProgramLines> lines = ProgramToInterpret();
+        if (lines == nullptr) {
+            return false;
+        }
+        const nc::RunSettings settings = InterpretSettings();
+        const auto definition = m_services.app.Interpreter()->Definition();
         // On this thread: nothing else may run meanwhile, so there is nothing to cancel.
         const DisabledWindow disabled(window());
         platform::NullProgress progress;
-        const auto definition = interpreter->Definition();
         nc::InterpretResult run = definition ? nc::Interpret(*definition, *lines, settings, progress, m_prompt)
                                              : nc::InterpretBuiltin(*lines, settings, progress, m_prompt);
         if (!run.ok) {
@@ -130,13 +163,14 @@ bool CSolidCutView::InterpretEditorProgram()
         }
         records = std::move(run.records);
         extents = run.extents;
+        lineCount = lines->Count();
     }
     m_pathMaxX = extents.maxX;
     m_pathMinX = extents.minX;
     m_pathMaxY = extents.maxY;
     m_pathMinY = extents.minY;
     const QString path = m_services.programPath ? m_services.programPath() : QString();
-    m_programs.push_back(zmap::MakeProgramEntry(std::move(records), extents, static_cast<unsigned>(lines->Count()),
+    m_programs.push_back(zmap::MakeProgramEntry(std::move(records), extents, static_cast<unsigned>(lineCount),
                                                 m_tool, platform::toGbk(path)));
     return true;
 }

@@ -175,22 +175,27 @@ TEST_F(CuttingViewTest, CancelInTheProgressDialogLeavesALoadedActiveViewWithNoPr
     }
     quorel::CChildFrame* frame = open("long.nc", text);
     ASSERT_NE(frame, nullptr);
-    bool cancelled = false;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QProgressDialog*>(widget);
-            if (dialog != nullptr && dialog->isVisible() && !cancelled) {
+    // Cancel is pressed as the dialog shows: the run starts with the command, and a
+    // click that waited for the window and GL context to come up could come after its end.
+    class CancelOnShow : public QObject {
+    public:
+        bool cancelled = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* dialog = qobject_cast<QProgressDialog*>(watched);
+            if (event->type() == QEvent::Show && dialog != nullptr && !cancelled) {
                 if (auto* button = dialog->findChild<QPushButton*>()) {
                     cancelled = true;
                     button->click();
                 }
             }
+            return false;
         }
-    });
-    watcher.start(5);
+    } watcher;
+    qApp->installEventFilter(&watcher);
     CSolidCutView* view = startCutting(frame);
-    watcher.stop();
+    qApp->removeEventFilter(&watcher);
+    const bool cancelled = watcher.cancelled;
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(cancelled);
     EXPECT_TRUE(view->IsSimulationActive());

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +123,49 @@ TEST(LoadProgressDialog, RunToTheEndHandsOnTheRecords)
     EXPECT_EQ(outcome.results.lines.size(), 20001u);
     EXPECT_EQ(prompt.texts(), (std::vector<std::string>{"程序错误:刀具进给为0，行数: 20003"}));
     EXPECT_EQ(visibleDialog(), nullptr);
+}
+
+// A run started before other work and collected after it: its worker may have ended
+// with its end delivered (events handled meanwhile) or still queued (the thread busy).
+// Either way the records come back and nothing waits for an end already past.
+TEST(LoadProgressDialog, ARunStartedEarlyIsCollectedAfterOtherWork)
+{
+    for (const bool eventsHandledMeanwhile : {true, false}) {
+        SCOPED_TRACE(eventsHandledMeanwhile);
+        nctest::Interpreter nc;
+        const auto text = generatedProgram(2000);
+        const nc::StringProgramLines lines(text);
+        nc::ui::CInterpretRun run(nc.object(), lines, nc::RunSettings{});
+        while (testsupport::unnamedWorkerCount() != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (eventsHandledMeanwhile) {
+            QApplication::processEvents();
+        }
+        const nc::ui::InterpretOutcome outcome = run.Wait();
+        EXPECT_TRUE(outcome.ok);
+        EXPECT_FALSE(outcome.cancelled);
+        EXPECT_EQ(outcome.results.lines.size(), 2000u);
+        EXPECT_EQ(visibleDialog(), nullptr);
+    }
+}
+
+// A run dropped before it is collected (its view closed first) stops, leaves no worker,
+// no dialog and no records in the interpreter.
+TEST(LoadProgressDialog, ARunDroppedBeforeItIsCollectedStops)
+{
+    nctest::Interpreter nc;
+    const auto text = generatedProgram(200000);
+    const nc::StringProgramLines lines(text);
+    testsupport::RecordingPrompt prompt;
+    {
+        nc::ui::CInterpretRun run(nc.object(), lines, nc::RunSettings{}, &prompt);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(testsupport::unnamedWorkerCount(), 0u);
+    EXPECT_EQ(visibleDialog(), nullptr);
+    EXPECT_TRUE(nc.object().TakeResults().lines.empty());
+    EXPECT_TRUE(prompt.entries().empty());
 }
 
 }  // namespace
