@@ -107,6 +107,7 @@ void CSolidCutView::paintGL()
         m_viewport.DrawEmpty();
         return;
     }
+    ReleaseEndedCutFrames();
     if (HoldsPicture()) {
         return;
     }
@@ -338,6 +339,7 @@ void CSolidCutView::ReleaseModel()
         doneCurrent();
     }
     m_listPicturePending = false;
+    m_releaseCutFrames = false;  // the scene's release freed them
     m_scene.reset();
     m_model.reset();
     m_lastRenderMode = -1;

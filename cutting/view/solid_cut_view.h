@@ -298,6 +298,8 @@ private:
     void OnToolChanged(const zmap::ToolShape& tool);
     void PaintScene(int mode);
     void EndCutFrames();
+    // In paintGL, before anything is drawn: the ended cut's tiles freed.
+    void ReleaseEndedCutFrames();
     // The frame of render mode 0 calls the stock's lists (complete or being compiled).
     bool ShowsListFrame() const;
     // The lists' first frame: the level-of-detail picture while they are compiled and
@@ -389,6 +391,7 @@ private:
     QElapsedTimer m_pollClock;
     BuildProgressWatch m_buildWatch;
     std::function<void()> m_paintHook;
+    bool m_releaseCutFrames = false;  // a cut ended: its tiles go at the next paint
 };
 
 }  // namespace cutting

@@ -118,10 +118,16 @@ bool CSolidCutView::PaintListFrameInSlices()
 void CSolidCutView::EndCutFrames()
 {
     m_scene->SetRunningWithTiles(false);
-    if (context() != nullptr) {
-        makeCurrent();
+    // GL is touched in paintGL only: the next paint frees the tiles' GL objects, or the
+    // scene's release does when the simulation ends first.
+    m_releaseCutFrames = true;
+}
+
+void CSolidCutView::ReleaseEndedCutFrames()
+{
+    if (m_releaseCutFrames) {
+        m_releaseCutFrames = false;
         m_scene->Renderer().Release();
-        doneCurrent();
     }
 }
 
