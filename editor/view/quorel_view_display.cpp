@@ -421,14 +421,27 @@ void CQuorelView::paintEvent(QPaintEvent* event)
         CurrentScreenKey(), GetLineCount(), m_rowLooks,
         [&](int row, const RowLook* before) {
             QRect rect = rowRect(row).intersected(viewport()->rect());
+            const auto covered = [&region](const QRect& part) {
+                return region.rectCount() == 1 ? region.boundingRect().contains(part) : region.intersected(part) == QRegion(part);
+            };
+            if (rect.isEmpty() || covered(rect)) {
+                // The part of the row the texts reach lies within the row: whole either way.
+                return true;
+            }
+            if (before != nullptr && rect.left() <= TextLeft() && m_nLineHeight > 0 && !region.intersects(rect)) {
+                // Untouched by the paint: the part the texts reach starts at the text's left
+                // edge and is never empty there, whatever the texts' widths, so it is not whole
+                // unless the row ends left of that edge. Most rows of a key's paint are these,
+                // and their texts are not measured.
+                return rect.right() < TextLeft();
+            }
             if (before != nullptr) {
                 // The line number was right already: the row's place did not change.
                 rect.setLeft(std::max(rect.left(), TextLeft()));
                 const int reach = textRight + std::max(TextWidth(before->text), TextWidth(m_rowLooks[static_cast<std::size_t>(row)].text));
                 rect.setRight(std::min(rect.right(), reach - 1));
             }
-            return rect.isEmpty() || (region.rectCount() == 1 ? region.boundingRect().contains(rect)
-                                                             : region.intersected(rect) == QRegion(rect));
+            return rect.isEmpty() || covered(rect);
         },
         [&](int row) { return region.intersects(rowRect(row)); });
 }
@@ -462,17 +475,18 @@ bool CQuorelView::VisitShownPieces(const QRect& target, const QRegion& exposedRe
             break;
         }
         lastShown = i;
-        const std::string_view text = WithoutLineEnd(GetLines().Line(i));
         if (RowHidden(target, exposedRegion, y)) {
-            // Not drawn, but the colour a row ends in may carry to the next.
+            // Not drawn, but the colour a row ends in may carry to the next (with line
+            // numbers each row starts in their colour: a hidden row's text is not looked up).
             if (!m_bShowLineNumbers && !m_bSingleColor) {
-                ForEachColouredPiece(text, [&](const ColouredPiece& shown) {
+                ForEachColouredPiece(WithoutLineEnd(GetLines().Line(i)), [&](const ColouredPiece& shown) {
                     colour = shown.colour >= 0 ? m_crLetter[static_cast<std::size_t>(shown.colour)] : colour;
                     return true;
                 });
             }
             continue;
         }
+        const std::string_view text = WithoutLineEnd(GetLines().Line(i));
         row(y, i);
         if (m_bShowLineNumbers) {
             char digits[16];
