@@ -123,12 +123,20 @@ const PaintedRows::Plan& PaintedRows::PlanUpdate(const ScreenKey& key, int lineC
             m_plan.shiftTo = to;
             // Pixels right of the widest text are background before and after, in every
             // row the move covers, unless a row's pixels are not known.
-            m_plan.movedWidth = 0;
-            for (int k = std::min(to, to - shift); k < rows && m_plan.movedWidth >= 0; ++k) {
-                const Row& painted = m_rows[static_cast<std::size_t>(k)];
-                m_plan.movedWidth = !painted.known ? -1
-                                                   : std::max({m_plan.movedWidth, m_textWidth(painted.look.text),
-                                                               m_textWidth(now[static_cast<std::size_t>(k)].text)});
+            const int from = std::min(to, to - shift);
+            m_plan.movedWidth = std::all_of(m_rows.begin() + from, m_rows.end(), [](const Row& row) { return row.known; }) ? 0 : -1;
+            if (m_plan.movedWidth == 0) {
+                // A painted row the move carries shows the text a row now shows: measured once.
+                m_widths.resize(static_cast<std::size_t>(rows));
+                for (int k = from; k < rows; ++k) {
+                    m_widths[static_cast<std::size_t>(k)] = m_textWidth(now[static_cast<std::size_t>(k)].text);
+                }
+                for (int k = from; k < rows; ++k) {
+                    const bool carried = k + shift >= to && k + shift < end;
+                    const int painted = carried ? m_widths[static_cast<std::size_t>(k + shift)]
+                                                : m_textWidth(m_rows[static_cast<std::size_t>(k)].look.text);
+                    m_plan.movedWidth = std::max({m_plan.movedWidth, painted, m_widths[static_cast<std::size_t>(k)]});
+                }
             }
             // The looks go with the pixels; the rows the move uncovers are unknown.
             if (shift > 0) {

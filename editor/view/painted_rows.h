@@ -133,6 +133,7 @@ private:
     int m_lineCount = 0;
     std::vector<Row> m_rows;
     std::vector<Row> m_before;  // the rows before a scroll, kept for its capacity
+    std::vector<int> m_widths;  // the rows' text widths during a plan, kept for its capacity
     Plan m_plan;
 };
 
