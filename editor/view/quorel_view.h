@@ -96,7 +96,8 @@ public:
     int LongestWidth() const { return m_nLongestWidth; }
     void CalcLineNumberWidth();
     void ResetScrollSizes();
-    void ScrollToCaret();
+    // True when the caret was placed, brought into view and its position shown.
+    bool ScrollToCaret();
     void ScrollToSelection();
     void ScrollToSelStart();
     void EnsureLineVisible(int line);

@@ -71,14 +71,14 @@ QRect CQuorelView::CaretRect() const
 
 void CQuorelView::PlaceCaret() { UpdateChangedRows(); }
 
-void CQuorelView::ScrollToCaret()
+bool CQuorelView::ScrollToCaret()
 {
     if (GetLineCount() == 0) {
-        return;
+        return false;
     }
     TextPosition caret = m_editor.Caret();
     if (caret.column < -1 || caret.line < 0) {
-        return;
+        return false;
     }
     if (caret.line > GetLineCount() - 1) {
         caret.line = GetLineCount() - 1;
@@ -100,6 +100,7 @@ void CQuorelView::ScrollToCaret()
         verticalScrollBar()->setValue(verticalScrollBar()->value() - step);
     }
     ShowCaretPosition();
+    return true;
 }
 
 void CQuorelView::ScrollSelStartToTopIfOutside(QPoint point)

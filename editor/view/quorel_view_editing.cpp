@@ -61,9 +61,12 @@ void CQuorelView::AfterEdit()
     CalcLineNumberWidth();
     CalcLongestLineWidth();
     ResetScrollSizes();
-    ScrollToCaret();
-    ShowCaretPosition();
-    UpdateChangedRows();
+    // Bringing the caret into view marks the changed rows (a scroll marks what it moves)
+    // and shows the caret's position; a key does neither twice.
+    if (!ScrollToCaret()) {
+        ShowCaretPosition();
+        UpdateChangedRows();
+    }
 }
 
 void CQuorelView::OnChar(unsigned char c)
