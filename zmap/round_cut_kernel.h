@@ -224,13 +224,15 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
             if (!m_stripes.holds(gy) || !(across2s[i] >= 0.0f)) {
                 continue;
             }
-            if (exact) {
-                lowerRow(gy, dys[i], belows[i], aboves[i], heights[i]);
-            } else {
+            // One call of the row, so that it is compiled inline.
+            float below = belows[i];
+            float above = aboves[i];
+            if (!exact) {
                 const float half1 = std::sqrt(across2s[i]);
-                lowerRow(gy, dys[i], std::floor((x - half1) * m_inverseCell), std::ceil((x + half1) * m_inverseCell),
-                         heights[i]);
+                below = std::floor((x - half1) * m_inverseCell);
+                above = std::ceil((x + half1) * m_inverseCell);
             }
+            lowerRow(gy, dys[i], below, above, heights[i]);
         }
     }
 #else
