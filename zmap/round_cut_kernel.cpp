@@ -68,6 +68,9 @@ bool CRoundCutKernel::BuildTables()
     m_flatRadius = m_torus ? m_toolRadius - m_profileRadius : 0.0f;
     m_flatRadius2 = m_flatRadius * m_flatRadius;
     m_lastStamp.clear();
+    m_tileTops.reset(m_columns, m_rows);
+    m_tileGrid = m_grid;
+    m_tileRows = m_stripes;
     ForgetLoweredCells();
     m_centreProfile = m_offsets ? m_offsets[m_half] : nullptr;
     FindCoveredEnds();
@@ -157,6 +160,14 @@ void CRoundCutKernel::StampTool(float x, float y, float z, int col, int row)
 
 void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
 {
+    if (!m_tileTops.fits(m_columns, m_rows)) {
+        m_tileTops.reset(m_columns, m_rows);  // set up for another grid without its tables built
+    }
+    if (m_grid != m_tileGrid || !(m_stripes == m_tileRows)) {
+        m_tileTops.forget();
+        m_tileGrid = m_grid;
+        m_tileRows = m_stripes;
+    }
     const int n = m_last;
     const float rim = compareRadius();
     const float top = z + rim;
@@ -184,7 +195,20 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
         const int base = col - m_half;
         k0 += base;
         k1 += base;
+        // A row the tiles show cut below z is passed over unread; a row the trim finds so
+        // teaches the tiles.
+        if (k0 <= k1 && m_tileTops.atOrBelow(g, k0, k1, z)) {
+            return;
+        }
+        const int runFirst = k0;
+        const int runLast = k1;
         trimToCellsAbove(cells, z, k0, k1);
+        if (k0 > k1) {
+            if (runFirst <= runLast) {
+                m_tileTops.learnRun(g, cells, runFirst, runLast, z);
+            }
+            return;
+        }
         k0 -= base;
         k1 -= base;
         // Forward slopes when the axis lies before the cell's centre, else backward; the
@@ -382,6 +406,7 @@ void CRoundCutKernel::ForgetLoweredCells()
 {
     m_laidTool.forget();
     m_laidFootprint.forget();
+    m_tileTops.forget();
 }
 
 CRoundCutKernel::ProfileColumn CRoundCutKernel::ColumnAt(float across) const

@@ -2,6 +2,7 @@
 
 #include "zmap/cut_kernel.h"
 #include "zmap/laid_stamp.h"
+#include "zmap/tile_tops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,11 @@ private:
     LastStamp m_lastStamp;
     LaidMemory m_laidTool;
     LaidMemory m_laidFootprint;
+    // Learnt on these rows; other rows (the gouge check deals a cutter's rows anew) make
+    // the kernel forget.
+    TileTops m_tileTops;
+    float* const* m_tileGrid = nullptr;
+    RowStripes m_tileRows;
 };
 
 template <class Height, class HeightFour>

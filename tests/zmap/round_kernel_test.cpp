@@ -368,4 +368,68 @@ INSTANTIATE_TEST_SUITE_P(
                     zmaptest::bullNoseProfile(0.5f)(2.0f)}),
     [](const testing::TestParamInfo<MeetingCase>& info) { return std::string(info.param.name); });
 
+// A stamp over a pocket cut deeper finds its rows cut already, and the kernel remembers
+// them so. Once the cells are raised again and the kernel forgets, or once it cuts other
+// rows (of another size too), the same stamp must cut as on a fresh grid.
+TEST(RoundKernels, StampAfterRaisedCellsOrOtherRowsCutsAsOnAFreshGrid)
+{
+    struct Case {
+        const char* name;
+        bool analytic;
+        bool bullNose;
+        bool otherRows;  // else the cells are raised and the kernel told to forget
+        int otherSide;   // the other grid's columns and rows
+        float lastY;     // where the last stamp is laid (on rows the first grid lacks)
+    };
+    const Case cases[] = {
+        {"ball profile, raised", false, false, false, 201, 25.0f},
+        {"bull-nose profile, raised", false, true, false, 201, 25.0f},
+        {"ball analytic, raised", true, false, false, 201, 25.0f},
+        {"ball profile, other rows", false, false, true, 201, 25.0f},
+        {"bull-nose profile, other rows", false, true, true, 201, 25.0f},
+        {"bull-nose profile, larger other rows", false, true, true, 241, 55.0f},
+    };
+    const auto rigOf = [](const Case& c, int side) -> std::unique_ptr<GridRig> {
+        if (c.bullNose) {
+            return std::make_unique<BullNoseRig>(zmaptest::bullNoseTool(10.0f, 2.0f), 0.25f, side, side, 0.0f,
+                                                 c.analytic);
+        }
+        return std::make_unique<BallRig>(zmaptest::ballTool(10.0f), 0.25f, side, side, 0.0f, c.analytic);
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<GridRig> fresh = rigOf(c, c.otherSide);
+        fresh->cutKernel().CutPoint(25.1f, c.lastY, -3.0f);
+        const std::unique_ptr<GridRig> rig = rigOf(c, 201);
+        zmap::CCutKernel& kernel = rig->cutKernel();
+        for (float y = 15.0f; y <= 35.0f; y += 2.5f) {
+            kernel.CutLevelAlongX(10.0f, y, -8.0f, 40.0f, y);
+        }
+        kernel.CutPoint(25.1f, 25.0f, -3.0f);  // lowers nothing: the pocket lies deeper
+        ASSERT_LE(rig->at(100, 100), -7.5f) << c.name;
+        zmap::HeightRows other;
+        if (c.otherRows) {
+            other.allocate(c.otherSide, c.otherSide, 0.0f, zmap::defaultRowAllocator());
+            rig->setup.grid = other.rows();
+            rig->setup.columns = c.otherSide;
+            rig->setup.rows = c.otherSide;
+            kernel.Setup(rig->setup);
+        } else {
+            for (int r = 0; r < 201; ++r) {
+                std::fill_n(rig->grid.row(r), 201, 0.0f);
+            }
+            kernel.ForgetLoweredCells();
+        }
+        kernel.CutPoint(25.1f, c.lastY, -3.0f);
+        std::vector<float> cut;
+        if (!c.otherRows) {
+            cut = cellsOf(*rig);
+        } else {
+            for (int r = 0; r < c.otherSide; ++r) {
+                cut.insert(cut.end(), other.row(r), other.row(r) + c.otherSide);
+            }
+        }
+        EXPECT_EQ(cut, cellsOf(*fresh)) << c.name;
+    }
+}
+
 }  // namespace
