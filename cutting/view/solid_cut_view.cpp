@@ -73,6 +73,7 @@ CSolidCutView::~CSolidCutView()
     if (context() != nullptr) {
         makeCurrent();
         m_overlay.Release();
+        m_releaseLabelLists = false;
         m_slicedFrame.Release();
         doneCurrent();
     }
@@ -102,6 +103,7 @@ void CSolidCutView::paintGL()
     if (!m_hasContext) {
         return;
     }
+    ReleaseDroppedLabelLists();
     if (!m_scene) {
         m_picture.reset();
         m_viewport.DrawEmpty();
@@ -336,6 +338,7 @@ void CSolidCutView::ReleaseModel()
         makeCurrent();
         m_scene->Release();
         m_slicedFrame.Release();
+        ReleaseDroppedLabelLists();
         doneCurrent();
     }
     m_listPicturePending = false;
@@ -353,6 +356,7 @@ void CSolidCutView::ReleaseGl()
             m_scene->Release();
         }
         m_overlay.Release();
+        m_releaseLabelLists = false;
         m_slicedFrame.Release();
         doneCurrent();
     }

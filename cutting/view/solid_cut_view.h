@@ -287,6 +287,8 @@ private:
     // The query object goes (before the culling blocks it borrows), with its labels and
     // marks.
     void DropQuery();
+    // In paintGL, before anything is drawn: the dropped query's label lists freed.
+    void ReleaseDroppedLabelLists();
     // A pick into marks through the query object.
     std::optional<zmap::SurfacePoint> PickInto(cuttinggl::QueryPoint& mark, int x, int y);
     // The scene through the query overlay.
@@ -392,6 +394,7 @@ private:
     BuildProgressWatch m_buildWatch;
     std::function<void()> m_paintHook;
     bool m_releaseCutFrames = false;  // a cut ended: its tiles go at the next paint
+    bool m_releaseLabelLists = false;  // a query dropped: its label lists go at the next paint
 };
 
 }  // namespace cutting

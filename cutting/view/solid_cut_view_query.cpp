@@ -56,12 +56,18 @@ void CSolidCutView::DropQuery()
     m_query.reset();
     // The points go; the overlay mode stays until a pick query sets it.
     m_marks.picked = m_marks.first = m_marks.second = cuttinggl::kUnsetQueryPoint;
-    if (m_overlay.HasLabelLists() && m_hasContext && context() != nullptr) {
-        m_viewport.BeginGL();
-        m_overlay.DeleteLabelLists();
-        m_viewport.EndGL();
-    }
+    // GL is touched in paintGL only: the next paint frees the label lists, or the scene's
+    // release does when the simulation ends first.
+    m_releaseLabelLists = m_overlay.HasLabelLists();
     m_overlay.DropSceneImage();
+}
+
+void CSolidCutView::ReleaseDroppedLabelLists()
+{
+    if (m_releaseLabelLists) {
+        m_releaseLabelLists = false;
+        m_overlay.DeleteLabelLists();
+    }
 }
 
 void CSolidCutView::BeginQuery(bool on, bool forPicking)
@@ -95,8 +101,9 @@ void CSolidCutView::BeginQuery(bool on, bool forPicking)
         m_query->BuildPickTree(m_prompt);
         if (m_hasContext && context() != nullptr) {
             m_viewport.BeginGL();
-            m_overlay.CreateLabelLists();
+            m_overlay.CreateLabelLists();  // frees the dropped query's lists first
             m_viewport.EndGL();
+            m_releaseLabelLists = false;
         }
         m_marks.overlayMode = 0;
     }

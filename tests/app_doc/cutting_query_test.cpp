@@ -18,6 +18,8 @@
 #include "zmap/stock_query.h"
 #include "tests/zmap/rationed_allocator.h"
 
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QTest>
 
@@ -334,6 +336,43 @@ TEST_F(CuttingQueryTest, TheQueryEntryMakesAndDropsTheQueryObject)
     EXPECT_EQ(view->Query(), nullptr);
     EXPECT_FALSE(view->Overlay().HasLabelLists());
     EXPECT_EQ(view->Scene()->Painter().CullBlocks(), std::nullopt);
+}
+
+// Dropping the query touches no GL outside paintGL: its label lists go at the next paint,
+// or with the simulation when it ends first.
+TEST_F(CuttingQueryTest, ADroppedQuerysLabelListsGoAtTheNextPaintOrWithTheSimulationsEnd)
+{
+    CSolidCutView* view = startCutting();
+    ASSERT_NE(view, nullptr);
+    prepare(*view, true);
+    view->BeginQuery(true, true);
+    ASSERT_TRUE(view->Overlay().HasLabelLists());
+
+    // A cut's end drops the query; a context current elsewhere stays current through it.
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext other;
+    ASSERT_TRUE(other.create());
+    ASSERT_TRUE(other.makeCurrent(&surface));
+    view->cutFinished(0);
+    QCoreApplication::sendPostedEvents(view, QEvent::MetaCall);
+    EXPECT_EQ(QOpenGLContext::currentContext(), &other);
+    other.doneCurrent();
+    EXPECT_EQ(view->Query(), nullptr);
+    view->repaint();
+    EXPECT_FALSE(view->Overlay().HasLabelLists());
+
+    // A picking query begun over a dropped one keeps its own lists through the paint.
+    view->BeginQuery(true, true);
+    view->BeginQuery(true, true);
+    view->repaint();
+    EXPECT_TRUE(view->Overlay().HasLabelLists());
+
+    // Dropped with no paint before the simulation ends: the end frees them.
+    view->BeginQuery(false, false);
+    ASSERT_EQ(view->Query(), nullptr);
+    view->EndCutting();
+    EXPECT_FALSE(view->Overlay().HasLabelLists());
 }
 
 // An ASCII STL of the box from lo to hi: two triangles a face, outward normals.
