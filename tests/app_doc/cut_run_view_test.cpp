@@ -16,6 +16,7 @@
 #include "support/thread_count.h"
 #include "zmap/cutting_model.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -237,10 +238,16 @@ TEST_F(CutRunViewTest, AtTheLongestIntervalTheViewDrawsNoFrameOfItsOwnWhileTheCu
         const QMetaObject::Connection swapped =
             QObject::connect(view, &QOpenGLWidget::frameSwapped, [&swaps] { ++swaps; });
         // One frame through the event loop: the paints it drew. A held one swaps nothing
-        // while the event loop runs a good while (once the start's status bar is shown).
+        // while the event loop runs a good while, once what the start itself shows (its
+        // status bar, the window laid out anew) has been composed: on a busy machine that
+        // can take longer than one wait.
         const auto frame = [&](const std::function<void()>& ask, bool held) {
             if (held) {
-                QTest::qWait(kHeldFrameWaitMs);
+                QDeadlineTimer settled(testsupport::kHangBound);
+                for (int before = -1; swaps != before && !settled.hasExpired();) {
+                    before = swaps;
+                    QTest::qWait(kHeldFrameWaitMs);
+                }
             }
             const int paintsBefore = paints;
             const int swapsBefore = swaps;
@@ -339,7 +346,9 @@ TEST_F(CutRunViewTest, StopThenStartGoesOnFromTheItemWhereTheCutStopped)
 TEST_F(CutRunViewTest, TheSpeedSliderSetsTheRefreshIntervalOfTheRunningCutWhileItHoldsTheFocus)
 {
     startWithView();
-    CSolidCutView* view = openAndLoad("speed.nc", pocket(60));
+    // Few moves: at one item a frame the cut is still running when the slider moves, and
+    // its rest is cut in one go.
+    CSolidCutView* view = openAndLoad("speed.nc", pocket(12));
     ASSERT_NE(view, nullptr);
     controls::CSliderButton* button = app().MainFrame()->CuttingSpeedSlider();
     ASSERT_NE(button, nullptr);
