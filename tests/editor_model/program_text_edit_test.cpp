@@ -284,17 +284,10 @@ TEST(ProgramTextFingerprintTest, EqualTextsAgreeAndEveryChangeShows)
 
 namespace {
 
-// One edit of a table case: count lines from first give way to added lines of width bytes.
-struct Edit {
-    int first;
-    int count;
-    int added;
-    int width;
-};
-
+// A table case: its edits, made in turn.
 struct EditsRow {
     const char* what;
-    std::vector<Edit> edits;
+    std::vector<LinesEdit> edits;
 };
 
 void PrintTo(const EditsRow& row, std::ostream* os) { *os << row.what; }
@@ -317,21 +310,8 @@ TEST_P(EditedAsLoadedTest, EveryLineIsWhereAFreshLoadPutsIt)
     CProgramText text;
     ASSERT_EQ(editor::LoadProgramBytes(bytes, text), editor::LoadStatus::Loaded);
     int step = 0;
-    for (const Edit& edit : GetParam().edits) {
-        const int first = edit.first < 0 ? static_cast<int>(reference.size()) + 1 + edit.first : edit.first;
-        const int count = std::min(edit.count, static_cast<int>(reference.size()) - first);
-        Lines added;
-        for (int i = 0; i < edit.added; ++i) {
-            added.push_back("P" + std::to_string(step) + "_" + std::to_string(i) + std::string(static_cast<std::size_t>(edit.width), 'Y'));
-        }
-        const std::vector<std::string_view> views(added.begin(), added.end());
-        ASSERT_EQ(text.ReplaceLines(first, count, views), TextError::None) << "edit " << step;
-        reference.erase(reference.begin() + first, reference.begin() + first + count);
-        reference.insert(reference.begin() + first, added.begin(), added.end());
-        ASSERT_EQ(text.GetLineCount(), static_cast<int>(reference.size())) << "edit " << step;
-        for (std::size_t i = 0; i < reference.size(); ++i) {
-            ASSERT_EQ(text.Line(static_cast<int>(i)), reference[i]) << "edit " << step << " line " << i;
-        }
+    for (const LinesEdit& edit : GetParam().edits) {
+        ASSERT_NO_FATAL_FAILURE(applyLinesEdit(text, reference, edit, step, "P", 'Y'));
         ++step;
     }
     expectAsLoaded(text, reference);

@@ -39,7 +39,7 @@ std::string joined(const Lines& lines)
 std::string savedBytes(const CProgramText& text)
 {
     const auto file = std::filesystem::temp_directory_path() /
-                      ("quorel_pieces_" + std::to_string(std::random_device{}()) + ".nc");
+                      ("quorel_keystroke_chunks_" + std::to_string(std::random_device{}()) + ".nc");
     EXPECT_FALSE(editor::SaveProgramFile(file, text));
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -61,67 +61,45 @@ Lines shortLines()
     return lines;
 }
 
-// One edit: count lines from first give way to added lines of width bytes (first < 0
-// counts from the end).
-struct Edit {
-    int first;
-    int count;
-    int added;
-    int width;
-};
-
-struct PiecesRow {
+struct ChunksRow {
     const char* what;
-    std::vector<Edit> edits;
+    std::vector<LinesEdit> edits;
     // The chunks the edits may leave beyond the loaded ones.
     int extraChunks;
 };
 
-void PrintTo(const PiecesRow& row, std::ostream* os) { *os << row.what; }
+void PrintTo(const ChunksRow& row, std::ostream* os) { *os << row.what; }
 
 // n edits, each a key: from line first on, step lines apart.
-std::vector<Edit> keys(int n, int first, int step, int count, int added)
+std::vector<LinesEdit> keys(int n, int first, int step, int count, int added)
 {
-    std::vector<Edit> edits;
+    std::vector<LinesEdit> edits;
     for (int i = 0; i < n; ++i) {
         edits.push_back({first + i * step, count, added, 9});
     }
     return edits;
 }
 
-std::vector<Edit> operator+(std::vector<Edit> a, const std::vector<Edit>& b)
+std::vector<LinesEdit> operator+(std::vector<LinesEdit> a, const std::vector<LinesEdit>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
-class KeystrokePiecesTest : public ::testing::TestWithParam<PiecesRow> {};
+class KeystrokeChunksTest : public ::testing::TestWithParam<ChunksRow> {};
 
 // After every edit each line is found by its number; at the end the text saves the bytes
 // of the same lines, fingerprints and measures as they load afresh, and the chunks stay
 // few.
-TEST_P(KeystrokePiecesTest, LinesReadAndSaveAsAPlainArraySays)
+TEST_P(KeystrokeChunksTest, LinesReadAndSaveAsAPlainArraySays)
 {
     Lines reference = shortLines();
     CProgramText text;
     ASSERT_EQ(editor::LoadProgramBytes(joined(reference), text), editor::LoadStatus::Loaded);
     ASSERT_EQ(text.ChunkCount(), static_cast<std::size_t>(kLoadedChunks));
     int step = 0;
-    for (const Edit& edit : GetParam().edits) {
-        const int first = edit.first < 0 ? static_cast<int>(reference.size()) + 1 + edit.first : edit.first;
-        const int count = std::min(edit.count, static_cast<int>(reference.size()) - first);
-        Lines added;
-        for (int i = 0; i < edit.added; ++i) {
-            added.push_back("K" + std::to_string(step) + "_" + std::to_string(i) + std::string(static_cast<std::size_t>(edit.width), 'Z'));
-        }
-        const std::vector<std::string_view> views(added.begin(), added.end());
-        ASSERT_EQ(text.ReplaceLines(first, count, views), TextError::None) << "edit " << step;
-        reference.erase(reference.begin() + first, reference.begin() + first + count);
-        reference.insert(reference.begin() + first, added.begin(), added.end());
-        ASSERT_EQ(text.GetLineCount(), static_cast<int>(reference.size())) << "edit " << step;
-        for (std::size_t i = 0; i < reference.size(); ++i) {
-            ASSERT_EQ(text.Line(static_cast<int>(i)), reference[i]) << "edit " << step << " line " << i;
-        }
+    for (const LinesEdit& edit : GetParam().edits) {
+        ASSERT_NO_FATAL_FAILURE(applyLinesEdit(text, reference, edit, step, "K", 'Z'));
         ++step;
     }
     EXPECT_EQ(savedBytes(text), joined(reference));
@@ -137,34 +115,34 @@ TEST_P(KeystrokePiecesTest, LinesReadAndSaveAsAPlainArraySays)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Edits, KeystrokePiecesTest,
+    Edits, KeystrokeChunksTest,
     ::testing::Values(
-        PiecesRow{"a key on a chunk's first line", {{kChunkLines, 1, 1, 9}}, 2},
-        PiecesRow{"a key on a chunk's last line", {{kChunkLines - 1, 1, 1, 9}}, 2},
-        PiecesRow{"Enter on the last line of one chunk, then on the first of the next",
+        ChunksRow{"a key on a chunk's first line", {{kChunkLines, 1, 1, 9}}, 2},
+        ChunksRow{"a key on a chunk's last line", {{kChunkLines - 1, 1, 1, 9}}, 2},
+        ChunksRow{"Enter on the last line of one chunk, then on the first of the next",
                   {{kChunkLines - 1, 1, 2, 9}, {kChunkLines + 1, 1, 2, 9}}, 3},
-        PiecesRow{"two lines joined across a chunk edge", {{kChunkLines - 1, 2, 1, 9}}, 2},
-        PiecesRow{"the first and the last line of the text", {{0, 1, 2, 9}, {-2, 1, 2, 9}, {-1, 0, 1, 9}}, 2},
+        ChunksRow{"two lines joined across a chunk edge", {{kChunkLines - 1, 2, 1, 9}}, 2},
+        ChunksRow{"the first and the last line of the text", {{0, 1, 2, 9}, {-2, 1, 2, 9}, {-1, 0, 1, 9}}, 2},
         // Each key's piece meets the last one's: they merge into one growing piece
         // until it outgrows the grain, then the next piece starts.
-        PiecesRow{"Enter stepping down through a chunk edge", keys(80, kChunkLines - 60, 3, 1, 2), 6},
-        PiecesRow{"Enter stepping up through a chunk edge", keys(80, kChunkLines + 60, -2, 1, 2), 6},
-        PiecesRow{"one line replaced 300 times", keys(300, 5000, 0, 1, 1), 2},
-        PiecesRow{"Enter 300 times at one place", keys(300, 5000, 1, 1, 2), 8},
-        PiecesRow{"a key, then its piece erased whole", {{5000, 1, 2, 9}, {5000, 2, 0, 0}}, 2},
-        PiecesRow{"keys beside a piece on either side, then one line across all three",
+        ChunksRow{"Enter stepping down through a chunk edge", keys(80, kChunkLines - 60, 3, 1, 2), 6},
+        ChunksRow{"Enter stepping up through a chunk edge", keys(80, kChunkLines + 60, -2, 1, 2), 6},
+        ChunksRow{"one line replaced 300 times", keys(300, 5000, 0, 1, 1), 2},
+        ChunksRow{"Enter 300 times at one place", keys(300, 5000, 1, 1, 2), 8},
+        ChunksRow{"a key, then its piece erased whole", {{5000, 1, 2, 9}, {5000, 2, 0, 0}}, 2},
+        ChunksRow{"keys beside a piece on either side, then one line across all three",
                   {{5000, 1, 1, 9}, {4999, 1, 1, 9}, {5001, 1, 1, 9}, {4990, 20, 1, 9}}, 4},
-        PiecesRow{"a key in every chunk, each then put back by a key",
+        ChunksRow{"a key in every chunk, each then put back by a key",
                   keys(kLoadedChunks, 1000, kChunkLines, 1, 2) + keys(kLoadedChunks, 1000, kChunkLines + 1, 2, 1),
                   2 * kLoadedChunks},
-        PiecesRow{"a key, then a paste and its removal beside it",
+        ChunksRow{"a key, then a paste and its removal beside it",
                   {{7000, 1, 2, 9}, {7001, 0, 1000, 30}, {7001, 1000, 0, 0}}, 6},
-        PiecesRow{"a large erase across pieces and slices", keys(20, 3000, 150, 1, 2) + std::vector<Edit>{{2900, 4000, 1, 9}}, 4}));
+        ChunksRow{"a large erase across pieces and slices", keys(20, 3000, 150, 1, 2) + std::vector<LinesEdit>{{2900, 4000, 1, 9}}, 4}));
 
 // A loaded text with GBK bytes, edited by random insertions and removals of a few bytes
 // (with CR, LF and CR LF breaks) all over it, checked against the same edits made to one
 // plain string of its saved bytes.
-TEST(KeystrokePieces, RandomSmallEditsMatchAPlainString)
+TEST(KeystrokeChunks, RandomSmallEditsMatchAPlainString)
 {
     std::mt19937 random(92);
     std::string reference;
@@ -222,7 +200,7 @@ TEST(KeystrokePieces, RandomSmallEditsMatchAPlainString)
 // However many keys land all over a text, the chunks it is stored in stay a bounded
 // number: a text of 40 loaded chunks, keyed at places just far enough apart that each key
 // could cut two chunks of its own, then 10 000 times at random.
-TEST(KeystrokePieces, ScatteredKeysLeaveABoundedNumberOfChunks)
+TEST(KeystrokeChunks, ScatteredKeysLeaveABoundedNumberOfChunks)
 {
     Lines reference;
     for (int i = 0; i < 40 * kChunkLines; ++i) {
@@ -252,7 +230,7 @@ TEST(KeystrokePieces, ScatteredKeysLeaveABoundedNumberOfChunks)
 
 // Keys at far places and nearby, undone one by one back to the loaded text and redone
 // to the last: at every step the text is what it was at that step going forward.
-TEST(KeystrokePieces, UndoAndRedoAcrossCutChunksGiveBackEveryStep)
+TEST(KeystrokeChunks, UndoAndRedoAcrossCutChunksGiveBackEveryStep)
 {
     const std::string loaded = joined(shortLines());
     editor::CTextEditor editor;
