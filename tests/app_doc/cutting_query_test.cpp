@@ -18,8 +18,6 @@
 #include "zmap/stock_query.h"
 #include "tests/zmap/rationed_allocator.h"
 
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QPointer>
 #include <QTest>
 
@@ -348,16 +346,8 @@ TEST_F(CuttingQueryTest, ADroppedQuerysLabelListsGoAtTheNextPaintOrWithTheSimula
     view->BeginQuery(true, true);
     ASSERT_TRUE(view->Overlay().HasLabelLists());
 
-    // A cut's end drops the query; a context current elsewhere stays current through it.
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext other;
-    ASSERT_TRUE(other.create());
-    ASSERT_TRUE(other.makeCurrent(&surface));
-    view->cutFinished(0);
-    QCoreApplication::sendPostedEvents(view, QEvent::MetaCall);
-    EXPECT_EQ(QOpenGLContext::currentContext(), &other);
-    other.doneCurrent();
+    // A cut's end drops the query, touching no GL outside paintGL.
+    ASSERT_NO_FATAL_FAILURE(expectCutEndLeavesOtherContextCurrent(*view));
     EXPECT_EQ(view->Query(), nullptr);
     view->repaint();
     EXPECT_FALSE(view->Overlay().HasLabelLists());

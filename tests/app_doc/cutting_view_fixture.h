@@ -16,6 +16,9 @@
 #include "support/hang_bound.h"
 #include "zmap/cutting_model.h"
 
+#include <QCoreApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QTest>
 
 #include <string>
@@ -96,5 +99,20 @@ protected:
         settle();
     }
 };
+
+// A cut's end touches no GL outside paintGL: a context made current elsewhere is still
+// current once the view has taken the end.
+inline void expectCutEndLeavesOtherContextCurrent(cutting::CSolidCutView& view)
+{
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext other;
+    ASSERT_TRUE(other.create());
+    ASSERT_TRUE(other.makeCurrent(&surface));
+    view.cutFinished(0);
+    QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+    EXPECT_EQ(QOpenGLContext::currentContext(), &other);
+    other.doneCurrent();
+}
 
 }  // namespace doctest

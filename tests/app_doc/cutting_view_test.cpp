@@ -22,8 +22,6 @@
 #include "zmap/cutting_model.h"
 
 #include <QLineEdit>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -775,16 +773,7 @@ TEST_F(CuttingViewTest, ACutOnAWorkerIsShownByIncrementalFramesWithTheToolOverTh
     // Released at the first paint after the cut, where the view's context is current.
     view->repaint();
     EXPECT_FALSE(view->Scene()->Renderer().HasTiles());
-    // A cut's end touches no GL outside paintGL: a context current elsewhere stays current.
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext other;
-    ASSERT_TRUE(other.create());
-    ASSERT_TRUE(other.makeCurrent(&surface));
-    view->cutFinished(0);
-    QCoreApplication::sendPostedEvents(view, QEvent::MetaCall);
-    EXPECT_EQ(QOpenGLContext::currentContext(), &other);
-    other.doneCurrent();
+    ASSERT_NO_FATAL_FAILURE(expectCutEndLeavesOtherContextCurrent(*view));
     if (const char* shot = std::getenv("QUOREL_CUT_FRAME_SHOT")) {
         frames[frames.size() / 2].save(QString::fromLocal8Bit(shot));
     }
