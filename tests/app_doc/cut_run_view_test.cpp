@@ -214,31 +214,12 @@ TEST_F(CutRunViewTest, APreparationRefusedEndsTheCutWithoutCutCompleteAndTheFram
     EXPECT_EQ(testsupport::unnamedWorkerCount(), workers);
 }
 
-// Paint events handed to one widget: the frames the window's composition asked of it.
-// Other widgets' repaints compose the window too, but hand the view nothing.
-class PaintEventCount : public QObject {
-public:
-    explicit PaintEventCount(QWidget& widget) : m_widget(widget) { m_widget.installEventFilter(this); }
-    ~PaintEventCount() override { m_widget.removeEventFilter(this); }
-    int count() const { return m_count; }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == &m_widget && event->type() == QEvent::Paint) {
-            ++m_count;
-        }
-        return false;
-    }
-
-private:
-    QWidget& m_widget;
-    int m_count = 0;
-};
-
 // At the slider's longest interval the cut asks for no frames, and the view draws none of
 // its own while the cut runs (a frame would hold the cut and its end up): the picture from
-// before stays until the end's frame, and a frame asked for meanwhile is not even handed to
-// the window's composition. A turned view is drawn as usual, and so is every frame asked
-// for when the cut asks for frames. The memory question holds the worker meanwhile.
+// before stays until the end's frame, and a frame asked for meanwhile draws nothing (that the
+// viewport does not even schedule it is the viewport's own test: here other widgets' repaints
+// hand the view paint events as well). A turned view is drawn as usual, and so is every frame
+// asked for when the cut asks for frames. The memory question holds the worker meanwhile.
 TEST_F(CutRunViewTest, AtTheLongestIntervalTheViewDrawsNoFrameOfItsOwnWhileTheCutRuns)
 {
     startWithView();
@@ -255,27 +236,25 @@ TEST_F(CutRunViewTest, AtTheLongestIntervalTheViewDrawsNoFrameOfItsOwnWhileTheCu
         int paints = 0;
         int swaps = 0;
         view->SetPaintHook([&paints] { ++paints; });
-        const PaintEventCount handed(*view);
         const QMetaObject::Connection swapped =
             QObject::connect(view, &QOpenGLWidget::frameSwapped, [&swaps] { ++swaps; });
-        // One frame through the event loop: the paints it drew. A held one is handed no
-        // paint event while the event loop runs a good while, once a frame asked for before
-        // the hold (the start's) has been handed over: on a busy machine that can come late.
+        // One frame through the event loop: the paints it drew. A held one draws nothing
+        // while the event loop runs a good while, once what the start itself changed (the
+        // status bar shown, the window laid out anew) has been drawn: on a busy machine that
+        // can come later than one wait.
         const auto frame = [&](const std::function<void()>& ask, bool held) {
             if (held) {
                 QDeadlineTimer settled(testsupport::kHangBound);
-                for (int before = -1; handed.count() != before && !settled.hasExpired();) {
-                    before = handed.count();
+                for (int before = -1; paints != before && !settled.hasExpired();) {
+                    before = paints;
                     QTest::qWait(kHeldFrameWaitMs);
                 }
             }
             const int paintsBefore = paints;
-            const int handedBefore = handed.count();
             const int swapsBefore = swaps;
             ask();
             if (held) {
                 QTest::qWait(kHeldFrameWaitMs);
-                EXPECT_EQ(handed.count(), handedBefore) << "a held frame is handed to the composition";
             } else {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return swaps > swapsBefore; }, testsupport::kHangBound.count()));
             }

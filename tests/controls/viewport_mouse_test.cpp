@@ -1,6 +1,8 @@
 // Mouse view changes on a real window, read back as pixels and flags.
 #include "viewport_fixture.h"
 
+#include "tests/support/hang_bound.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -142,6 +144,47 @@ TEST(ViewportMouse, WorkerWaitsForTheFrameItAskedFor)
     worker.join();
     EXPECT_TRUE(drawn);
     EXPECT_GT(paints.load(), before);
+}
+
+// Paint events handed to one widget: the repaints scheduled for it.
+class PaintEventCount : public QObject {
+public:
+    explicit PaintEventCount(QWidget& widget) : m_widget(widget) { m_widget.installEventFilter(this); }
+    ~PaintEventCount() override { m_widget.removeEventFilter(this); }
+    int count() const { return m_count; }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_widget && event->type() == QEvent::Paint) {
+            ++m_count;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+    int m_count = 0;
+};
+
+// While the owner holds its picture a frame asked for, on the UI thread or from a worker,
+// schedules no repaint at all (its composition alone would cost a software renderer); once
+// the hold ends a request is drawn again.
+TEST(ViewportMouse, AFrameAskedForWhileTheOwnerHoldsItsPictureSchedulesNoRepaint)
+{
+    constexpr int kQuietMs = 300;
+    ViewportWindow window(200, 100);
+    auto& viewport = window.viewport();
+    bool holds = true;
+    viewport.SetFrameHold([&holds] { return holds; });
+    QTest::qWait(kQuietMs);
+    const PaintEventCount repaints(window);
+    viewport.RequestFrame();
+    std::thread([&viewport] { viewport.RequestFrame(); }).join();
+    QTest::qWait(kQuietMs);
+    EXPECT_EQ(repaints.count(), 0);
+
+    holds = false;
+    viewport.RequestFrame();
+    EXPECT_TRUE(QTest::qWaitFor([&repaints] { return repaints.count() > 0; }, testsupport::kHangBoundMs));
 }
 
 TEST(ViewportMouse, WakeLetsAWorkerWaitingForAFrameGoWithoutOne)

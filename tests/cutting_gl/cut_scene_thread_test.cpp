@@ -112,7 +112,7 @@ TEST(CutSceneThreads, TheUiThreadPaintsEveryModeAndSwitchesLayersWhileACutRuns)
             model.Cut(gate);
             cutting = false;
         });
-        framesDuringTheCut = cuttingtest::drawUntilTheCutEnds(cutting, frames, model, [&] { window.pixels(); });
+        framesDuringTheCut = cuttingtest::drawUntilTheCutEnds(cutting, frames, model, gate, [&] { window.pixels(); });
     }
     EXPECT_FALSE(cutting);
     EXPECT_EQ(model.GetCurrentItem(), records.items.size());

@@ -29,13 +29,24 @@ public:
             return;
         }
         ++m_paused;
-        const int until = m_frames.load() + m_framesPerPause;
-        const auto deadline = std::chrono::steady_clock::now() + testsupport::kHangBound;
-        while (m_frames.load() < until && std::chrono::steady_clock::now() < deadline) {
+        m_holding = true;
+        // A hang is the UI thread drawing no frame for the hang bound, not a slow one: under
+        // a sanitizer on a loaded machine the frames asked for may take longer than the bound.
+        int seen = m_frames.load();
+        const int until = seen + m_framesPerPause;
+        auto lastFrame = std::chrono::steady_clock::now();
+        while (seen < until && std::chrono::steady_clock::now() - lastFrame < testsupport::kHangBound) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (const int now = m_frames.load(); now != seen) {
+                seen = now;
+                lastFrame = std::chrono::steady_clock::now();
+            }
         }
+        m_holding = false;
     }
     bool cancelled() const override { return false; }
+    // Whether the worker waits here for frames, so that its item stands still meanwhile.
+    bool holding() const { return m_holding; }
 
 private:
     const std::atomic<int>& m_frames;
@@ -43,15 +54,16 @@ private:
     int m_pauses;
     int m_reports = 0;
     int m_paused = 0;
+    std::atomic<bool> m_holding{false};
 };
 
 // Draws frames on the UI thread until the cut's worker clears cutting, counting them in
 // frames; returns how many were drawn while it still cut. A hang is a cut whose current item
-// stops moving on for the hang bound, not a slow one: under a sanitizer on a loaded machine
-// the whole cut may take longer than the bound.
+// stops moving on for the hang bound while the gate does not hold it, not a slow one: under a
+// sanitizer on a loaded machine the whole cut may take longer than the bound.
 template <class Draw>
 int drawUntilTheCutEnds(const std::atomic<bool>& cutting, std::atomic<int>& frames, const zmap::CCuttingModel& model,
-                        Draw draw)
+                        const FrameGate& gate, Draw draw)
 {
     int framesDuringTheCut = 0;
     unsigned lastItem = model.GetCurrentItem();
@@ -60,7 +72,7 @@ int drawUntilTheCutEnds(const std::atomic<bool>& cutting, std::atomic<int>& fram
         draw();
         frames.fetch_add(1);
         framesDuringTheCut += cutting ? 1 : 0;
-        if (const unsigned item = model.GetCurrentItem(); item != lastItem) {
+        if (const unsigned item = model.GetCurrentItem(); item != lastItem || gate.holding()) {
             lastItem = item;
             lastProgress = std::chrono::steady_clock::now();
         }

@@ -77,7 +77,7 @@ TEST(StockWallsThreads, TheUiThreadDrawsTheWholeStockWhileACutRunsOnItsWorker)
             model.Cut(gate);
             cutting = false;
         });
-        framesDuringTheCut = cuttingtest::drawUntilTheCutEnds(cutting, frames, model, [&] { window.pixels(); });
+        framesDuringTheCut = cuttingtest::drawUntilTheCutEnds(cutting, frames, model, gate, [&] { window.pixels(); });
     }
     EXPECT_FALSE(cutting);
     EXPECT_EQ(model.GetCurrentItem(), records.items.size());
