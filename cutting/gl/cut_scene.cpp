@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <utility>
+
 namespace cuttinggl {
 
 namespace {
@@ -273,7 +275,7 @@ void CCutScene::UpdateLegend()
 {
     const std::vector<Rgb>& colours = m_model.levelColours();
     const std::vector<float>& values = m_model.levelValues();
-    if (colours == m_legendColours && values == m_legendValues) {
+    if (!std::exchange(m_legendDropped, false) && colours == m_legendColours && values == m_legendValues) {
         return;
     }
     m_legendColours = colours;
@@ -329,8 +331,17 @@ void CCutScene::Paint(int mode)
     }
     if (showsLegend(mode)) {
         UpdateLegend();
+    } else if (std::exchange(m_legendDropped, false)) {
+        m_viewport.DeleteColorLegend();
     }
     m_viewport.DrawAxes(showsLegend(mode));
+}
+
+void CCutScene::DropLegend()
+{
+    m_legendColours.clear();
+    m_legendValues.clear();
+    m_legendDropped = true;
 }
 
 bool CCutScene::ShowsStockLists() const

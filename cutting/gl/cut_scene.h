@@ -147,6 +147,9 @@ public:
     std::optional<FrameKind> PaintCutFrame(int mode);
     // Frees every list, context current.
     void Release();
+    // The legend goes (the allowance map switched): the next Paint frees its lists, or
+    // builds them afresh when it shows the legend. Touches no GL.
+    void DropLegend();
 
     unsigned PartList() const { return m_partList; }
     unsigned BlankList() const { return m_blankList; }
@@ -193,6 +196,7 @@ private:
     // The bands the legend shows.
     std::vector<Rgb> m_legendColours;
     std::vector<float> m_legendValues;
+    bool m_legendDropped = false;
 };
 
 }  // namespace cuttinggl

@@ -103,7 +103,7 @@ void CSolidCutView::paintGL()
     if (!m_hasContext) {
         return;
     }
-    ReleaseDroppedLabelLists();
+    UpdateLabelLists();
     if (!m_scene) {
         m_picture.reset();
         m_viewport.DrawEmpty();

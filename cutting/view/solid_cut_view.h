@@ -127,7 +127,8 @@ public:
 
     // The query entry: any query object goes with its labels and the marks; on makes one
     // over the grid and the painter's culling blocks, for the point and distance queries
-    // with its pick tree and labels and the overlay mode 0. Nothing without a grid.
+    // with its pick tree and labels (their lists built by the next paint) and the overlay
+    // mode 0. Nothing without a grid.
     void BeginQuery(bool on, bool forPicking);
     zmap::CStockQuery* Query() const { return m_query.get(); }
     const cuttinggl::QueryMarks& Marks() const { return m_marks; }
@@ -289,6 +290,9 @@ private:
     void DropQuery();
     // In paintGL, before anything is drawn: the dropped query's label lists freed.
     void ReleaseDroppedLabelLists();
+    // In paintGL, before anything is drawn: the dropped query's label lists freed and a
+    // picking query's built.
+    void UpdateLabelLists();
     // A pick into marks through the query object.
     std::optional<zmap::SurfacePoint> PickInto(cuttinggl::QueryPoint& mark, int x, int y);
     // The scene through the query overlay.
@@ -395,6 +399,7 @@ private:
     std::function<void()> m_paintHook;
     bool m_releaseCutFrames = false;  // a cut ended: its tiles go at the next paint
     bool m_releaseLabelLists = false;  // a query dropped: its label lists go at the next paint
+    bool m_buildLabelLists = false;    // a picking query began: its label lists come at the next paint
 };
 
 }  // namespace cutting

@@ -59,6 +59,7 @@ void CSolidCutView::DropQuery()
     // GL is touched in paintGL only: the next paint frees the label lists, or the scene's
     // release does when the simulation ends first.
     m_releaseLabelLists = m_overlay.HasLabelLists();
+    m_buildLabelLists = false;
     m_overlay.DropSceneImage();
 }
 
@@ -67,6 +68,15 @@ void CSolidCutView::ReleaseDroppedLabelLists()
     if (m_releaseLabelLists) {
         m_releaseLabelLists = false;
         m_overlay.DeleteLabelLists();
+    }
+}
+
+void CSolidCutView::UpdateLabelLists()
+{
+    ReleaseDroppedLabelLists();
+    if (m_buildLabelLists) {
+        m_buildLabelLists = false;
+        m_overlay.CreateLabelLists();
     }
 }
 
@@ -99,12 +109,9 @@ void CSolidCutView::BeginQuery(bool on, bool forPicking)
     m_query = std::make_unique<zmap::CStockQuery>(*m_model, currentBlocks(), m_spaceSaving);
     if (forPicking) {
         m_query->BuildPickTree(m_prompt);
-        if (m_hasContext && context() != nullptr) {
-            m_viewport.BeginGL();
-            m_overlay.CreateLabelLists();  // frees the dropped query's lists first
-            m_viewport.EndGL();
-            m_releaseLabelLists = false;
-        }
+        // GL is touched in paintGL only: the next paint builds the labels' lists before the
+        // overlay draws, so its frame shows them.
+        m_buildLabelLists = true;
         m_marks.overlayMode = 0;
     }
 }
@@ -289,8 +296,8 @@ void CSolidCutView::ShowAllowanceMap(bool on)
         m_model->BuildAllowanceMap(false, nullptr);
         if (m_scene) {
             m_scene->Allowance().PartHeightsChanged();
+            m_scene->DropLegend();  // GL is touched in paintGL only: the next paint frees it
         }
-        m_viewport.DeleteColorLegend();
         Redraw();
         return;
     }
@@ -305,13 +312,8 @@ void CSolidCutView::ShowAllowanceMap(bool on)
     }
     if (m_scene) {
         m_scene->Allowance().PartHeightsChanged();  // its kept drawing shows the old ones
-    }
-    std::vector<const float*> colours;
-    for (const std::array<float, 3>& c : m_model->levelColours()) {
-        colours.push_back(c.data());
-    }
-    if (m_hasContext) {
-        m_viewport.BuildColorLegend(colours.data(), m_model->levelValues().data(), bands);
+        // GL is touched in paintGL only: the next paint, showing the map, builds the legend.
+        m_scene->DropLegend();
     }
     Redraw();
 }

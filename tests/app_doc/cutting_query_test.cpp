@@ -310,6 +310,7 @@ TEST_F(CuttingQueryTest, TheQueryEntryMakesAndDropsTheQueryObject)
     view->BeginQuery(true, true);
     ASSERT_NE(view->Query(), nullptr);
     EXPECT_NE(view->Query()->pickTree(), nullptr);
+    view->grabFramebuffer();  // the labels' lists are built by the next paint
     EXPECT_TRUE(view->Overlay().HasLabelLists());
     EXPECT_EQ(view->Marks().overlayMode, 0);
     for (const QueryPoint& p : {view->Marks().picked, view->Marks().first, view->Marks().second}) {
@@ -329,6 +330,8 @@ TEST_F(CuttingQueryTest, TheQueryEntryMakesAndDropsTheQueryObject)
     view->BeginQuery(true, true);
     ASSERT_NE(view->Query(), nullptr);
     ASSERT_NE(view->Scene()->Painter().CullBlocks(), std::nullopt);
+    view->grabFramebuffer();
+    ASSERT_TRUE(view->Overlay().HasLabelLists());
     view->cutStarted();
     settle();
     EXPECT_EQ(view->Query(), nullptr);
@@ -344,6 +347,7 @@ TEST_F(CuttingQueryTest, ADroppedQuerysLabelListsGoAtTheNextPaintOrWithTheSimula
     ASSERT_NE(view, nullptr);
     prepare(*view, true);
     view->BeginQuery(true, true);
+    view->grabFramebuffer();
     ASSERT_TRUE(view->Overlay().HasLabelLists());
 
     // A cut's end drops the query, touching no GL outside paintGL.
@@ -355,7 +359,7 @@ TEST_F(CuttingQueryTest, ADroppedQuerysLabelListsGoAtTheNextPaintOrWithTheSimula
     // A picking query begun over a dropped one keeps its own lists through the paint.
     view->BeginQuery(true, true);
     view->BeginQuery(true, true);
-    view->repaint();
+    view->grabFramebuffer();  // the paint builds the second query's lists
     EXPECT_TRUE(view->Overlay().HasLabelLists());
 
     // Dropped with no paint before the simulation ends: the end frees them.
@@ -363,6 +367,31 @@ TEST_F(CuttingQueryTest, ADroppedQuerysLabelListsGoAtTheNextPaintOrWithTheSimula
     ASSERT_EQ(view->Query(), nullptr);
     view->EndCutting();
     EXPECT_FALSE(view->Overlay().HasLabelLists());
+}
+
+// Beginning a picking query touches no GL outside paintGL: the next paint builds the
+// labels' lists before the overlay draws, so its frame shows the labels as later ones do.
+TEST_F(CuttingQueryTest, APickingQuerysLabelsAreBuiltByTheNextPaintAndShowInItsFrame)
+{
+    CSolidCutView* view = startCutting();
+    ASSERT_NE(view, nullptr);
+    prepare(*view, true);
+    showCutStock(*view);
+    view->Viewport().ViewTop();
+    const int blueBefore = count(view->grabFramebuffer(), isBlue);
+
+    ASSERT_NO_FATAL_FAILURE(expectStepLeavesOtherContextCurrent([view] { view->BeginQuery(true, true); }));
+    ASSERT_NE(view->Query(), nullptr);
+    EXPECT_FALSE(view->Overlay().HasLabelLists()) << "not before the paint";
+
+    // Both points marked before any paint: the first frame labels them.
+    const TwoPicks at = floorAndTop(*view);
+    ASSERT_TRUE(view->PickFirstPoint(at.firstPixel.x, at.firstPixel.y));
+    ASSERT_TRUE(view->PickSecondPoint(at.secondPixel.x, at.secondPixel.y));
+    const QImage first = view->grabFramebuffer();
+    EXPECT_TRUE(view->Overlay().HasLabelLists());
+    EXPECT_GT(count(first, isBlue), blueBefore) << "labels 1 and 2";
+    EXPECT_EQ(view->grabFramebuffer(), first) << "as a frame drawn with the lists in place";
 }
 
 // An ASCII STL of the box from lo to hi: two triangles a face, outward normals.
@@ -422,7 +451,10 @@ TEST_P(CuttingAllowance, TheMapOverARealPartColoursThePocketFloorByItsBandWithTh
     if (GetParam().failAllocation) {
         view->Model()->SetRowAllocator(oneRow);
     }
-    ASSERT_TRUE(run(cmd::Allowance));
+    // The switch touches no GL outside paintGL: the paint that shows the map builds the legend.
+    bool ran = false;
+    ASSERT_NO_FATAL_FAILURE(expectStepLeavesOtherContextCurrent([&] { ran = run(cmd::Allowance); }));
+    ASSERT_TRUE(ran);
     EXPECT_TRUE(view->IsAllowanceShown());
     const QImage map = view->grabFramebuffer();
     EXPECT_EQ(view->LastRenderMode(), cuttinggl::kAllowanceCulled);
@@ -432,10 +464,10 @@ TEST_P(CuttingAllowance, TheMapOverARealPartColoursThePocketFloorByItsBandWithTh
     }
 
     // The legend at the lower right shows every band's colour in its bar and labels.
-    const auto shows = [&map](const std::array<float, 3>& c) {
-        for (int y = map.height() / 3; y < map.height(); ++y) {
-            for (int x = map.width() * 2 / 3; x < map.width(); ++x) {
-                const QRgb p = map.pixel(x, y);
+    const auto showsIn = [](const QImage& image, const std::array<float, 3>& c) {
+        for (int y = image.height() / 3; y < image.height(); ++y) {
+            for (int x = image.width() * 2 / 3; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
                 if (std::abs(qRed(p) - std::lround(c[0] * 255)) <= 3 && std::abs(qGreen(p) - std::lround(c[1] * 255)) <= 3 &&
                     std::abs(qBlue(p) - std::lround(c[2] * 255)) <= 3) {
                     return true;
@@ -446,7 +478,7 @@ TEST_P(CuttingAllowance, TheMapOverARealPartColoursThePocketFloorByItsBandWithTh
     };
     ASSERT_GT(view->Model()->levelCount(), 1);
     for (const std::array<float, 3>& c : view->Model()->levelColours()) {
-        EXPECT_TRUE(shows(c)) << c[0] << ' ' << c[1] << ' ' << c[2];
+        EXPECT_TRUE(showsIn(map, c)) << c[0] << ' ' << c[1] << ' ' << c[2];
     }
 
     const Pixel floor = pixelOf(*view, {0, 0, -20});
@@ -488,11 +520,19 @@ TEST_P(CuttingAllowance, TheMapOverARealPartColoursThePocketFloorByItsBandWithTh
     EXPECT_EQ(nearest, band) << "seen " << std::hex << seen;
 
     // Off: the part heights and the legend go; the stock is drawn plain again.
-    ASSERT_TRUE(run(cmd::Allowance));
+    ASSERT_NO_FATAL_FAILURE(expectStepLeavesOtherContextCurrent([&] { ran = run(cmd::Allowance); }));
+    ASSERT_TRUE(ran);
     EXPECT_FALSE(view->IsAllowanceShown());
     EXPECT_TRUE(view->Model()->m_PartHeights.empty());
     view->grabFramebuffer();
     EXPECT_EQ(view->LastRenderMode(), cuttinggl::kStockList);
+
+    // On again: the legend is built afresh for the map's first frame.
+    ASSERT_TRUE(run(cmd::Allowance));
+    const QImage again = view->grabFramebuffer();
+    for (const std::array<float, 3>& c : view->Model()->levelColours()) {
+        EXPECT_TRUE(showsIn(again, c)) << c[0] << ' ' << c[1] << ' ' << c[2];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rasters, CuttingAllowance, testing::Values(AllowanceCase{false}, AllowanceCase{true}));

@@ -100,19 +100,28 @@ protected:
     }
 };
 
-// A cut's end touches no GL outside paintGL: a context made current elsewhere is still
-// current once the view has taken the end.
-inline void expectCutEndLeavesOtherContextCurrent(cutting::CSolidCutView& view)
+// A step that touches no GL outside paintGL: a context made current elsewhere is still
+// current after it.
+template <class Step>
+void expectStepLeavesOtherContextCurrent(Step&& step)
 {
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext other;
     ASSERT_TRUE(other.create());
     ASSERT_TRUE(other.makeCurrent(&surface));
-    view.cutFinished(0);
-    QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+    step();
     EXPECT_EQ(QOpenGLContext::currentContext(), &other);
     other.doneCurrent();
+}
+
+// The same for a cut's end, once the view has taken it.
+inline void expectCutEndLeavesOtherContextCurrent(cutting::CSolidCutView& view)
+{
+    expectStepLeavesOtherContextCurrent([&view] {
+        view.cutFinished(0);
+        QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+    });
 }
 
 }  // namespace doctest
