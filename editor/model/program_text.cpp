@@ -689,13 +689,16 @@ std::optional<TextPosition> CProgramText::InsertText(TextPosition at, std::strin
     try {
         const ViewScratch::Hold held = m_insertPieces.hold();
         std::vector<std::string_view>& pieces = held.views();
+        bool endsInBreak = false;
         for (std::size_t p = 0; p < text.size(); ++p) {
             const LineSpan span = NextLineSpan(text, p);
             pieces.push_back(span.text);
+            // The splitter alone tells a line break (CR LF, LF or a lone CR) from the text's end.
+            endsInBreak = span.text.data() + span.text.size() != text.data() + text.size();
             p = span.last;
         }
         // A text that ends with a line break keeps it.
-        if (text.back() == '\n') {
+        if (endsInBreak) {
             pieces.emplace_back();
         }
         const std::string_view line = Line(at.line);

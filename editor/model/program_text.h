@@ -95,7 +95,7 @@ public:
     std::optional<TextPosition> DeleteRange(TextPosition a, TextPosition b, TextError* error = nullptr);
 
     // Inserts a text that may hold CR, LF or CR LF line breaks after position at; a text
-    // ending in LF keeps that line break. Gives the position after the inserted text.
+    // ending in a line break of any kind keeps it. Gives the position after the inserted text.
     // Nothing changes for an empty text or a position outside the text.
     std::optional<TextPosition> InsertText(TextPosition at, std::string_view text, TextError* error = nullptr);
 

@@ -56,9 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                       InsertRow{{"AB"}, {0, -1}, "XY", {"XYAB"}, {0, 1}},
                       InsertRow{{"AB"}, {0, 1}, "1\r\n2\n3", {"AB1", "2", "3"}, {2, 0}},
                       InsertRow{{"G01X5", "M30"}, {0, 2}, "\r\n", {"G01", "X5", "M30"}, {1, -1}},
-                      // A lone CR at the end is a line end that the insertion drops.
-                      InsertRow{{"AB"}, {0, 0}, "X\r", {"AXB"}, {0, 1}},
-                      InsertRow{{"AB"}, {0, 1}, "\n\r", {"AB", ""}, {1, -1}}));
+                      // A lone CR at the end is a line break kept as a final LF or CR LF is.
+                      InsertRow{{"AB"}, {0, 0}, "X\r", {"AX", "B"}, {1, -1}},
+                      InsertRow{{"G01X5", "M30"}, {0, 2}, "\r", {"G01", "X5", "M30"}, {1, -1}},
+                      InsertRow{{"AB"}, {0, 1}, "\n\r", {"AB", "", ""}, {2, -1}},
+                      InsertRow{{"AB"}, {0, 0}, "X\r\r", {"AX", "", "B"}, {2, -1}}));
 
 struct RangeRow {
     Lines before;

@@ -346,6 +346,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FinalBreakRow{"X1\r\n", 4, {"G0X1"}}, FinalBreakRow{"X1\n", 3, {"G0X1"}},
                       FinalBreakRow{"X1\r", 3, {"G0X1"}}, FinalBreakRow{"X1", 2, {"G0X1"}},
                       FinalBreakRow{"X1\r\n\r\n", 6, {"G0X1", ""}}, FinalBreakRow{"X1\nY2\n", 6, {"G0X1", "Y2"}},
+                      // Line ends of a text copied elsewhere: a lone CR before the final break.
+                      FinalBreakRow{"X1\r\r", 4, {"G0X1", ""}}, FinalBreakRow{"X1\r\r\n", 5, {"G0X1", ""}},
+                      FinalBreakRow{"X1\rY2\r\r", 7, {"G0X1", "Y2", ""}},
                       FinalBreakRow{"X1\r\n\0Y2\r\n", 9, {"G0X1"}}));
 
 // Whether every page of bytes [data, data + size) is in memory.
