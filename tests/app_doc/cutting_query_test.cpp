@@ -353,7 +353,7 @@ TEST_F(CuttingQueryTest, ADroppedQuerysLabelListsGoAtTheNextPaintOrWithTheSimula
     // A cut's end drops the query, touching no GL outside paintGL.
     ASSERT_NO_FATAL_FAILURE(expectCutEndLeavesOtherContextCurrent(*view));
     EXPECT_EQ(view->Query(), nullptr);
-    view->repaint();
+    view->grabFramebuffer();  // a paint now: repaint() may only schedule one
     EXPECT_FALSE(view->Overlay().HasLabelLists());
 
     // A picking query begun over a dropped one keeps its own lists through the paint.

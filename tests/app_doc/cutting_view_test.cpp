@@ -771,7 +771,7 @@ TEST_F(CuttingViewTest, ACutOnAWorkerIsShownByIncrementalFramesWithTheToolOverTh
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), cuttinggl::FrameKind::Incremental), kinds.end());
     EXPECT_NE(frames.front(), frames.back());  // the pocket and the tool moved on
     // Released at the first paint after the cut, where the view's context is current.
-    view->repaint();
+    view->grabFramebuffer();  // a paint now: repaint() may only schedule one
     EXPECT_FALSE(view->Scene()->Renderer().HasTiles());
     ASSERT_NO_FATAL_FAILURE(expectCutEndLeavesOtherContextCurrent(*view));
     if (const char* shot = std::getenv("QUOREL_CUT_FRAME_SHOT")) {
