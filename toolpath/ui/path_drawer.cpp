@@ -5,11 +5,18 @@
 #include <GL/gl.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
 namespace toolpath {
 namespace {
+
+// Vertices drawn per batch of the path: small enough to stay in the cache while the GL
+// reads them, large enough that a draw call per batch costs nothing; an arc of the most
+// points, as separate segments, fits an empty batch.
+constexpr std::size_t kBatchVertices = 16384;
+static_assert(kBatchVertices >= 2 * simulate::kMaxArcVertices);
 
 // The envelope box's colour.
 constexpr float kEnvelopeRed = 1.0f;
@@ -45,21 +52,6 @@ bool isLineKind(std::int32_t kind)
     return kind == nc::kItemRapid || kind == nc::kItemFeed || kind == nc::kItemCycleFeed;
 }
 
-// The colour last set inside a batch, so runs of one kind set it once.
-class ColourSetter {
-public:
-    void set(const ColourF* colour)
-    {
-        if (colour != m_last) {
-            m_last = colour;
-            glColor3fv(colour->data());
-        }
-    }
-
-private:
-    const ColourF* m_last = nullptr;
-};
-
 }  // namespace
 
 const ColourF* KindColour(const ViewSettings& colours, std::int32_t kind) { return kindColour(colours, kind); }
@@ -67,7 +59,69 @@ const ColourF* KindColour(const ViewSettings& colours, std::int32_t kind) { retu
 PathDrawer::PathDrawer(const simulate::UnitCircleTable& circle) : m_circle(circle)
 {
     m_points.reserve(simulate::kMaxArcVertices);
+    m_batch.reserve(kBatchVertices);
 }
+
+void PathDrawer::AppendSegment(const simulate::Point3f& a, const simulate::Point3f& b, const ColourF& colour)
+{
+    m_batch.push_back({a.x, a.y, a.z, colour[0], colour[1], colour[2]});
+    m_batch.push_back({b.x, b.y, b.z, colour[0], colour[1], colour[2]});
+}
+
+void PathDrawer::AppendLine(const nc::PathLine& line, const ColourF& colour)
+{
+    if (m_batch.size() + 2 > kBatchVertices) {
+        FlushBatch();
+    }
+    m_batch.push_back({line.startX, line.startY, line.startZ, colour[0], colour[1], colour[2]});
+    m_batch.push_back({line.endX, line.endY, line.endZ, colour[0], colour[1], colour[2]});
+}
+
+void PathDrawer::AppendArc(const nc::PathArc& arc, bool clockwise, float zoom, const ColourF& colour)
+{
+    simulate::CcwArc(m_circle, CcwSpan(arc, clockwise), zoom, m_points);
+    if (m_points.size() < 2) {
+        return;
+    }
+    // As separate segments: the pixels of a strip through the same points.
+    if (m_batch.size() + 2 * (m_points.size() - 1) > kBatchVertices) {
+        FlushBatch();
+    }
+    for (std::size_t i = 1; i < m_points.size(); ++i) {
+        AppendSegment(m_points[i - 1], m_points[i], colour);
+    }
+}
+
+void PathDrawer::FlushBatch()
+{
+    if (m_batch.empty()) {
+        return;
+    }
+    if (m_buffered) {
+        m_buffer.write(0, m_batch.data(), static_cast<int>(m_batch.size() * sizeof(BatchVertex)));
+    }
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_batch.size()));
+    m_batch.clear();
+}
+
+bool PathDrawer::BindBatchBuffer()
+{
+    if (m_buffer.isCreated()) {
+        return m_buffer.bind();
+    }
+    if (!m_buffer.create() || !m_buffer.bind()) {
+        return false;
+    }
+    m_buffer.allocate(static_cast<int>(kBatchVertices * sizeof(BatchVertex)));
+    if (m_buffer.size() == static_cast<int>(kBatchVertices * sizeof(BatchVertex))) {
+        return true;
+    }
+    QOpenGLBuffer::release(QOpenGLBuffer::VertexBuffer);
+    m_buffer.destroy();
+    return false;
+}
+
+void PathDrawer::Release() { m_buffer.destroy(); }
 
 void PathDrawer::EmitPoints()
 {
@@ -98,8 +152,17 @@ void PathDrawer::DrawToolPath(const PathScene& scene, std::uint32_t from, std::u
     const std::size_t count = records.items.size();
     glPushMatrix();
     glLoadMatrixf(MultiplyItemTransform(records, from, drawingTransform, scene.modelView).data());
-    ColourSetter colour;
-    glBegin(GL_LINES);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    // Without a buffer object the array is read from the batch itself.
+    m_buffered = BindBatchBuffer();
+    const std::uintptr_t base = m_buffered ? 0 : reinterpret_cast<std::uintptr_t>(m_batch.data());
+    glVertexPointer(3, GL_FLOAT, sizeof(BatchVertex), reinterpret_cast<const void*>(base + offsetof(BatchVertex, x)));
+    glColorPointer(3, GL_FLOAT, sizeof(BatchVertex), reinterpret_cast<const void*>(base + offsetof(BatchVertex, r)));
+    const ColourF* lastColour = nullptr;
     for (std::size_t i = from; i < to && i < count; ++i) {
         if (keepRunning != nullptr && !keepRunning->load(std::memory_order_relaxed)) {
             break;
@@ -107,15 +170,14 @@ void PathDrawer::DrawToolPath(const PathScene& scene, std::uint32_t from, std::u
         const nc::PathItem& item = records.items[i];
         if (isLineKind(item.kind)) {
             if (holds(records.lines, item.index)) {
-                const nc::PathLine& line = records.lines[static_cast<std::size_t>(item.index)];
-                colour.set(kindColour(colours, item.kind));
-                glVertex3f(line.startX, line.startY, line.startZ);
-                glVertex3f(line.endX, line.endY, line.endZ);
+                lastColour = kindColour(colours, item.kind);
+                AppendLine(records.lines[static_cast<std::size_t>(item.index)], *lastColour);
             }
         } else if (item.kind == nc::kItemCwArc || item.kind == nc::kItemCcwArc) {
             if (holds(records.arcs, item.index)) {
-                colour.set(kindColour(colours, item.kind));
-                EmitArc(records.arcs[static_cast<std::size_t>(item.index)], item.kind == nc::kItemCwArc, scene.zoom);
+                lastColour = kindColour(colours, item.kind);
+                AppendArc(records.arcs[static_cast<std::size_t>(item.index)], item.kind == nc::kItemCwArc, scene.zoom,
+                          *lastColour);
             }
         } else if (item.kind == nc::kItemProgramEnd) {
             break;
@@ -124,13 +186,21 @@ void PathDrawer::DrawToolPath(const PathScene& scene, std::uint32_t from, std::u
             const simulate::Matrix4 m = MultiplyItemTransform(records, static_cast<std::uint32_t>(i), drawingTransform,
                                                               scene.modelView, &outOfRange);
             if (!outOfRange) {
-                glEnd();  // no matrix change inside a batch
+                FlushBatch();  // the moves before it are drawn under the matrix before
                 glLoadMatrixf(m.data());
-                glBegin(GL_LINES);
             }
         }
     }
-    glEnd();
+    FlushBatch();
+    glPopClientAttrib();
+    if (m_buffered) {
+        QOpenGLBuffer::release(QOpenGLBuffer::VertexBuffer);
+    }
+    // The current colour is that of the last move, as drawing vertex by vertex leaves it
+    // (a colour array leaves it undefined).
+    if (lastColour != nullptr) {
+        glColor3fv(lastColour->data());
+    }
     if (edge.set) {
         DrawPartial(scene, edge, drawingTransform, true);
     }

@@ -2,10 +2,14 @@
 
 // The path layer of the tool-path view: the moves of the shown range in the colour of
 // their kind, under the program's transforms, the piece of the move a run stopped in, and
-// the envelope box. Immediate mode, straight from the move records, each time the trace is
-// redrawn; it owns no GL object, only the scratch points of one arc. The caller has the
-// context current and passes the model-view matrix it drew under (CPU), so the transforms
-// load base x transform instead of popping and pushing the stack.
+// the envelope box. Straight from the move records each time the trace is redrawn: the
+// range goes as GL_LINES (arcs as separate segments, the pixels of their strips) through
+// one vertex buffer of bounded size, refilled and drawn batch by batch; single moves go in
+// immediate mode. Immediate mode hands the whole path to the GL in its own small buffers,
+// and a software GL allocates and clears a new one each time one fills, which cost more
+// than the drawing. The caller has the context current and passes the model-view matrix
+// it drew under (CPU), so the transforms load base x transform instead of popping and
+// pushing the stack.
 
 #include "toolpath/path_items.h"
 #include "toolpath/view_settings.h"
@@ -15,6 +19,8 @@
 #include "simulate/arc_vertices.h"
 #include "simulate/matrix4.h"
 #include "simulate/unit_circle_table.h"
+
+#include <QOpenGLBuffer>
 
 #include <atomic>
 #include <cstdint>
@@ -54,15 +60,34 @@ public:
                                 simulate::Matrix4& drawingTransform);
     // The box of the extents, in the caller's matrix, when shown and the program has items.
     static void DrawPathEnvelope(const nc::PathExtents& extents, std::size_t itemCount, bool shown);
+    // Frees the batch buffer, with the context it was drawn in current; without a call it
+    // goes with that context.
+    void Release();
 
 private:
+    // A vertex of the path batch: where, then its colour.
+    struct BatchVertex {
+        float x, y, z;
+        float r, g, b;
+    };
+
     void DrawPartial(const PathScene& scene, const EdgeStop& edge, simulate::Matrix4& drawingTransform, bool colour);
     // Draws the arc inside an open GL_LINES batch, which stays open.
     void EmitArc(const nc::PathArc& arc, bool clockwise, float zoom);
     void EmitPoints();
+    // The path batch: moves appended in drawing order, drawn when full or flushed.
+    void AppendSegment(const simulate::Point3f& a, const simulate::Point3f& b, const ColourF& colour);
+    void AppendLine(const nc::PathLine& line, const ColourF& colour);
+    void AppendArc(const nc::PathArc& arc, bool clockwise, float zoom, const ColourF& colour);
+    void FlushBatch();
+    // Binds the batch buffer, made at the first call; false when the GL gave none.
+    bool BindBatchBuffer();
 
     const simulate::UnitCircleTable& m_circle;
     std::vector<simulate::Point3f> m_points;
+    QOpenGLBuffer m_buffer{QOpenGLBuffer::VertexBuffer};
+    bool m_buffered = false;           // this drawing's batches go through m_buffer
+    std::vector<BatchVertex> m_batch;  // capacity fixed at construction: its address holds
 };
 
 }  // namespace toolpath

@@ -84,6 +84,7 @@ void SimuView::ReleaseGl()
     m_partDrawer.Release();
     m_toolDrawer.Release();
     m_colourIds.Release();
+    m_pathDrawer.Release();
     doneCurrent();
 }
 
