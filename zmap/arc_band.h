@@ -18,6 +18,8 @@
 #include <cstdint>
 
 #if defined(__SSE2__)
+#include "zmap/sse_lanes.h"
+
 #include <emmintrin.h>
 #endif
 
@@ -131,6 +133,49 @@ public:
         return {std::max(static_cast<int>(first), 0), std::min(static_cast<int>(last), m_columns - 1)};
     }
 
+#if defined(__SSE2__)
+    // The runs of rows gy .. gy + 3 (first > last when none), each as at() gives it: its
+    // operations lane by lane. The clamp comes before the rounding, which gives the same
+    // whole numbers (the clamp's ends are whole) and keeps the truncations in range.
+    void fourAt(int gy, ColumnSpan* runs) const
+    {
+        const __m128 zero = _mm_setzero_ps();
+        const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(gy), _mm_setr_epi32(0, 1, 2, 3));
+        const __m128 dy = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(lanes), _mm_set1_ps(m_cell)), _mm_set1_ps(m_cy));
+        const __m128 dy2 = _mm_mul_ps(dy, dy);
+        const __m128 outer2 = _mm_sub_ps(_mm_set1_ps(m_outer2), dy2);
+        __m128 valid = _mm_cmpge_ps(outer2, zero);
+        const __m128 xo = _mm_sqrt_ps(_mm_max_ps(outer2, zero));
+        const __m128 inner2 = _mm_sub_ps(_mm_set1_ps(m_inner2), dy2);
+        const __m128 xi = _mm_and_ps(_mm_cmpgt_ps(inner2, zero), _mm_sqrt_ps(_mm_max_ps(inner2, zero)));
+        const __m128 signMask = _mm_set1_ps(-0.0f);
+        __m128 lo = m_right ? xi : _mm_xor_ps(xo, signMask);
+        __m128 hi = m_right ? xo : _mm_xor_ps(xi, signMask);
+        m_start.applyFour(dy, lo, hi, valid);
+        m_end.applyFour(dy, lo, hi, valid);
+        valid = _mm_and_ps(valid, _mm_cmple_ps(lo, hi));
+        const __m128 lowest = _mm_set1_ps(-1.0f);
+        const __m128 limit = _mm_set1_ps(static_cast<float>(m_columns) + 1.0f);
+        const __m128 cx = _mm_set1_ps(m_cx);
+        const __m128 inverseCell = _mm_set1_ps(m_inverseCell);
+        const __m128 first = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_add_ps(cx, lo), inverseCell), lowest), limit);
+        const __m128 last = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_add_ps(cx, hi), inverseCell), lowest), limit);
+        // first = max(ceil, 0), last = min(floor, columns - 1); {1, 0} where there is none.
+        const __m128i validInts = _mm_castps_si128(valid);
+        const __m128i firstInts =
+            selectInts(validInts, maxInts(ceilInts(first), _mm_setzero_si128()), _mm_set1_epi32(1));
+        const __m128i lastInts =
+            selectInts(validInts, minInts(floorInts(last), _mm_set1_epi32(m_columns - 1)), _mm_setzero_si128());
+        alignas(16) int firsts[4];
+        alignas(16) int lasts[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(firsts), firstInts);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lasts), lastInts);
+        for (int i = 0; i < 4; ++i) {
+            runs[i] = {firsts[i], lasts[i]};
+        }
+    }
+#endif
+
 private:
     // a dx + b dy >= 0 as a bound on dx.
     struct Bound {
@@ -148,6 +193,19 @@ private:
             }
             return true;
         }
+#if defined(__SSE2__)
+        // apply() lane by lane; a lane it would fail leaves valid.
+        void applyFour(__m128 dy, __m128& lo, __m128& hi, __m128& valid) const
+        {
+            if (kind > 0) {
+                lo = _mm_max_ps(_mm_mul_ps(_mm_set1_ps(k), dy), lo);
+            } else if (kind < 0) {
+                hi = _mm_min_ps(_mm_mul_ps(_mm_set1_ps(k), dy), hi);
+            } else {
+                valid = _mm_and_ps(valid, _mm_cmpge_ps(_mm_mul_ps(_mm_set1_ps(b), dy), _mm_setzero_ps()));
+            }
+        }
+#endif
     };
     static Bound boundOf(float a, float b)
     {
@@ -188,10 +246,9 @@ std::uint64_t walkArcBand(const SweepGrid& grid, float cell, const ArcBand& band
     std::uint64_t visited = 0;
     for (int p = 0; p < count; ++p) {
         const ArcBandRows rows(band, pieces[static_cast<std::size_t>(p)], cell, grid.columns, grid.rowCount);
-        for (int gy = rows.rowFirst(); gy <= rows.rowLast(); ++gy) {
-            const ColumnSpan run = rows.at(gy);
+        const auto walkRow = [&](int gy, ColumnSpan run) {
             if (run.first > run.last || !grid.stripes.holds(gy)) {
-                continue;
+                return;
             }
             const float dy = static_cast<float>(gy) * cell - band.cy;
             const float dy2 = dy * dy;
@@ -234,7 +291,22 @@ std::uint64_t walkArcBand(const SweepGrid& grid, float cell, const ArcBand& band
                 cells[c] = v < cells[c] ? v : cells[c];
             }
             visited += static_cast<std::uint64_t>(run.last - run.first + 1);
+        };
+#if defined(__SSE2__)
+        // The rows' runs four rows at a time.
+        for (int group = rows.rowFirst(); group <= rows.rowLast(); group += 4) {
+            std::array<ColumnSpan, 4> runs;
+            rows.fourAt(group, runs.data());
+            const int count = std::min(4, rows.rowLast() - group + 1);
+            for (int i = 0; i < count; ++i) {
+                walkRow(group + i, runs[static_cast<std::size_t>(i)]);
+            }
         }
+#else
+        for (int gy = rows.rowFirst(); gy <= rows.rowLast(); ++gy) {
+            walkRow(gy, rows.at(gy));
+        }
+#endif
     }
     return visited;
 }
