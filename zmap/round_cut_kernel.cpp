@@ -510,11 +510,6 @@ void CRoundCutKernel::LevelSweep(float x0, float y0, float z, float x1, float y1
 void CRoundCutKernel::CutLevelArc(const LevelArc& arc)
 {
     const float z = arc.z;
-    if (!m_lastStamp.isPoint(arc.x0, arc.y0, z)) {
-        LayTool(arc.x0, arc.y0, z, CellOf(arc.x0), CellOf(arc.y0));
-    }
-    m_lastStamp.recordPoint(arc.x1, arc.y1, z);
-    LayTool(arc.x1, arc.y1, z, CellOf(arc.x1), CellOf(arc.y1));
     // Across the arc the tool stands lowest where it passes abreast: its round end (a
     // flat bottom of radius F rounded by a corner of radius rc) at across from its axis.
     ArcBand band = arc.band;
@@ -542,6 +537,14 @@ void CRoundCutKernel::CutLevelArc(const LevelArc& arc)
     const auto heightFour = height;
 #endif
     m_cellsVisited += walkArcBand(sweepGrid(), m_cell, band, floorBelow(z, rc), height, heightFour);
+    // The end stamps after the band: each cell takes the lowest of them all whatever the
+    // order, and where the band passed, the stamps' rows trim away what it cut to their
+    // floor before any root is taken.
+    if (!m_lastStamp.isPoint(arc.x0, arc.y0, z)) {
+        LayTool(arc.x0, arc.y0, z, CellOf(arc.x0), CellOf(arc.y0));
+    }
+    m_lastStamp.recordPoint(arc.x1, arc.y1, z);
+    LayTool(arc.x1, arc.y1, z, CellOf(arc.x1), CellOf(arc.y1));
 }
 
 void CRoundCutKernel::RampSweep(float x0, float y0, float z0, float x1, float y1, float z1, bool xMajor,
