@@ -15,6 +15,7 @@
 #include "support/recording_prompt.h"
 #include "support/thread_count.h"
 #include "zmap/cutting_model.h"
+#include "zmap/pacing_clock.h"
 
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -25,8 +26,11 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace doctest {
 namespace {
@@ -48,6 +52,31 @@ std::string pocket(int moves)
     }
     return text + "M30\r\n";
 }
+
+// The steady clock of a paced cut, except that the cut waits at a pause once it has taken
+// the pauses allowed, until the gate opens (or the hang bound passes): the test then sees the
+// cut where it wants it however far a loaded machine lets the UI thread fall behind the worker.
+class GatedPacingClock final : public zmap::IPacingClock {
+public:
+    explicit GatedPacingClock(int allowedPauses) : m_allowed(allowedPauses) {}
+    std::int64_t nowMs() override { return zmap::steadyPacingClock().nowMs(); }
+    void sleepMs(std::int64_t milliseconds) override
+    {
+        if (++m_pauses > m_allowed) {
+            const auto giveUp = std::chrono::steady_clock::now() + testsupport::kHangBound;
+            while (!m_open.load() && std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        zmap::steadyPacingClock().sleepMs(milliseconds);
+    }
+    void open() { m_open = true; }
+
+private:
+    int m_allowed;
+    int m_pauses = 0;  // the worker's alone
+    std::atomic<bool> m_open{false};
+};
 
 struct CutRunViewTest : ProgramTest {
     void startWithView(bool spaceSaving = false)
@@ -80,6 +109,29 @@ struct CutRunViewTest : ProgramTest {
         return QTest::qWaitFor([view] { return view->Model() != nullptr; }, testsupport::kHangBound.count()) ? view
                                                                                                                : nullptr;
     }
+    // Pauses a gated cut takes past the position the test waits for: the bar is told the
+    // position at most every 50 ms, and a paced item takes 40.
+    static constexpr int kShownBeforeTheGate = 4;
+    // Lets a gated cut go and stops it when a test ends early, before its clock goes.
+    class StopAtExit {
+    public:
+        StopAtExit(CutRunViewTest& test, GatedPacingClock& clock, CSolidCutView* view)
+            : m_test(test), m_clock(clock), m_view(view)
+        {
+        }
+        ~StopAtExit()
+        {
+            m_clock.open();
+            if (m_view && m_view->IsCutting()) {
+                m_test.run(cmd::StopCut);
+            }
+        }
+
+    private:
+        CutRunViewTest& m_test;
+        GatedPacingClock& m_clock;
+        QPointer<CSolidCutView> m_view;
+    };
     quorel::CommandTable& table() { return app().MainFrame()->Commands(); }
     bool run(int id) { return table().execute(id); }
     void setSpeed(int speed) { app().MainFrame()->CuttingSpeedSlider()->SetValue(speed, false); }
@@ -289,6 +341,9 @@ TEST_F(CutRunViewTest, StopThenStartGoesOnFromTheItemWhereTheCutStopped)
     startWithView();
     CSolidCutView* view = openAndLoad("stop.nc", pocket(400));
     ASSERT_NE(view, nullptr);
+    GatedPacingClock clock(kShownBeforeTheGate + 8);
+    const StopAtExit stopAtExit(*this, clock, view);
+    view->Model()->SetPacingClock(clock);
     setSpeed(0);
     const QImage before = view->grabFramebuffer();
     ASSERT_TRUE(run(cmd::StartCut));
@@ -301,8 +356,10 @@ TEST_F(CutRunViewTest, StopThenStartGoesOnFromTheItemWhereTheCutStopped)
     EXPECT_NE(during, before);
     table().updateStates();
     ASSERT_TRUE(table().action(cmd::StopCut)->isEnabled());
+    clock.open();  // the stop joins the worker
     ASSERT_TRUE(run(cmd::StopCut));
     ASSERT_TRUE(waitForEnd(*view));
+    view->Model()->SetPacingClock(zmap::steadyPacingClock());
     const unsigned stoppedAt = view->Model()->GetCurrentItem();
     const int items = view->GetProgramInfo(0, nullptr);
     ASSERT_LT(static_cast<int>(stoppedAt), items);
@@ -384,10 +441,14 @@ TEST_F(CutRunViewTest, ClosingTheWindowDuringACutStopsAndJoinsItsOneWorker)
         const std::size_t workers = testsupport::unnamedWorkerCount();
         std::size_t workersAsked = 0;
         bool closed = false;
+        GatedPacingClock clock(kShownBeforeTheGate + 2);
+        const StopAtExit stopAtExit(*this, clock, view);
+        view->Model()->SetPacingClock(clock);
         if (whileAsking) {
             view->SetCutSettings(0.001f, view->SpaceSaving(), view->ShowsTool(), view->Bands());
             onQuestion = [&](const platform::ui::MessageRequest&) {
                 workersAsked = testsupport::unnamedWorkerCount();
+                clock.open();  // the close joins the worker
                 closed = frame->close();
                 return 0;
             };
@@ -400,6 +461,7 @@ TEST_F(CutRunViewTest, ClosingTheWindowDuringACutStopsAndJoinsItsOneWorker)
         } else {
             ASSERT_TRUE(QTest::qWaitFor([this] { return bar()->value() >= 2; }, testsupport::kHangBound.count()));
             EXPECT_EQ(testsupport::unnamedWorkerCount(), workers + 1);
+            clock.open();  // the close joins the worker
             ASSERT_TRUE(frame->close());
         }
         EXPECT_EQ(testsupport::unnamedWorkerCount(), workers) << whileAsking;
