@@ -34,6 +34,10 @@ NullCutRenderer& nullCutRenderer()
 constexpr std::size_t kChunkItems = 256;
 // Grid rows a chunk's moves lay about: a wider tool takes fewer items a chunk.
 constexpr std::size_t kChunkStampRows = kChunkItems * 41;
+// First chunks of a run that the governor is not told of: the helpers' threads start with
+// the run, and the lead waits milliseconds for them there on an idle machine as on a busy
+// one, which would otherwise halve the cutters twice before the run has begun.
+constexpr int kStartingChunks = 2;
 
 // Cutters of a run at most: past this many the helpers' share of each move's own work
 // (its geometry, its bands) outweighs the rows they take off the lead (measured with
@@ -533,6 +537,7 @@ int CCutKernel::CutChunks(unsigned item, CStripeCrew& crew)
     CutterGovernor governor(crew.cutters());
     const bool governed = m_cutters <= 0;
     ICutterShare& share = governed && m_cutterShare ? *m_cutterShare : governor;
+    int startingChunks = kStartingChunks;
     for (;;) {
         if (!running()) {
             return kCutStopped;
@@ -574,7 +579,9 @@ int CCutKernel::CutChunks(unsigned item, CStripeCrew& crew)
             const auto cut = std::chrono::steady_clock::now();
             crew.waitForChunk();
             m_bottomWatch.look();
-            if (governed) {
+            if (startingChunks > 0) {
+                --startingChunks;
+            } else if (governed) {
                 share.chunkDone(cut - started, std::chrono::steady_clock::now() - cut);
             }
         }

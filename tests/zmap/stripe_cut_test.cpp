@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,39 @@ TEST(StripedRunThreads, ARunWhoseCutterCountChangesEveryChunkLeavesTheGridOfOneC
     rig.cutKernel().Setup(rig.setup);
     ASSERT_EQ(rig.cutKernel().BeginCut(), zmap::kCutEndOfPath);
     EXPECT_EQ(zmaptest::gridHash(rig.grid, rig.setup.columns, rig.setup.rows), kPropertyPathGrid);
+}
+
+// Fields every cutter and counts the chunks it is told of.
+class CountingShare final : public zmap::ICutterShare {
+public:
+    explicit CountingShare(int cutters) : m_cutters(cutters) {}
+    int active() const override { return m_cutters; }
+    void chunkDone(std::chrono::nanoseconds, std::chrono::nanoseconds) override { ++told; }
+
+    int told = 0;
+
+private:
+    int m_cutters;
+};
+
+// The helpers' threads start with the run, and the lead waits for them in its first
+// chunks however idle the machine is: a governor told of those would halve the cutters
+// twice before the run had begun. It hears of every chunk after them.
+TEST(StripedRunThreads, AGovernedRunKeepsTheChunksItsHelpersStartInFromTheGovernor)
+{
+    constexpr unsigned kItems = 40;
+    constexpr int kStartingChunks = 2;
+    zmaptest::FlatRig rig(4.0f, 0.25f, 241, 241);
+    const zmaptest::ProgramRecords path = zmaptest::propertyTestPath(rig.footprint.toolRadius);
+    ASSERT_GE(path.items.size(), kItems);
+    CountingShare share(4);
+    rig.setup.path = {std::span(path.items).first(kItems), path.lines, path.arcs, {}};
+    rig.setup.rampZOffset = 0.01f;
+    rig.setup.batchSize = 1;  // a chunk an item
+    rig.setup.cutterShare = &share;
+    rig.cutKernel().Setup(rig.setup);
+    ASSERT_EQ(rig.cutKernel().BeginCut(), zmap::kCutEndOfPath);
+    EXPECT_EQ(share.told, static_cast<int>(kItems) - kStartingChunks);
 }
 
 // Counts the helpers' threads at the first frame of a run.
