@@ -62,6 +62,13 @@ PathDrawer::PathDrawer(const simulate::UnitCircleTable& circle) : m_circle(circl
     m_batch.reserve(kBatchVertices);
 }
 
+void PathDrawer::MakeRoom(std::size_t vertices)
+{
+    if (m_batch.size() + vertices > kBatchVertices) {
+        FlushBatch();
+    }
+}
+
 void PathDrawer::AppendSegment(const simulate::Point3f& a, const simulate::Point3f& b, const ColourF& colour)
 {
     m_batch.push_back({a.x, a.y, a.z, colour[0], colour[1], colour[2]});
@@ -70,11 +77,8 @@ void PathDrawer::AppendSegment(const simulate::Point3f& a, const simulate::Point
 
 void PathDrawer::AppendLine(const nc::PathLine& line, const ColourF& colour)
 {
-    if (m_batch.size() + 2 > kBatchVertices) {
-        FlushBatch();
-    }
-    m_batch.push_back({line.startX, line.startY, line.startZ, colour[0], colour[1], colour[2]});
-    m_batch.push_back({line.endX, line.endY, line.endZ, colour[0], colour[1], colour[2]});
+    MakeRoom(2);
+    AppendSegment({line.startX, line.startY, line.startZ}, {line.endX, line.endY, line.endZ}, colour);
 }
 
 void PathDrawer::AppendArc(const nc::PathArc& arc, bool clockwise, float zoom, const ColourF& colour)
@@ -84,9 +88,7 @@ void PathDrawer::AppendArc(const nc::PathArc& arc, bool clockwise, float zoom, c
         return;
     }
     // As separate segments: the pixels of a strip through the same points.
-    if (m_batch.size() + 2 * (m_points.size() - 1) > kBatchVertices) {
-        FlushBatch();
-    }
+    MakeRoom(2 * (m_points.size() - 1));
     for (std::size_t i = 1; i < m_points.size(); ++i) {
         AppendSegment(m_points[i - 1], m_points[i], colour);
     }

@@ -23,6 +23,7 @@
 #include <QOpenGLBuffer>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +77,8 @@ private:
     void EmitArc(const nc::PathArc& arc, bool clockwise, float zoom);
     void EmitPoints();
     // The path batch: moves appended in drawing order, drawn when full or flushed.
+    // Draws the batch first when the vertices would not fit in it.
+    void MakeRoom(std::size_t vertices);
     void AppendSegment(const simulate::Point3f& a, const simulate::Point3f& b, const ColourF& colour);
     void AppendLine(const nc::PathLine& line, const ColourF& colour);
     void AppendArc(const nc::PathArc& arc, bool clockwise, float zoom, const ColourF& colour);
