@@ -16,9 +16,9 @@
 namespace quorel {
 
 struct CommandHandler {
-    std::function<void()> run;
-    std::function<bool()> enabled;  // empty: always enabled
-    std::function<bool()> checked;  // empty: the command has no check mark
+    std::function<void()> run{};
+    std::function<bool()> enabled{};  // empty: always enabled
+    std::function<bool()> checked{};  // empty: the command has no check mark
 };
 
 class CommandSet {

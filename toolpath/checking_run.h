@@ -55,7 +55,7 @@ struct CheckRunSetup {
 
 struct CheckRunOutcome {
     bool complete = false;
-    CheckCounts counts;
+    CheckCounts counts{};
     ToolChangeResult toolChange = ToolChangeResult::None;
     float maxGouge = 0.0f;
 };

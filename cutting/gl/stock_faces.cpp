@@ -510,7 +510,6 @@ bool StockFaces::bottomFace(int step)
 
 bool StockFaces::sideFace(StockSide side, int sampleCols, int sampleRows, int step, WallWinding winding)
 {
-    const zmap::CStockGrid& g = m_grid;
     m_out.colour(m_colours.stock);
     const bool alongX = runsAlongX(side);
     if (ownMargin(side)) {

@@ -39,12 +39,12 @@ struct Event {
     enum Type { Segment, Frame, Report, Message };
     Type type = Segment;
     long long at = 0;  // the clock's time
-    Point3f from;
-    Point3f to;  // a segment's end; a frame's point
+    Point3f from{};
+    Point3f to{};  // a segment's end; a frame's point
     nc::PathItemKind kind = nc::kItemFeed;
-    toolpath::ToolFrame frame;
+    toolpath::ToolFrame frame{};
     std::uint32_t move = 0;
-    std::string text;
+    std::string text{};
 };
 
 class RecordingSink final : public toolpath::IAnimationSink {

@@ -19,8 +19,8 @@ using toolpath::MoveEnd;
 struct Shown {
     enum Type { Segment, Frame, Report, Message, Clear, Range, Whole, Transform, PreviousLayers, LayerBack };
     Type type = Segment;
-    Point3f from;
-    Point3f to;  // a segment's end, a frame's point
+    Point3f from{};
+    Point3f to{};  // a segment's end, a frame's point
     std::uint32_t move = 0;
     std::uint32_t end = 0;  // a range's end
     simulate::Matrix4 transform{};

@@ -350,7 +350,7 @@ double SimuView::GetMoveGouge(std::size_t item)
         // One move: prepared here, on the UI thread.
         platform::ui::MessageBoxPrompt prompt;
         gouge::CGougeCheckModel model(prompt);
-        if (model.Prepare(inputs.input) && item < m_counts.items && setting.bCheckGouge != 0) {
+        if (model.Prepare(inputs.input) && m_counts.items > 0 && item < static_cast<std::size_t>(m_counts.items) && setting.bCheckGouge != 0) {
             depth = model.MeasureGouge(static_cast<int>(item));
         }
     }

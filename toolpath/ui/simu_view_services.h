@@ -43,7 +43,7 @@ struct SimuViewServices {
     // The view's command set is filled by these when it is made.
     const quorel::CommandGroups<SimuView>& commandGroups;
     // Whether the system takes a file name of this length (an imported program's).
-    std::function<bool(const QString& path)> validFileName;
+    std::function<bool(const QString& path)> validFileName = {};
     // The active document's tool-path view (the machining-time window computes on it);
     // unset: the view that opened the window.
     std::function<SimuView*()> activeView = {};

@@ -19,7 +19,6 @@ enum class Family { Simulator, Solid, Library };
 using Failure = std::optional<CheckFailure>;
 
 Failure toolField(const char* message, int fieldId) { return CheckFailure{message, CheckTab::Tool, fieldId}; }
-Failure holderField(const char* message, int fieldId) { return CheckFailure{message, CheckTab::Holder, fieldId}; }
 
 double number(const std::string& text) { return platform::leadingNumber(text); }
 
