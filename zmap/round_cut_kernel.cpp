@@ -56,6 +56,8 @@ bool CRoundCutKernel::BuildTables()
         m_rowSlopes.assign(quadrant * quadrant, kNoSlope);
         m_slopes.assign(side * side, kNoSlope);
         m_rowwiseSlopes.assign(side * (side + 1), kNoSlope);
+        m_rampShifts.assign(side, 0);
+        m_rampHeights.assign(side, 0.0f);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -337,20 +339,111 @@ void CRoundCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0
     const int sourceFirst = std::max(a0, 0);
     const int sourceLast = std::min(a1, axis.walkSize(sweepGrid()) - 1);
     const int sign = falling ? -1 : 1;
-    m_cellsVisited += walkAxis(sweepGrid(), axis, falling ? a0 - h : a0, falling ? a1 : a1 + h, left, b + h,
-                               [&](float& cell, int target, int cross) {
-                                   const int k = cross - left;
-                                   const int d = m_contactRows[static_cast<std::size_t>(k)];
-                                   const int source = target - sign * d;
-                                   if (source < sourceFirst || source > sourceLast) {
-                                       return;
-                                   }
-                                   // A source row beyond the lower end would stand below it.
-                                   float zr = z0c + static_cast<float>(source - a0) * dz;
-                                   zr = zr < zLow ? zLow : zr;
-                                   const float v = zr + m_offsets[std::min(h + d, m_last)][k];
-                                   cell = v < cell ? v : cell;
-                               });
+    const auto rule = [&](float& cell, int target, int cross) {
+        const int k = cross - left;
+        const int d = m_contactRows[static_cast<std::size_t>(k)];
+        const int source = target - sign * d;
+        if (source < sourceFirst || source > sourceLast) {
+            return;
+        }
+        // A source row beyond the lower end would stand below it.
+        float zr = z0c + static_cast<float>(source - a0) * dz;
+        zr = zr < zLow ? zLow : zr;
+        const float v = zr + m_offsets[std::min(h + d, m_last)][k];
+        cell = v < cell ? v : cell;
+    };
+#if defined(__SSE2__)
+    // walkAxis's cells, four along each grid row at a time, the rule's operations lane by
+    // lane. Each cross index has one contact row and one profile height, gathered first.
+    const SweepGrid grid = sweepGrid();
+    const int walkFirst = std::max(falling ? a0 - h : a0, 0);
+    const int walkLast = std::min(falling ? a1 : a1 + h, axis.walkSize(grid) - 1);
+    const int crossFirst = std::max(left, 0);
+    const int crossLast = std::min(b + h, axis.crossSize(grid) - 1);
+    if (walkLast < walkFirst || crossLast < crossFirst) {
+        return;
+    }
+    m_cellsVisited += static_cast<std::uint64_t>(walkLast - walkFirst + 1) *
+                      static_cast<std::uint64_t>(crossLast - crossFirst + 1);
+    int* __restrict shifts = m_rampShifts.data();
+    float* __restrict heights = m_rampHeights.data();
+    for (int k = crossFirst - left; k <= crossLast - left; ++k) {
+        const int d = m_contactRows[static_cast<std::size_t>(k)];
+        shifts[k] = sign * d;
+        heights[k] = m_offsets[std::min(h + d, m_last)][k];
+    }
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128 z0cV = _mm_set1_ps(z0c);
+    const __m128 dzV = _mm_set1_ps(dz);
+    const __m128 zLowV = _mm_set1_ps(zLow);
+    const __m128i a0V = _mm_set1_epi32(a0);
+    // Four cells whose source rows are given; kept: lanes without a source row.
+    const auto lowerFour = [&](float* four, __m128i source, __m128 height, __m128 kept) {
+        const __m128 zr = _mm_max_ps(zLowV, _mm_add_ps(z0cV, _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(source, a0V)), dzV)));
+        const __m128 cells = _mm_loadu_ps(four);
+        _mm_storeu_ps(four, selectFloats(kept, cells, _mm_min_ps(_mm_add_ps(zr, height), cells)));
+    };
+    // A run of four or more ends with the four that ends it (a cell lowered twice to the
+    // same height is as once); a shorter run goes cell by cell.
+    const auto walkRun = [&](int first, int last, auto&& four, auto&& one) {
+        int i = first;
+        if (last - first >= 3) {
+            for (; i + 3 <= last; i += 4) {
+                four(i);
+            }
+            if (i <= last) {
+                four(last - 3);
+            }
+            return;
+        }
+        for (; i <= last; ++i) {
+            one(i);
+        }
+    };
+    if (axis.alongY) {
+        const __m128i firstV = _mm_set1_epi32(sourceFirst - 1);
+        const __m128i lastV = _mm_set1_epi32(sourceLast + 1);
+        for (int w = walkFirst; w <= walkLast; ++w) {
+            if (!grid.stripes.holds(w)) {
+                continue;
+            }
+            float* __restrict cells = grid.rows[w];
+            const __m128i target = _mm_set1_epi32(w);
+            walkRun(
+                crossFirst, crossLast,
+                [&](int at) {
+                    const int k = at - left;
+                    const __m128i source =
+                        _mm_sub_epi32(target, _mm_loadu_si128(reinterpret_cast<const __m128i*>(shifts + k)));
+                    const __m128i within = _mm_and_si128(_mm_cmpgt_epi32(source, firstV), _mm_cmplt_epi32(source, lastV));
+                    lowerFour(cells + at, source, _mm_loadu_ps(heights + k),
+                              _mm_castsi128_ps(_mm_xor_si128(within, _mm_set1_epi32(-1))));
+                },
+                [&](int at) { rule(cells[at], w, at); });
+        }
+    } else {
+        for (int k = crossFirst; k <= crossLast; ++k) {
+            if (!grid.stripes.holds(k)) {
+                continue;
+            }
+            float* __restrict cells = grid.rows[k];
+            const int shift = shifts[k - left];
+            const __m128 height = _mm_set1_ps(heights[k - left]);
+            // The targets whose source rows lie on the move.
+            const int first = std::max(walkFirst, sourceFirst + shift);
+            const int last = std::min(walkLast, sourceLast + shift);
+            walkRun(
+                first, last,
+                [&](int at) {
+                    const __m128i source = _mm_add_epi32(_mm_set1_epi32(at - shift), lanes);
+                    lowerFour(cells + at, source, height, _mm_setzero_ps());
+                },
+                [&](int at) { rule(cells[at], at, k); });
+        }
+    }
+#else
+    m_cellsVisited += walkAxis(sweepGrid(), axis, falling ? a0 - h : a0, falling ? a1 : a1 + h, left, b + h, rule);
+#endif
 }
 
 bool CRoundCutKernel::SweepDirection(float& cosPhi, float& sinPhi)

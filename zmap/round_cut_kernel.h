@@ -120,6 +120,10 @@ private:
     // The slope table transposed, each row after one padding column, for the profile
     // stamp's reads along grid rows.
     std::vector<float> m_rowwiseSlopes;
+    // An axis ramp's contact row (signed along its walk) and profile height per cross
+    // index of the footprint.
+    std::vector<int> m_rampShifts;
+    std::vector<float> m_rampHeights;
     float m_moveSlope = 1.0f;
     LastStamp m_lastStamp;
     LaidMemory m_laidTool;
