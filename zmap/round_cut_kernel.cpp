@@ -58,6 +58,7 @@ bool CRoundCutKernel::BuildTables()
         m_rowwiseSlopes.assign(side * (side + 1), kNoSlope);
         m_rampShifts.assign(side, 0);
         m_rampHeights.assign(side, 0.0f);
+        m_contactRises.assign(side, 0.0f);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -703,6 +704,13 @@ void CRoundCutKernel::RampSweep(float x0, float y0, float z0, float x1, float y1
     const __m128 z0V = _mm_set1_ps(z0);
     const __m128 signMask = _mm_set1_ps(-0.0f);
     const int* contactRows = m_contactRows.data();
+    // Away from the move's ends no row is held back: d is the contact row, and each
+    // profile column's rise is the same for every cell.
+    float* __restrict rises = m_contactRises.data();
+    for (int j = 0; j <= m_last; ++j) {
+        const int d = contactRows[j];
+        rises[j] = static_cast<float>(d) * m * cell - m_offsets[h + d][j];
+    }
     const auto four = [&](__m128 cells, __m128 along, __m128 across) {
         const __m128 skipped = _mm_cmple_ps(cells, floorV);
         if (_mm_movemask_ps(skipped) == 0xF) {
@@ -714,6 +722,13 @@ void CRoundCutKernel::RampSweep(float x0, float y0, float z0, float x1, float y1
         const __m128 within = _mm_mul_ps(falling ? _mm_sub_ps(lengthV, along) : along, inverseCell);
         const __m128i fewest = maxInts(ceilInts(beyond), zeroI);
         const __m128i most = minInts(floorInts(within), halfV);
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(fewest, zeroI), _mm_cmpeq_epi32(most, halfV))) == 0xFFFF) {
+            const __m128 q1 = readFour(rises, c.j);
+            const __m128 q = _mm_add_ps(q1, _mm_mul_ps(_mm_sub_ps(readFour(rises, c.j2), q1), c.f));
+            const __m128 rise = _mm_mul_ps(mV, along);
+            const __m128 v = _mm_sub_ps(falling ? _mm_sub_ps(z0V, rise) : _mm_add_ps(z0V, rise), q);
+            return selectFloats(skipped, cells, _mm_min_ps(v, cells));
+        }
         const __m128i none = _mm_cmpgt_epi32(fewest, most);
         // Lanes without a touching row read row 0 (their value is dropped).
         alignas(16) int js[4];

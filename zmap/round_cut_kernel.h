@@ -114,6 +114,8 @@ private:
     bool m_torus;
     float m_lead;
     std::vector<int> m_contactRows;
+    // A ramp band's d m cell - offset at the contact row, per profile column.
+    std::vector<float> m_contactRises;
     const float* m_centreProfile = nullptr;
     std::vector<float> m_rowSlopes;  // (h + 1)^2
     std::vector<float> m_slopes;     // (n + 1)^2
