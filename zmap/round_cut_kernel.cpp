@@ -185,7 +185,7 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
     const __m128 topV = _mm_set1_ps(top);
     const __m128 noSlopeV = _mm_set1_ps(kNoSlope);
 #endif
-    forEachFootprintRow(row, [&](int g, int j, int first, int last) {
+    const auto stampRow = [&](int g, int j, int first, int last) {
         if (first > n || last > n) {
             return;
         }
@@ -259,7 +259,21 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
             float& cell = cells[base + k];
             cell = v < cell ? v : cell;
         }
-    });
+    };
+    // forEachFootprintRow's rows, walked here so that the row's work is compiled inline
+    // with this stamp's values at hand.
+    const int topRow = row - m_half;
+    const int rowLast = std::min(topRow + n, m_rows - 1);
+    const int* firstColumns = m_firstColumns;
+    const int* lastColumns = m_lastColumns;
+    for (int g = std::max(topRow, 0); g <= rowLast; ++g) {
+        const int j = g - topRow;
+        const int first = firstColumns[j];
+        const int last = lastColumns[j];
+        if (first >= 0 && last >= 0 && m_stripes.holds(g)) {
+            stampRow(g, j, first, last);
+        }
+    }
 }
 
 void CRoundCutKernel::CutPoint(float x, float y, float z)
