@@ -149,22 +149,29 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
         return;  // every row's run would be empty
     }
     const float cell = m_cell;
-    // One grid row: dy from the axis, the reach's floor((x - half) / cell) and
-    // ceil((x + half) / cell), and height(dy^2).
-    const auto lowerRow = [&](int gy, float dy, float below, float above, float rowHeight) {
-        // Only the columns the reach can cover (a cell wider each way; height() decides),
-        // bounded in floats first so that a far-off position converts nothing out of range.
+    // height() grows with d2, and d2 is at least dy^2 along a row: no height of the row
+    // lies below floorBelow(height(dy^2), rowScale).
+    const float rowScale = m_toolRadius + m_cell;
+    // The columns the reach can cover in a row from its floor((x - half) / cell) and
+    // ceil((x + half) / cell) (a cell wider each way; height() decides), bounded in floats
+    // first so that a far-off position converts nothing out of range; false when none.
+    const auto runOf = [&](float below, float above, int& c0, int& c1) {
         const float first = std::max(squareFirst, below - 1.0f);
         const float last = std::min(squareLast, above + 1.0f);
         if (!(first <= last)) {
-            return;
+            return false;
         }
-        int c0 = static_cast<int>(first);
-        int c1 = static_cast<int>(last);
+        c0 = static_cast<int>(first);
+        c1 = static_cast<int>(last);
+        return true;
+    };
+    std::uint64_t visited = 0;
+    // Columns [c0, c1] (c0 <= c1) of one grid row, dy from the axis, floor below its
+    // heights.
+    const auto lowerRow = [&](int gy, float dy, int c0, int c1, float floor) {
         float* __restrict cells = m_grid[gy];
-        m_cellsVisited += static_cast<std::uint64_t>(std::max(c1 - c0 + 1, 0));
-        // height() grows with d2, and d2 is at least dy^2 along the row.
-        trimToCellsAbove(cells, floorBelow(rowHeight, m_toolRadius + m_cell), c0, c1);
+        visited += static_cast<std::uint64_t>(c1 - c0 + 1);
+        trimToCellsAbove(cells, floor, c0, c1);
         int gx = c0;
 #if defined(__SSE2__)
         // The last four cells of the run end it: a cell lowered twice to the same height
@@ -206,6 +213,10 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
     const __m128 inverseCellV = _mm_set1_ps(m_inverseCell);
     const __m128 oneV = _mm_set1_ps(1.0f);
     const __m128 limitV = _mm_set1_ps(kExactTruncation);
+    const __m128 squareFirstV = _mm_set1_ps(squareFirst);
+    const __m128 squareLastV = _mm_set1_ps(squareLast);
+    const __m128 rowScaleV = _mm_set1_ps(AbsFloat(rowScale));
+    const __m128 roundingShareV = _mm_set1_ps(kRoundingShare);
     for (int group = g0; group <= g1; group += 4) {
         const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(group), _mm_setr_epi32(0, 1, 2, 3));
         const __m128 dy = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(lanes), cellV), yV);
@@ -216,18 +227,27 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
         const __m128 high = _mm_mul_ps(_mm_add_ps(xV, half), inverseCellV);
         const __m128 lowWhole = _mm_cvtepi32_ps(_mm_cvttps_epi32(low));
         const __m128 highWhole = _mm_cvtepi32_ps(_mm_cvttps_epi32(high));
+        const __m128 below = _mm_sub_ps(lowWhole, _mm_and_ps(_mm_cmpgt_ps(lowWhole, low), oneV));
+        const __m128 above = _mm_add_ps(highWhole, _mm_and_ps(_mm_cmplt_ps(highWhole, high), oneV));
+        // runOf and the rows' floors lane by lane (std::max(a, b) is _mm_max_ps(b, a)).
+        const __m128 first = _mm_max_ps(_mm_sub_ps(below, oneV), squareFirstV);
+        const __m128 last = _mm_min_ps(_mm_add_ps(above, oneV), squareLastV);
+        const int runs = _mm_movemask_ps(_mm_cmple_ps(first, last));
+        const __m128 rowHeight = heightFour(dy2);
+        const __m128 signMask = _mm_set1_ps(-0.0f);
+        const __m128 floor = _mm_sub_ps(
+            rowHeight, _mm_mul_ps(_mm_add_ps(_mm_andnot_ps(signMask, rowHeight), rowScaleV), roundingShareV));
         alignas(16) float dys[4];
         alignas(16) float across2s[4];
-        alignas(16) float belows[4];
-        alignas(16) float aboves[4];
-        alignas(16) float heights[4];
+        alignas(16) float floors[4];
+        alignas(16) int firsts[4];
+        alignas(16) int lasts[4];
         _mm_store_ps(dys, dy);
         _mm_store_ps(across2s, across2);
-        _mm_store_ps(belows, _mm_sub_ps(lowWhole, _mm_and_ps(_mm_cmpgt_ps(lowWhole, low), oneV)));
-        _mm_store_ps(aboves, _mm_add_ps(highWhole, _mm_and_ps(_mm_cmplt_ps(highWhole, high), oneV)));
-        _mm_store_ps(heights, heightFour(dy2));
+        _mm_store_ps(floors, floor);
+        _mm_store_si128(reinterpret_cast<__m128i*>(firsts), _mm_cvttps_epi32(first));
+        _mm_store_si128(reinterpret_cast<__m128i*>(lasts), _mm_cvttps_epi32(last));
         // Out of the truncations' range (or not numbers): the scalar bounds.
-        const __m128 signMask = _mm_set1_ps(-0.0f);
         const bool exact = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(_mm_andnot_ps(signMask, low), limitV),
                                                       _mm_cmplt_ps(_mm_andnot_ps(signMask, high), limitV))) == 0xF;
         const int rows = std::min(4, g1 - group + 1);
@@ -237,14 +257,14 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
                 continue;
             }
             // One call of the row, so that it is compiled inline.
-            float below = belows[i];
-            float above = aboves[i];
-            if (!exact) {
-                const float half1 = std::sqrt(across2s[i]);
-                below = std::floor((x - half1) * m_inverseCell);
-                above = std::ceil((x + half1) * m_inverseCell);
+            int c0 = firsts[i];
+            int c1 = lasts[i];
+            if (exact ? (runs & (1 << i)) == 0
+                      : !runOf(std::floor((x - std::sqrt(across2s[i])) * m_inverseCell),
+                               std::ceil((x + std::sqrt(across2s[i])) * m_inverseCell), c0, c1)) {
+                continue;
             }
-            lowerRow(gy, dys[i], below, above, heights[i]);
+            lowerRow(gy, dys[i], c0, c1, floors[i]);
         }
     }
 #else
@@ -258,10 +278,14 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
             continue;
         }
         const float half = std::sqrt(across2);
-        lowerRow(gy, dy, std::floor((x - half) * m_inverseCell), std::ceil((x + half) * m_inverseCell),
-                 height(dy * dy));
+        int c0 = 0;
+        int c1 = -1;
+        if (runOf(std::floor((x - half) * m_inverseCell), std::ceil((x + half) * m_inverseCell), c0, c1)) {
+            lowerRow(gy, dy, c0, c1, floorBelow(height(dy * dy), rowScale));
+        }
     }
 #endif
+    m_cellsVisited += visited;
 }
 
 }  // namespace zmap
