@@ -24,10 +24,11 @@ void CBallCutKernel::StampAnalytic(float x, float y, float z, int col, int row)
     const __m128 equatorV = _mm_set1_ps(equator);
     const __m128 reach2V = _mm_set1_ps(reach2);
     const __m128 noHeightV = _mm_set1_ps(kNoHeight);
+    // Where s is not above zero (or not a number) the root is of +0, which leaves the
+    // equator as height's select does.
     const auto heightFour = [=](__m128 d2) {
         const __m128 s = _mm_sub_ps(radius2V, d2);
-        const __m128 below = _mm_sub_ps(equatorV, _mm_sqrt_ps(s));
-        const __m128 v = selectFloats(_mm_cmpgt_ps(s, _mm_setzero_ps()), below, equatorV);
+        const __m128 v = _mm_sub_ps(equatorV, _mm_sqrt_ps(_mm_max_ps(s, _mm_setzero_ps())));
         return selectFloats(_mm_cmpgt_ps(d2, reach2V), noHeightV, v);
     };
 #else
