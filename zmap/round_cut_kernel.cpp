@@ -236,7 +236,8 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
                     _mm_add_ps(_mm_add_ps(_mm_add_ps(zV, o), _mm_mul_ps(sx, fxV)), _mm_mul_ps(sy, fyV));
                 const __m128 unusable = _mm_or_ps(_mm_or_ps(unusableRow, _mm_cmpgt_ps(o, rimV)),
                                                   _mm_or_ps(_mm_cmpeq_ps(sx, noSlopeV), _mm_cmpeq_ps(sy, noSlopeV)));
-                const __m128 v = selectFloats(unusable, topV, selectFloats(_mm_cmplt_ps(corrected, zV), zV, corrected));
+                // corrected < z ? z : corrected is _mm_max_ps(z, corrected), NaNs alike.
+                const __m128 v = selectFloats(unusable, topV, _mm_max_ps(zV, corrected));
                 float* four = cells + base + at;
                 _mm_storeu_ps(four, _mm_min_ps(v, _mm_loadu_ps(four)));
             };
