@@ -185,17 +185,23 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
     const __m128 topV = _mm_set1_ps(top);
     const __m128 noSlopeV = _mm_set1_ps(kNoSlope);
 #endif
+    // The stamp's own values, read once rather than through the kernel in every row.
+    float* const* const grid = m_grid;
+    const float* const* const offsetRows = m_offsets;
+    const int columnFirst = m_half - col;
+    const int columnLast = m_columns - 1 - col + m_half;
+    const int base = col - m_half;
+    std::uint64_t visited = 0;
     const auto stampRow = [&](int g, int j, int first, int last) {
         if (first > n || last > n) {
             return;
         }
-        int k0 = std::max(first, m_half - col);
-        int k1 = std::min(last, m_columns - 1 - col + m_half);
-        float* __restrict cells = m_grid[g];
-        const float* __restrict offsets = m_offsets[j];
-        m_cellsVisited += static_cast<std::uint64_t>(std::max(k1 - k0 + 1, 0));
+        int k0 = std::max(first, columnFirst);
+        int k1 = std::min(last, columnLast);
+        float* __restrict cells = grid[g];
+        const float* __restrict offsets = offsetRows[j];
+        visited += static_cast<std::uint64_t>(std::max(k1 - k0 + 1, 0));
         // Every height laid is z or above.
-        const int base = col - m_half;
         k0 += base;
         k1 += base;
         // A row the tiles show cut below z is passed over unread; a row the trim finds so
@@ -275,6 +281,7 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
             stampRow(g, j, first, last);
         }
     }
+    m_cellsVisited += visited;
 }
 
 void CRoundCutKernel::CutPoint(float x, float y, float z)
