@@ -180,17 +180,22 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
             const __m128 cellV = _mm_set1_ps(cell);
             const __m128 xV = _mm_set1_ps(x);
             const __m128 dy2V = _mm_set1_ps(dy * dy);
-            const auto lowerFour = [&](int at) {
-                const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(at), _mm_setr_epi32(0, 1, 2, 3));
-                const __m128 dx = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(lanes), cellV), xV);
+            // columns: the four cells' column numbers as floats (exact, and exact plus four).
+            const auto lowerFour = [&](int at, __m128 columns) {
+                const __m128 dx = _mm_sub_ps(_mm_mul_ps(columns, cellV), xV);
                 const __m128 v = heightFour(_mm_add_ps(_mm_mul_ps(dx, dx), dy2V));
                 _mm_storeu_ps(cells + at, _mm_min_ps(v, _mm_loadu_ps(cells + at)));
             };
-            for (; gx + 3 <= c1; gx += 4) {
-                lowerFour(gx);
+            const auto columnsAt = [](int at) {
+                return _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(at), _mm_setr_epi32(0, 1, 2, 3)));
+            };
+            const __m128 fourV = _mm_set1_ps(4.0f);
+            for (__m128 columns = columnsAt(gx); gx + 3 <= c1; gx += 4) {
+                lowerFour(gx, columns);
+                columns = _mm_add_ps(columns, fourV);
             }
             if (gx <= c1) {
-                lowerFour(c1 - 3);
+                lowerFour(c1 - 3, columnsAt(c1 - 3));
                 gx = c1 + 1;
             }
         }
