@@ -31,8 +31,14 @@ ProfileColumnsFour columnsAt(__m128 across, __m128 radius, __m128 inverseCell, _
     const __m128i t = _mm_cvttps_epi32(steps);
     const __m128i whole = _mm_castps_si128(_mm_cmpeq_ps(_mm_sub_ps(steps, _mm_cvtepi32_ps(t)), _mm_setzero_ps()));
     const __m128i zero = _mm_setzero_si128();
+    const __m128i next = _mm_add_epi32(t, _mm_andnot_si128(whole, _mm_set1_epi32(1)));
+    // Columns 0 to last - 1 (as nearly every cell of a band has) hold nothing back.
+    const __m128i inside = _mm_and_si128(_mm_cmpgt_epi32(t, _mm_set1_epi32(-1)), _mm_cmplt_epi32(t, last));
+    if (_mm_movemask_epi8(inside) == 0xFFFF) {
+        return {t, next, _mm_sub_ps(steps, _mm_cvtepi32_ps(t))};
+    }
     const __m128i j = clampInts(t, zero, last);
-    const __m128i j2 = clampInts(_mm_add_epi32(t, _mm_andnot_si128(whole, _mm_set1_epi32(1))), zero, last);
+    const __m128i j2 = clampInts(next, zero, last);
     return {j, j2, _mm_sub_ps(steps, _mm_cvtepi32_ps(j))};
 }
 
