@@ -392,8 +392,8 @@ void CRoundCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0
     if (walkLast < walkFirst || crossLast < crossFirst) {
         return;
     }
-    m_cellsVisited += static_cast<std::uint64_t>(walkLast - walkFirst + 1) *
-                      static_cast<std::uint64_t>(crossLast - crossFirst + 1);
+    m_cellsVisited +=
+        static_cast<std::uint64_t>(walkLast - walkFirst + 1) * static_cast<std::uint64_t>(crossLast - crossFirst + 1);
     int* __restrict shifts = m_rampShifts.data();
     float* __restrict heights = m_rampHeights.data();
     for (int k = crossFirst - left; k <= crossLast - left; ++k) {
@@ -408,7 +408,8 @@ void CRoundCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0
     const __m128i a0V = _mm_set1_epi32(a0);
     // Four cells whose source rows are given; kept: lanes without a source row.
     const auto lowerFour = [&](float* four, __m128i source, __m128 height, __m128 kept) {
-        const __m128 zr = _mm_max_ps(zLowV, _mm_add_ps(z0cV, _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(source, a0V)), dzV)));
+        const __m128 zr =
+            _mm_max_ps(zLowV, _mm_add_ps(z0cV, _mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(source, a0V)), dzV)));
         const __m128 cells = _mm_loadu_ps(four);
         _mm_storeu_ps(four, selectFloats(kept, cells, _mm_min_ps(_mm_add_ps(zr, height), cells)));
     };
@@ -444,7 +445,8 @@ void CRoundCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0
                     const int k = at - left;
                     const __m128i source =
                         _mm_sub_epi32(target, _mm_loadu_si128(reinterpret_cast<const __m128i*>(shifts + k)));
-                    const __m128i within = _mm_and_si128(_mm_cmpgt_epi32(source, firstV), _mm_cmplt_epi32(source, lastV));
+                    const __m128i within =
+                        _mm_and_si128(_mm_cmpgt_epi32(source, firstV), _mm_cmplt_epi32(source, lastV));
                     lowerFour(cells + at, source, _mm_loadu_ps(heights + k),
                               _mm_castsi128_ps(_mm_xor_si128(within, _mm_set1_epi32(-1))));
                 },
