@@ -274,12 +274,24 @@ void CQuorelApp::OpenReadableFile(const QString& path)
         AddToRecentFileList(path);
         return;
     }
-    IQuorelDocument* document = m_template->OpenDocumentFile(path);
-    if (document == nullptr) {
-        return;
+    if (OpenAndLoad(path)) {
+        AddToRecentFileList(path);
     }
-    document->LoadProgramText();
-    AddToRecentFileList(path);
+}
+
+bool CQuorelApp::OpenAndLoad(const QString& path)
+{
+    // The file is read and split into lines while the window that shows it is built
+    // (the widgets and the graphics driver take as long as the read); whatever the load
+    // did not take is waited for and dropped here.
+    m_programFileRead =
+        std::make_unique<editor::ProgramFileRead>(QFile::encodeName(path).toStdString(), editor::TextLimits{});
+    IQuorelDocument* document = m_template->OpenDocumentFile(path);
+    if (document != nullptr) {
+        document->LoadProgramText();
+    }
+    m_programFileRead.reset();
+    return document != nullptr;
 }
 
 void CQuorelApp::AddToRecentFileList(const QString& path) { m_recentFiles.add(path); }
@@ -373,8 +385,7 @@ void CQuorelApp::OnOpenRecentFile(int commandId)
     }
     if (m_template->ActivateDocumentOf(m_pendingOpenPath)) {
         m_recentFiles.add(m_pendingOpenPath);
-    } else if (IQuorelDocument* document = m_template->OpenDocumentFile(m_pendingOpenPath)) {
-        document->LoadProgramText();
+    } else if (OpenAndLoad(m_pendingOpenPath)) {
         m_recentFiles.add(m_pendingOpenPath);
     }
 }

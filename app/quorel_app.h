@@ -12,6 +12,7 @@
 #include "docview/comm_monitor.h"
 #include "docview/command_set.h"
 #include "docview/frame_services.h"
+#include "editor/model/program_file_read.h"
 
 #include "settings/cutting_settings.h"
 #include "settings/editor_settings.h"
@@ -131,6 +132,8 @@ public:
 
     // The file that is being opened; the editor's load takes it from here.
     const QString& PendingOpenPath() const { return m_pendingOpenPath; }
+    // The read of that file started while its window is built, taken by the editor's load.
+    std::unique_ptr<editor::ProgramFileRead> TakeProgramFileRead() { return std::move(m_programFileRead); }
 
     // Opening routes and document commands.
     void OnFileNew();
@@ -150,6 +153,8 @@ public:
 
 private:
     void OpenReadableFile(const QString& path);
+    // Opens a new document for the file and loads it; false when no document was made.
+    bool OpenAndLoad(const QString& path);
     // The open dialog starting in folder, then the chosen file opened.
     void ChooseAndOpen(const QString& folder);
     void StopActiveSimulation();
@@ -168,6 +173,7 @@ private:
     tools::ToolRecord m_cuttingTool;
 
     QString m_pendingOpenPath;
+    std::unique_ptr<editor::ProgramFileRead> m_programFileRead;
     RecentFileList m_recentFiles;
     DocumentTemplateFactory m_templateFactory;
     CommandGroups<CMainFrame> m_frameGroups;

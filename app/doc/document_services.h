@@ -7,6 +7,7 @@
 #include "app/doc/part_choices.h"
 #include "app/doc/part_io_status.h"
 
+#include "editor/model/program_file_read.h"
 #include "editor/print/print_services.h"
 #include "settings/editor_settings.h"
 #include "settings/general_settings.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace quorel {
@@ -33,6 +35,8 @@ struct DocumentServices {
     bool cuttingMode = false;
 
     std::function<QString()> pendingOpenPath;
+    // The read of that file started before the document was made, if any.
+    std::function<std::unique_ptr<editor::ProgramFileRead>()> takeProgramFileRead;
     // Status bar pane 1.
     std::function<void(const QString&)> setCaretStatusText;
     // The folder of the settings files.

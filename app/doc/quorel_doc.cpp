@@ -66,6 +66,11 @@ void CQuorelDoc::AddView(QWidget* view) { m_views.emplace_back(view); }
 
 editor::CQuorelView* CQuorelDoc::EditorView() const { return FindView<editor::CQuorelView>(); }
 
+std::unique_ptr<editor::ProgramFileRead> CQuorelDoc::TakeProgramFileRead()
+{
+    return m_services.takeProgramFileRead ? m_services.takeProgramFileRead() : nullptr;
+}
+
 QString CQuorelDoc::PendingOpenPath() const
 {
     return m_services.pendingOpenPath ? m_services.pendingOpenPath() : QString();

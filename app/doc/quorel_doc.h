@@ -121,6 +121,7 @@ public:
     const QString& ProgramPath() const override { return m_programPath; }
     void SetProgramPath(const QString& path) override { m_programPath = path; }
     QString PendingOpenPath() const override;
+    std::unique_ptr<editor::ProgramFileRead> TakeProgramFileRead() override;
     const settings::EditorSettings& EditorSettings() const override;
     bool DisplayTotalPath() const override;
     QString DefaultFileName() const override;

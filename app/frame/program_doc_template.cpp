@@ -67,6 +67,7 @@ DocumentServices CProgramDocTemplate::ServicesFromApp() const
     services.partTolerance = m_app.Simulator().partTolerance;
     services.cuttingMode = m_app.Cutting().cuttingMode;
     services.pendingOpenPath = [app = &m_app] { return app->PendingOpenPath(); };
+    services.takeProgramFileRead = [app = &m_app] { return app->TakeProgramFileRead(); };
     services.setCaretStatusText = [app = &m_app](const QString& text) {
         if (CMainFrame* frame = app->MainFrame()) {
             frame->OnSetPaneText(1, text);

@@ -27,6 +27,8 @@ struct TextLimits {
     std::int64_t maxLineBytes = 2'147'483'647 - 3;
     // Text joined into one block (a copy, a save, a snapshot).
     std::int64_t maxJoinedBytes = 1'000'000'000;
+
+    bool operator==(const TextLimits&) const = default;
 };
 
 enum class TextError {

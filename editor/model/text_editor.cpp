@@ -1,5 +1,7 @@
 #include "editor/model/text_editor.h"
 
+#include "editor/model/program_file_read.h"
+
 namespace editor {
 
 CTextEditor::CTextEditor(TextLimits limits) : m_text(limits) {}
@@ -8,6 +10,21 @@ LoadStatus CTextEditor::LoadFile(const std::filesystem::path& file)
 {
     bool bytesAfterNul = false;
     const LoadStatus status = LoadProgramFile(file, m_text, &bytesAfterNul);
+    return FileLoaded(status, bytesAfterNul);
+}
+
+LoadStatus CTextEditor::LoadFile(ProgramFileRead& read)
+{
+    if (read.Limits() != m_text.Limits()) {
+        return LoadFile(read.File());
+    }
+    bool bytesAfterNul = false;
+    const LoadStatus status = read.Take(m_text, &bytesAfterNul);
+    return FileLoaded(status, bytesAfterNul);
+}
+
+LoadStatus CTextEditor::FileLoaded(LoadStatus status, bool bytesAfterNul)
+{
     if (status == LoadStatus::Loaded) {
         m_bHasText = m_text.GetLineCount() > 0;
         m_loadedBytesAfterNul = bytesAfterNul;

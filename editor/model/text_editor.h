@@ -18,6 +18,8 @@
 
 namespace editor {
 
+class ProgramFileRead;
+
 class CTextEditor {
 public:
     explicit CTextEditor(TextLimits limits = {});
@@ -34,6 +36,9 @@ public:
 
     // Replaces the text by a program file's lines; on failure the text stays as it was.
     LoadStatus LoadFile(const std::filesystem::path& file);
+    // The same from a read started beforehand (read again here when it was made for
+    // other limits than the text's).
+    LoadStatus LoadFile(ProgramFileRead& read);
     // The last file loaded goes on after a NUL that ended its text.
     bool LoadedBytesAfterNul() const { return m_loadedBytesAfterNul; }
     // Replaces the text by the lines of bytes (as a file load splits them).
@@ -153,6 +158,8 @@ public:
     void SetNcFunctionRerun(NcFunctionRerun rerun) { m_rerunNcFunction = std::move(rerun); }
 
 private:
+    // What a file load leaves once its text is in.
+    LoadStatus FileLoaded(LoadStatus status, bool bytesAfterNul);
     void BeginTypingRecord();
     void AppendToTypingRecord(unsigned char c, int removedBytes);
     void PushRecord(int kind, decltype(UndoRecord::data) data);

@@ -6,6 +6,7 @@
 // status bar, printing and the program's commands (the context menu runs them).
 // The document supplies it from the application and the main frame; tests supply their own.
 
+#include "editor/model/program_file_read.h"
 #include "editor/model/text_editor.h"
 #include "editor/print/print_services.h"
 #include "settings/editor_settings.h"
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <memory>
 
 namespace editor {
 
@@ -26,6 +28,8 @@ public:
     virtual void SetProgramPath(const QString& path) = 0;
     // The path every opening route stores before the document is made.
     virtual QString PendingOpenPath() const = 0;
+    // The read of that file started before the window was built, if any (taken once).
+    virtual std::unique_ptr<ProgramFileRead> TakeProgramFileRead() { return nullptr; }
     virtual const settings::EditorSettings& EditorSettings() const = 0;
     // The folder of Editor.ini, which the view's dialogs read and write.
     virtual std::filesystem::path ConfigFolder() const = 0;

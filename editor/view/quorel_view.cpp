@@ -116,7 +116,9 @@ bool CQuorelView::LoadFile()
         showError(msg::kChooseFile);
         return false;
     }
-    if (!ReadProgramFile(path)) {
+    const std::unique_ptr<ProgramFileRead> read = m_host.TakeProgramFileRead();
+    const std::filesystem::path file = QFile::encodeName(path).toStdString();
+    if (read != nullptr && read->File() == file ? !reportLoad(m_editor.LoadFile(*read)) : !ReadProgramFile(path)) {
         return false;
     }
     SetPathName(path);
