@@ -82,26 +82,31 @@ int main(int argc, char** argv)
         return kNoView;
     }
     // The load sets the fitted view and then enables the commands: a frame shown after
-    // that shows the fitted picture.
+    // that shows the fitted picture, and the child ends as it is swapped (whatever else
+    // the event loop would do after it is not waited for).
     double loadMs = 0;
     double firstFrameMs = 0;  // the view's first frame of all: its column shown, GL made
-    bool shown = false;
     QObject::connect(view, &QOpenGLWidget::frameSwapped, [&] {
+        const double swappedMs = millisecondsSince(load);
         if (firstFrameMs == 0) {
-            firstFrameMs = millisecondsSince(load);
+            firstFrameMs = swappedMs;
         }
-        if (view->IsSimulationLoaded()) {
-            shown = true;
+        if (!view->IsSimulationLoaded()) {
+            return;
         }
+        if (loadMs == 0) {
+            loadMs = swappedMs;
+        }
+        const int lines = document->EditorView() != nullptr ? document->EditorView()->GetLineCount() : 0;
+        std::printf("startup_ms=%.3f open_ms=%.3f first_frame_ms=%.3f load_ms=%.3f paint_ms=%.3f lines=%d items=%d\n",
+                    startupMs, openMs, firstFrameMs, loadMs, swappedMs - loadMs, lines, view->Counts().items);
+        leave(kShown);
     });
     runUntil(load, [&] {
         if (loadMs == 0 && view->IsSimulationLoaded()) {
             loadMs = millisecondsSince(load);
         }
-        return shown;
+        return false;
     });
-    const int lines = document->EditorView() != nullptr ? document->EditorView()->GetLineCount() : 0;
-    std::printf("startup_ms=%.3f open_ms=%.3f first_frame_ms=%.3f load_ms=%.3f paint_ms=%.3f lines=%d items=%d\n",
-                startupMs, openMs, firstFrameMs, loadMs, millisecondsSince(load) - loadMs, lines, view->Counts().items);
-    leave(kShown);
+    return kHung;
 }
