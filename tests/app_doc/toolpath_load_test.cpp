@@ -24,7 +24,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <GL/gl.h>
 
@@ -65,6 +64,27 @@ std::string machiningProgram(int lines)
     }
     return text;
 }
+
+// Presses Cancel in a progress dialog as the dialog shows. The run starts with the view's
+// column, whose first frame keeps the UI thread busy for a while: a timer would fire only
+// after that, when a short run may have ended.
+class CancelAsShown : public QObject {
+public:
+    bool cancelled = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QProgressDialog*>(watched);
+        if (event->type() == QEvent::Show && dialog != nullptr && !cancelled) {
+            if (auto* button = dialog->findChild<QPushButton*>()) {
+                cancelled = true;
+                button->click();
+            }
+        }
+        return false;
+    }
+};
 
 struct ToolpathLoadTest : ProgramTest {
     void startWithView(bool displayProgress, std::string_view general = "")
@@ -187,24 +207,12 @@ TEST_F(ToolpathLoadTest, CancelInTheProgressDialogLeavesAnEmptyViewAndSaysNothin
     }
     quorel::CChildFrame* frame = open("long.nc", text);
     ASSERT_NE(frame, nullptr);
-    bool cancelled = false;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QProgressDialog*>(widget);
-            if (dialog != nullptr && dialog->isVisible() && !cancelled) {
-                if (auto* button = dialog->findChild<QPushButton*>()) {
-                    cancelled = true;
-                    button->click();
-                }
-            }
-        }
-    });
-    watcher.start(5);
+    CancelAsShown canceller;
+    qApp->installEventFilter(&canceller);
     SimuView* view = startSimulation(frame);
-    watcher.stop();
+    qApp->removeEventFilter(&canceller);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(cancelled);
+    ASSERT_TRUE(canceller.cancelled);
     EXPECT_TRUE(view->Program().items.empty());
     EXPECT_TRUE(view->Extents().IsEmpty());
     EXPECT_FALSE(view->IsSimulationLoaded());

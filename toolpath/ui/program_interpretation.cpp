@@ -8,6 +8,23 @@
 
 namespace toolpath {
 
+namespace {
+
+Interpretation fromOutcome(nc::ui::InterpretOutcome run)
+{
+    Interpretation outcome;
+    outcome.cancelled = run.cancelled;
+    outcome.ok = run.ok && !run.cancelled;
+    if (outcome.ok) {
+        outcome.records = std::move(run.results);
+        outcome.extents = run.extents;
+        outcome.pathKind = run.pathKind;
+    }
+    return outcome;
+}
+
+}  // namespace
+
 Interpretation InterpretProgram(nc::CNcInterpreter* interpreter, const nc::ProgramLines& lines,
                                 nc::RunSettings settings, bool withProgress, QWidget* dialogParent)
 {
@@ -17,15 +34,7 @@ Interpretation InterpretProgram(nc::CNcInterpreter* interpreter, const nc::Progr
     }
     platform::ui::MessageBoxPrompt prompt;
     if (withProgress) {
-        nc::ui::InterpretOutcome run = nc::ui::InterpretWithProgress(*interpreter, lines, settings, &prompt, dialogParent);
-        outcome.cancelled = run.cancelled;
-        outcome.ok = run.ok && !run.cancelled;
-        if (outcome.ok) {
-            outcome.records = std::move(run.results);
-            outcome.extents = run.extents;
-            outcome.pathKind = run.pathKind;
-        }
-        return outcome;
+        return fromOutcome(nc::ui::InterpretWithProgress(*interpreter, lines, settings, &prompt, dialogParent));
     }
     // On the UI thread: nothing else runs meanwhile, so there is nothing to cancel.
     platform::NullProgress progress;
@@ -38,6 +47,32 @@ Interpretation InterpretProgram(nc::CNcInterpreter* interpreter, const nc::Progr
         outcome.extents = run.extents;
         outcome.pathKind = run.pathKind;
     }
+    return outcome;
+}
+
+StartedInterpretation::StartedInterpretation(nc::CNcInterpreter& interpreter,
+                                             std::unique_ptr<const nc::ProgramLines> lines, nc::RunSettings settings,
+                                             QWidget* dialogParent)
+    : m_lines(std::move(lines)),
+      m_run(std::make_unique<nc::ui::CInterpretRun>(interpreter, *m_lines, settings, &m_prompt, dialogParent))
+{
+}
+
+StartedInterpretation::~StartedInterpretation()
+{
+    if (m_run != nullptr) {
+        m_prompt.RequestStop();
+        m_run.reset();
+    }
+}
+
+Interpretation StartedInterpretation::Collect()
+{
+    if (m_run == nullptr) {
+        return {};
+    }
+    Interpretation outcome = fromOutcome(m_run->Wait());
+    m_run.reset();
     return outcome;
 }
 

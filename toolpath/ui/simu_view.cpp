@@ -3,6 +3,7 @@
 #include "toolpath/ui/band_overlay.h"
 #include "toolpath/ui/machining_time_dlg.h"
 #include "toolpath/ui/measure_overlay.h"
+#include "toolpath/ui/program_interpretation.h"
 #include "toolpath/ui/screen_distance_dlg.h"
 #include "toolpath/ui/shortcut_menu.h"
 #include "toolpath/ui/sim_panel_dlg.h"
@@ -50,6 +51,7 @@ SimuView::SimuView(SimuViewServices services, QWidget* parent)
 
 SimuView::~SimuView()
 {
+    m_startedLoad.reset();  // its dialog's parent is this view's window
     StopWorker();
     // The context outlives this part of the object (the base class frees it).
     if (context() != nullptr) {
@@ -260,6 +262,7 @@ void SimuView::OnInitialUpdate()
 
 void SimuView::PostLoad()
 {
+    StartEditorLoad();
     platform::ui::queueCall(this, [view = QPointer<SimuView>(this)] {
         if (view != nullptr) {
             view->OnLoadForSimulation();

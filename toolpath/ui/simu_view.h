@@ -42,6 +42,7 @@
 #include "nc/path_extents.h"
 #include "nc/path_results.h"
 #include "nc/program_lines.h"
+#include "nc/run_settings.h"
 
 #include <QColor>
 #include <QImage>
@@ -76,6 +77,8 @@ class MessageBoxPrompt;
 namespace toolpath {
 
 class CScreenDistanceDlg;
+class StartedInterpretation;
+struct Interpretation;
 
 // How long a worker waits for a frame it asked for before it goes on without it.
 inline constexpr std::chrono::milliseconds kFrameWaitBound{2000};
@@ -419,6 +422,14 @@ private:
     // Interprets the lines into the view's program; the editor's load leaves an empty
     // editor uninterpreted.
     void LoadProgramLines(const nc::ProgramLines& lines, bool fromEditor);
+    // The two halves of a load: the old program freed and the view marked loading (false
+    // when there is nothing to interpret), then the run's records taken.
+    bool BeginLoad(const nc::ProgramLines& lines, bool fromEditor);
+    void TakeInterpretation(Interpretation run, bool fromEditor);
+    // With the progress dialog, the editor's program goes to the interpreter's worker at
+    // once, read while the view's column, window and GL context come up.
+    void StartEditorLoad();
+    nc::RunSettings InterpretSettings() const;
     // Frees the loaded program's records (the worker joined first) and empties the view's
     // run state.
     void ResetProgram();
@@ -512,6 +523,7 @@ private:
     std::atomic<bool> m_toolShown{false};
     std::atomic<int> m_frameCounter{0};
     nc::PathResults m_program;
+    std::unique_ptr<StartedInterpretation> m_startedLoad;  // the editor's run until the load collects it
     nc::PathCounts m_counts;
     nc::PathExtents m_extents;
     int m_pathKind = 1;

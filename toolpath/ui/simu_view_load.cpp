@@ -8,12 +8,14 @@
 
 #include "controls/widgets/slider_button.h"
 #include "editor/model/program_text_reader.h"
+#include "nc/nc_interpreter.h"
 #include "settings/general_settings.h"
 #include "settings/simulator_settings.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include <memory>
 #include <mutex>
 
 namespace toolpath {
@@ -28,9 +30,27 @@ bool isEmptyText(const nc::ProgramLines& lines)
 
 }  // namespace
 
+void SimuView::StartEditorLoad()
+{
+    // Before the view's first show it has no settings yet: the queued load does it all.
+    nc::CNcInterpreter* interpreter = m_services.app.Interpreter();
+    if (!m_initialUpdateDone || interpreter == nullptr || !m_services.app.Simulator().displayProgress) {
+        return;
+    }
+    auto lines = std::make_unique<const editor::ProgramTextReader>(m_services.program);
+    if (!BeginLoad(*lines, true)) {
+        return;
+    }
+    m_startedLoad =
+        std::make_unique<StartedInterpretation>(*interpreter, std::move(lines), InterpretSettings(), window());
+}
+
 void SimuView::OnLoadForSimulation()
 {
-    {
+    if (m_startedLoad != nullptr) {
+        const std::unique_ptr<StartedInterpretation> started = std::move(m_startedLoad);
+        TakeInterpretation(started->Collect(), true);
+    } else {
         const editor::ProgramTextReader lines(m_services.program);
         LoadProgramLines(lines, true);
     }
@@ -41,7 +61,9 @@ void SimuView::OnLoadForSimulation()
 
 void SimuView::ResetProgram()
 {
-    // The worker may read the records: joined before they are freed.
+    // A run not yet collected is cancelled; the worker may read the records: joined before
+    // they are freed.
+    m_startedLoad.reset();
     StopWorker();
     m_run.reset();
     ++m_programGeneration;
@@ -77,18 +99,33 @@ void SimuView::ResetProgram()
 
 void SimuView::LoadProgramLines(const nc::ProgramLines& lines, bool fromEditor)
 {
+    if (BeginLoad(lines, fromEditor)) {
+        TakeInterpretation(InterpretProgram(m_services.app.Interpreter(), lines, InterpretSettings(),
+                                            m_services.app.Simulator().displayProgress, window()),
+                           fromEditor);
+    }
+}
+
+bool SimuView::BeginLoad(const nc::ProgramLines& lines, bool fromEditor)
+{
     ResetProgram();
     m_programLoaded = true;
     m_commandsEnabled = false;
     InvalidateTrace();
     if (fromEditor && isEmptyText(lines)) {
         UpdateSceneBox();
-        return;
+        return false;
     }
+    return true;
+}
 
-    const nc::RunSettings settings{m_services.app.General().checkGrammar, m_settings.decimalComma};
-    Interpretation run = InterpretProgram(m_services.app.Interpreter(), lines, settings,
-                                          m_services.app.Simulator().displayProgress, window());
+nc::RunSettings SimuView::InterpretSettings() const
+{
+    return {m_services.app.General().checkGrammar, m_settings.decimalComma};
+}
+
+void SimuView::TakeInterpretation(Interpretation run, bool fromEditor)
+{
     if (!run.ok) {
         // A failed or cancelled run leaves the view empty; the interpreter has said what
         // there was to say.
