@@ -74,6 +74,19 @@ void tellNoMoves(platform::IUserPrompt& prompt, const ControllerModel* definitio
     prompt.message(text, platform::MessageIcon::Warning);
 }
 
+// Whether a line holds a byte before a NUL (what LongestLineLength finds above 0),
+// found at the first such line rather than by measuring every line.
+bool anyLineHasText(const ProgramLines& lines)
+{
+    for (std::size_t i = 0, n = lines.Count(); i < n; ++i) {
+        const std::string_view line = lines.Line(i);
+        if (!line.empty() && line.front() != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // One run's state; nothing in it outlives the run or is seen by another thread.
 InterpretResult run(const ControllerModel* definition, const ProgramLines& lines, const RunSettings& settings,
                     platform::IProgress& progress, platform::IUserPrompt& prompt)
@@ -89,8 +102,7 @@ InterpretResult run(const ControllerModel* definition, const ProgramLines& lines
         prompt.message(kRecordsOutOfMemoryMessage, platform::MessageIcon::Error);
         return result;
     }
-    const std::size_t longest = LongestLineLength(lines);
-    if (longest == 0) {
+    if (!anyLineHasText(lines)) {
         tellNoMoves(prompt, definition, {});
         return result;
     }
@@ -106,7 +118,7 @@ InterpretResult run(const ControllerModel* definition, const ProgramLines& lines
             emitter.SetRotaryAxes(definition->has4thAxis, axes.fourthCounterClockwisePositive,
                                   definition->has5thAxis, axes.fifthCounterClockwisePositive);
             TableDrivenPass pass(*definition, emitter, transform, values, settings, pi);
-            result.ok = pass.Run(lines, longest, pacer);
+            result.ok = pass.Run(lines, pacer);
             pathKind = pass.PathKind();
             facts.startFound = pass.StartFound();
             facts.startLine = pass.StartLine();

@@ -5,11 +5,13 @@
 #include "nc/number_text.h"
 #include "nc/run_pacer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <array>
 #include <initializer_list>
 #include <limits>
+#include <new>
 
 namespace nc {
 namespace {
@@ -17,6 +19,10 @@ namespace {
 constexpr float kUnknown = std::numeric_limits<float>::max();
 // Bytes the buffer holds beyond a line's CR LF: a number's digits are read eight at a time.
 constexpr std::size_t kReadAhead = 8;
+// Bytes the buffer holds for a line beyond its own: its CR LF and one more.
+constexpr std::size_t kLineEndRoom = 3;
+// The function queue's first storage: more than a line's functions but in rare programs.
+constexpr int kFunctionQueueStart = 1024;
 constexpr std::array<std::uint64_t, 8> kPowersOfTen = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 
@@ -70,6 +76,9 @@ void TableDrivenPass::resetModes()
 
 bool TableDrivenPass::prepareLine(std::string_view raw)
 {
+    if (raw.size() + kLineEndRoom > m_lineRoom) {
+        makeLineRoom(raw.size());
+    }
     auto withoutLineEnd = [](std::string_view text) {
         while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
             text.remove_suffix(1);
@@ -736,14 +745,30 @@ void TableDrivenPass::finishPathKind()
     }
 }
 
-bool TableDrivenPass::Run(const ProgramLines& lines, std::size_t longestLine, RunPacer& pacer)
+void TableDrivenPass::makeLineRoom(std::size_t lineBytes)
 {
-    const std::size_t capacity = longestLine + 3;
-    m_buffer.assign(capacity + kReadAhead, '\0');
-    if (!m_WordSpans.Allocate(static_cast<int>(capacity))) {
-        return false;
+    const std::size_t needed = lineBytes + kLineEndRoom;
+    // Doubled, so that lines growing one by one do not copy the buffer each time.
+    std::size_t room = std::max(needed, 2 * m_lineRoom);
+    if (room > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        room = needed;
     }
-    m_FunctionQueue.Init(static_cast<int>(std::min<std::size_t>(capacity, 1024)));
+    if (room > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        throw std::bad_alloc();
+    }
+    m_buffer.assign(room + kReadAhead, '\0');
+    if (!m_WordSpans.Allocate(static_cast<int>(room))) {
+        throw std::bad_alloc();
+    }
+    m_lineRoom = room;
+}
+
+bool TableDrivenPass::Run(const ProgramLines& lines, RunPacer& pacer)
+{
+    // The line buffer and the word table grow with the longest line met so far (a line
+    // has no more words than bytes); the queue grows by itself.
+    m_lineRoom = 0;
+    m_FunctionQueue.Init(kFunctionQueueStart);
     m_RowPending.assign(m_model.instructions.size(), 0);
     const std::size_t count = lines.Count();
     const int rapidRow = m_words.RapidRow();

@@ -28,7 +28,7 @@ public:
 
     // values hold the unknown axes at the largest float. False when stopped, ended by
     // a question or a full array, or when no path item was made.
-    bool Run(const ProgramLines& lines, std::size_t longestLine, RunPacer& pacer);
+    bool Run(const ProgramLines& lines, RunPacer& pacer);
     int PathKind() const { return m_pathKind; }
     // Whether the definition's start marker was met (always, without one).
     bool StartFound() const { return m_started; }
@@ -41,6 +41,9 @@ private:
     enum class LineEnd { Continue, ProgramEnded, Failed };
 
     void resetModes();
+    // Room for a longer line of lineBytes than the last; throws std::bad_alloc when it
+    // cannot be had.
+    void makeLineRoom(std::size_t lineBytes);
     // Copies, normalises and scans line i into spans; false when the line is skipped.
     bool prepareLine(std::string_view text);
     // The word scan with the program and comment markers; ProgramEnded at the end marker.
@@ -80,6 +83,7 @@ private:
 
     // Working buffers, sized once per run.
     std::string m_buffer;
+    std::size_t m_lineRoom = 0;  // bytes of a line the buffer and the word table have room for
     int m_length = 0;
     CIntervalTable m_WordSpans;
     CIntQueue m_FunctionQueue;

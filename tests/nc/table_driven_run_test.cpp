@@ -496,3 +496,44 @@ TEST(TableDrivenRun, LineEndsAtItsFirstNul)
         }
     }
 }
+
+// The run makes room for a line as it meets it: a line longer than all before it, once
+// or line after line, reads as the same line without its comment, under both spellings.
+TEST(TableDrivenRun, LongerLinesThanAllBeforeThemReadWhole)
+{
+    struct GrowthCase {
+        const char* name;
+        int lines;
+        int firstComment;  // bytes of comment on the first move line
+        int growth;        // and how many more on each line after it
+    };
+    const GrowthCase cases[] = {
+        {"one long line", 1, 70000, 0},
+        {"each longer by a byte", 300, 1, 1},
+        {"each twice as long", 14, 4, 0},
+    };
+    nc::ControllerSections exact = nc::FactoryControllerSections();
+    exact[nc::kSectionProgramFormat] = nc::JoinFields({"%", "%", "(", ")", "1"});
+    for (const bool exactMatch : {false, true}) {
+        Interpreter nc = exactMatch ? Interpreter(exact) : Interpreter();
+        for (const GrowthCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (exactMatch ? " exact" : " normalised"));
+            std::string commented = "%\nG0 X1 Y1 Z1\nG1 X2 F100\n";
+            std::string plain = commented;
+            std::size_t comment = static_cast<std::size_t>(c.firstComment);
+            for (int i = 0; i < c.lines; ++i) {
+                const std::string move = "G1 X" + std::to_string(i + 3) + " Y" + std::to_string(i % 7);
+                commented += move + " (" + std::string(comment, 'a') + ")\n";
+                plain += move + "\n";
+                comment = c.growth > 0 ? comment + static_cast<std::size_t>(c.growth) : comment * 2;
+            }
+            commented += "G1 Y8\n";
+            plain += "G1 Y8\n";
+            const auto withComments = nc.Run(commented);
+            const auto without = nc.Run(plain);
+            ASSERT_TRUE(withComments.ok);
+            ASSERT_EQ(withComments.results.lines.size(), static_cast<std::size_t>(c.lines + 2));
+            EXPECT_EQ(nctest::RecordsAsText(withComments.results), nctest::RecordsAsText(without.results));
+        }
+    }
+}
