@@ -272,13 +272,14 @@ std::uint64_t walkArcBand(const SweepGrid& grid, float cell, const ArcBand& band
                 const __m128 across = _mm_andnot_ps(signMask, _mm_sub_ps(rho, radiusV));
                 _mm_storeu_ps(cells + at, _mm_min_ps(heightFour(across), old));
             };
-            for (; c + 3 <= run.last; c += 4) {
-                lowerFour(c);
-            }
-            // The last cells with the four that ends the run: lowering a cell twice to the
-            // same height leaves it as once.
-            if (c <= run.last && run.last - run.first >= 3) {
-                lowerFour(run.last - 3);
+            // The four that ends the run comes after the loop whatever the run's length
+            // (no branch on it): lowering a cell twice to the same height leaves it as once.
+            if (run.last - run.first >= 3) {
+                const int lastFour = run.last - 3;
+                for (; c < lastFour; c += 4) {
+                    lowerFour(c);
+                }
+                lowerFour(lastFour);
                 c = run.last + 1;
             }
 #endif
