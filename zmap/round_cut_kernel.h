@@ -190,14 +190,14 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
                 return _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(at), _mm_setr_epi32(0, 1, 2, 3)));
             };
             const __m128 fourV = _mm_set1_ps(4.0f);
-            for (__m128 columns = columnsAt(gx); gx + 3 <= c1; gx += 4) {
+            // The last four after the loop whatever the run's length (no branch on it).
+            const int lastFour = c1 - 3;
+            for (__m128 columns = columnsAt(gx); gx < lastFour; gx += 4) {
                 lowerFour(gx, columns);
                 columns = _mm_add_ps(columns, fourV);
             }
-            if (gx <= c1) {
-                lowerFour(c1 - 3, columnsAt(c1 - 3));
-                gx = c1 + 1;
-            }
+            lowerFour(lastFour, columnsAt(lastFour));
+            gx = c1 + 1;
         }
 #endif
         for (; gx <= c1; ++gx) {
