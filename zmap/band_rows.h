@@ -254,13 +254,15 @@ std::uint64_t walkBandFours(const SweepGrid& grid, float cell, const SweepBand& 
             const __m128 across = _mm_sub_ps(_mm_mul_ps(x, uyV), acrossYV);
             _mm_storeu_ps(cells + at, four(_mm_loadu_ps(cells + at), along, across));
         };
-        for (; c + 3 <= span.last; c += 4) {
-            lowerFour(c);
-        }
-        // The last cells with the four that ends the span: every rule keeps the lower
-        // of a cell and a height of its place, so a cell taken twice is as once.
-        if (c <= span.last && span.last - span.first >= 3) {
-            lowerFour(span.last - 3);
+        // The four that ends the span comes after the loop whatever the span's length (no
+        // branch on it): every rule keeps the lower of a cell and a height of its place,
+        // so a cell taken twice is as once.
+        if (span.last - span.first >= 3) {
+            const int lastFour = span.last - 3;
+            for (; c < lastFour; c += 4) {
+                lowerFour(c);
+            }
+            lowerFour(lastFour);
             c = span.last + 1;
         }
         for (; c <= span.last; ++c) {

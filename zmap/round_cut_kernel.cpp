@@ -253,13 +253,11 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
                 float* four = cells + base + at;
                 _mm_storeu_ps(four, _mm_min_ps(v, _mm_loadu_ps(four)));
             };
-            for (; k + 3 <= k1; k += 4) {
+            for (; k < k1 - 3; k += 4) {
                 lowerFour(k);
             }
-            if (k <= k1) {
-                lowerFour(k1 - 3);
-                k = k1 + 1;
-            }
+            lowerFour(k1 - 3);
+            k = k1 + 1;
         }
 #endif
         for (; k <= k1; ++k) {
@@ -418,12 +416,10 @@ void CRoundCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0
     const auto walkRun = [&](int first, int last, auto&& four, auto&& one) {
         int i = first;
         if (last - first >= 3) {
-            for (; i + 3 <= last; i += 4) {
+            for (; i < last - 3; i += 4) {
                 four(i);
             }
-            if (i <= last) {
-                four(last - 3);
-            }
+            four(last - 3);
             return;
         }
         for (; i <= last; ++i) {
