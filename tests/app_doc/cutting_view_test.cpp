@@ -17,6 +17,7 @@
 #include "modelgate/modelgate.h"
 #include "platform/gbk.h"
 #include "platform/progress.h"
+#include "support/cancel_on_show.h"
 #include "support/hang_bound.h"
 #include "support/modal_answer.h"
 #include "zmap/cutting_model.h"
@@ -175,27 +176,13 @@ TEST_F(CuttingViewTest, CancelInTheProgressDialogLeavesALoadedActiveViewWithNoPr
     }
     quorel::CChildFrame* frame = open("long.nc", text);
     ASSERT_NE(frame, nullptr);
-    // Cancel is pressed as the dialog shows: the run starts with the command, and a
-    // click that waited for the window and GL context to come up could come after its end.
-    class CancelOnShow : public QObject {
-    public:
-        bool cancelled = false;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            auto* dialog = qobject_cast<QProgressDialog*>(watched);
-            if (event->type() == QEvent::Show && dialog != nullptr && !cancelled) {
-                if (auto* button = dialog->findChild<QPushButton*>()) {
-                    cancelled = true;
-                    button->click();
-                }
-            }
-            return false;
-        }
-    } watcher;
-    qApp->installEventFilter(&watcher);
-    CSolidCutView* view = startCutting(frame);
-    qApp->removeEventFilter(&watcher);
-    const bool cancelled = watcher.cancelled;
+    bool cancelled = false;
+    CSolidCutView* view = nullptr;
+    {
+        const testsupport::CancelProgressOnShow canceller;
+        view = startCutting(frame);
+        cancelled = canceller.Cancelled();
+    }
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(cancelled);
     EXPECT_TRUE(view->IsSimulationActive());

@@ -17,6 +17,7 @@
 #include "nc/interpret.h"
 #include "nc/nc_interpreter.h"
 #include "platform/progress.h"
+#include "support/cancel_on_show.h"
 #include "support/hang_bound.h"
 #include "toolpath/ui/simu_view.h"
 
@@ -64,27 +65,6 @@ std::string machiningProgram(int lines)
     }
     return text;
 }
-
-// Presses Cancel in a progress dialog as the dialog shows. The run starts with the view's
-// column, whose first frame keeps the UI thread busy for a while: a timer would fire only
-// after that, when a short run may have ended.
-class CancelAsShown : public QObject {
-public:
-    bool cancelled = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* dialog = qobject_cast<QProgressDialog*>(watched);
-        if (event->type() == QEvent::Show && dialog != nullptr && !cancelled) {
-            if (auto* button = dialog->findChild<QPushButton*>()) {
-                cancelled = true;
-                button->click();
-            }
-        }
-        return false;
-    }
-};
 
 struct ToolpathLoadTest : ProgramTest {
     void startWithView(bool displayProgress, std::string_view general = "")
@@ -207,12 +187,15 @@ TEST_F(ToolpathLoadTest, CancelInTheProgressDialogLeavesAnEmptyViewAndSaysNothin
     }
     quorel::CChildFrame* frame = open("long.nc", text);
     ASSERT_NE(frame, nullptr);
-    CancelAsShown canceller;
-    qApp->installEventFilter(&canceller);
-    SimuView* view = startSimulation(frame);
-    qApp->removeEventFilter(&canceller);
+    bool cancelled = false;
+    SimuView* view = nullptr;
+    {
+        const testsupport::CancelProgressOnShow canceller;
+        view = startSimulation(frame);
+        cancelled = canceller.Cancelled();
+    }
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(canceller.cancelled);
+    ASSERT_TRUE(cancelled);
     EXPECT_TRUE(view->Program().items.empty());
     EXPECT_TRUE(view->Extents().IsEmpty());
     EXPECT_FALSE(view->IsSimulationLoaded());
