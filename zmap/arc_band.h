@@ -10,6 +10,7 @@
 // The arc is walked in pieces that lie on one side of the centre's column (split where
 // it points along +y or -y): within such a piece a grid row meets the band in one run.
 
+#include "zmap/four_runs.h"
 #include "zmap/sweep_frame.h"
 
 #include <algorithm>
@@ -272,16 +273,7 @@ std::uint64_t walkArcBand(const SweepGrid& grid, float cell, const ArcBand& band
                 const __m128 across = _mm_andnot_ps(signMask, _mm_sub_ps(rho, radiusV));
                 _mm_storeu_ps(cells + at, _mm_min_ps(heightFour(across), old));
             };
-            // The four that ends the run comes after the loop whatever the run's length
-            // (no branch on it): lowering a cell twice to the same height leaves it as once.
-            if (run.last - run.first >= 3) {
-                const int lastFour = run.last - 3;
-                for (; c < lastFour; c += 4) {
-                    lowerFour(c);
-                }
-                lowerFour(lastFour);
-                c = run.last + 1;
-            }
+            c = walkFours(c, run.last, lowerFour);
 #endif
             for (; c <= run.last; ++c) {
                 if (cells[c] <= floor) {

@@ -3,6 +3,7 @@
 // The column spans of a band's grid rows, four rows at a time where every row holds at
 // most one span.
 
+#include "zmap/four_runs.h"
 #include "zmap/sweep_frame.h"
 
 #include <algorithm>
@@ -254,17 +255,7 @@ std::uint64_t walkBandFours(const SweepGrid& grid, float cell, const SweepBand& 
             const __m128 across = _mm_sub_ps(_mm_mul_ps(x, uyV), acrossYV);
             _mm_storeu_ps(cells + at, four(_mm_loadu_ps(cells + at), along, across));
         };
-        // The four that ends the span comes after the loop whatever the span's length (no
-        // branch on it): every rule keeps the lower of a cell and a height of its place,
-        // so a cell taken twice is as once.
-        if (span.last - span.first >= 3) {
-            const int lastFour = span.last - 3;
-            for (; c < lastFour; c += 4) {
-                lowerFour(c);
-            }
-            lowerFour(lastFour);
-            c = span.last + 1;
-        }
+        c = walkFours(c, span.last, lowerFour);
         for (; c <= span.last; ++c) {
             const float x = static_cast<float>(c) * cell - band.x0;
             one(cells[c], x * g.ux + alongY, x * g.uy - acrossY);

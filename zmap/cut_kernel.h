@@ -245,6 +245,15 @@ protected:
     // roundings, a few in values up to `scale`, take it no lower.
     static float floorBelow(float v, float scale) { return v - (AbsFloat(v) + AbsFloat(scale)) * kRoundingShare; }
     static constexpr float kRoundingShare = 1.0f / 65536.0f;
+#if defined(__SSE2__)
+    // floorBelow lane by lane.
+    static __m128 floorBelowFour(__m128 v, float scale)
+    {
+        const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
+        return _mm_sub_ps(v, _mm_mul_ps(_mm_add_ps(magnitude, _mm_set1_ps(AbsFloat(scale))),
+                                        _mm_set1_ps(kRoundingShare)));
+    }
+#endif
     // Lowers columns [c0, c1] of a grid row to v (clipped to the grid).
     void lowerSpan(int row, int c0, int c1, float v);
     // Calls visit(gridRow, j, first, last) for each footprint row j of a stamp centred on

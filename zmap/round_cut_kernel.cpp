@@ -1,6 +1,7 @@
 #include "zmap/round_cut_kernel.h"
 
 #include "zmap/band_rows.h"
+#include "zmap/four_runs.h"
 #include "zmap/sse_lanes.h"
 
 #include <algorithm>
@@ -236,9 +237,7 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
         const bool lastRow = j == n;
         int k = k0;
 #if defined(__SSE2__)
-        // Four cells at a time, the last four of the run ending it (a cell lowered twice to
-        // the same height is as once).
-        if (k1 - k0 >= 3) {
+        {
             const __m128 unusableRow = _mm_castsi128_ps(_mm_set1_epi32(lastRow ? -1 : 0));
             const auto lowerFour = [&](int at) {
                 const __m128 o = _mm_loadu_ps(offsets + at);
@@ -253,11 +252,7 @@ void CRoundCutKernel::StampProfile(float x, float y, float z, int col, int row)
                 float* four = cells + base + at;
                 _mm_storeu_ps(four, _mm_min_ps(v, _mm_loadu_ps(four)));
             };
-            for (; k < k1 - 3; k += 4) {
-                lowerFour(k);
-            }
-            lowerFour(k1 - 3);
-            k = k1 + 1;
+            k = walkFours(k, k1, lowerFour);
         }
 #endif
         for (; k <= k1; ++k) {
@@ -411,19 +406,10 @@ void CRoundCutKernel::RampAlongAxis(SweepAxis axis, float x0, float y0, float z0
         const __m128 cells = _mm_loadu_ps(four);
         _mm_storeu_ps(four, selectFloats(kept, cells, _mm_min_ps(_mm_add_ps(zr, height), cells)));
     };
-    // A run of four or more ends with the four that ends it (a cell lowered twice to the
-    // same height is as once); a shorter run goes cell by cell.
+    // Four at a time where the run holds four, else cell by cell.
     const auto walkRun = [&](int first, int last, auto&& four, auto&& one) {
-        int i = first;
-        if (last - first >= 3) {
-            for (; i < last - 3; i += 4) {
-                four(i);
-            }
-            four(last - 3);
-            return;
-        }
-        for (; i <= last; ++i) {
-            one(i);
+        for (int at = walkFours(first, last, four); at <= last; ++at) {
+            one(at);
         }
     };
     if (axis.alongY) {

@@ -174,8 +174,8 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
         trimToCellsAbove(cells, floor, c0, c1);
         int gx = c0;
 #if defined(__SSE2__)
-        // The last four cells of the run end it: a cell lowered twice to the same height
-        // is as once.
+        // Runs of four as walkFours (four_runs.h) walks them, with the four cells' column
+        // numbers stepped in floats.
         if (c1 - c0 >= 3) {
             const __m128 cellV = _mm_set1_ps(cell);
             const __m128 xV = _mm_set1_ps(x);
@@ -190,7 +190,6 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
                 return _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(at), _mm_setr_epi32(0, 1, 2, 3)));
             };
             const __m128 fourV = _mm_set1_ps(4.0f);
-            // The last four after the loop whatever the run's length (no branch on it).
             const int lastFour = c1 - 3;
             for (__m128 columns = columnsAt(gx); gx < lastFour; gx += 4) {
                 lowerFour(gx, columns);
@@ -220,8 +219,6 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
     const __m128 limitV = _mm_set1_ps(kExactTruncation);
     const __m128 squareFirstV = _mm_set1_ps(squareFirst);
     const __m128 squareLastV = _mm_set1_ps(squareLast);
-    const __m128 rowScaleV = _mm_set1_ps(AbsFloat(rowScale));
-    const __m128 roundingShareV = _mm_set1_ps(kRoundingShare);
     for (int group = g0; group <= g1; group += 4) {
         const __m128i lanes = _mm_add_epi32(_mm_set1_epi32(group), _mm_setr_epi32(0, 1, 2, 3));
         const __m128 dy = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(lanes), cellV), yV);
@@ -240,8 +237,7 @@ void CRoundCutKernel::StampSquare(float x, float y, int col, int row, Height hei
         const int runs = _mm_movemask_ps(_mm_cmple_ps(first, last));
         const __m128 rowHeight = heightFour(dy2);
         const __m128 signMask = _mm_set1_ps(-0.0f);
-        const __m128 floor = _mm_sub_ps(
-            rowHeight, _mm_mul_ps(_mm_add_ps(_mm_andnot_ps(signMask, rowHeight), rowScaleV), roundingShareV));
+        const __m128 floor = floorBelowFour(rowHeight, rowScale);
         alignas(16) float dys[4];
         alignas(16) float across2s[4];
         alignas(16) float floors[4];
