@@ -1,5 +1,6 @@
 // Interpreting whole programs: a generated CAM-style program of a million lines
-// (tests/nc/cam_program.h) through the factory definition. Reports lines per second and the memory the run takes beyond the
+// (tests/nc/cam_program.h), and the finishing pass the open-to-fitted benchmark opens,
+// through the factory definition. Reports lines per second and the memory the run takes beyond the
 // loaded text against the bytes of the records it made. Run one workload per process
 // (--benchmark_filter) for a meaningful peak. The label carries a hash of everything the
 // run hands out (records, extents, path kind, every message and question), so a faster
@@ -9,6 +10,7 @@
 
 #include "support/bench_support.h"
 #include "support/cancelling_progress.h"
+#include "support/finishing_program.h"
 #include "tests/nc/cam_program.h"
 
 #include <benchmark/benchmark.h>
@@ -40,12 +42,11 @@ std::filesystem::path factoryDefinitionFile()
     return path;
 }
 
-void runInterpreter(benchmark::State& state, bool withDefinition)
+void runInterpreter(benchmark::State& state, bool withDefinition, const nctest::GeneratedProgram& program)
 {
     const auto definition = factoryDefinitionFile();
     nc::CNcInterpreter interpreter(withDefinition ? definition : definition.parent_path() / "none.ctl");
     std::filesystem::remove(definition);
-    nctest::GeneratedProgram program = nctest::generateProgram(benchsupport::size(1000000, 2000));
     const std::size_t rssWithText = currentRssBytes();
     const nc::ViewProgramLines lines(program.lines);
     std::size_t recordBytes = 0;
@@ -76,15 +77,36 @@ void runInterpreter(benchmark::State& state, bool withDefinition)
     state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1e6;
 }
 
-void BM_InterpretTableDriven(benchmark::State& state) { runInterpreter(state, true); }
+nctest::GeneratedProgram camProgram() { return nctest::generateProgram(benchsupport::size(1000000, 2000)); }
+
+void BM_InterpretTableDriven(benchmark::State& state) { runInterpreter(state, true, camProgram()); }
 BENCHMARK(BM_InterpretTableDriven)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The program the open-to-fitted benchmark opens (bench_toolpath), its interpretation
+// alone: the largest part of the time that benchmark waits for.
+void BM_InterpretFinishing(benchmark::State& state)
+{
+    nctest::GeneratedProgram program;
+    program.text = benchsupport::finishingProgram(static_cast<std::size_t>(state.range(0)));
+    for (std::size_t at = 0; at < program.text.size();) {
+        const std::size_t end = program.text.find('\n', at) + 1;
+        program.lines.emplace_back(program.text.data() + at, end - at);
+        at = end;
+    }
+    runInterpreter(state, true, program);
+}
+BENCHMARK(BM_InterpretFinishing)
+    ->Arg(static_cast<std::int64_t>(benchsupport::size(5000000, 2000)))
+    ->ArgName("lines")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 
 namespace {
 
 // The same program without a definition: the built-in reader.
-void BM_InterpretBuiltin(benchmark::State& state) { runInterpreter(state, false); }
+void BM_InterpretBuiltin(benchmark::State& state) { runInterpreter(state, false, camProgram()); }
 BENCHMARK(BM_InterpretBuiltin)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // How soon a cancel ends a run of the generated program (the promise: within 100 ms), sampled

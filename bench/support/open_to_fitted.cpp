@@ -1,9 +1,9 @@
 #include "support/open_to_fitted.h"
 
 #include "support/bench_support.h"
+#include "support/finishing_program.h"
 #include "support/fresh_process.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,49 +33,13 @@ const std::filesystem::path& appFolder()
     return app;
 }
 
-// A finishing pass of the given lines: rows of short feed moves over a surface, 200 long
-// and 1 apart, every 16th move a quarter circle of radius 2, after the lines that bring
-// the tool onto the part.
-void writeFinishingProgram(const std::filesystem::path& file, std::size_t lines)
-{
-    constexpr double kRowLength = 200.0;
-    constexpr double kStep = 0.3;
-    constexpr double kArc = 2.0;
-    std::ofstream out(file, std::ios::binary);
-    std::string block = "%\r\nO1000\r\nG90 G54 G17\r\nG0 X0 Y0 Z5\r\nG1 Z0 F1200\r\n";
-    double x = 0;
-    double y = 0;
-    char text[64];
-    for (std::size_t line = 5; line < lines; ++line) {
-        if (line % 16 == 0) {
-            x += kArc;
-            y += kArc;
-            std::snprintf(text, sizeof text, "G3X%.3fY%.3fR%.1f\r\n", x, y, kArc);
-        } else {
-            x += kStep;
-            if (x > kRowLength) {
-                x = 0;
-                y += 1.0;
-            }
-            const double z = -static_cast<double>((line * 37) % 500) / 1000.0;
-            std::snprintf(text, sizeof text, line % 16 == 1 ? "G1X%.3fY%.3fZ%.3f\r\n" : "X%.3fY%.3fZ%.3f\r\n", x, y, z);
-        }
-        block += text;
-        if (block.size() > (1 << 20)) {
-            out << block;
-            block.clear();
-        }
-    }
-    out << block;
-}
-
 const std::filesystem::path& programOfLines(std::size_t lines)
 {
     static std::map<std::size_t, std::filesystem::path> files;
     auto [at, made] = files.try_emplace(lines);
     if (made) {
         at->second = folder().path() / ("program_" + std::to_string(lines) + ".nc");
-        writeFinishingProgram(at->second, lines);
+        std::ofstream(at->second, std::ios::binary) << finishingProgram(lines);
     }
     return at->second;
 }
