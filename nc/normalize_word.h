@@ -17,7 +17,7 @@ std::size_t NormalizeWordInPlace(char* data, std::size_t size);
 // normalised in one pass.
 std::size_t NormalizeWordInto(const char* data, std::size_t size, char* out);
 // The same up to the first NUL, which ends a program line: read receives the bytes read
-// (size when there was none).
+// (size when there was none). Here out may not overlap data: it is written in whole runs.
 std::size_t NormalizeLineInto(const char* data, std::size_t size, char* out, std::size_t& read);
 
 std::string NormalizeWord(std::string_view text);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -83,6 +84,38 @@ TEST(NormalizeLineInto, StopsAtTheFirstNul)
         EXPECT_EQ(read, c.read) << c.normalised;
         const std::size_t whole = std::min(c.read, c.text.size());
         EXPECT_EQ(std::string(out, length), nc::NormalizeWord(std::string_view(c.text).substr(0, whole)));
+    }
+}
+
+// A line is copied in runs of bytes that stay as they are; every other byte is left to
+// the byte-by-byte rules. Lines mixing both at every offset, every length around the run's
+// width, and every byte that ends a run (zeros after letters, signs, points and digits,
+// spaces, lower case, NUL, lead and trail bytes) give what the word rules give up to the
+// NUL.
+TEST(NormalizeLineInto, RunsOfPlainBytesReadAsTheWordRules)
+{
+    static constexpr char kBytes[] = "0000123456789..-+XYZGgxz   \0\x81\x7a\xff\x80\r";
+    std::uint32_t seed = 2024;
+    auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (std::size_t length = 0; length <= 70; ++length) {
+        for (int sample = 0; sample < 400; ++sample) {
+            std::string text(length, 'X');
+            // Mostly plain bytes, with a few that end a run, so that runs of every length occur.
+            const std::uint32_t rare = 1 + next(12);
+            for (char& c : text) {
+                c = next(rare) == 0 ? kBytes[next(sizeof kBytes - 1)] : "0123456789.XYZ-"[next(15)];
+            }
+            std::string out(length + 1, '#');
+            std::size_t read = 99;
+            const std::size_t written = nc::NormalizeLineInto(text.data(), text.size(), out.data(), read);
+            const std::size_t nul = std::min(text.find('\0'), text.size());
+            ASSERT_EQ(read, nul) << testing::PrintToString(text);
+            ASSERT_EQ(out.substr(0, written), nc::NormalizeWord(std::string_view(text).substr(0, nul)))
+                << testing::PrintToString(text);
+        }
     }
 }
 
