@@ -31,17 +31,37 @@ inline float ShortDecimalValue(std::uint64_t mantissa, int fraction, bool negati
 // bytes from p on, whatever the text in them.
 inline constexpr bool kEightDigitReads = std::endian::native == std::endian::little;
 
+// How many of the eight bytes v (read from memory: the first in the low byte) are decimal
+// digits before the first that is not.
+inline int LeadingDigitCountOf(std::uint64_t v)
+{
+    // A digit's byte becomes 0..9, every other byte 10 or more; adding 0x76 sets the
+    // high bit of those. A carry out of a byte comes only from one already marked.
+    const std::uint64_t x = v ^ 0x3030303030303030ull;
+    const std::uint64_t marked = ((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull;
+    return marked == 0 ? 8 : std::countr_zero(marked) / 8;
+}
+
+// The value of the count (1..8) digits that begin v, in a few multiplications.
+inline std::uint64_t LeadingDigitsValueOf(std::uint64_t v, int count)
+{
+    // The digits to the top bytes, zeros before them: an eight-digit number. Bytes
+    // after the digits may borrow in the subtraction; they are shifted out.
+    v = (v - 0x3030303030303030ull) << (8 * (8 - count));
+    v = v * 10 + (v >> 8);  // pairs of digits
+    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)))
+            + (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))))
+               >> 32
+           & 0xFFFFFFFFull;
+}
+
 // How many of the eight bytes from p on are decimal digits before the first that is not.
 inline int LeadingDigitCount(const char* p)
 {
     if constexpr (kEightDigitReads) {
         std::uint64_t v = 0;
         std::memcpy(&v, p, sizeof v);
-        // A digit's byte becomes 0..9, every other byte 10 or more; adding 0x76 sets the
-        // high bit of those. A carry out of a byte comes only from one already marked.
-        const std::uint64_t x = v ^ 0x3030303030303030ull;
-        const std::uint64_t marked = ((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull;
-        return marked == 0 ? 8 : std::countr_zero(marked) / 8;
+        return LeadingDigitCountOf(v);
     } else {
         int n = 0;
         while (n < 8 && p[n] >= '0' && p[n] <= '9') {
@@ -51,19 +71,13 @@ inline int LeadingDigitCount(const char* p)
     }
 }
 
-// The value of the count (1..8) digits at p, in a few multiplications.
+// The value of the count (1..8) digits at p.
 inline std::uint64_t LeadingDigitsValue(const char* p, int count)
 {
     if constexpr (kEightDigitReads) {
         std::uint64_t v = 0;
         std::memcpy(&v, p, sizeof v);
-        // The digits to the top bytes, zeros before them: an eight-digit number. Bytes
-        // after the digits may borrow in the subtraction; they are shifted out.
-        v = (v - 0x3030303030303030ull) << (8 * (8 - count));
-        v = v * 10 + (v >> 8);  // pairs of digits
-        return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32)))
-                + (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))))
-               >> 32 & 0xFFFFFFFFull;
+        return LeadingDigitsValueOf(v, count);
     } else {
         std::uint64_t value = 0;
         for (int i = 0; i < count; ++i) {

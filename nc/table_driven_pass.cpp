@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <array>
 #include <initializer_list>
 #include <limits>
@@ -232,8 +233,37 @@ inline bool TableDrivenPass::readNumber(int offset, float& value) const
         ++i;
     }
     const char* p = buf + i;
-    // Most words are fewer than eight digits on either side of the point: both runs
-    // read eight bytes at a time (the buffer has them beyond the line).
+    if constexpr (kEightDigitReads) {
+        // Most words are a few digits with or without a point: their eight bytes read at
+        // once (the buffer has them beyond the line), the point taken out, give every
+        // digit of the word and the byte after them in one number.
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, p, sizeof bytes);
+        const int whole = LeadingDigitCountOf(bytes);
+        if (whole < 8 && p[whole] != '.') {
+            if (whole == 0) {
+                return false;
+            }
+            value = ShortDecimalValue(LeadingDigitsValueOf(bytes, whole), 0, negative);
+            return true;
+        }
+        if (whole < 7) {
+            const std::uint64_t before = (std::uint64_t{1} << (8 * whole)) - 1;
+            const std::uint64_t digits = (bytes & before) | (bytes >> 8 & ~before);
+            // The top byte is 0 after the shift: at most seven digits, the byte after
+            // them known for six.
+            if (const int count = LeadingDigitCountOf(digits);
+                count < 7 && static_cast<char>(digits >> (8 * count)) != '.') {
+                if (count == 0) {
+                    return false;
+                }
+                value = ShortDecimalValue(LeadingDigitsValueOf(digits, count), count - whole, negative);
+                return true;
+            }
+        }
+    }
+    // Fewer than eight digits on either side of the point: both runs read eight bytes
+    // at a time.
     if (const int whole = LeadingDigitCount(p); whole < 8) {
         const char* point = p + whole;
         const std::uint64_t wholeValue = whole > 0 ? LeadingDigitsValue(p, whole) : 0;

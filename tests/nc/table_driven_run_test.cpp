@@ -467,6 +467,44 @@ TEST(TableDrivenRun, WordNumbersReadAsTheirSpelling)
 
 }  // namespace
 
+// The same for every count of digits on either side of the point up to nine, with and
+// without the point, and with nothing, a second point, a sign or a letter after them: the
+// word is read as one run of digits once the point is taken out, which must not change
+// its bits.
+TEST(TableDrivenRun, WordNumbersOfEveryDigitCountReadAsTheirSpelling)
+{
+    constexpr std::string_view kDigits = "0987654321098765432";
+    nc::ControllerSections exact = nc::FactoryControllerSections();
+    exact[nc::kSectionProgramFormat] = nc::JoinFields({"%", "%", "(", ")", "1"});
+    for (const bool exactMatch : {false, true}) {
+        Interpreter nc = exactMatch ? Interpreter(exact) : Interpreter();
+        for (std::size_t whole = 0; whole <= 9; ++whole) {
+            for (std::size_t fraction = 0; fraction <= 9; ++fraction) {
+                if (whole + fraction == 0) {
+                    continue;  // no digit: no number
+                }
+                // A different first digit, zero or not, for each count.
+                const std::string_view digits = kDigits.substr((whole + fraction) % 10);
+                for (const bool point : {false, true}) {
+                    for (const char* after : {"", ".5", "-2", "Y1"}) {
+                        std::string spelling = "-";
+                        spelling.append(digits.substr(0, whole)).append(point ? "." : "");
+                        spelling.append(digits.substr(whole, fraction)).append(after);
+                        SCOPED_TRACE(spelling + (exactMatch ? " exact" : " normalised"));
+                        const auto out = nc.Run("%\nG0 X1 Y0 Z0\nG1 X" + spelling + " F100\n");
+                        ASSERT_TRUE(out.ok);
+                        ASSERT_EQ(out.results.lines.size(), 1u);
+                        const std::optional<float> expected = nc::ParseLeadingFloat(spelling);
+                        ASSERT_TRUE(expected.has_value());
+                        EXPECT_EQ(std::bit_cast<std::uint32_t>(out.results.lines[0].endX),
+                                  std::bit_cast<std::uint32_t>(*expected));
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A NUL ends a line as it ends a C string: each line below runs as the line cut there,
 // under both the normalised and the exact spelling.
 TEST(TableDrivenRun, LineEndsAtItsFirstNul)
