@@ -18,8 +18,9 @@ namespace nc {
 namespace {
 
 constexpr float kUnknown = std::numeric_limits<float>::max();
-// Bytes the buffer holds beyond a line's CR LF: a number's digits are read eight at a time.
-constexpr std::size_t kReadAhead = 8;
+// Bytes the buffer holds beyond a line's CR LF: a number's bytes are found sixteen at a
+// time (numberBytesFrom), its digits read eight at a time.
+constexpr std::size_t kReadAhead = 16;
 // Bytes the buffer holds for a line beyond its own: its CR LF and one more.
 constexpr std::size_t kLineEndRoom = 3;
 // The function queue's first storage: more than a line's functions but in rare programs.
@@ -141,9 +142,7 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords()
         int end = pos + 1;
         if (isNumberChar(buf[pos])) {
             // The buffer ends with CR LF, no number bytes: the run stops before its end.
-            while (isNumberChar(buf[end])) {
-                ++end;
-            }
+            end += numberBytesFrom(buf + end);
         }
         if (buf[end - 1] == ' ' && end < n) {
             ++end;
