@@ -27,6 +27,13 @@ constexpr std::size_t kLineEndRoom = 3;
 constexpr int kFunctionQueueStart = 1024;
 constexpr std::array<std::uint64_t, 8> kPowersOfTen = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
+// Address kinds as bits of one word, so that a kind's group is one test.
+constexpr std::uint64_t kindBit(int kind) { return std::uint64_t{1} << kind; }
+constexpr std::uint64_t kindBits(int first, int last) { return (kindBit(last) << 1) - kindBit(first); }
+constexpr std::uint64_t kCoordinateKinds =
+    kindBits(kAddrX, kAddrZ) | kindBit(kAddrFourthAngle) | kindBit(kAddrFifthAngle);
+constexpr std::uint64_t kArcCentreKinds = kindBits(kAddrCentreX, kAddrCentreZ);
+static_assert(kAddressKindCount <= 64);
 
 bool isMotionFunction(int f)
 {
@@ -40,7 +47,8 @@ bool isCannedCycle(int f) { return f >= kFnDrilling && f <= kFnReverseTapping; }
 TableDrivenPass::TableDrivenPass(const ControllerModel& model, MotionEmitter& emitter, CoordinateTransform& transform,
                                  std::array<float, kAddressKindCount>& values, const RunSettings& settings, double pi)
     : m_model(model), m_words(model), m_emitter(emitter), m_transform(transform), m_Values(values),
-      m_settings(settings), m_pi(pi)
+      m_settings(settings), m_pi(pi),
+      m_motionKinds(kindBits(kAddrX, model.hasRotaryAxis ? kAddrFifthAngle : kAddrHoleBottom))
 {
     for (const std::string* marker : {&model.programStart, &model.programEnd, &model.commentStart, &model.commentEnd}) {
         if (!marker->empty()) {
@@ -343,20 +351,18 @@ bool TableDrivenPass::readLongNumber(int start, const char* p, bool negative, fl
 bool TableDrivenPass::storeValue(const AddressRow& row, float value, bool positional)
 {
     const int kind = row.kind;
+    const std::uint64_t bit = kindBit(kind);
     float& slot = m_Values[static_cast<std::size_t>(kind)];
     // Incremental mode adds up coordinates only: a feed, a spindle speed, a radius or a
     // canned-cycle height is never a distance from the previous one.
-    const bool coordinate = (kind >= kAddrX && kind <= kAddrZ) || kind == kAddrFourthAngle || kind == kAddrFifthAngle;
-    const bool accumulate = kind != kAddrToolNumber && (row.incremental || (!m_AbsoluteMode && coordinate));
+    const bool accumulate =
+        kind != kAddrToolNumber && (row.incremental || (!m_AbsoluteMode && (bit & kCoordinateKinds) != 0));
     const float next = accumulate && !m_prePass ? slot + value : value;
     // A sum beyond the float range is no number, as a word beyond it is.
     if (!std::isfinite(next)) {
         return false;
     }
-    const int lastMotionKind = m_model.hasRotaryAxis ? kAddrFifthAngle : kAddrHoleBottom;
-    if (kind >= kAddrX && kind <= lastMotionKind) {
-        m_motionPending = true;
-    }
+    m_motionPending = m_motionPending || (bit & m_motionKinds) != 0;
     if (m_prePass) {
         // Only the start point is wanted: each axis once, as written.
         if (kind >= kAddrX && kind <= kAddrZ && slot == kUnknown) {
@@ -370,7 +376,7 @@ bool TableDrivenPass::storeValue(const AddressRow& row, float value, bool positi
     }
     if (kind == kAddrRadius) {
         m_ArcFormRadius = true;
-    } else if (kind >= kAddrCentreX && kind <= kAddrCentreZ) {
+    } else if ((bit & kArcCentreKinds) != 0) {
         m_ArcFormRadius = false;
     }
     return true;

@@ -14,6 +14,7 @@
 #include "nc/word_table.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ private:
     std::array<float, kAddressKindCount>& m_Values;
     const RunSettings& m_settings;
     double m_pi;
+    // The kinds (as bits) whose word makes the line a move: the rotary angles only with a
+    // rotary axis.
+    std::uint64_t m_motionKinds;
 
     // The last bytes of the program and comment markers: a token ending otherwise
     // meets none of them.
