@@ -731,26 +731,19 @@ bool TableDrivenPass::emitMotion(int& modalRow)
         return true;  // defined here, drilled on the line that calls the cycle
     }
     m_emitter.SetAngles(m_Angle4, m_Angle5);
-    ArcRequest arc;
-    arc.plane = m_Plane;
-    arc.radiusForm = m_ArcFormRadius;
-    arc.radius = m_Values[kAddrRadius];
-    arc.centreAbsolute = m_model.arcCentreAbsolute;
-    arc.i = m_Values[kAddrCentreX];
-    arc.j = m_Values[kAddrCentreY];
-    arc.k = m_Values[kAddrCentreZ];
-    arc.feed = m_Values[kAddrFeed];
-    arc.invalidRadiusArcQuestion = kInvalidCwArcQuestion;
     bool ok = true;
-    bool isArc = false;
-    if (m_DirectionWordOnLine && (function == kFnCwArc || function == kFnCcwArc)) {
-        arc.clockwise = m_Values[kAddrArcCounterClockwise] != 1.0f;
-        isArc = true;
-    } else if (function == kFnCwArc || function == kFnCcwArc) {
-        arc.clockwise = function == kFnCwArc;
-        isArc = true;
-    }
-    if (isArc) {
+    if (function == kFnCwArc || function == kFnCcwArc) {
+        ArcRequest arc;
+        arc.clockwise = m_DirectionWordOnLine ? m_Values[kAddrArcCounterClockwise] != 1.0f : function == kFnCwArc;
+        arc.plane = m_Plane;
+        arc.radiusForm = m_ArcFormRadius;
+        arc.radius = m_Values[kAddrRadius];
+        arc.centreAbsolute = m_model.arcCentreAbsolute;
+        arc.i = m_Values[kAddrCentreX];
+        arc.j = m_Values[kAddrCentreY];
+        arc.k = m_Values[kAddrCentreZ];
+        arc.feed = m_Values[kAddrFeed];
+        arc.invalidRadiusArcQuestion = kInvalidCwArcQuestion;
         m_pathKind = 1;
         ok = m_emitter.AddArc(m_current, target, arc, m_line);
         m_NewCycleBlock = true;
