@@ -5,9 +5,14 @@
 
 #include "nc/path_records.h"
 #include "nc/record_block.h"
+#include "platform/large_block.h"
+#include "platform/pages_ahead.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <utility>
 
 namespace nc {
@@ -42,6 +47,7 @@ public:
     explicit RecordArray(std::int64_t maxCapacity = kMaxRecordCapacity) : m_maxCapacity(maxCapacity) {}
 
     // Empties the array and reserves capacity records; false when they cannot be had.
+    // Not while a PagesAhead follows the array.
     bool Start(int capacity)
     {
         m_records = RecordBlock<Record>();
@@ -58,6 +64,9 @@ public:
     // the largest capacity; the records in use stay valid in every case.
     GrowResult MakeRoom(int free)
     {
+        if (size() >= m_nextMark) [[unlikely]] {
+            tellWritten();
+        }
         if (size() + free <= m_capacity) {
             return GrowResult::Ok;
         }
@@ -65,11 +74,36 @@ public:
         if (doubled > m_maxCapacity) {
             return GrowResult::TooLarge;
         }
-        if (!m_records.Reserve(static_cast<std::size_t>(doubled))) {
+        if (!reserve(static_cast<std::size_t>(doubled))) {
             return GrowResult::OutOfMemory;
         }
         m_capacity = static_cast<int>(doubled);
         return GrowResult::Ok;
+    }
+
+    // From now on ahead (as its lane) learns where the block lies and, every kMarkBytes,
+    // how far it is written; the block moves only while ahead holds still.
+    void FollowAhead(platform::PagesAhead& ahead, std::size_t lane)
+    {
+        m_ahead = &ahead;
+        m_lane = lane;
+        m_nextMark = size() + kMarkRecords;
+        ahead.Place(lane, m_records.data(), m_records.mappedBytes());
+    }
+    // After the PagesAhead stopped, having faulted the block in up to populated: gives
+    // back the (huge) pages it faulted in past the records in use, and forgets it.
+    void LeaveAhead(std::size_t populated)
+    {
+        const auto huge = [](std::size_t bytes) {
+            return (bytes + platform::kHugePageSize - 1) / platform::kHugePageSize * platform::kHugePageSize;
+        };
+        const std::size_t keep = huge(m_records.bytesInUse());
+        const std::size_t end = std::min(huge(populated), m_records.mappedBytes());
+        if (keep < end) {
+            platform::releasePagesFrom(m_records.data(), end, keep);
+        }
+        m_ahead = nullptr;
+        m_nextMark = kNoMark;
     }
 
     // The index of the appended record; the caller made room first.
@@ -86,7 +120,8 @@ public:
     const RecordBlock<Record>& records() const { return m_records; }
     void Clear() { m_records.clear(); }
 
-    // Hands the records out and leaves the array empty, without capacity.
+    // Hands the records out and leaves the array empty, without capacity. Not while a
+    // PagesAhead follows the array.
     RecordBlock<Record> Take()
     {
         m_capacity = 0;
@@ -94,10 +129,39 @@ public:
     }
 
 private:
+    // How often the writer's position is told: often enough for a lead of a few
+    // megabytes, rarely enough to cost nothing per record.
+    static constexpr std::size_t kMarkBytes = std::size_t{1} << 20;
+    static constexpr int kMarkRecords = static_cast<int>(std::max<std::size_t>(1, kMarkBytes / sizeof(Record)));
+    static constexpr int kNoMark = std::numeric_limits<int>::max();
+
+    void tellWritten()
+    {
+        m_ahead->Written(m_lane, m_records.bytesInUse());
+        m_nextMark = size() + kMarkRecords;
+    }
+    bool reserve(std::size_t capacity)
+    {
+        if (m_ahead == nullptr) {
+            return m_records.Reserve(capacity);
+        }
+        const std::unique_lock still = m_ahead->HoldStill();
+        const bool reserved = m_records.Reserve(capacity);
+        m_ahead->Place(m_lane, m_records.data(), m_records.mappedBytes());
+        return reserved;
+    }
+
     RecordBlock<Record> m_records;
     int m_capacity = 0;
     std::int64_t m_maxCapacity;
+    platform::PagesAhead* m_ahead = nullptr;
+    std::size_t m_lane = 0;
+    int m_nextMark = kNoMark;  // size at which m_ahead is next told
 };
+
+// Record arrays that start this large together (bytes) are faulted in ahead of their
+// writer (platform::PagesAhead); below it a run is over before a thread for that pays.
+inline constexpr std::size_t kPagesAheadFrom = std::size_t{16} << 20;
 
 // What a run hands to its consumer: four plain arrays it owns and frees.
 struct PathResults {
@@ -114,10 +178,16 @@ struct PathResults {
     }
 };
 
-// The arrays a run appends to.
+// The arrays a run appends to. While the run lasts, the pages of its items, lines and
+// arcs are faulted in ahead of it on a thread of their own (when they start at
+// pagesAheadFrom bytes or more); that thread has ended when the arrays are handed out or
+// the recorder is gone.
 class PathRecorder {
 public:
-    explicit PathRecorder(std::int64_t maxCapacity = kMaxRecordCapacity);
+    explicit PathRecorder(std::int64_t maxCapacity = kMaxRecordCapacity, std::size_t pagesAheadFrom = kPagesAheadFrom);
+    ~PathRecorder();
+    PathRecorder(const PathRecorder&) = delete;
+    PathRecorder& operator=(const PathRecorder&) = delete;
 
     // Capacities from the number of program lines n: items n, lines and arcs n/2 (at
     // least 20 where those fall below 10), transforms 10. False when they cannot be had;
@@ -137,6 +207,13 @@ public:
     // Hands out all four arrays. A run with neither a line nor an arc record hands out
     // no items (tool changes and program ends alone draw nothing).
     PathResults Take();
+
+private:
+    void startAhead();
+    void stopAhead();
+
+    std::size_t m_pagesAheadFrom;
+    std::unique_ptr<platform::PagesAhead> m_ahead;
 };
 
 }  // namespace nc

@@ -96,6 +96,8 @@ public:
     const Record* end() const { return m_data + m_size; }
     // Bytes of the records in use (what a consumer holds).
     std::size_t bytesInUse() const { return m_size * sizeof(Record); }
+    // Bytes of the mapping, reserved room included.
+    std::size_t mappedBytes() const { return m_mapped; }
 
 private:
     void release()
