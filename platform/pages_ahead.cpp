@@ -23,6 +23,11 @@ std::size_t pageSize()
 
 std::size_t roundDown(std::size_t value, std::size_t step) { return value / step * step; }
 
+// A piece the kernel refuses this many times in a row for a passing reason (a signal,
+// memory briefly short) is left to the writer's own faults, as is everything after it:
+// the thread never spins on a refusal.
+constexpr int kMostRetries = 8;
+
 }  // namespace
 
 PagesAhead::PagesAhead(std::size_t lanes, std::size_t lead) : m_lead(lead), m_lanes(lanes) {}
@@ -125,6 +130,7 @@ PagesAhead::Work PagesAhead::nextWork() const
 
 void PagesAhead::run()
 {
+    int refused = 0;
     for (;;) {
         std::unique_lock move(m_move);
         std::unique_lock state(m_state);
@@ -146,8 +152,10 @@ void PagesAhead::run()
         state.lock();
         if (rc == 0) {
             m_lanes[work.lane].populated = work.to;
-        } else if (error != EINTR && error != EAGAIN) {
-            // Unknown to the kernel, or no memory: the writer's own faults say so, as before.
+            refused = 0;
+        } else if ((error != EINTR && error != EAGAIN) || ++refused >= kMostRetries) {
+            // Unknown to the kernel, no memory, or refused again and again: the writer's own
+            // faults say so, as before.
             m_failed = true;
         }
     }
