@@ -2,8 +2,12 @@
 
 #include "simulate/arc_angles.h"
 
+#include <QOpenGLContext>
+
 #include <GL/gl.h>
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,9 +18,11 @@ namespace {
 
 // Vertices drawn per batch of the path: small enough to stay in the cache while the GL
 // reads them, large enough that a draw call per batch costs nothing; an arc of the most
-// points, as separate segments, fits an empty batch.
+// points, as a strip of its own, fits an empty batch.
 constexpr std::size_t kBatchVertices = 16384;
-static_assert(kBatchVertices >= 2 * simulate::kMaxArcVertices);
+static_assert(kBatchVertices >= simulate::kMaxArcVertices);
+// Every run has two vertices at least.
+constexpr std::size_t kBatchRuns = kBatchVertices / 2;
 
 // The envelope box's colour.
 constexpr float kEnvelopeRed = 1.0f;
@@ -47,6 +53,12 @@ const ColourF* kindColour(const ViewSettings& colours, std::int32_t kind)
     }
 }
 
+// Bit for bit the same point: the strip's shared vertex is then exactly the segment's own.
+bool samePoint(const simulate::Point3f& a, const simulate::Point3f& b)
+{
+    return std::bit_cast<std::array<std::uint32_t, 3>>(a) == std::bit_cast<std::array<std::uint32_t, 3>>(b);
+}
+
 bool isLineKind(std::int32_t kind)
 {
     return kind == nc::kItemRapid || kind == nc::kItemFeed || kind == nc::kItemCycleFeed;
@@ -60,19 +72,51 @@ PathDrawer::PathDrawer(const simulate::UnitCircleTable& circle) : m_circle(circl
 {
     m_points.reserve(simulate::kMaxArcVertices);
     m_batch.reserve(kBatchVertices);
+    m_runs.reserve(kBatchRuns);
+    m_stripFirsts.reserve(kBatchRuns);
+    m_stripCounts.reserve(kBatchRuns);
 }
 
 void PathDrawer::MakeRoom(std::size_t vertices)
 {
     if (m_batch.size() + vertices > kBatchVertices) {
-        FlushBatch();
+        FlushBatch();  // a strip going on starts again at its last point in the next batch
     }
+}
+
+void PathDrawer::StartStripAtLastPair()
+{
+    // The run's last pair becomes the strip's first segment, in place.
+    Run& lines = m_runs.back();
+    lines.count -= 2;
+    const GLint first = lines.first + lines.count;
+    if (lines.count == 0) {
+        m_runs.pop_back();
+    }
+    m_runs.push_back({GL_LINE_STRIP, first, 2});
+}
+
+void PathDrawer::ContinueStrip(const simulate::Point3f& b, const ColourF& colour)
+{
+    if (m_runs.back().mode == GL_LINES) {
+        StartStripAtLastPair();
+    }
+    m_batch.push_back({b.x, b.y, b.z, colour[0], colour[1], colour[2]});
+    ++m_runs.back().count;
 }
 
 void PathDrawer::AppendSegment(const simulate::Point3f& a, const simulate::Point3f& b, const ColourF& colour)
 {
+    if (!m_batch.empty() && samePoint(a, {m_batch.back().x, m_batch.back().y, m_batch.back().z})) {
+        ContinueStrip(b, colour);
+        return;
+    }
+    if (m_runs.empty() || m_runs.back().mode != GL_LINES) {
+        m_runs.push_back({GL_LINES, static_cast<GLint>(m_batch.size()), 0});
+    }
     m_batch.push_back({a.x, a.y, a.z, colour[0], colour[1], colour[2]});
     m_batch.push_back({b.x, b.y, b.z, colour[0], colour[1], colour[2]});
+    m_runs.back().count += 2;
 }
 
 void PathDrawer::AppendLine(const nc::PathLine& line, const ColourF& colour)
@@ -87,10 +131,12 @@ void PathDrawer::AppendArc(const nc::PathArc& arc, bool clockwise, float zoom, c
     if (m_points.size() < 2) {
         return;
     }
-    // As separate segments: the pixels of a strip through the same points.
-    MakeRoom(2 * (m_points.size() - 1));
-    for (std::size_t i = 1; i < m_points.size(); ++i) {
-        AppendSegment(m_points[i - 1], m_points[i], colour);
+    // In the order of the points, a clockwise arc's backwards: a segment drawn the other
+    // way round may light other pixels at its ends.
+    MakeRoom(m_points.size());
+    AppendSegment(m_points[0], m_points[1], colour);
+    for (std::size_t i = 2; i < m_points.size(); ++i) {
+        ContinueStrip(m_points[i], colour);
     }
 }
 
@@ -102,8 +148,31 @@ void PathDrawer::FlushBatch()
     if (m_buffered) {
         m_buffer.write(0, m_batch.data(), static_cast<int>(m_batch.size() * sizeof(BatchVertex)));
     }
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_batch.size()));
+    // In order, since of two segments at the same depth the later one shows: each run of
+    // separate segments in one draw, the strips between them in another.
+    for (std::size_t i = 0; i < m_runs.size();) {
+        if (m_runs[i].mode == GL_LINES) {
+            glDrawArrays(GL_LINES, m_runs[i].first, m_runs[i].count);
+            ++i;
+            continue;
+        }
+        m_stripFirsts.clear();
+        m_stripCounts.clear();
+        for (; i < m_runs.size() && m_runs[i].mode == GL_LINE_STRIP; ++i) {
+            m_stripFirsts.push_back(m_runs[i].first);
+            m_stripCounts.push_back(m_runs[i].count);
+        }
+        if (m_multiDraw != nullptr) {
+            m_multiDraw(GL_LINE_STRIP, m_stripFirsts.data(), m_stripCounts.data(),
+                        static_cast<GLsizei>(m_stripCounts.size()));
+        } else {
+            for (std::size_t k = 0; k < m_stripCounts.size(); ++k) {
+                glDrawArrays(GL_LINE_STRIP, m_stripFirsts[k], m_stripCounts[k]);
+            }
+        }
+    }
     m_batch.clear();
+    m_runs.clear();
 }
 
 bool PathDrawer::BindBatchBuffer()
@@ -154,6 +223,10 @@ void PathDrawer::DrawToolPath(const PathScene& scene, std::uint32_t from, std::u
     const std::size_t count = records.items.size();
     glPushMatrix();
     glLoadMatrixf(MultiplyItemTransform(records, from, drawingTransform, scene.modelView).data());
+    // A strip's segment in the colour of its last vertex (the GL's provoking vertex by
+    // default), whatever shading the caller left.
+    glPushAttrib(GL_LIGHTING_BIT);
+    glShadeModel(GL_FLAT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -161,6 +234,8 @@ void PathDrawer::DrawToolPath(const PathScene& scene, std::uint32_t from, std::u
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     // Without a buffer object the array is read from the batch itself.
     m_buffered = BindBatchBuffer();
+    m_multiDraw =
+        reinterpret_cast<MultiDrawArrays>(QOpenGLContext::currentContext()->getProcAddress("glMultiDrawArrays"));
     const std::uintptr_t base = m_buffered ? 0 : reinterpret_cast<std::uintptr_t>(m_batch.data());
     glVertexPointer(3, GL_FLOAT, sizeof(BatchVertex), reinterpret_cast<const void*>(base + offsetof(BatchVertex, x)));
     glColorPointer(3, GL_FLOAT, sizeof(BatchVertex), reinterpret_cast<const void*>(base + offsetof(BatchVertex, r)));
@@ -195,6 +270,7 @@ void PathDrawer::DrawToolPath(const PathScene& scene, std::uint32_t from, std::u
     }
     FlushBatch();
     glPopClientAttrib();
+    glPopAttrib();
     if (m_buffered) {
         QOpenGLBuffer::release(QOpenGLBuffer::VertexBuffer);
     }

@@ -3,13 +3,14 @@
 // The path layer of the tool-path view: the moves of the shown range in the colour of
 // their kind, under the program's transforms, the piece of the move a run stopped in, and
 // the envelope box. Straight from the move records each time the trace is redrawn: the
-// range goes as GL_LINES (arcs as separate segments, the pixels of their strips) through
-// one vertex buffer of bounded size, refilled and drawn batch by batch; single moves go in
-// immediate mode. Immediate mode hands the whole path to the GL in its own small buffers,
-// and a software GL allocates and clears a new one each time one fills, which cost more
-// than the drawing. The caller has the context current and passes the model-view matrix
-// it drew under (CPU), so the transforms load base x transform instead of popping and
-// pushing the stack.
+// range goes through one vertex buffer of bounded size, refilled and drawn batch by batch,
+// as line strips along the moves that join end to start (a software GL shades every vertex
+// it is given, and a finishing path is nearly all joined); single moves go in immediate
+// mode. Immediate mode hands the whole path to the GL in its own small buffers, and a
+// software GL allocates and clears a new one each time one fills, which cost more than the
+// drawing. The caller has the context current and passes the model-view matrix it drew
+// under (CPU), so the transforms load base x transform instead of popping and pushing the
+// stack.
 
 #include "toolpath/path_items.h"
 #include "toolpath/view_settings.h"
@@ -21,6 +22,7 @@
 #include "simulate/unit_circle_table.h"
 
 #include <QOpenGLBuffer>
+#include <qopengl.h>
 
 #include <atomic>
 #include <cstddef>
@@ -76,21 +78,44 @@ private:
     // Draws the arc inside an open GL_LINES batch, which stays open.
     void EmitArc(const nc::PathArc& arc, bool clockwise, float zoom);
     void EmitPoints();
-    // The path batch: moves appended in drawing order, drawn when full or flushed.
-    // Draws the batch first when the vertices would not fit in it.
+    // The path batch: segments appended in drawing order, drawn when full or flushed.
+    // Segments that join end to start go as line strips; under flat shading a strip's
+    // segment takes the colour of its last vertex, so each vertex carries the colour of
+    // the segment it ends and a change of kind does not break the strip. The rest go as
+    // separate segments: a draw per strip costs a software GL more than the vertex it
+    // saves. Draws the batch first when the vertices would not fit in it.
     void MakeRoom(std::size_t vertices);
+    // The segment from a to b: it continues the batch's last strip or segment when a is
+    // bit for bit its last vertex (the GL then sees the very vertex a separate segment
+    // would give it).
     void AppendSegment(const simulate::Point3f& a, const simulate::Point3f& b, const ColourF& colour);
+    // The segment from the batch's last vertex to b, as a strip.
+    void ContinueStrip(const simulate::Point3f& b, const ColourF& colour);
+    void StartStripAtLastPair();
     void AppendLine(const nc::PathLine& line, const ColourF& colour);
     void AppendArc(const nc::PathArc& arc, bool clockwise, float zoom, const ColourF& colour);
     void FlushBatch();
     // Binds the batch buffer, made at the first call; false when the GL gave none.
     bool BindBatchBuffer();
 
+    using MultiDrawArrays = void(QOPENGLF_APIENTRYP)(GLenum, const GLint*, const GLsizei*, GLsizei);
+
     const simulate::UnitCircleTable& m_circle;
     std::vector<simulate::Point3f> m_points;
     QOpenGLBuffer m_buffer{QOpenGLBuffer::VertexBuffer};
     bool m_buffered = false;           // this drawing's batches go through m_buffer
     std::vector<BatchVertex> m_batch;  // capacity fixed at construction: its address holds
+    // The batch in drawing order: runs of separate segments and strips.
+    struct Run {
+        GLenum mode;  // GL_LINES or GL_LINE_STRIP
+        GLint first;
+        GLsizei count;
+    };
+    std::vector<Run> m_runs;
+    // The strips of one multiple draw.
+    std::vector<GLint> m_stripFirsts;
+    std::vector<GLsizei> m_stripCounts;
+    MultiDrawArrays m_multiDraw = nullptr;  // null: one draw per strip
 };
 
 }  // namespace toolpath
