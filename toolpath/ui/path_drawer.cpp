@@ -71,7 +71,7 @@ const ColourF* KindColour(const ViewSettings& colours, std::int32_t kind) { retu
 PathDrawer::PathDrawer(const simulate::UnitCircleTable& circle) : m_circle(circle)
 {
     m_points.reserve(simulate::kMaxArcVertices);
-    m_batch.reserve(kBatchVertices);
+    m_batch.resize(kBatchVertices);
     m_runs.reserve(kBatchRuns);
     m_stripFirsts.reserve(kBatchRuns);
     m_stripCounts.reserve(kBatchRuns);
@@ -79,7 +79,7 @@ PathDrawer::PathDrawer(const simulate::UnitCircleTable& circle) : m_circle(circl
 
 void PathDrawer::MakeRoom(std::size_t vertices)
 {
-    if (m_batch.size() + vertices > kBatchVertices) {
+    if (m_used + vertices > kBatchVertices) {
         FlushBatch();  // a strip going on starts again at its last point in the next batch
     }
 }
@@ -94,28 +94,30 @@ void PathDrawer::StartStripAtLastPair()
         m_runs.pop_back();
     }
     m_runs.push_back({GL_LINE_STRIP, first, 2});
+    m_stripOpen = true;
 }
 
 void PathDrawer::ContinueStrip(const simulate::Point3f& b, const ColourF& colour)
 {
-    if (m_runs.back().mode == GL_LINES) {
+    if (!m_stripOpen) {
         StartStripAtLastPair();
     }
-    m_batch.push_back({b.x, b.y, b.z, colour[0], colour[1], colour[2]});
+    m_batch[m_used++] = {b.x, b.y, b.z, colour[0], colour[1], colour[2]};
     ++m_runs.back().count;
 }
 
 void PathDrawer::AppendSegment(const simulate::Point3f& a, const simulate::Point3f& b, const ColourF& colour)
 {
-    if (!m_batch.empty() && samePoint(a, {m_batch.back().x, m_batch.back().y, m_batch.back().z})) {
+    if (m_used != 0 && samePoint(a, {m_batch[m_used - 1].x, m_batch[m_used - 1].y, m_batch[m_used - 1].z})) {
         ContinueStrip(b, colour);
         return;
     }
-    if (m_runs.empty() || m_runs.back().mode != GL_LINES) {
-        m_runs.push_back({GL_LINES, static_cast<GLint>(m_batch.size()), 0});
+    if (m_used == 0 || m_stripOpen) {
+        m_runs.push_back({GL_LINES, static_cast<GLint>(m_used), 0});
+        m_stripOpen = false;
     }
-    m_batch.push_back({a.x, a.y, a.z, colour[0], colour[1], colour[2]});
-    m_batch.push_back({b.x, b.y, b.z, colour[0], colour[1], colour[2]});
+    m_batch[m_used++] = {a.x, a.y, a.z, colour[0], colour[1], colour[2]};
+    m_batch[m_used++] = {b.x, b.y, b.z, colour[0], colour[1], colour[2]};
     m_runs.back().count += 2;
 }
 
@@ -142,11 +144,11 @@ void PathDrawer::AppendArc(const nc::PathArc& arc, bool clockwise, float zoom, c
 
 void PathDrawer::FlushBatch()
 {
-    if (m_batch.empty()) {
+    if (m_used == 0) {
         return;
     }
     if (m_buffered) {
-        m_buffer.write(0, m_batch.data(), static_cast<int>(m_batch.size() * sizeof(BatchVertex)));
+        m_buffer.write(0, m_batch.data(), static_cast<int>(m_used * sizeof(BatchVertex)));
     }
     // In order, since of two segments at the same depth the later one shows: each run of
     // separate segments in one draw, the strips between them in another.
@@ -171,8 +173,9 @@ void PathDrawer::FlushBatch()
             }
         }
     }
-    m_batch.clear();
+    m_used = 0;
     m_runs.clear();
+    m_stripOpen = false;
 }
 
 bool PathDrawer::BindBatchBuffer()

@@ -104,7 +104,9 @@ private:
     std::vector<simulate::Point3f> m_points;
     QOpenGLBuffer m_buffer{QOpenGLBuffer::VertexBuffer};
     bool m_buffered = false;           // this drawing's batches go through m_buffer
-    std::vector<BatchVertex> m_batch;  // capacity fixed at construction: its address holds
+    std::vector<BatchVertex> m_batch;  // sized at construction: its address holds
+    std::size_t m_used = 0;            // the batch's vertices so far
+    bool m_stripOpen = false;          // the batch's last run is a strip
     // The batch in drawing order: runs of separate segments and strips.
     struct Run {
         GLenum mode;  // GL_LINES or GL_LINE_STRIP
