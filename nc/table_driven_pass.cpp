@@ -4,15 +4,20 @@
 #include "nc/normalize_word.h"
 #include "nc/number_text.h"
 #include "nc/run_pacer.h"
+#include "nc/scanned_line_ring.h"
+#include "platform/usable_cores.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <array>
 #include <initializer_list>
 #include <limits>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace nc {
 namespace {
@@ -25,6 +30,17 @@ constexpr std::size_t kReadAhead = 16;
 constexpr std::size_t kLineEndRoom = 3;
 // The function queue's first storage: more than a line's functions but in rare programs.
 constexpr int kFunctionQueueStart = 1024;
+// A program of at least this many lines has its lines scanned on a second thread: below
+// it the thread's start costs more than it saves.
+constexpr std::size_t kScanThreadMinLines = 20000;
+// Lines a batch of the scan thread holds at most, and bytes beyond which it is handed over
+// early; batches in flight between the threads.
+constexpr std::size_t kScanBatchLines = 128;
+constexpr std::size_t kScanBatchBytes = std::size_t{1} << 18;
+constexpr std::size_t kScanBatches = 4;
+
+std::atomic<TableDrivenPass::ScanThread> g_scanThread{TableDrivenPass::ScanThread::Auto};
+
 constexpr std::array<std::uint64_t, 8> kPowersOfTen = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 // Address kinds as bits of one word, so that a kind's group is one test.
@@ -74,20 +90,22 @@ void TableDrivenPass::resetModes()
     m_motionPending = false;
     m_firstMoveMade = false;
     m_returnedToReference = false;
-    m_started = m_model.programStart.empty();
-    m_startLine = -1;
-    m_motionBeforeStart = false;
-    m_ended = false;
-    m_commentOpen = false;
+    m_scan.started = m_started = m_model.programStart.empty();
+    m_scan.startLine = m_startLine = -1;
+    m_scan.motionBeforeStart = m_motionBeforeStart = false;
+    m_scan.ended = false;
+    m_scan.commentOpen = false;
     m_FunctionQueue.Reset();
-    m_WordSpans.Clear();
+    m_scan.spans.Clear();
     std::fill(m_RowPending.begin(), m_RowPending.end(), 0);
 }
 
-bool TableDrivenPass::prepareLine(std::string_view raw)
+void TableDrivenPass::SetScanThreadForTests(ScanThread use) { g_scanThread.store(use); }
+
+bool TableDrivenPass::prepareLine(LineScan& scan, std::string_view raw) const
 {
-    if (raw.size() + kLineEndRoom > m_lineRoom) {
-        makeLineRoom(raw.size());
+    if (raw.size() + kLineEndRoom > scan.lineRoom) {
+        makeLineRoom(scan, raw.size());
     }
     auto withoutLineEnd = [](std::string_view text) {
         while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
@@ -101,7 +119,7 @@ bool TableDrivenPass::prepareLine(std::string_view raw)
     if (text.empty()) {
         return false;  // only its line end: 2 bytes
     }
-    char* buf = m_buffer.data();
+    char* buf = scan.buffer.data();
     std::size_t n = text.size();
     if (m_model.exactMatch) {
         text.copy(buf, n);
@@ -118,33 +136,47 @@ bool TableDrivenPass::prepareLine(std::string_view raw)
     }
     buf[n] = '\r';
     buf[n + 1] = '\n';
-    m_length = static_cast<int>(n + 2);
+    scan.length = static_cast<int>(n + 2);
     if (m_settings.decimalComma) {
-        for (int i = 0; i < m_length; ++i) {
+        for (int i = 0; i < scan.length; ++i) {
             if (buf[i] == ',') {
                 buf[i] = '.';
             }
         }
     }
-    const std::string_view line(buf, static_cast<std::size_t>(m_length));
+    const std::string_view line(buf, static_cast<std::size_t>(scan.length));
     const std::string& rapid = m_model.rapidExtraCode;
-    m_rapidMarkerOnLine = !rapid.empty() && rapid.size() < static_cast<std::size_t>(m_length)
-                          && line.find(rapid) != std::string_view::npos;
-    m_CycleCallOnLine = false;
-    m_DirectionWordOnLine = false;
+    scan.rapidMarkerOnLine = !rapid.empty() && rapid.size() < static_cast<std::size_t>(scan.length)
+                             && line.find(rapid) != std::string_view::npos;
     return true;
 }
 
-TableDrivenPass::LineEnd TableDrivenPass::scanWords()
+void TableDrivenPass::takeLine(const char* text, int length, bool rapidMarkerOnLine)
 {
-    const char* buf = m_buffer.data();
-    const int n = m_length;
+    m_text = text;
+    m_length = length;
+    m_rapidMarkerOnLine = rapidMarkerOnLine;
+    m_CycleCallOnLine = false;
+    m_DirectionWordOnLine = false;
+}
+
+void TableDrivenPass::takeMarkers(bool started, int startLine, bool motionBeforeStart)
+{
+    m_started = started;
+    m_startLine = startLine;
+    m_motionBeforeStart = motionBeforeStart;
+}
+
+TableDrivenPass::LineEnd TableDrivenPass::scanWords(LineScan& scan, int line) const
+{
+    const char* buf = scan.buffer.data();
+    const int n = scan.length;
     // The markers change what is read only where a token ends with a marker's last byte.
-    if (m_ended && !m_model.programEnd.empty()) {
+    if (scan.ended && !m_model.programEnd.empty()) {
         return LineEnd::ProgramEnded;
     }
-    bool listening = isListening();
-    const bool rapidMarkerOnLine = m_rapidMarkerOnLine;
+    bool listening = isListening(scan);
+    const bool rapidMarkerOnLine = scan.rapidMarkerOnLine;
     int pos = 0;
     while (pos < n) {
         int end = pos + 1;
@@ -160,24 +192,24 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords()
         }
         const std::string_view prefix(buf, static_cast<std::size_t>(end));
         if (m_markerEnds[static_cast<unsigned char>(buf[end - 1])] && !(end == 1 && buf[0] == ' ')) {
-            if (m_started && endsWith(prefix, m_model.programEnd)) {
-                m_ended = true;
+            if (scan.started && endsWith(prefix, m_model.programEnd)) {
+                scan.ended = true;
             }
             if (endsWith(prefix, m_model.programStart)) {
-                if (!m_started) {
-                    m_startLine = m_line;
+                if (!scan.started) {
+                    scan.startLine = line;
                 }
-                m_started = true;
+                scan.started = true;
             }
-            if (!m_commentOpen && endsWith(prefix, m_model.commentStart)) {
-                m_commentOpen = true;
-            } else if (m_commentOpen && endsWith(prefix, m_model.commentEnd)) {
-                m_commentOpen = false;
+            if (!scan.commentOpen && endsWith(prefix, m_model.commentStart)) {
+                scan.commentOpen = true;
+            } else if (scan.commentOpen && endsWith(prefix, m_model.commentEnd)) {
+                scan.commentOpen = false;
             }
-            if (m_ended && !m_model.programEnd.empty()) {
+            if (scan.ended && !m_model.programEnd.empty()) {
                 return LineEnd::ProgramEnded;
             }
-            listening = isListening();
+            listening = isListening(scan);
         }
         const char following = buf[end];
         auto nextByte = [&] {
@@ -191,15 +223,15 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords()
             return after < n ? buf[after] : '\0';
         };
         if (!listening) {
-            if (!m_started && !m_prePass && !m_motionBeforeStart) {
-                noteWordBeforeStart(prefix, nextByte());
+            if (!scan.started && !m_prePass && !scan.motionBeforeStart) {
+                noteWordBeforeStart(scan, prefix, nextByte());
             }
             pos = end;
             continue;
         }
         const WordMatch match = m_words.Classify(prefix, nextByte(), rapidMarkerOnLine);
         if (match.row >= 0) {
-            m_WordSpans.Insert(end - match.length, end - 1, match.row, match.instruction ? 1 : 0);
+            scan.spans.Insert(end - match.length, end - 1, match.row, match.instruction ? 1 : 0);
         }
         if (following == '\r' || following == '\n') {
             break;
@@ -209,24 +241,24 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords()
     return LineEnd::Continue;
 }
 
-void TableDrivenPass::noteWordBeforeStart(std::string_view prefix, char next)
+void TableDrivenPass::noteWordBeforeStart(LineScan& scan, std::string_view prefix, char next) const
 {
-    const WordMatch match = m_words.Classify(prefix, next, m_rapidMarkerOnLine);
+    const WordMatch match = m_words.Classify(prefix, next, scan.rapidMarkerOnLine);
     if (match.row < 0) {
         return;
     }
     const auto row = static_cast<std::size_t>(match.row);
     if (match.instruction) {
-        m_motionBeforeStart = isMotionFunction(m_model.instructions[row].function);
+        scan.motionBeforeStart = isMotionFunction(m_model.instructions[row].function);
     } else {
         const int kind = m_model.addresses[row].kind;
-        m_motionBeforeStart = kind >= kAddrX && kind <= kAddrZ;
+        scan.motionBeforeStart = kind >= kAddrX && kind <= kAddrZ;
     }
 }
 
 inline bool TableDrivenPass::readNumber(int offset, float& value) const
 {
-    const char* buf = m_buffer.data();
+    const char* buf = m_text;
     int i = offset;
     while (i < m_length && buf[i] == ' ') {
         ++i;
@@ -300,7 +332,7 @@ bool TableDrivenPass::readLongNumber(int start, const char* p, bool negative, fl
     // (a second point, too many digits) is read again by ParseLeadingFloat. The buffer's
     // CR LF ends every run of digits before the end of the line. Zeros before the first
     // other digit are no significant digits.
-    const char* buf = m_buffer.data();
+    const char* buf = m_text;
     int leadingZeros = 0;
     for (; *p == '0'; ++p) {
         ++leadingZeros;
@@ -428,7 +460,7 @@ bool TableDrivenPass::applyWord(int offset, int& contextRow, int scannedRow)
 
 int TableDrivenPass::readPositionalValues(int row, int offset)
 {
-    const char* buf = m_buffer.data();
+    const char* buf = m_text;
     int found = 0;
     int k = 1;
     int i = offset;
@@ -473,13 +505,14 @@ int TableDrivenPass::readPositionalValues(int row, int offset)
     return found;
 }
 
-bool TableDrivenPass::applyWords(int& modalRow)
+template <class Spans>
+bool TableDrivenPass::applyWords(const Spans& spans, int& modalRow)
 {
     auto valid = [this](int row) { return row >= 0 && row < static_cast<int>(m_model.instructions.size()); };
     int context = valid(modalRow) ? modalRow : -1;
-    const int count = m_WordSpans.GetCount();
+    const int count = spans.GetCount();
     for (int p = 0; p < count; ++p) {
-        const IntervalRecord span = m_WordSpans.GetAt(p);
+        const IntervalRecord span = spans.GetAt(p);
         if (span.data == 1) {
             const InstructionRow& row = m_model.instructions[static_cast<std::size_t>(span.value)];
             if (row.letters.GetCount() == 0) {
@@ -773,29 +806,45 @@ void TableDrivenPass::finishPathKind()
     }
 }
 
-void TableDrivenPass::makeLineRoom(std::size_t lineBytes)
+void TableDrivenPass::makeLineRoom(LineScan& scan, std::size_t lineBytes)
 {
     const std::size_t needed = lineBytes + kLineEndRoom;
     // Doubled, so that lines growing one by one do not copy the buffer each time.
-    std::size_t room = std::max(needed, 2 * m_lineRoom);
+    std::size_t room = std::max(needed, 2 * scan.lineRoom);
     if (room > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         room = needed;
     }
     if (room > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw std::bad_alloc();
     }
-    m_buffer.assign(room + kReadAhead, '\0');
-    if (!m_WordSpans.Allocate(static_cast<int>(room))) {
+    scan.buffer.assign(room + kReadAhead, '\0');
+    if (!scan.spans.Allocate(static_cast<int>(room))) {
         throw std::bad_alloc();
     }
-    m_lineRoom = room;
+    scan.lineRoom = room;
+}
+
+template <class Spans>
+bool TableDrivenPass::applyLine(const Spans& spans, int& modalRow, int rapidRow)
+{
+    if (!applyWords(spans, modalRow)) {
+        return false;
+    }
+    if (!executeQueue(modalRow)) {
+        return false;
+    }
+    if (m_CycleCancelled && !m_NewCycleBlock) {
+        modalRow = rapidRow;
+        m_NewCycleBlock = true;
+    }
+    return !m_motionPending || emitMotion(modalRow);
 }
 
 bool TableDrivenPass::Run(const ProgramLines& lines, RunPacer& pacer)
 {
     // The line buffer and the word table grow with the longest line met so far (a line
     // has no more words than bytes); the queue grows by itself.
-    m_lineRoom = 0;
+    m_scan.lineRoom = 0;
     m_FunctionQueue.Init(kFunctionQueueStart);
     m_RowPending.assign(m_model.instructions.size(), 0);
     const std::size_t count = lines.Count();
@@ -811,15 +860,16 @@ bool TableDrivenPass::Run(const ProgramLines& lines, RunPacer& pacer)
             return false;
         }
         m_line = static_cast<int>(i);
-        if (!prepareLine(lines.Line(i))) {
+        if (!prepareLine(m_scan, lines.Line(i))) {
             continue;
         }
-        if (scanWords() == LineEnd::ProgramEnded) {
+        takeLine(m_scan.buffer.data(), m_scan.length, m_scan.rapidMarkerOnLine);
+        if (scanWords(m_scan, m_line) == LineEnd::ProgramEnded) {
             break;
         }
-        applyWords(modalRow);
-        m_WordSpans.Clear();
-        m_commentOpen = false;
+        applyWords(m_scan.spans, modalRow);
+        m_scan.spans.Clear();
+        m_scan.commentOpen = false;
         executeQueue(modalRow);
         if (m_returnedToReference) {
             break;
@@ -849,33 +899,169 @@ bool TableDrivenPass::Run(const ProgramLines& lines, RunPacer& pacer)
     m_current = {m_Values[kAddrX], m_Values[kAddrY], m_Values[kAddrZ]};
     modalRow = rapidRow;
     pacer.Begin(count);
+    const ScanThread use = g_scanThread.load();
+    const bool scanThread = use == ScanThread::Always
+                            || (use == ScanThread::Auto && count >= kScanThreadMinLines && platform::usableCores() > 1);
+    return scanThread ? runWithScanThread(lines, pacer, modalRow, rapidRow)
+                      : runOneThread(lines, pacer, modalRow, rapidRow);
+}
+
+bool TableDrivenPass::runOneThread(const ProgramLines& lines, RunPacer& pacer, int modalRow, int rapidRow)
+{
+    const std::size_t count = lines.Count();
     for (std::size_t i = 0; i < count; ++i) {
         if (!pacer.BeforeLine(i)) {
             return false;
         }
         m_line = static_cast<int>(i);
-        if (!prepareLine(lines.Line(i))) {
+        if (!prepareLine(m_scan, lines.Line(i))) {
             continue;
         }
-        if (scanWords() == LineEnd::ProgramEnded) {
+        takeLine(m_scan.buffer.data(), m_scan.length, m_scan.rapidMarkerOnLine);
+        const LineEnd end = scanWords(m_scan, m_line);
+        takeMarkers(m_scan.started, m_scan.startLine, m_scan.motionBeforeStart);
+        if (end == LineEnd::ProgramEnded) {
             finishPathKind();
             return true;
         }
-        if (!applyWords(modalRow)) {
+        const bool goOn = applyLine(m_scan.spans, modalRow, rapidRow);
+        m_scan.spans.Clear();
+        m_scan.commentOpen = false;
+        if (!goOn) {
             return false;
         }
-        m_WordSpans.Clear();
-        m_commentOpen = false;
-        if (!executeQueue(modalRow)) {
-            return false;
+    }
+    finishPathKind();
+    return m_emitter.ItemCount() > 0;
+}
+
+namespace {
+
+// A batch's words of one line, read as the word table is.
+class BatchSpans {
+public:
+    BatchSpans(const IntervalRecord* first, int count) : m_first(first), m_count(count) {}
+    int GetCount() const { return m_count; }
+    const IntervalRecord& GetAt(int position) const { return m_first[position]; }
+
+private:
+    const IntervalRecord* m_first;
+    int m_count;
+};
+
+}  // namespace
+
+void TableDrivenPass::scanAhead(const ProgramLines& lines, ScannedLineRing& ring)
+{
+    const std::size_t count = lines.Count();
+    std::size_t i = 0;
+    bool done = false;
+    while (!done) {
+        ScannedLineBatch* batch = ring.NextToFill();
+        if (batch == nullptr) {
+            return;
         }
-        if (m_CycleCancelled && !m_NewCycleBlock) {
-            modalRow = rapidRow;
-            m_NewCycleBlock = true;
+        batch->Clear();
+        batch->firstLine = i;
+        try {
+            while (i < count && batch->lines.size() < kScanBatchLines && batch->text.size() < kScanBatchBytes) {
+                ScannedLine& line = batch->lines.emplace_back();
+                if (prepareLine(m_scan, lines.Line(i))) {
+                    const LineEnd end = scanWords(m_scan, static_cast<int>(i));
+                    line.programEnded = end == LineEnd::ProgramEnded;
+                    line.rapidMarkerOnLine = m_scan.rapidMarkerOnLine;
+                    // The bytes beyond the line go with it: numbers are read several
+                    // bytes at a time.
+                    line.textOffset = batch->text.size();
+                    line.length = m_scan.length;
+                    const char* bytes = m_scan.buffer.data();
+                    batch->text.insert(batch->text.end(), bytes, bytes + m_scan.length + kReadAhead);
+                    line.firstSpan = static_cast<int>(batch->spans.size());
+                    line.spanCount = m_scan.spans.GetCount();
+                    for (int p = 0; p < line.spanCount; ++p) {
+                        batch->spans.push_back(m_scan.spans.GetAt(p));
+                    }
+                    m_scan.spans.Clear();
+                    m_scan.commentOpen = false;
+                } else {
+                    line.skipped = true;
+                }
+                line.started = m_scan.started;
+                line.startLine = m_scan.startLine;
+                line.motionBeforeStart = m_scan.motionBeforeStart;
+                ++i;
+                if (line.programEnded) {
+                    done = true;
+                    break;
+                }
+            }
+        } catch (...) {
+            // The line i could not be scanned: the one before it is the batch's last.
+            if (!batch->lines.empty() && batch->firstLine + batch->lines.size() > i) {
+                batch->lines.pop_back();
+            }
+            batch->failure = std::current_exception();
+            done = true;
         }
-        if (m_motionPending && !emitMotion(modalRow)) {
-            return false;
+        done = done || i >= count;
+        batch->last = done;
+        ring.Filled();
+    }
+}
+
+bool TableDrivenPass::runWithScanThread(const ProgramLines& lines, RunPacer& pacer, int modalRow, int rapidRow)
+{
+    ScannedLineRing ring(kScanBatches);
+    std::thread scanner;
+    try {
+        scanner = std::thread([this, &lines, &ring] { scanAhead(lines, ring); });
+    } catch (const std::system_error&) {
+        return runOneThread(lines, pacer, modalRow, rapidRow);  // no thread to be had
+    }
+    // The scan thread ends before the run does, whichever way it ends.
+    struct Joiner {
+        ScannedLineRing& ring;
+        std::thread& thread;
+        ~Joiner()
+        {
+            ring.Close();
+            thread.join();
         }
+    } joiner{ring, scanner};
+
+    for (;;) {
+        ScannedLineBatch& batch = ring.NextToTake();
+        std::size_t i = batch.firstLine;
+        for (const ScannedLine& line : batch.lines) {
+            if (!pacer.BeforeLine(i)) {
+                return false;
+            }
+            m_line = static_cast<int>(i);
+            ++i;
+            if (line.skipped) {
+                continue;
+            }
+            takeLine(batch.text.data() + line.textOffset, line.length, line.rapidMarkerOnLine);
+            takeMarkers(line.started, line.startLine, line.motionBeforeStart);
+            if (line.programEnded) {
+                finishPathKind();
+                return true;
+            }
+            if (!applyLine(BatchSpans(batch.spans.data() + line.firstSpan, line.spanCount), modalRow, rapidRow)) {
+                return false;
+            }
+        }
+        if (batch.failure) {
+            if (!pacer.BeforeLine(i)) {
+                return false;
+            }
+            m_line = static_cast<int>(i);
+            std::rethrow_exception(batch.failure);
+        }
+        if (batch.last) {
+            break;
+        }
+        ring.Taken();
     }
     finishPathKind();
     return m_emitter.ItemCount() > 0;

@@ -3,7 +3,8 @@
 // The interpretation of a program with a controller definition: a pre-pass that finds
 // the start point, then one pass that recognises the words of each line through the
 // definition's tables, applies them to the run state, executes the line's instructions
-// and emits its motion.
+// and emits its motion. A long program's lines are copied, normalised and scanned on a
+// second thread a few batches ahead of the one that applies them, with the same records.
 
 #include "nc/controller_model.h"
 #include "nc/coordinate_transform.h"
@@ -21,6 +22,7 @@
 namespace nc {
 
 class RunPacer;
+class ScannedLineRing;
 
 class TableDrivenPass {
 public:
@@ -38,22 +40,61 @@ public:
     int StartLine() const { return m_startLine; }
     bool MotionBeforeStart() const { return m_motionBeforeStart; }
 
+    // Whether a long program's lines are scanned ahead on a second thread: Auto takes it
+    // for long programs when a second core is usable. The records are the same either way;
+    // tests compare the two.
+    enum class ScanThread { Auto, Always, Never };
+    static void SetScanThreadForTests(ScanThread use);
+
 private:
     enum class LineEnd { Continue, ProgramEnded, Failed };
+
+    // What scanning a line needs and leaves: the line's normalised bytes, its words, and
+    // the program and comment markers met so far. Owned by whichever thread scans.
+    struct LineScan {
+        std::string buffer;
+        std::size_t lineRoom = 0;  // bytes of a line the buffer and the word table have room for
+        int length = 0;
+        CIntervalTable spans;
+        bool rapidMarkerOnLine = false;
+        bool started = false;
+        int startLine = -1;
+        bool motionBeforeStart = false;
+        bool ended = false;
+        bool commentOpen = false;
+    };
 
     void resetModes();
     // Room for a longer line of lineBytes than the last; throws std::bad_alloc when it
     // cannot be had.
-    void makeLineRoom(std::size_t lineBytes);
-    // Copies, normalises and scans line i into spans; false when the line is skipped.
-    bool prepareLine(std::string_view text);
-    // The word scan with the program and comment markers; ProgramEnded at the end marker.
-    LineEnd scanWords();
+    static void makeLineRoom(LineScan& scan, std::size_t lineBytes);
+    // Copies and normalises a line into the scan's buffer; false when the line is skipped.
+    // Reads only what stays the same through the pass, so that another thread may call it.
+    bool prepareLine(LineScan& scan, std::string_view text) const;
+    // The word scan of line with the program and comment markers; ProgramEnded at the
+    // end marker. Reads only what stays the same through the pass.
+    LineEnd scanWords(LineScan& scan, int line) const;
     // Whether words count: after the start marker and outside a comment.
-    bool isListening() const { return m_started && !(m_commentOpen && !m_model.commentStart.empty()); }
+    bool isListening(const LineScan& scan) const
+    {
+        return scan.started && !(scan.commentOpen && !m_model.commentStart.empty());
+    }
     // Marks a motion or axis word met before the start marker.
-    void noteWordBeforeStart(std::string_view prefix, char next);
-    bool applyWords(int& modalRow);
+    void noteWordBeforeStart(LineScan& scan, std::string_view prefix, char next) const;
+    // The applier takes a scanned line: its bytes, its rapid marker, the markers' outcome.
+    void takeLine(const char* text, int length, bool rapidMarkerOnLine);
+    void takeMarkers(bool started, int startLine, bool motionBeforeStart);
+    // Applies a scanned line's words, runs its instructions and emits its motion; false
+    // when the run is to end.
+    template <class Spans>
+    bool applyLine(const Spans& spans, int& modalRow, int rapidRow);
+    bool runOneThread(const ProgramLines& lines, RunPacer& pacer, int modalRow, int rapidRow);
+    bool runWithScanThread(const ProgramLines& lines, RunPacer& pacer, int modalRow, int rapidRow);
+    // The scan thread's work: every line from the first, batch by batch, until the end
+    // marker, the last line, a failure or the ring's close.
+    void scanAhead(const ProgramLines& lines, ScannedLineRing& ring);
+    template <class Spans>
+    bool applyWords(const Spans& spans, int& modalRow);
     bool applyWord(int offset, int& contextRow, int scannedRow);
     bool applyValue(const AddressRow& row, int offset);
     bool storeValue(const AddressRow& row, float value, bool positional);
@@ -85,11 +126,12 @@ private:
     // meets none of them.
     std::array<bool, 256> m_markerEnds{};
 
-    // Working buffers, sized once per run.
-    std::string m_buffer;
-    std::size_t m_lineRoom = 0;  // bytes of a line the buffer and the word table have room for
+    // The scanner's state: the run's thread's, or the scan thread's while one runs.
+    LineScan m_scan;
+    // The line being applied: its bytes (with the read-ahead beyond them), length with
+    // CR LF.
+    const char* m_text = nullptr;
     int m_length = 0;
-    CIntervalTable m_WordSpans;
     CIntQueue m_FunctionQueue;
     std::vector<char> m_RowPending;
 
@@ -112,11 +154,10 @@ private:
     bool m_motionPending = false;
     bool m_firstMoveMade = false;
     bool m_returnedToReference = false;
+    // The markers' outcome as of the last line applied.
     bool m_started = false;
     int m_startLine = -1;
     bool m_motionBeforeStart = false;
-    bool m_ended = false;
-    bool m_commentOpen = false;
     Point3f m_current;
 };
 
