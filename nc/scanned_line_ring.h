@@ -30,7 +30,9 @@ struct ScannedLine {
     bool motionBeforeStart = false;
 };
 
-struct ScannedLineBatch {
+// On cache lines of its own: the scanner fills one batch while the other thread reads
+// the one before.
+struct alignas(64) ScannedLineBatch {
     std::size_t firstLine = 0;
     std::vector<ScannedLine> lines;
     std::vector<char> text;
@@ -50,44 +52,63 @@ struct ScannedLineBatch {
     }
 };
 
+// A thread that finds the ring full or empty sleeps, and is woken only when it has
+// work for a while: the scanner once half the batches are free again, the taker once one
+// is filled. So neither pays a wake-up per batch when one runs ahead of the other.
 class ScannedLineRing {
 public:
     explicit ScannedLineRing(std::size_t batches) : m_batches(batches) {}
     ScannedLineRing(const ScannedLineRing&) = delete;
     ScannedLineRing& operator=(const ScannedLineRing&) = delete;
 
-    // The scanner's next batch to fill, once the taker has given it back; nullptr after
-    // Close.
+    // The scanner's next batch to fill, once the taker has given enough back; nullptr
+    // after Close.
     ScannedLineBatch* NextToFill()
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_closed || m_filled < m_batches.size(); });
+        if (!m_closed && m_filled == m_batches.size()) {
+            m_scannerWaits = true;
+            m_scannerWake.wait(lock, [this] { return m_closed || m_filled <= m_batches.size() / 2; });
+            m_scannerWaits = false;
+        }
         return m_closed ? nullptr : &m_batches[m_fillAt];
     }
     void Filled()
     {
+        bool wake = false;
         {
             const std::lock_guard lock(m_mutex);
             m_fillAt = (m_fillAt + 1) % m_batches.size();
             ++m_filled;
+            wake = m_takerWaits;
         }
-        m_changed.notify_all();
+        if (wake) {
+            m_takerWake.notify_one();
+        }
     }
     // The taker's next batch in line order; the scanner always ends with a last batch.
     ScannedLineBatch& NextToTake()
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_filled > 0; });
+        if (m_filled == 0) {
+            m_takerWaits = true;
+            m_takerWake.wait(lock, [this] { return m_filled > 0; });
+            m_takerWaits = false;
+        }
         return m_batches[m_takeAt];
     }
     void Taken()
     {
+        bool wake = false;
         {
             const std::lock_guard lock(m_mutex);
             m_takeAt = (m_takeAt + 1) % m_batches.size();
             --m_filled;
+            wake = m_scannerWaits && m_filled <= m_batches.size() / 2;
         }
-        m_changed.notify_all();
+        if (wake) {
+            m_scannerWake.notify_one();
+        }
     }
     // The taker needs no more: the scanner stops at its next batch.
     void Close()
@@ -96,16 +117,19 @@ public:
             const std::lock_guard lock(m_mutex);
             m_closed = true;
         }
-        m_changed.notify_all();
+        m_scannerWake.notify_one();
     }
 
 private:
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_scannerWake;
+    std::condition_variable m_takerWake;
     std::vector<ScannedLineBatch> m_batches;
     std::size_t m_fillAt = 0;
     std::size_t m_takeAt = 0;
     std::size_t m_filled = 0;
+    bool m_scannerWaits = false;
+    bool m_takerWaits = false;
     bool m_closed = false;
 };
 

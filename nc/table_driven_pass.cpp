@@ -34,10 +34,12 @@ constexpr int kFunctionQueueStart = 1024;
 // it the thread's start costs more than it saves.
 constexpr std::size_t kScanThreadMinLines = 20000;
 // Lines a batch of the scan thread holds at most, and bytes beyond which it is handed over
-// early; batches in flight between the threads.
-constexpr std::size_t kScanBatchLines = 128;
+// early; batches in flight between the threads. Large, because on a virtual machine a
+// thread's sleep and wake-up cost as much as scanning hundreds of lines: the scanner
+// sleeps only when the ring is full and wakes once half of it is free.
+constexpr std::size_t kScanBatchLines = 1024;
 constexpr std::size_t kScanBatchBytes = std::size_t{1} << 18;
-constexpr std::size_t kScanBatches = 4;
+constexpr std::size_t kScanBatches = 32;
 
 std::atomic<TableDrivenPass::ScanThread> g_scanThread{TableDrivenPass::ScanThread::Auto};
 
@@ -951,9 +953,28 @@ private:
 
 }  // namespace
 
-void TableDrivenPass::scanAhead(const ProgramLines& lines, ScannedLineRing& ring)
+void TableDrivenPass::scanAhead(const ProgramLines& lines, ScannedLineRing& ring) const
 {
     const std::size_t count = lines.Count();
+    // The run's scan state copied into memory this thread takes (its own allocator
+    // arena, its own stack), away from the cache lines the applying thread writes per
+    // line. The buffer keeps its bytes, so every line reads as it would on one thread.
+    LineScan scan;
+    std::exception_ptr copyFailure;
+    try {
+        scan.buffer = m_scan.buffer;
+        scan.lineRoom = m_scan.lineRoom;
+        if (!scan.spans.Allocate(static_cast<int>(scan.lineRoom))) {
+            throw std::bad_alloc();
+        }
+    } catch (...) {
+        copyFailure = std::current_exception();
+    }
+    scan.started = m_scan.started;
+    scan.startLine = m_scan.startLine;
+    scan.motionBeforeStart = m_scan.motionBeforeStart;
+    scan.ended = m_scan.ended;
+    scan.commentOpen = m_scan.commentOpen;
     std::size_t i = 0;
     bool done = false;
     while (!done) {
@@ -964,31 +985,34 @@ void TableDrivenPass::scanAhead(const ProgramLines& lines, ScannedLineRing& ring
         batch->Clear();
         batch->firstLine = i;
         try {
+            if (copyFailure) {
+                std::rethrow_exception(copyFailure);
+            }
             while (i < count && batch->lines.size() < kScanBatchLines && batch->text.size() < kScanBatchBytes) {
                 ScannedLine& line = batch->lines.emplace_back();
-                if (prepareLine(m_scan, lines.Line(i))) {
-                    const LineEnd end = scanWords(m_scan, static_cast<int>(i));
+                if (prepareLine(scan, lines.Line(i))) {
+                    const LineEnd end = scanWords(scan, static_cast<int>(i));
                     line.programEnded = end == LineEnd::ProgramEnded;
-                    line.rapidMarkerOnLine = m_scan.rapidMarkerOnLine;
+                    line.rapidMarkerOnLine = scan.rapidMarkerOnLine;
                     // The bytes beyond the line go with it: numbers are read several
                     // bytes at a time.
                     line.textOffset = batch->text.size();
-                    line.length = m_scan.length;
-                    const char* bytes = m_scan.buffer.data();
-                    batch->text.insert(batch->text.end(), bytes, bytes + m_scan.length + kReadAhead);
+                    line.length = scan.length;
+                    const char* bytes = scan.buffer.data();
+                    batch->text.insert(batch->text.end(), bytes, bytes + scan.length + kReadAhead);
                     line.firstSpan = static_cast<int>(batch->spans.size());
-                    line.spanCount = m_scan.spans.GetCount();
+                    line.spanCount = scan.spans.GetCount();
                     for (int p = 0; p < line.spanCount; ++p) {
-                        batch->spans.push_back(m_scan.spans.GetAt(p));
+                        batch->spans.push_back(scan.spans.GetAt(p));
                     }
-                    m_scan.spans.Clear();
-                    m_scan.commentOpen = false;
+                    scan.spans.Clear();
+                    scan.commentOpen = false;
                 } else {
                     line.skipped = true;
                 }
-                line.started = m_scan.started;
-                line.startLine = m_scan.startLine;
-                line.motionBeforeStart = m_scan.motionBeforeStart;
+                line.started = scan.started;
+                line.startLine = scan.startLine;
+                line.motionBeforeStart = scan.motionBeforeStart;
                 ++i;
                 if (line.programEnded) {
                     done = true;

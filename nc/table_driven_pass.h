@@ -25,6 +25,8 @@ class RunPacer;
 class ScannedLineRing;
 
 class TableDrivenPass {
+    static constexpr std::size_t kCacheLine = 64;
+
 public:
     TableDrivenPass(const ControllerModel& model, MotionEmitter& emitter, CoordinateTransform& transform,
                     std::array<float, kAddressKindCount>& values, const RunSettings& settings, double pi);
@@ -50,8 +52,9 @@ private:
     enum class LineEnd { Continue, ProgramEnded, Failed };
 
     // What scanning a line needs and leaves: the line's normalised bytes, its words, and
-    // the program and comment markers met so far. Owned by whichever thread scans.
-    struct LineScan {
+    // the program and comment markers met so far. Owned by whichever thread scans; on
+    // cache lines of its own, as a scan thread writes it per word.
+    struct alignas(kCacheLine) LineScan {
         std::string buffer;
         std::size_t lineRoom = 0;  // bytes of a line the buffer and the word table have room for
         int length = 0;
@@ -92,7 +95,7 @@ private:
     bool runWithScanThread(const ProgramLines& lines, RunPacer& pacer, int modalRow, int rapidRow);
     // The scan thread's work: every line from the first, batch by batch, until the end
     // marker, the last line, a failure or the ring's close.
-    void scanAhead(const ProgramLines& lines, ScannedLineRing& ring);
+    void scanAhead(const ProgramLines& lines, ScannedLineRing& ring) const;
     template <class Spans>
     bool applyWords(const Spans& spans, int& modalRow);
     bool applyWord(int offset, int& contextRow, int scannedRow);
