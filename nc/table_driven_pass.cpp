@@ -5,6 +5,7 @@
 #include "nc/number_text.h"
 #include "nc/run_pacer.h"
 #include "nc/scanned_line_ring.h"
+#include "platform/thread_name.h"
 #include "platform/usable_cores.h"
 
 #include <algorithm>
@@ -40,6 +41,8 @@ constexpr std::size_t kScanThreadMinLines = 20000;
 constexpr std::size_t kScanBatchLines = 1024;
 constexpr std::size_t kScanBatchBytes = std::size_t{1} << 18;
 constexpr std::size_t kScanBatches = 32;
+// The scan thread's name: a helper of the run's worker, not a worker of its own.
+constexpr const char* kScanThreadName = "nc scan";
 
 std::atomic<TableDrivenPass::ScanThread> g_scanThread{TableDrivenPass::ScanThread::Auto};
 
@@ -955,6 +958,7 @@ private:
 
 void TableDrivenPass::scanAhead(const ProgramLines& lines, ScannedLineRing& ring) const
 {
+    platform::NameThisThread(kScanThreadName);
     const std::size_t count = lines.Count();
     // The run's scan state copied into memory this thread takes (its own allocator
     // arena, its own stack), away from the cache lines the applying thread writes per

@@ -7,6 +7,7 @@
 
 #include "run_fixture.h"
 #include "tests/support/recording_prompt.h"
+#include "tests/support/thread_count.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,8 @@ TEST(ScanThread, ACancelledRunKeepsTheRecordsBeforeItsLastLine)
     const nc::InterpretResult cancelled = nc::Interpret(definition, view, {}, progress, prompt);
     EXPECT_FALSE(cancelled.ok);
     const std::int64_t stoppedAt = progress.position();
+    // The scan thread ended with the run.
+    EXPECT_EQ(testsupport::namedThreadCount("nc scan"), 0u);
     ASSERT_GE(stoppedAt, kCancelFrom);
     ASSERT_LT(stoppedAt, static_cast<std::int64_t>(lines.size()));
 
