@@ -192,8 +192,10 @@ TEST_P(CutRunModes, StartCutsTheListWithThePaneAndBarShownAndSaysCutCompleteAgai
     EXPECT_TRUE(view->IsCutComplete());
     EXPECT_FALSE(app().MainFrame()->IsBusy());
     EXPECT_TRUE(pane().isEmpty());
-    QApplication::processEvents();
-    EXPECT_EQ(bar()->isVisible(), spaceSaving) << "the bar stays up in space-saving mode only";
+    // The picture after the cut may be rebuilt behind a bar of its own, which a busy
+    // machine leaves up for a while: the cut's bar is judged once that is done.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar()->isVisible() == spaceSaving; }, testsupport::kHangBound.count()))
+        << "the bar stays up in space-saving mode only";
     EXPECT_EQ(bar()->value(), 0);
     EXPECT_TRUE(view->ShowsCutModel());
     EXPECT_FALSE(view->ShowsStock());
