@@ -22,7 +22,8 @@ WordTable::WordTable(const ControllerModel& model) : m_model(model)
         m_codeGroup[r] = it->second;
         const std::string& code = ins[r].code;
         if (code.size() == 1) {
-            m_oneByteInstructions[static_cast<unsigned char>(code[0])].push_back({code, static_cast<int>(r)});
+            m_oneByteInstructions[static_cast<unsigned char>(code[0])].push_back(
+                {code, static_cast<int>(r), false, false, false});
             m_endsShortWord[static_cast<unsigned char>(code[0])] = true;
         } else if (code.size() > 1) {
             if (m_instructionsByLastTwo.empty()) {
@@ -34,7 +35,7 @@ WordTable::WordTable(const ControllerModel& model) : m_model(model)
                 slot = static_cast<std::uint16_t>(m_lists.size());
             }
             if (slot != 0) {
-                m_lists[slot - 1u].push_back({code, static_cast<int>(r)});
+                m_lists[slot - 1u].push_back({code, static_cast<int>(r), false, false, false});
                 setBit(m_codeLastTwo, lastTwo(code));
                 if (code.size() == 2) {
                     setBit(m_twoByteCodes, lastTwo(code));
@@ -47,7 +48,8 @@ WordTable::WordTable(const ControllerModel& model) : m_model(model)
             m_rapidRow = static_cast<int>(r);
         }
     }
-    // The entries' flags need the rapid row and the code groups, known only now.
+    // The entries' flags (false until here) need the rapid row and the code groups, known
+    // only now.
     auto completeEntries = [this](std::vector<CodeEntry>& list) {
         for (CodeEntry& entry : list) {
             entry = entryOf(entry.row);
