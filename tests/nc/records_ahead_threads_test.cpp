@@ -5,13 +5,14 @@
 
 #include "nc/path_results.h"
 #include "tests/support/hang_bound.h"
+#include "tests/support/resident_pages.h"
+#include "tests/support/thread_count.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -21,6 +22,9 @@
 #include <unistd.h>
 
 namespace {
+
+using testsupport::residentPages;
+using testsupport::threadCount;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
@@ -38,33 +42,6 @@ nc::PathArc arcRecord(int i)
     a.radius = static_cast<float>(i % 101) + 0.5f;
     a.feed = static_cast<float>(i);
     return a;
-}
-
-std::size_t threadCount()
-{
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        ++n;
-    }
-    return n;
-}
-
-std::size_t residentPages(const void* block, std::size_t from, std::size_t to)
-{
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    if (to <= from) {
-        return 0;
-    }
-    std::vector<unsigned char> in((to - from + page - 1) / page);
-    if (::mincore(const_cast<char*>(static_cast<const char*>(block)) + from, to - from, in.data()) != 0) {
-        ADD_FAILURE() << "mincore failed";
-        return 0;
-    }
-    std::size_t n = 0;
-    for (const unsigned char c : in) {
-        n += c & 1;
-    }
-    return n;
 }
 
 // Appends n moves as the emitters do: room first, then the records.

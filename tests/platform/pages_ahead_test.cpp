@@ -2,6 +2,7 @@
 
 #include "platform/large_block.h"
 #include "tests/support/hang_bound.h"
+#include "tests/support/resident_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 
 namespace {
 
+using testsupport::residentPages;
+
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
 bool systemFaultsPagesIn()
@@ -28,22 +31,6 @@ bool systemFaultsPagesIn()
     const bool ok = probe != nullptr && ::madvise(probe, mapped, MADV_POPULATE_WRITE) == 0;
     platform::unmapBlock(probe, mapped);
     return ok;
-}
-
-// Pages of [from, to) in memory.
-std::size_t residentPages(const void* block, std::size_t from, std::size_t to)
-{
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    std::vector<unsigned char> in((to - from) / page);
-    if (::mincore(const_cast<char*>(static_cast<const char*>(block)) + from, to - from, in.data()) != 0) {
-        ADD_FAILURE() << "mincore failed";
-        return 0;
-    }
-    std::size_t n = 0;
-    for (const unsigned char c : in) {
-        n += c & 1;
-    }
-    return n;
 }
 
 bool waitForPopulated(const platform::PagesAhead& ahead, std::size_t lane, std::size_t bytes)
