@@ -9,6 +9,23 @@ namespace nctest {
 
 std::vector<std::string> SplitProgram(std::string_view text) { return fuzzsupport::programLines(text); }
 
+nc::ControllerSections RapidMarkerSections()
+{
+    auto rows = nc::FactoryInstructionTable();
+    for (auto& row : rows) {
+        if (row.code == "G0") {
+            row.code = "L";
+        } else if (row.code == "G1") {
+            row.code = "L";
+            row.letters += ",FMAX";
+        }
+    }
+    nc::ControllerSections sections = nc::FactoryControllerSections();
+    sections[nc::kSectionInstructions] = nc::FormatInstructionSection(rows);
+    sections[nc::kSectionMotion] = nc::JoinFields({"FMAX", "0", "1"});
+    return sections;
+}
+
 Interpreter::Interpreter() : Interpreter(nc::FactoryControllerSections()) {}
 
 Interpreter::Interpreter(const nc::ControllerSections& sections) : m_dir(std::make_unique<testsupport::TempDir>())

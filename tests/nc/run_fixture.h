@@ -53,4 +53,8 @@ private:
 //   tool 2 L2 | end | matrix 1 [m0 .. m11]
 std::string RecordsAsText(const nc::PathResults& results);
 
+// The factory definition changed into a dialect that writes its rapids as the feed code
+// ("L") with a marker word ("FMAX") on the line.
+nc::ControllerSections RapidMarkerSections();
+
 }  // namespace nctest

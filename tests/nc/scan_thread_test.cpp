@@ -77,25 +77,6 @@ std::string longProgram(int lines, int seed)
     return text;
 }
 
-// A dialect that writes its rapids as the feed code with a marker word (the line's
-// marker travels from the scan to the move).
-nc::ControllerSections rapidMarkerSections()
-{
-    auto rows = nc::FactoryInstructionTable();
-    for (auto& row : rows) {
-        if (row.code == "G0") {
-            row.code = "L";
-        } else if (row.code == "G1") {
-            row.code = "L";
-            row.letters += ",FMAX";
-        }
-    }
-    nc::ControllerSections sections = nc::FactoryControllerSections();
-    sections[nc::kSectionInstructions] = nc::FormatInstructionSection(rows);
-    sections[nc::kSectionMotion] = nc::JoinFields({"FMAX", "0", "1"});
-    return sections;
-}
-
 std::string rapidMarkerProgram(int lines)
 {
     std::string text = "%\nL X0 Y0 Z0 FMAX\n";
@@ -196,7 +177,7 @@ TEST(ScanThread, RunsGiveTheRecordsAndMessagesOfTheOneThreadRun)
     nc::ControllerSections exactSections = nc::FactoryControllerSections();
     exactSections[nc::kSectionProgramFormat] = nc::JoinFields({"%", "%", "(", ")", "1"});
     nctest::Interpreter exact(exactSections);
-    nctest::Interpreter rapidMarker(rapidMarkerSections());
+    nctest::Interpreter rapidMarker(nctest::RapidMarkerSections());
     nctest::Interpreter* definitions[] = {&factory, &exact, &rapidMarker};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +228,7 @@ TEST(ScanThread, TheComparedRunsStopAndSpeakWhereExpected)
     ASSERT_EQ(stopped.said.size(), 1u);
     EXPECT_FALSE(stopped.ok);
 
-    nctest::Interpreter rapidMarker(rapidMarkerSections());
+    nctest::Interpreter rapidMarker(nctest::RapidMarkerSections());
     const Outcome marked = interpret(*rapidMarker.object().Definition(), rapidMarkerProgram(5000), ScanThread::Always);
     EXPECT_NE(marked.records.find("rapid L"), std::string::npos);
     EXPECT_NE(marked.records.find("feed L"), std::string::npos);

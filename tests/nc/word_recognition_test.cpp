@@ -70,18 +70,7 @@ TEST(WordRecognition, ExactMatchKeepsCaseAndSpaces)
 // A dialect that writes its rapids as a feed code with a marker word.
 TEST(WordRecognition, RapidMarkerTurnsTheLineIntoARapid)
 {
-    auto rows = nc::FactoryInstructionTable();
-    for (auto& row : rows) {
-        if (row.code == "G0") {
-            row.code = "L";
-        } else if (row.code == "G1") {
-            row.code = "L";
-            row.letters += ",FMAX";
-        }
-    }
-    nc::ControllerSections s = withInstructions(rows);
-    s[nc::kSectionMotion] = nc::JoinFields({"FMAX", "0", "1"});
-    Interpreter nc(s);
+    Interpreter nc(nctest::RapidMarkerSections());
     ASSERT_TRUE(nc.object().IsControllerLoaded());
     const auto out = nc.Run("%\nL X0 Y0 Z0 FMAX\nL X10 F100\nL X20 FMAX\nL X30\n");
     ASSERT_TRUE(out.ok);
