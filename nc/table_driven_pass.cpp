@@ -873,8 +873,7 @@ bool TableDrivenPass::Run(const ProgramLines& lines, RunPacer& pacer)
             break;
         }
         applyWords(m_scan.spans, modalRow);
-        m_scan.spans.Clear();
-        m_scan.commentOpen = false;
+        endLineScan(m_scan);
         executeQueue(modalRow);
         if (m_returnedToReference) {
             break;
@@ -930,8 +929,7 @@ bool TableDrivenPass::runOneThread(const ProgramLines& lines, RunPacer& pacer, i
             return true;
         }
         const bool goOn = applyLine(m_scan.spans, modalRow, rapidRow);
-        m_scan.spans.Clear();
-        m_scan.commentOpen = false;
+        endLineScan(m_scan);
         if (!goOn) {
             return false;
         }
@@ -1009,8 +1007,7 @@ void TableDrivenPass::scanAhead(const ProgramLines& lines, ScannedLineRing& ring
                     for (int p = 0; p < line.spanCount; ++p) {
                         batch->spans.push_back(scan.spans.GetAt(p));
                     }
-                    scan.spans.Clear();
-                    scan.commentOpen = false;
+                    endLineScan(scan);
                 } else {
                     line.skipped = true;
                 }

@@ -71,6 +71,13 @@ private:
     // Room for a longer line of lineBytes than the last; throws std::bad_alloc when it
     // cannot be had.
     static void makeLineRoom(LineScan& scan, std::size_t lineBytes);
+    // Readies the scan for the next line once this one's words are used: no words, and no
+    // comment open (a comment ends with its line).
+    static void endLineScan(LineScan& scan)
+    {
+        scan.spans.Clear();
+        scan.commentOpen = false;
+    }
     // Copies and normalises a line into the scan's buffer; false when the line is skipped.
     // Reads only what stays the same through the pass, so that another thread may call it.
     bool prepareLine(LineScan& scan, std::string_view text) const;
