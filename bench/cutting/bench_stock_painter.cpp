@@ -37,6 +37,8 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <optional>
 #include <shared_mutex>
 #include <thread>
 #include <vector>
@@ -426,79 +428,163 @@ void BM_DrawWalls(benchmark::State& state)
 }
 BENCHMARK(BM_DrawWalls)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The model's cut of the kernel benchmark's mix on a 2000 x 2000 grid (its time only), with
-// nobody reading the grid (readers 0) or with the UI thread painting DrawWalls in a loop
-// meanwhile (readers 1), as it does during a cut.
-void BM_CutWhileDrawingWalls(benchmark::State& state)
-{
-    const bool drawing = state.range(0) != 0;
-    const int side = benchsupport::tiny() ? 300 : 2000;
-    const float extent = static_cast<float>(side) * kCell;
-    zmaptest::PathMix mix;
-    mix.low = 10.0f;
-    mix.high = extent - 10.0f;
-    zmaptest::ProgramRecords path;
-    zmaptest::generatePath(path, benchsupport::size(100000, 2000), mix, 7);
-    const std::vector<zmap::ProgramEntry> programs = {path.entry(zmaptest::flatToolRecord("10"), extent, 0, extent, 0)};
-    const std::vector<tools::ToolRecord> toolList;
-    zmap::NullStockDisplay display;
-    benchsupport::SilentPrompt prompt;
-    zmap::CCuttingModel model(display, prompt, 0.001f);
-    zmap::CutSettings settings;
-    settings.programs = &programs;
-    settings.toolList = &toolList;
-    settings.cuttingTolerance = kCell;
-    settings.modelTolerance = 0.01f;
-    settings.refreshInterval = 1000;  // no pacing
-    auto& window = windowOf();
-    window.makeCurrent();
-    cuttinggl::CStockRenderer renderer(model);
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        model.Reset();
-        model.SetBlankBox(0, extent, 0, extent, 0, -50);
-        if (!model.PrepareCut(settings)) {
-            state.SkipWithError("the cut could not be prepared");
-            break;
+// The model's cut of the kernel benchmark's mix on a 2000 x 2000 grid, from a fresh stock
+// each time, optionally with the UI thread painting DrawWalls in a loop meanwhile, as it does
+// during a cut.
+class WallsCutRig {
+public:
+    struct Cut {
+        double seconds = 0.0;           // the cut's own time
+        std::int64_t frames = 0;        // frames drawn, the one the cut's end interrupted included
+        std::int64_t framesInCut = 0;   // frames finished while the cut still ran
+    };
+
+    WallsCutRig()
+        : m_side(benchsupport::tiny() ? 300 : 2000),
+          m_extent(static_cast<float>(m_side) * kCell),
+          m_model(m_display, m_prompt, 0.001f),
+          m_renderer(m_model)
+    {
+        zmaptest::PathMix mix;
+        mix.low = 10.0f;
+        mix.high = m_extent - 10.0f;
+        zmaptest::generatePath(m_path, benchsupport::size(100000, 2000), mix, 7);
+        m_programs = {m_path.entry(zmaptest::flatToolRecord("10"), m_extent, 0, m_extent, 0)};
+        m_settings.programs = &m_programs;
+        m_settings.toolList = &m_toolList;
+        m_settings.cuttingTolerance = kCell;
+        m_settings.modelTolerance = 0.01f;
+        m_settings.refreshInterval = 1000;  // no pacing
+    }
+
+    std::size_t items() const { return m_path.items.size(); }
+
+    // Empty when the cut or the tiles could not be set up. The window's context is current.
+    std::optional<Cut> cut(controlstest::ViewportWindow& window, bool drawing)
+    {
+        m_model.Reset();
+        m_model.SetBlankBox(0, m_extent, 0, m_extent, 0, -50);
+        if (!m_model.PrepareCut(m_settings)) {
+            return std::nullopt;
         }
-        fitIso(window, model);
+        fitIso(window, m_model);
         const controls::ViewState view = window.viewport().View();
         int step = 1;
         {
-            std::shared_lock lock(model.gridMutex());
-            step = cuttinggl::lodSampling(model.m_Cols, model.m_Rows, model.m_CellSize, view.zoom()).step;
+            std::shared_lock lock(m_model.gridMutex());
+            step = cuttinggl::lodSampling(m_model.m_Cols, m_model.m_Rows, m_model.m_CellSize, view.zoom()).step;
         }
         window.viewport().BeginGL();
-        const bool built = renderer.BuildTiles(view, step, window.viewport().HasPixelBufferObject());
+        const bool built = m_renderer.BuildTiles(view, step, window.viewport().HasPixelBufferObject());
         window.viewport().EndGL();
         if (!built) {
-            state.SkipWithError("no set-up");
-            break;
+            return std::nullopt;
         }
+        Cut result;
         platform::NullProgress progress;
         std::atomic<bool> cutting{true};
-        std::chrono::duration<double> took{};
         {
             std::jthread worker([&] {
                 const auto start = std::chrono::steady_clock::now();
-                model.Cut(progress);
-                took = std::chrono::steady_clock::now() - start;
+                m_model.Cut(progress);
+                result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 cutting = false;
             });
             while (drawing && cutting) {
-                frame(window, [&] { renderer.DrawWalls(); });
-                ++frames;
+                frame(window, [&] { m_renderer.DrawWalls(); });
+                ++result.frames;
+                result.framesInCut += cutting ? 1 : 0;
             }
         }
-        state.SetIterationTime(took.count());
         window.viewport().BeginGL();
-        renderer.Release();
+        m_renderer.Release();
         window.viewport().EndGL();
+        return result;
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * path.items.size()));
+
+private:
+    int m_side;
+    float m_extent;
+    zmaptest::ProgramRecords m_path;
+    std::vector<zmap::ProgramEntry> m_programs;
+    const std::vector<tools::ToolRecord> m_toolList;
+    zmap::NullStockDisplay m_display;
+    benchsupport::SilentPrompt m_prompt;
+    zmap::CCuttingModel m_model;
+    zmap::CutSettings m_settings;
+    cuttinggl::CStockRenderer m_renderer;
+};
+
+// The cut's time alone (readers 0) or while DrawWalls paints in a loop (readers 1).
+void BM_CutWhileDrawingWalls(benchmark::State& state)
+{
+    const bool drawing = state.range(0) != 0;
+    auto& window = windowOf();
+    window.makeCurrent();
+    WallsCutRig rig;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const std::optional<WallsCutRig::Cut> cut = rig.cut(window, drawing);
+        if (!cut) {
+            state.SkipWithError("the cut or its tiles could not be set up");
+            break;
+        }
+        state.SetIterationTime(cut->seconds);
+        frames += cut->frames;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rig.items()));
     state.counters["frames_during_cuts"] = static_cast<double>(frames);
     window.doneCurrent();
 }
 BENCHMARK(BM_CutWhileDrawingWalls)->ArgName("readers")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The same two cuts side by side: each iteration cuts alone and while DrawWalls paints (which
+// goes first alternates), so that both see the same moment of a shared machine, whose pace
+// drifts by more than the painting costs. "kept" is the median over the pairs of the share of
+// its speed the cut keeps while the view paints (its time alone over its time painted over).
+void BM_CutWhileDrawingWallsPaired(benchmark::State& state)
+{
+    auto& window = windowOf();
+    window.makeCurrent();
+    WallsCutRig rig;
+    std::vector<double> alone, painted, kept;
+    std::int64_t framesInCuts = 0;
+    bool paintedFirst = false;
+    for (auto _ : state) {
+        std::optional<WallsCutRig::Cut> cuts[2];
+        for (int k = 0; k < 2; ++k) {
+            const bool drawing = (k == 0) == paintedFirst;
+            cuts[drawing ? 1 : 0] = rig.cut(window, drawing);
+        }
+        paintedFirst = !paintedFirst;
+        if (!cuts[0] || !cuts[1]) {
+            state.SkipWithError("the cut or its tiles could not be set up");
+            break;
+        }
+        state.SetIterationTime(cuts[0]->seconds + cuts[1]->seconds);
+        alone.push_back(cuts[0]->seconds);
+        painted.push_back(cuts[1]->seconds);
+        kept.push_back(cuts[0]->seconds / cuts[1]->seconds);
+        framesInCuts += cuts[1]->framesInCut;
+    }
+    const auto median = [](std::vector<double> values) {
+        if (values.empty()) {
+            return 0.0;
+        }
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
+    };
+    state.SetItemsProcessed(static_cast<std::int64_t>(2 * state.iterations() * rig.items()));
+    state.counters["kept"] = median(kept);
+    state.counters["alone_ms"] = 1e3 * median(alone);
+    state.counters["painted_ms"] = 1e3 * median(painted);
+    state.counters["pairs"] = static_cast<double>(kept.size());
+    // Frames the view finished while a cut ran, a second.
+    const double paintedSeconds = std::accumulate(painted.begin(), painted.end(), 0.0);
+    state.counters["frames_per_s"] = paintedSeconds > 0.0 ? static_cast<double>(framesInCuts) / paintedSeconds : 0.0;
+    window.doneCurrent();
+}
+BENCHMARK(BM_CutWhileDrawingWallsPaired)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
