@@ -440,8 +440,7 @@ public:
     };
 
     WallsCutRig()
-        : m_side(benchsupport::tiny() ? 300 : 2000),
-          m_extent(static_cast<float>(m_side) * kCell),
+        : m_extent(static_cast<float>(benchsupport::tiny() ? 300 : 2000) * kCell),
           m_model(m_display, m_prompt, 0.001f),
           m_renderer(m_model)
     {
@@ -503,7 +502,6 @@ public:
     }
 
 private:
-    int m_side;
     float m_extent;
     zmaptest::ProgramRecords m_path;
     std::vector<zmap::ProgramEntry> m_programs;
