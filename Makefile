@@ -2,6 +2,10 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/quorel-ccache
+# A clone in any folder reuses the objects another clone compiled (see cmake/QuorelOptions.cmake).
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= true
+export CCACHE_MAXSIZE ?= 20G
 
 RELEASE := build/release
 ASAN := build/asan

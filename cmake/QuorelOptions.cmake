@@ -5,11 +5,19 @@ option(QUOREL_BUILD_BENCH "Build the benchmarks" ON)
 # The libFuzzer programs of fuzz/ instead of the program (clang only; make fuzz).
 option(QUOREL_FUZZ "Build the fuzz targets with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
+# Compiled objects are shared by every clone of the tree: paths under the source root are
+# hashed relative to it, the compiler's working folder is not hashed, and the debug
+# information names files relative to the root, so a fresh clone in another folder (as CI
+# always is) reuses what any other clone compiled.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(quorel_ccache env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${quorel_ccache})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${quorel_ccache})
 endif()
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # GCC 12 optimising reports overlapping copies inside std::string's own replace for plain
