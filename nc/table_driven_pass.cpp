@@ -228,7 +228,8 @@ TableDrivenPass::LineEnd TableDrivenPass::scanWords(LineScan& scan, int line) co
             return after < n ? buf[after] : '\0';
         };
         if (!listening) {
-            if (!scan.started && !m_prePass && !scan.motionBeforeStart) {
+            // A word inside a comment is no motion.
+            if (!scan.started && !m_prePass && !scan.motionBeforeStart && !inComment(scan)) {
                 noteWordBeforeStart(scan, prefix, nextByte());
             }
             pos = end;

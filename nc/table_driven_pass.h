@@ -85,11 +85,9 @@ private:
     // end marker. Reads only what stays the same through the pass.
     LineEnd scanWords(LineScan& scan, int line) const;
     // Whether words count: after the start marker and outside a comment.
-    bool isListening(const LineScan& scan) const
-    {
-        return scan.started && !(scan.commentOpen && !m_model.commentStart.empty());
-    }
-    // Marks a motion or axis word met before the start marker.
+    bool isListening(const LineScan& scan) const { return scan.started && !inComment(scan); }
+    bool inComment(const LineScan& scan) const { return scan.commentOpen && !m_model.commentStart.empty(); }
+    // Marks a motion or axis word met before the start marker (outside a comment).
     void noteWordBeforeStart(LineScan& scan, std::string_view prefix, char next) const;
     // The applier takes a scanned line: its bytes, its rapid marker, the markers' outcome.
     void takeLine(const char* text, int length, bool rapidMarkerOnLine);

@@ -3,6 +3,7 @@
 // program markers, at a question answered to stop, at a failure and at a cancel.
 
 #include "nc/interpret.h"
+#include "nc/path_results.h"
 #include "nc/table_driven_pass.h"
 
 #include "run_fixture.h"
@@ -87,6 +88,16 @@ std::string rapidMarkerProgram(int lines)
     return text;
 }
 
+// Lines of axis and motion words inside comments, closed or open to the line's end.
+std::string commentedMoves(int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        text += (i % 2 == 0 ? "(G1 X" : "(PROBE X") + std::to_string(i % 40) + " Y2 Z-1" + (i % 2 == 0 ? ")\n" : "\n");
+    }
+    return text;
+}
+
 struct Outcome {
     bool ok = false;
     std::string records;
@@ -154,6 +165,7 @@ TEST(ScanThread, RunsGiveTheRecordsAndMessagesOfTheOneThreadRun)
     nc::RunSettings decimalComma;
     decimalComma.decimalComma = true;
     const std::string longLine = "G1 X1 Y" + std::string(300000, '2') + " F100\n";
+    const std::string axesInComments = commentedMoves(3000);
     const Case cases[] = {
         {"whole program", "%\nG0 X0 Y0 Z5\n" + body},
         {"end marker deep", "%\nG0 X0 Y0 Z5\n" + longProgram(3001, 5) + "%\n" + body},
@@ -163,6 +175,7 @@ TEST(ScanThread, RunsGiveTheRecordsAndMessagesOfTheOneThreadRun)
         {"no start marker", "G0 X0 Y0 Z5\n" + body},
         {"start marker only after the moves", body + "%\n" + std::string(3000, '\n')},
         {"no move at all", "%\n" + std::string(9000, '\n') + "(ONLY A COMMENT)\n"},
+        {"axes only in comments before the start marker", axesInComments + "%\n"},
         {"question deep answered to stop", zeroFeedDeep, grammar, {"终止操作"}},
         {"question deep answered to go on", zeroFeedDeep, grammar, {"确定"}},
         {"failure deep", "%\nG0 X0 Y0 Z5\n" + body, {}, {}, 4321},
@@ -221,6 +234,10 @@ TEST(ScanThread, TheComparedRunsStopAndSpeakWhereExpected)
     ASSERT_EQ(startAfterMoves.said.size(), 1u);
     EXPECT_NE(startAfterMoves.said[0].find(std::to_string(bodyLines + 1)), std::string::npos)
         << startAfterMoves.said[0];
+
+    const Outcome commentedOnly = interpret(definition, commentedMoves(3000) + "%\n", ScanThread::Always);
+    ASSERT_EQ(commentedOnly.said.size(), 1u);
+    EXPECT_EQ(commentedOnly.said[0].rfind(nc::kNoMotionMessage, 0), 0u) << commentedOnly.said[0];
 
     const Outcome stopped =
         interpret(definition, "%\nG0 X0 Y0 Z5\n" + longProgram(4000, 3) + "G81 X1 Y1 Z-1 R2 F0\n" + body,

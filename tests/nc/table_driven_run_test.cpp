@@ -300,6 +300,11 @@ TEST(TableDrivenRun, RunWithoutMovesSaysWhyOnce)
         {"StartMarkerOnlyAfterTheMoves", "G0 X0 Y0 Z0\nG1 X10 F100\nM30\n%\n",
          "程序开始符\"%\"在运动指令之后，行数: 4，开始符之前的程序段不执行，没有生成刀具轨迹"},
         {"OnlyAHeaderBeforeTheStartMarker", "O1000\n(PART 7)\n%\n", "程序中没有运动指令，没有生成刀具轨迹"},
+        // Axis and motion words inside comments (closed, or open to the line's end) are no motion.
+        {"AxesOnlyInCommentsBeforeTheClosingMarker", "(G1 X10 Y20 Z5)\n(MOVE TO X0 Y0\n%\n",
+         "程序中没有运动指令，没有生成刀具轨迹"},
+        {"MotionAfterACommentBeforeTheStartMarker", "(SET UP) G0 X0 Y0 Z0\n%\n",
+         "程序开始符\"%\"在运动指令之后，行数: 2，开始符之前的程序段不执行，没有生成刀具轨迹"},
         {"NumbersOutOfRange", "%\nG0 X" + huge + " Y" + huge + " Z" + huge + "\nG1 X" + huge + " F100\n",
          "程序中没有运动指令，没有生成刀具轨迹"},
         {"Moves", "%\nG0 X0 Y0 Z0\nG1 X10 F100\n", ""},
