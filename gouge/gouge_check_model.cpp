@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -19,6 +20,7 @@ namespace gouge {
 namespace {
 
 constexpr char kOutOfMemory[] = "内存不足或分配错误";
+constexpr char kToolError[] = "刀具参数错误";
 // The cells a grid side may have: far more than any memory holds, far less than an int.
 constexpr float kMostCellsPerSide = 1.0e9f;
 // Cells the margin adds beyond the widest solid, on every side.
@@ -123,6 +125,7 @@ bool CGougeCheckModel::Prepare(GougeCheckInput input)
         return false;
     }
     if (!BuildToolGrid(false)) {
+        TellRefusal();
         return false;
     }
     m_Tolerance = static_cast<float>(input.setting.dTolerance);
@@ -130,7 +133,31 @@ bool CGougeCheckModel::Prepare(GougeCheckInput input)
     if (!BuildSweptGrid() || !BuildPartGrid()) {
         return false;
     }
-    return BuildSweepers();
+    if (!BuildSweepers()) {
+        TellRefusal();
+        return false;
+    }
+    return true;
+}
+
+void CGougeCheckModel::TellRefusal()
+{
+    std::string_view text = kOutOfMemory;
+    if (m_refusal.why == SweepRefusal::NoShape) {
+        switch (m_refusal.solid) {
+        case Solid::Tool: {
+            tools::ToolRecord record = m_Tool;
+            record.kind = tools::toLibraryKind(record.kind);
+            zmap::ToolShape shape = zmap::toolShapeFromRecord(record);
+            shape.shank.defined = shape.holder.defined = false;
+            text = zmap::toolShapeError(shape).value_or(kToolError);
+            break;
+        }
+        case Solid::Shank: text = zmap::kShankError; break;
+        default: text = zmap::kHolderError; break;
+        }
+    }
+    m_prompt.message(text, platform::MessageIcon::Error);
 }
 
 float CGougeCheckModel::GetGridMargin(const GougeCheckInput& input) const
@@ -175,13 +202,20 @@ bool CGougeCheckModel::EstimateGridMemory(const GougeCheckInput& input)
 
 bool CGougeCheckModel::BuildToolGrid(bool keepCellSize)
 {
+    m_refusal = {Solid::Tool, SweepRefusal::NoShape};
     if (m_Tool.kind < tools::kind::Cylinder || m_Tool.kind > tools::kind::Chamfer) {
         return false;
     }
     tools::ToolRecord record = m_Tool;
     record.kind = tools::toLibraryKind(record.kind);
     const zmap::ToolShape shape = zmap::toolShapeFromRecord(record);
-    if (zmap::footprintBytes(zmap::footprintSteps(shape.footprintDiameter(), m_CellSize)) > zmap::kFootprintByteLimit) {
+    const int steps = zmap::footprintSteps(shape.footprintDiameter(), m_CellSize);
+    if (steps <= 0) {
+        m_profile.clear();
+        return false;
+    }
+    m_refusal.why = SweepRefusal::OutOfMemory;
+    if (zmap::footprintBytes(steps) > zmap::kFootprintByteLimit) {
         m_profile.clear();
         return false;
     }
@@ -190,6 +224,13 @@ bool CGougeCheckModel::BuildToolGrid(bool keepCellSize)
     if (!built) {
         return false;
     }
+    // A tool none of whose cells it covers (a taper or chamfer of no angle) cannot be stamped.
+    if (std::all_of(m_profile.rowStarts.begin(), m_profile.rowStarts.end(), [](int first) { return first < 0; })) {
+        m_refusal.why = SweepRefusal::NoShape;
+        m_profile.clear();
+        return false;
+    }
+    m_refusal.why = SweepRefusal::None;
     m_HalfFootprint = m_profile.h;
     return true;
 }
@@ -226,6 +267,8 @@ bool CGougeCheckModel::BuildSweepers()
     m_pShankPart.reset();
     m_ShankMargin = 0;
     m_HolderMargin = 0;
+    // The tool's profile was had: only the kernel's tables can fail.
+    m_refusal = {Solid::Tool, SweepRefusal::OutOfMemory};
     m_pToolSweeper = makeToolSweeper(m_Tool.kind, this);
     if (!m_pToolSweeper || !m_pToolSweeper->Setup()) {
         m_pToolSweeper.reset();
@@ -235,6 +278,7 @@ bool CGougeCheckModel::BuildSweepers()
         m_pShankPart = std::make_unique<CGougeHolderPart>(this, kShankPart);
         const int half = m_pShankPart->Setup();
         if (half == 0) {
+            m_refusal = {Solid::Shank, m_pShankPart->refusal()};
             m_pShankPart.reset();
             return false;
         }
@@ -244,11 +288,13 @@ bool CGougeCheckModel::BuildSweepers()
         m_pHolderPart = std::make_unique<CGougeHolderPart>(this, kHolderPart);
         const int half = m_pHolderPart->Setup();
         if (half == 0) {
+            m_refusal = {Solid::Holder, m_pHolderPart->refusal()};
             m_pHolderPart.reset();
             return false;
         }
         m_HolderMargin = half + kWindowCells;
     }
+    m_refusal = {};
     return true;
 }
 

@@ -52,7 +52,10 @@ public:
                               zmap::IRowAllocator& allocator = zmap::defaultRowAllocator());
     ~CGougeCheckModel() override;
 
-    // Sets everything up; false when no check can run (after its own messages, if any).
+    // Sets everything up; false when no check can run. A tool, shank or holder that
+    // cannot be swept and a grid that cannot be had are told to the user; 结束操作 at the
+    // memory question, and what the caller must not give (no cell size, tool list, moves
+    // or part), end it without a word.
     bool Prepare(GougeCheckInput input);
 
     // Sweeps one item with every solid whose check is on and compares around it: kGougeHit,
@@ -106,6 +109,8 @@ private:
     bool BuildSweptGrid();
     bool BuildPartGrid();
     bool BuildSweepers();
+    // Why the tool grid or a sweeper could not be built, as the user is told.
+    void TellRefusal();
     // Sweeps with the tool and marks the item's region.
     bool SweepTool(int index);
     bool FindGouge();
@@ -144,6 +149,12 @@ private:
     bool m_bCheckGouge = false;
     bool m_bCheckShank = false;
     bool m_bCheckHolder = false;
+    // Which solid the last BuildToolGrid or BuildSweepers could not sweep, and why.
+    struct Refusal {
+        Solid solid = Solid::Tool;
+        SweepRefusal why = SweepRefusal::None;
+    };
+    Refusal m_refusal;
     std::unique_ptr<CGougeTool> m_pToolSweeper;
     std::unique_ptr<CGougeHolderPart> m_pShankPart;
     std::unique_ptr<CGougeHolderPart> m_pHolderPart;

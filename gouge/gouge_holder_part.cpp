@@ -1,6 +1,8 @@
 #include "gouge/gouge_holder_part.h"
 
 #include "gouge/gouge_check_model.h"
+#include "zmap/flat_cut_kernel.h"
+#include "zmap/taper_cut_kernel.h"
 #include "zmap/tool_shape.h"
 
 #include <algorithm>
@@ -9,7 +11,36 @@
 
 namespace gouge {
 
+// The kernel of a part's shape, with its rows dealt by the part.
+class PartKernel {
+public:
+    virtual ~PartKernel() = default;
+    virtual zmap::CCutKernel& kernel() = 0;
+    virtual void UseRows(const zmap::RowStripes& stripes, float* const* rows) = 0;
+    // The kernel's setup and tables; false when the tables cannot be had.
+    virtual bool Build(const zmap::KernelSetup& setup) = 0;
+};
+
 namespace {
+
+// How far a profile's cells beyond the part stand above its top, as the tools' have it.
+constexpr float kAboveTop = 10.0f;
+
+template <class Kernel>
+class ShapeKernel final : public PartKernel, public Kernel {
+public:
+    zmap::CCutKernel& kernel() override { return *this; }
+    void UseRows(const zmap::RowStripes& stripes, float* const* rows) override
+    {
+        this->m_stripes = stripes;
+        this->m_grid = rows;
+    }
+    bool Build(const zmap::KernelSetup& setup) override
+    {
+        Kernel::Setup(setup);
+        return Kernel::BuildTables();
+    }
+};
 
 // The part's numbers: bottom and top radius before growing, cone height and length.
 struct PartSize {
@@ -26,10 +57,61 @@ PartSize partSize(const std::array<std::string, 4>& dims)
             zmap::parseDimension(dims[tools::cone::ConeHeight]), zmap::parseDimension(dims[tools::cone::TotalLength])};
 }
 
+// The cone's profile: 0 over the bottom disc, rising by 1 / slope per unit of radius up to
+// the top radius, `cap` beyond it. False when memory runs out.
+bool buildConeProfile(zmap::ToolFootprint& profile, int n, float cell, float bottom, float top, float slope,
+                      float cap)
+{
+    const auto side = static_cast<std::size_t>(n) + 1;
+    profile.clear();
+    try {
+        profile.offsets.assign(side * side, 0.0f);
+        profile.rows.resize(side);
+        profile.rowStarts.assign(side, -1);
+        profile.rowEnds.assign(side, -1);
+    } catch (const std::bad_alloc&) {
+        profile.clear();
+        return false;
+    }
+    profile.n = n;
+    profile.h = n / 2;
+    profile.cellSize = cell;
+    profile.toolRadius = bottom;
+    profile.topRadius = top;
+    profile.angleTangent = slope;
+    for (int i = 0; i <= n; ++i) {
+        float* row = profile.offsets.data() + static_cast<std::size_t>(i) * side;
+        profile.rows[static_cast<std::size_t>(i)] = row;
+        for (int j = 0; j <= n; ++j) {
+            const auto di = static_cast<float>(i - n / 2);
+            const auto dj = static_cast<float>(j - n / 2);
+            const float d = cell * std::sqrt(di * di + dj * dj);
+            if (d > top) {
+                row[j] = cap;
+                continue;
+            }
+            row[j] = d <= bottom ? 0.0f : (d - bottom) / slope;
+            auto& first = profile.rowStarts[static_cast<std::size_t>(i)];
+            first = first < 0 ? j : first;
+            profile.rowEnds[static_cast<std::size_t>(i)] = j;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+CGougeHolderPart::CGougeHolderPart(CGougeCheckModel* model, HolderPartKind kind) : m_pModel(model), m_PartKind(kind)
+{
+}
+
+CGougeHolderPart::~CGougeHolderPart() = default;
 
 int CGougeHolderPart::Setup()
 {
+    m_kernel.reset();
+    m_profile.clear();
+    m_refusal = SweepRefusal::NoShape;
     if (m_pModel == nullptr) {
         return 0;
     }
@@ -48,74 +130,67 @@ int CGougeHolderPart::Setup()
         m_BaseZ = toolLength + std::max(shankLength, 0.0f) - s;
     }
     const float rb = size.bottomRadius + s;
-    float rt = std::max(size.topRadius + s, rb);
-    const int n = zmap::footprintSteps(2.0f * rt, context.cellSize);
-    if (n <= 0 || zmap::footprintBytes(n) > zmap::kFootprintByteLimit) {
-        return 0;
-    }
+    const float rt = size.topRadius + s;
     const float g = size.coneHeight + s;
-    float slope = 0.0f;  // radial growth per unit of height
-    if (rt - rb > 0.0f && g != 0.0f) {
-        slope = (rt - rb) / g;
-    } else {
-        rt = rb;
-    }
-    const auto side = static_cast<std::size_t>(n) + 1;
-    m_profile.clear();
-    try {
-        m_profile.offsets.assign(side * side, 0.0f);
-        m_profile.rows.resize(side);
-        m_profile.rowStarts.assign(side, -1);
-        m_profile.rowEnds.assign(side, -1);
-    } catch (const std::bad_alloc&) {
-        m_profile.clear();
-        return 0;
-    }
-    m_profile.n = n;
-    m_profile.h = n / 2;
-    m_profile.cellSize = context.cellSize;
-    m_profile.toolRadius = rb;
-    m_profile.topRadius = rt;
-    m_profile.angleTangent = slope;
-    const float cap = size.length + m_BaseZ + s + 10.0f;
+    // From below only a widening cone with a height shows its flank; any other part stands
+    // at its widest radius from its bottom up.
+    m_straight = !(rt > rb && g > 0.0f);
+    m_topRadius = std::max(rb, rt);
+    m_bottomRadius = m_straight ? m_topRadius : rb;
     const float h = context.cellSize;
-    for (int i = 0; i <= n; ++i) {
-        float* row = m_profile.offsets.data() + static_cast<std::size_t>(i) * side;
-        m_profile.rows[static_cast<std::size_t>(i)] = row;
-        for (int j = 0; j <= n; ++j) {
-            const auto di = static_cast<float>(i - n / 2);
-            const auto dj = static_cast<float>(j - n / 2);
-            const float d = h * std::sqrt(di * di + dj * dj);
-            if (d > rt || slope == 0.0f) {
-                row[j] = cap;
-                continue;
-            }
-            row[j] = d <= rb ? 0.0f : (d - rb) / slope;
-            auto& first = m_profile.rowStarts[static_cast<std::size_t>(i)];
-            first = first < 0 ? j : first;
-            m_profile.rowEnds[static_cast<std::size_t>(i)] = j;
-        }
-    }
-    if (slope == 0.0f) {
+    const int n = zmap::footprintSteps(2.0f * m_topRadius, h);
+    if (n <= 0) {
         return 0;
     }
-    CTaperCutKernel::Setup(kernelSetupFor(context, m_profile));
+    m_refusal = SweepRefusal::OutOfMemory;
+    if (zmap::footprintBytes(n) > zmap::kFootprintByteLimit) {
+        return 0;
+    }
+    // The part's top above the tool tip; the profile's cells beyond the part stand above it.
+    const float top = size.length + m_BaseZ + s;
+    bool profiled = false;
+    if (m_straight) {
+        profiled = zmap::buildToolFootprintAtCell(zmap::flatTool(2.0f * m_topRadius, top), h, m_profile);
+        m_kernel = std::make_unique<ShapeKernel<zmap::CFlatCutKernel>>();
+    } else {
+        profiled = buildConeProfile(m_profile, n, h, rb, rt, (rt - rb) / g, top + kAboveTop);
+        m_kernel = std::make_unique<ShapeKernel<zmap::CTaperCutKernel>>();
+    }
+    if (!profiled || !m_kernel->Build(kernelSetupFor(context, m_profile))) {
+        m_kernel.reset();
+        return 0;
+    }
     m_frame = {context.gridMinX, context.gridMinY, m_BaseZ, context.tolerance, context.partTopZ};
-    if (!BuildTables()) {
-        return 0;
-    }
+    m_path = context.path;
+    m_refusal = SweepRefusal::None;
     return n / 2;
 }
 
 bool CGougeHolderPart::Sweep(int index)
 {
-    return sweepItem(*this, m_path, index, m_frame, true,
+    return m_kernel != nullptr &&
+           sweepItem(m_kernel->kernel(), m_path, index, m_frame, true,
                      [this](float x1, float x2, float y1, float y2) { m_pModel->MarkSweptBox(x1, x2, y1, y2); });
 }
 
 bool CGougeHolderPart::SweepUnmarked(int index)
 {
-    return sweepItem(*this, m_path, index, m_frame, false, [](float, float, float, float) {});
+    return m_kernel != nullptr &&
+           sweepItem(m_kernel->kernel(), m_path, index, m_frame, false, [](float, float, float, float) {});
+}
+
+void CGougeHolderPart::UseRows(const zmap::RowStripes& stripes, float* const* rows)
+{
+    if (m_kernel != nullptr) {
+        m_kernel->UseRows(stripes, rows);
+    }
+}
+
+void CGougeHolderPart::ForgetResetCells()
+{
+    if (m_kernel != nullptr) {
+        m_kernel->kernel().ForgetLoweredCells();
+    }
 }
 
 }  // namespace gouge

@@ -50,6 +50,10 @@ inline zmap::KernelSetup kernelSetupFor(const SweepContext& context, const zmap:
     return setup;
 }
 
+// Why a solid cannot be swept: its numbers give it no shape that can be stamped, or its
+// profile or the kernel's tables cannot be had.
+enum class SweepRefusal { None, NoShape, OutOfMemory };
+
 // One solid swept item by item; the whole-path passes drive several of them over shared
 // rows.
 class IItemSweeper {

@@ -12,6 +12,7 @@
 #include "tests/zmap/cut_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,25 @@ struct CheckProgram {
         return e;
     }
 };
+
+// A level or helical arc in the XY plane from angle a0 to a1 about (cx, cy).
+inline nc::PathArc arcRecord(float cx, float cy, float r, float a0, float a1, float z0, float z1)
+{
+    nc::PathArc arc;
+    arc.startX = cx + r * std::cos(a0);
+    arc.startY = cy + r * std::sin(a0);
+    arc.startZ = z0;
+    arc.endX = cx + r * std::cos(a1);
+    arc.endY = cy + r * std::sin(a1);
+    arc.endZ = z1;
+    arc.centreX = cx;
+    arc.centreY = cy;
+    arc.centreZ = z0;
+    arc.radius = r;
+    arc.startAngle = a0;
+    arc.endAngle = a1;
+    return arc;
+}
 
 inline const simulate::UnitCircleTable& unitCircle()
 {

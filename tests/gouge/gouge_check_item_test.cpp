@@ -10,30 +10,12 @@
 
 namespace {
 
+using gougetest::arcRecord;
 using gougetest::CheckProgram;
 using gougetest::checkEveryItem;
 using gougetest::checkInput;
 using gougetest::checkSetting;
 using gougetest::checkTool;
-
-// A level or helical arc in the XY plane from angle a0 to a1 about (cx, cy).
-nc::PathArc arcRecord(float cx, float cy, float r, float a0, float a1, float z0, float z1)
-{
-    nc::PathArc arc;
-    arc.startX = cx + r * std::cos(a0);
-    arc.startY = cy + r * std::sin(a0);
-    arc.startZ = z0;
-    arc.endX = cx + r * std::cos(a1);
-    arc.endY = cy + r * std::sin(a1);
-    arc.endZ = z1;
-    arc.centreX = cx;
-    arc.centreY = cy;
-    arc.centreZ = z0;
-    arc.radius = r;
-    arc.startAngle = a0;
-    arc.endAngle = a1;
-    return arc;
-}
 
 // The depth case: a plate with its top at 0, a flat D10 at cell 0.25, tolerance 0.01,
 // part tolerance 0.005.

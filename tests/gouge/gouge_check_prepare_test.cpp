@@ -80,7 +80,8 @@ TEST(GougeCheckPrepare, ATaperOfAngleZeroCannotBeSwept)
     const std::vector<tools::ToolRecord> none;
     const auto taper = checkTool(tools::kind::Taper, {"6", "10", "0", "30"});
     EXPECT_FALSE(model.Prepare(checkInput(oneLine(-10, 0, 10, 0), *part, taper, none, checkSetting(1, true, false, false))));
-    EXPECT_TRUE(prompt.entries().empty());
+    ASSERT_EQ(prompt.entries().size(), 1u);
+    EXPECT_EQ(prompt.entries()[0].text, "锥度刀参数错误");
 }
 
 TEST(GougeCheckPrepare, AHugeGridAsksWhetherToTakeACoarserCell)
@@ -186,33 +187,27 @@ TEST(GougeCheckPrepare, AGridTooWideForAnyMemoryIsToldAsSuchWhenKeptAnyway)
     EXPECT_TRUE(model.m_Heights.empty());
 }
 
-TEST(GougeCheckPrepare, WhatCannotBeCheckedIsRefused)
+// What the caller should never hand over is refused without a word: the view has
+// refused it with its own message before.
+TEST(GougeCheckPrepare, WhatTheCallerMustNotGiveIsRefused)
 {
     auto part = gougetest::plate(50.0f);
     const std::vector<tools::ToolRecord> none;
     const CheckProgram path = oneLine(-10, 0, 10, 0);
-    auto cylindricalShank = gougetest::flatTool("10");
-    cylindricalShank.shankDims = {"12", "12", "5", "20"};
-    auto flatHolder = gougetest::flatTool("10");
-    flatHolder.holderDims = {"40", "30", "0", "40"};  // no cone height, nor any safety distance
     struct Case {
         const char* name;
-        tools::ToolRecord tool;
         gouge::OverCutSetting setting;
         bool withList;
     };
     const Case cases[] = {
-        {"no cell size", gougetest::flatTool("10"), checkSetting(0, true, false, false), true},
-        {"no tool list", gougetest::flatTool("10"), checkSetting(1, true, false, false), false},
-        {"a line tool", checkTool(tools::kind::Line, {"10", "0", "0", "15"}), checkSetting(1, true, false, false), true},
-        {"a cylindrical shank", cylindricalShank, checkSetting(1, true, true, false), true},
-        {"a holder without cone", flatHolder, checkSetting(1, true, false, true), true},
+        {"no cell size", checkSetting(0, true, false, false), true},
+        {"no tool list", checkSetting(1, true, false, false), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::RecordingPrompt prompt;
         gouge::CGougeCheckModel model(prompt);
-        auto input = checkInput(path, *part, c.tool, none, c.setting);
+        auto input = checkInput(path, *part, gougetest::flatTool("10"), none, c.setting);
         input.pToolList = c.withList ? &none : nullptr;
         EXPECT_FALSE(model.Prepare(input));
         EXPECT_TRUE(prompt.entries().empty());
@@ -226,6 +221,102 @@ TEST(GougeCheckPrepare, WhatCannotBeCheckedIsRefused)
     input = checkInput(path, *part, gougetest::flatTool("10"), none, checkSetting(1, true, false, false));
     input.pPartTriangles = nullptr;
     EXPECT_FALSE(model.Prepare(input));
+    EXPECT_TRUE(prompt.entries().empty());
+}
+
+// A tool, shank or holder that cannot be swept stops the check with one message that
+// says why; straight shanks and holders are swept.
+TEST(GougeCheckPrepare, WhatCannotBeSweptIsToldOnce)
+{
+    auto part = gougetest::plate(50.0f);
+    const std::vector<tools::ToolRecord> none;
+    const CheckProgram path = oneLine(0, 0, 1, 0);
+    const auto withShank = [](std::array<std::string, 4> dims) {
+        auto tool = gougetest::flatTool("10");
+        tool.shankDims = std::move(dims);
+        return tool;
+    };
+    const auto withHolder = [](std::array<std::string, 4> dims) {
+        auto tool = gougetest::flatTool("10");
+        tool.holderDims = std::move(dims);
+        return tool;
+    };
+    struct Case {
+        const char* name;
+        tools::ToolRecord tool;
+        gouge::OverCutSetting setting;
+        const char* message;  // empty: the check is prepared
+    };
+    constexpr float kFine = 0.05f;  // a 120 wide profile needs 23 MB of it, beyond the profiles' limit
+    const Case cases[] = {
+        {"a straight shank", withShank({"12", "12", "5", "20"}), checkSetting(1, true, true, false), ""},
+        {"a shank narrowing upwards", withShank({"10", "14", "5", "20"}), checkSetting(1, true, true, false), ""},
+        {"a holder without cone height", withHolder({"40", "30", "0", "40"}), checkSetting(1, true, false, true), ""},
+        {"a line tool", checkTool(tools::kind::Line, {"10", "0", "0", "15"}), checkSetting(1, true, false, false),
+         "刀具参数错误"},
+        {"a tool of no width", gougetest::flatTool("0"), checkSetting(1, true, false, false), "圆柱刀参数错误"},
+        {"a tool too wide for its profile", gougetest::flatTool("120"), checkSetting(kFine, true, false, false),
+         "内存不足或分配错误"},
+        {"a shank of no width", withShank({"0", "0", "5", "20"}), checkSetting(1, true, true, false), "刀柄参数错误"},
+        {"a holder of no width", withHolder({"0", "0", "10", "40"}), checkSetting(1, true, false, true),
+         "刀具夹头参数错误"},
+        {"a straight holder too wide for its profile", withHolder({"120", "120", "10", "40"}),
+         checkSetting(kFine, true, false, true), "内存不足或分配错误"},
+        {"a cone holder too wide for its profile", withHolder({"120", "100", "10", "40"}),
+         checkSetting(kFine, true, false, true), "内存不足或分配错误"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordingPrompt prompt;
+        gouge::CGougeCheckModel model(prompt);
+        const bool prepared = model.Prepare(checkInput(path, *part, c.tool, none, c.setting));
+        if (c.message[0] == '\0') {
+            EXPECT_TRUE(prepared);
+            EXPECT_TRUE(prompt.entries().empty());
+            continue;
+        }
+        EXPECT_FALSE(prepared);
+        ASSERT_EQ(prompt.entries().size(), 1u);
+        EXPECT_EQ(prompt.entries()[0].text, c.message);
+        EXPECT_EQ(prompt.entries()[0].icon, platform::MessageIcon::Error);
+    }
+}
+
+TEST(GougeCheckPrepare, AStraightShankOrHolderIsACylinderOfItsWidestRadius)
+{
+    auto part = gougetest::plate(50.0f);
+    const std::vector<tools::ToolRecord> none;
+    auto tool = gougetest::flatTool("10", "30");
+    tool.shankDims = {"14", "20", "10", "20"};   // narrowing upwards: radius 10, grown to 12
+    tool.holderDims = {"30", "40", "10", "40"};  // narrowing upwards: radius 20, grown to 22
+    testsupport::RecordingPrompt prompt;
+    gouge::CGougeCheckModel model(prompt);
+    ASSERT_TRUE(
+        model.Prepare(checkInput(oneLine(-10, 0, 10, 0), *part, tool, none, checkSetting(0.5f, true, true, true, 2.0))));
+    struct Expected {
+        const char* name;
+        const gouge::CGougeHolderPart* part;
+        float radius;
+        float base;
+        int margin;
+    };
+    const Expected parts[] = {{"shank", model.shankSweeper(), 12.0f, 28.0f, model.shankMargin()},
+                              {"holder", model.holderSweeper(), 22.0f, 48.0f, model.holderMargin()}};
+    for (const Expected& e : parts) {
+        SCOPED_TRACE(e.name);
+        ASSERT_NE(e.part, nullptr);
+        EXPECT_TRUE(e.part->straight());
+        EXPECT_FLOAT_EQ(e.part->bottomRadius(), e.radius);
+        EXPECT_FLOAT_EQ(e.part->grownTopRadius(), e.radius);
+        EXPECT_FLOAT_EQ(e.part->baseZ(), e.base);
+        // A flat profile: every cell within the radius at the bottom.
+        EXPECT_EQ(e.part->profile().n, static_cast<int>(2.0f * e.radius / 0.5f));
+        EXPECT_EQ(e.margin, e.part->profile().n / 2 + 2);
+        const int h = e.part->profile().h;
+        EXPECT_EQ(e.part->profile().at(h, 0), 0.0f);
+        EXPECT_EQ(e.part->profile().at(h, h), 0.0f);
+        EXPECT_GT(e.part->profile().at(0, 0), e.base);
+    }
 }
 
 TEST(GougeCheckPrepare, TheShankIsGrownByTheSafetyDistanceAndLowered)
