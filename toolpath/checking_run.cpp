@@ -92,9 +92,11 @@ const tools::ToolRecord* findListedTool(const std::vector<tools::ToolRecord>& li
     return found != list.end() ? &*found : nullptr;
 }
 
+std::string_view endedText(bool complete) { return complete ? kComplete : kStopped; }
+
 CheckTexts checkRunTexts(const CheckRunOutcome& outcome, const gouge::OverCutSetting& setting)
 {
-    CheckTexts texts{outcome.complete ? kComplete : kStopped, {}};
+    CheckTexts texts{std::string(endedText(outcome.complete)), {}};
     const std::array<std::uint32_t, 3> counts{outcome.counts.gouge, outcome.counts.shank, outcome.counts.holder};
     for (std::size_t k = 0; k < kKinds.size(); ++k) {
         if (setting.*kKinds[k].on == 0) {
@@ -110,7 +112,7 @@ CheckTexts checkRunTexts(const CheckRunOutcome& outcome, const gouge::OverCutSet
 
 CheckTexts wholePathTexts(const gouge::WholePathResult& result, const gouge::OverCutSetting& setting)
 {
-    CheckTexts texts{result.cancelled ? kStopped : kComplete, {}};
+    CheckTexts texts{std::string(endedText(!result.cancelled)), {}};
     const std::array<bool, 3> found{result.maxGouge >= gouge::kWholePathGougeDepth, result.shankHit,
                                     result.holderHit};
     for (std::size_t k = 0; k < kKinds.size(); ++k) {

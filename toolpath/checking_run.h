@@ -91,6 +91,8 @@ struct CheckTexts {
     std::string values;
 };
 CheckTexts checkRunTexts(const CheckRunOutcome& outcome, const gouge::OverCutSetting& setting);
+// How a check ended, as the result box's first line and the panel's second status line say it.
+std::string_view endedText(bool complete);
 CheckTexts wholePathTexts(const gouge::WholePathResult& result, const gouge::OverCutSetting& setting);
 std::string maxGougeText(float depth);
 

@@ -177,6 +177,7 @@ void SimulationRun::RunCheckLoop(gouge::CGougeCheckModel& model, CheckRunSetup& 
         }
         host.SetHits(std::move(hits));
     }
+    host.SetDetailText(endedText(outcome.complete));
 }
 
 bool SimulationRun::ChangeCheckTool(int number, gouge::CGougeCheckModel& model, CheckRunSetup& setup,

@@ -1,8 +1,10 @@
 // The gouge check in the tool-path view on the X display, as a user reaches it: a program
 // simulated over a part imported from an STL file the test writes, "过切碰撞检查" (32976)
 // showing the panel, the panel's start running the animated and the fast check, the
-// result box, the hit rows and a row chosen; the refusals, the settings command, one
-// move's gouge, and the engine's memory question answered or cut short by a close.
+// result box, the hit rows and a row chosen, the panel's status line at the end; a
+// straight shank checked; the refusals, a check the engine cannot run, the settings
+// command, one move's gouge, and the engine's memory question answered or cut short by a
+// close.
 #include "toolpath_run_fixture.h"
 
 #include "app/doc/part_commands.h"
@@ -25,10 +27,13 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
 
+#include <array>
 #include <cfloat>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace doctest {
 namespace {
@@ -40,21 +45,43 @@ namespace panelid = gouge::ui::gougepanel;
 constexpr std::string_view kProgram =
     "G90 G17 G0 X-40 Y-40 Z5\r\nG1 Z1 F100\r\nG1 X40\r\nG1 Z-1\r\nG1 Y40\r\nG1 Z5\r\nM30\r\n";
 
-// A binary STL of the square plate -50..50 at z 0: two triangles.
-void writePlateStl(const std::filesystem::path& file)
+using StlTriangle = std::array<float, 12>;  // normal, then three corners
+
+// The square plate -50..50 at z 0: two triangles.
+const std::vector<StlTriangle> kPlate{{0, 0, 1, -50, -50, 0, 50, -50, 0, 50, 50, 0},
+                                      {0, 0, 1, -50, -50, 0, 50, 50, 0, -50, 50, 0}};
+// The plate with the top of a block 40 high over x -10..10, y -36..-30 beside the move along
+// x at y -40 (a height map sees no walls).
+const std::vector<StlTriangle> kPlateAndBlock{kPlate[0],
+                                              kPlate[1],
+                                              {0, 0, 1, -10, -36, 40, 10, -36, 40, 10, -30, 40},
+                                              {0, 0, 1, -10, -36, 40, 10, -30, 40, -10, -30, 40}};
+
+// A binary STL of the triangles.
+void writeStl(const std::filesystem::path& file, const std::vector<StlTriangle>& triangles)
 {
     std::ofstream out(file, std::ios::binary);
     const char header[80] = "plate";
     out.write(header, sizeof header);
-    const std::uint32_t count = 2;
+    const auto count = static_cast<std::uint32_t>(triangles.size());
     out.write(reinterpret_cast<const char*>(&count), sizeof count);
-    const float triangles[2][12] = {{0, 0, 1, -50, -50, 0, 50, -50, 0, 50, 50, 0},
-                                    {0, 0, 1, -50, -50, 0, 50, 50, 0, -50, 50, 0}};
     for (const auto& t : triangles) {
-        out.write(reinterpret_cast<const char*>(t), sizeof t);
+        out.write(reinterpret_cast<const char*>(t.data()), sizeof(float) * t.size());
         const std::uint16_t attributes = 0;
         out.write(reinterpret_cast<const char*>(&attributes), sizeof attributes);
     }
+}
+
+// The current tool of these tests: a flat D10 L30, with no shank and no holder.
+tools::ToolRecord flatD10()
+{
+    tools::ToolRecord tool;
+    tool.name = "D10";
+    tool.number = "1";
+    tool.kind = tools::kind::Cylinder;
+    tool.toolDims = {"10", "0", "0", "30"};
+    tool.display = 1;
+    return tool;
 }
 
 struct ToolpathGougeTest : ToolpathRunsTest {
@@ -64,33 +91,29 @@ struct ToolpathGougeTest : ToolpathRunsTest {
             image.save(qEnvironmentVariable("QUOREL_SCREENSHOT") + '-' + QLatin1String(name) + ".png");
         }
     }
-    // The program simulated with a flat D10 L30 as the current tool (no shank, no holder).
-    SimuView* open(std::string_view program = kProgram)
+    // The program simulated with the tool as the current tool.
+    SimuView* open(std::string_view program = kProgram, const tools::ToolRecord& tool = flatD10())
     {
         const std::string controller = appFolder.write("Controller/Fanuc.ctl", nc::FactoryControllerFile()).string();
         const std::filesystem::path ini = appFolder.write(
             "Config/Simulator.ini", "[MachAndController]\r\nconfiguration=" + controller + "\r\n");
-        tools::ToolRecord tool;
-        tool.name = "D10";
-        tool.number = "1";
-        tool.kind = tools::kind::Cylinder;
-        tool.toolDims = {"10", "0", "0", "30"};
-        tool.display = 1;
         tools::CToolData data;
         EXPECT_FALSE(data.SaveToIniKey("MetricCutting", "Paramerter", tool, ini));
         startWithView();
         return simulate("gouge.nc", "%\r\n" + std::string(program) + "%\r\n");
     }
     quorel::CQuorelDoc& document() { return *activeDocument(); }
-    bool importPlate()
+    bool importPlate(const std::vector<StlTriangle>& triangles = kPlate)
     {
         const std::filesystem::path stl = appFolder / "plate.stl";
-        writePlateStl(stl);
+        writeStl(stl, triangles);
         quorel::ImportPart(document(), quorel::PartIoStatus{}, [&](const QString&, const std::string&) {
             return std::optional<quorel::PartImportChoice>(
                 quorel::PartImportChoice{QString::fromStdString(stl.string()), "0.05", Qt::gray, 1});
         });
-        return waitFor([&] { return document().GetPartTriangles()->GetTriangleCount() == 2 && !document().m_bBusy; });
+        return waitFor([&] {
+            return document().GetPartTriangles()->GetTriangleCount() == triangles.size() && !document().m_bBusy;
+        });
     }
     static gouge::OverCutSetting gougeOnly(bool report = true)
     {
@@ -102,18 +125,41 @@ struct ToolpathGougeTest : ToolpathRunsTest {
         s.dTolerance = 0.01;
         return s;
     }
-    // Presses the panel's start and closes the result box, keeping its two columns.
-    bool startAndReadResult(SimuView* view, QString& labels, QString& values)
+    // Presses the panel's start and closes the result box, keeping its two columns and the
+    // panel's status line as the box showed.
+    bool startAndReadResult(SimuView* view, QString& labels, QString& values, QString* status = nullptr)
     {
         bool shown = false;
         testsupport::answerNextModal<gouge::ui::CGougeResultDlg>([&](gouge::ui::CGougeResultDlg& box) {
             labels = box.LabelsText()->text();
             values = box.ValuesText()->text();
+            if (status != nullptr) {
+                *status = static_cast<QLabel*>(view->GougePanel()->Control(panelid::DetailText))->text();
+            }
             shown = true;
             box.CloseButton()->click();
         });
         qobject_cast<QAbstractButton*>(view->GougePanel()->Control(panelid::Start))->click();
         return waitFor([&] { return shown && !view->IsChecking() && !view->IsRunning(); });
+    }
+    // Presses the panel's start where the check is not to run: the result boxes that come
+    // anyway are closed and counted.
+    int startAndCountResultBoxes(SimuView* view)
+    {
+        int boxes = 0;
+        QTimer watch;
+        watch.setInterval(testsupport::kModalPollMs);
+        QObject::connect(&watch, &QTimer::timeout, [&boxes] {
+            if (auto* box = qobject_cast<gouge::ui::CGougeResultDlg*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                box->CloseButton()->click();
+            }
+        });
+        watch.start();
+        qobject_cast<QAbstractButton*>(view->GougePanel()->Control(panelid::Start))->click();
+        EXPECT_TRUE(waitFor([&] { return !view->IsChecking() && !view->IsRunning(); }));
+        settle();
+        return boxes;
     }
 };
 
@@ -192,9 +238,11 @@ TEST_F(ToolpathGougeTest, AnAnimatedAndAFastCheckFromThePanelReportTheGougesAndA
     setSpeed(40000);
     QString labels;
     QString values;
-    ASSERT_TRUE(startAndReadResult(view, labels, values));
+    QString status;
+    ASSERT_TRUE(startAndReadResult(view, labels, values, &status));
     EXPECT_EQ(labels, QStringLiteral("检查完成\n发生过切的刀轨数: "));
     EXPECT_EQ(values, QStringLiteral("\n3"));
+    EXPECT_EQ(status, QStringLiteral("检查完成")) << "the status line says the check has ended";
     CGougeCheckDlg* panel = view->GougePanel();
     // Down to -1, along y at -1, and up again from -1: program lines 5, 6 and 7 (the file's
     // first line is its "%").
@@ -228,9 +276,10 @@ TEST_F(ToolpathGougeTest, AnAnimatedAndAFastCheckFromThePanelReportTheGougesAndA
 
     // The fast check over the whole path.
     qobject_cast<QAbstractButton*>(panel->Control(panelid::FastMode))->click();
-    ASSERT_TRUE(startAndReadResult(view, labels, values));
+    ASSERT_TRUE(startAndReadResult(view, labels, values, &status));
     EXPECT_EQ(labels, QStringLiteral("检查完成\n发生刀具过切:"));
     EXPECT_EQ(values, QStringLiteral("\n有"));
+    EXPECT_EQ(status, QStringLiteral("检查完成")) << "not the last pass's \"刀具过切检查中…\"";
     EXPECT_EQ(panel->GetHitCount(), 0) << "the fast check lists no hits";
 }
 
@@ -280,6 +329,67 @@ TEST_F(ToolpathGougeTest, AProgramWithoutMovesCompletesAtOnceWithNothingFound)
     }
 }
 
+// A straight shank (top and bottom ∅12) is checked like any other: the move along x at
+// y -40 takes it (radius 6, from 31 up) into the block's top at 40 beside it.
+TEST_F(ToolpathGougeTest, AStraightShankIsCheckedInBothChecks)
+{
+    tools::ToolRecord tool = flatD10();
+    tool.shankDefined = 1;
+    tool.shankDims = {"12", "12", "5", "20"};
+    SimuView* view = open(kProgram, tool);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(importPlate(kPlateAndBlock));
+    setSpeed(40000);
+    gouge::OverCutSetting shank = gougeOnly();
+    shank.bCheckGouge = 0;
+    shank.bCheckShank = 1;
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "animated");
+        shank.bFastMode = fast ? 1 : 0;
+        view->SetCheckOptions(shank);
+        view->OnGougeCheck();
+        QString labels;
+        QString values;
+        QString status;
+        ASSERT_TRUE(startAndReadResult(view, labels, values, &status));
+        EXPECT_EQ(labels, fast ? QStringLiteral("检查完成\n发生刀柄碰撞:") : QStringLiteral("检查完成\n发生刀柄碰撞的刀轨数: "));
+        EXPECT_EQ(values, fast ? QStringLiteral("\n有") : QStringLiteral("\n1"));
+        EXPECT_EQ(status, QStringLiteral("检查完成"));
+        if (!fast) {
+            // "G1 X40": the file's fourth line.
+            ASSERT_EQ(view->GougePanel()->GetHitCount(), 1);
+            EXPECT_EQ(view->GougePanel()->HitList()->Row(0)->number, 4u);
+            keep(view->GougePanel()->grab().toImage(), "straight-shank-panel");
+        }
+    }
+}
+
+// A check the engine cannot run says why and shows no result: here the panel's tool type
+// makes the D10 record a taper, whose top diameter (its second dimension, 0) is no shape.
+TEST_F(ToolpathGougeTest, ACheckThatCannotRunSaysWhyAndShowsNoResult)
+{
+    SimuView* view = open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(importPlate());
+    ASSERT_TRUE(view->ApplyToolType(tools::kind::Taper));
+    std::vector<QString> messages;
+    platform::ui::ScopedMessageInterceptor answer([&](const platform::ui::MessageRequest& request) {
+        messages.push_back(request.text);
+        return static_cast<int>(QMessageBox::Ok);
+    });
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "animated");
+        messages.clear();
+        gouge::OverCutSetting s = gougeOnly();
+        s.bFastMode = fast ? 1 : 0;
+        view->SetCheckOptions(s);
+        view->OnGougeCheck();
+        EXPECT_EQ(startAndCountResultBoxes(view), 0);
+        EXPECT_EQ(messages, std::vector<QString>{QStringLiteral("锥度刀参数错误")});
+        EXPECT_TRUE(static_cast<QLineEdit*>(view->GougePanel()->Control(panelid::MaxGouge))->text().isEmpty());
+    }
+}
+
 // A cell of 0.0001 over the path asks whether to go on with that much memory. The
 // question reaches the UI thread queued while the worker waits for its answer; the
 // answers come from the message seam there, as a user's click would.
@@ -310,13 +420,10 @@ TEST_F(ToolpathGougeTest, TheMemoryQuestionEndsTheCheckOnEndOrWhenTheWindowClose
         }
         return end;
     });
-    // 结束操作: no check, the result box with the earlier (empty) texts, checking cleared.
-    QString labels = QStringLiteral("unset");
-    QString values;
-    ASSERT_TRUE(startAndReadResult(view, labels, values));
+    // 结束操作: no check and no result box, checking cleared.
+    EXPECT_EQ(startAndCountResultBoxes(view), 0);
     EXPECT_TRUE(asked);
     EXPECT_TRUE(runningWhenAsked);
-    EXPECT_EQ(labels, QString());
     EXPECT_EQ(view->GougePanel()->GetHitCount(), 0);
 
     // The fast check's question, and the window closes meanwhile: the worker is joined

@@ -137,8 +137,8 @@ TEST(CheckingRun, ACompleteAnimatedRunCountsTheMovesWithHitsOfEachKindThatIsOn)
     EXPECT_EQ(texts.values, "\n2\n1");
     EXPECT_GT(outcome.maxGouge, 1.0f);  // the block stands 2 above the tool's bottom
     EXPECT_EQ(check.endedAt, 4u);
-    // The panel heard of the range, every move (slow speed) and the hits, in move order.
-    EXPECT_EQ(check.host.calls, (std::vector<std::string>{"begin 4", "检查中…", "hits"}));
+    // The panel heard of the range, every move (slow speed), the hits in move order and the end.
+    EXPECT_EQ(check.host.calls, (std::vector<std::string>{"begin 4", "检查中…", "hits", "检查完成"}));
     EXPECT_EQ(check.host.positions, (std::vector<std::uint32_t>{0, 0, 1, 2, 3, 4}));
     ASSERT_EQ(check.host.hits.size(), 2u);
     EXPECT_EQ(check.host.hits[0].nHitBits, gouge::kGougeHit);
@@ -165,6 +165,9 @@ TEST(CheckingRun, StopAtHolderStopsAtTheFirstHolderHitAndItsGougeIsCounted)
     const toolpath::CheckTexts texts = toolpath::checkRunTexts(outcome, setting);
     EXPECT_EQ(texts.labels, "检查中途停止\n发生过切的刀轨数: \n发生夹头碰撞的刀轨数: ");
     EXPECT_EQ(texts.values, "\n1\n1");
+    // The panel's status line no longer says the check goes on.
+    ASSERT_FALSE(check.host.calls.empty());
+    EXPECT_EQ(check.host.calls.back(), "检查中途停止");
 }
 
 TEST(CheckingRun, WithReportOutputOnAndNoHitsThePanelGetsNoNewArray)
@@ -266,11 +269,12 @@ TEST(CheckingRun, ToolChangesTakeTheListsToolOrEndTheRunSayingWhy)
         std::size_t taken;
     };
     const Case cases[] = {
-        {"listed", 2, ToolChangeResult::None, true, 1, {"begin 3", "检查中…", "valid"}, 1},
-        {"missing", 7, ToolChangeResult::NotListed, false, 0, {"begin 3", "检查中…"}, 0},
-        {"not solid", 4, ToolChangeResult::NotSolid, false, 0, {"begin 3", "检查中…"}, 0},
+        {"listed", 2, ToolChangeResult::None, true, 1, {"begin 3", "检查中…", "valid", "检查完成"}, 1},
+        {"missing", 7, ToolChangeResult::NotListed, false, 0, {"begin 3", "检查中…", "检查中途停止"}, 0},
+        {"not solid", 4, ToolChangeResult::NotSolid, false, 0, {"begin 3", "检查中…", "检查中途停止"}, 0},
         // The view's own message only; the previous tool stays.
-        {"refused by the view", 3, ToolChangeResult::None, false, 0, {"begin 3", "检查中…", "refused"}, 0},
+        {"refused by the view", 3, ToolChangeResult::None, false, 0, {"begin 3", "检查中…", "refused", "检查中途停止"},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,7 +48,16 @@ bool anyCheckOn(const gouge::OverCutSetting& s)
     return s.bCheckGouge != 0 || s.bCheckShank != 0 || s.bCheckHolder != 0;
 }
 
-std::size_t triangleCount(QLTriangles* part) { return part != nullptr ? part->GetTriangleCount() : 0; }
+// The triangles of a part a check can take: none without a part or with a box never set.
+std::size_t triangleCount(QLTriangles* part)
+{
+    if (part == nullptr) {
+        return 0;
+    }
+    float maxX = 0, minX = 0, maxY = 0, minY = 0, maxZ = 0, minZ = 0;
+    part->GetBoundingBox(&maxX, &minX, &maxY, &minY, &maxZ, &minZ);
+    return std::fabs(maxZ) < kUnsetBox ? part->GetTriangleCount() : 0;
+}
 
 // What the checking run tells the panel and asks of the view, from the worker.
 class PanelCheckHost final : public ICheckRunHost {
@@ -75,8 +84,7 @@ struct SimuView::CheckInputs {
     gouge::GougeCheckInput input;
     CheckRunSetup setup;
     std::uint64_t generation = 0;
-    // Written by the worker, read after the join.
-    bool ran = false;
+    // Written by the worker, read after the join; no texts when the check could not run.
     CheckTexts texts;
     ToolChangeResult toolChange = ToolChangeResult::None;
 };
@@ -227,7 +235,6 @@ void SimuView::StartCheckingRun(std::shared_ptr<CheckInputs> inputs)
             const CheckRunOutcome outcome = run->RunCheck(model, inputs->setup, host, speed, progress);
             inputs->texts = checkRunTexts(outcome, inputs->setup.setting);
             inputs->toolChange = outcome.toolChange;
-            inputs->ran = true;
             if (inputs->setup.setting.bCheckGouge != 0) {
                 reports.SetMaxGougeText(fromUtf8(maxGougeText(outcome.maxGouge)));
             }
@@ -235,10 +242,8 @@ void SimuView::StartCheckingRun(std::shared_ptr<CheckInputs> inputs)
         [this, inputs] {
             OnRunEnded(true);
             m_checkPrompt.reset();
-            if (inputs->ran) {
-                m_checkLabels = inputs->texts.labels;
-                m_checkValues = inputs->texts.values;
-            }
+            m_checkLabels = inputs->texts.labels;
+            m_checkValues = inputs->texts.values;
             m_toolChangeResult = static_cast<int>(inputs->toolChange);
             OnCheckFinished();
         });
@@ -269,7 +274,7 @@ void SimuView::StartWholePathCheck(std::shared_ptr<CheckInputs> inputs)
                         reports.SetDetailText(fromUtf8(passText(solid)));
                     });
                 inputs->texts = wholePathTexts(result, inputs->setup.setting);
-                inputs->ran = true;
+                reports.SetDetailText(fromUtf8(endedText(!result.cancelled)));
                 if (inputs->setup.setting.bCheckGouge != 0) {
                     reports.SetMaxGougeText(fromUtf8(maxGougeText(result.maxGouge)));
                 }
@@ -278,10 +283,8 @@ void SimuView::StartWholePathCheck(std::shared_ptr<CheckInputs> inputs)
         platform::ui::queueCall(this, [view = QPointer<SimuView>(this), inputs] {
             if (view != nullptr && view->m_programGeneration.load() == inputs->generation) {
                 view->EndWholePathCheck();
-                if (inputs->ran) {
-                    view->m_checkLabels = inputs->texts.labels;
-                    view->m_checkValues = inputs->texts.values;
-                }
+                view->m_checkLabels = inputs->texts.labels;
+                view->m_checkValues = inputs->texts.values;
                 view->OnCheckFinished();
             }
         });
@@ -317,7 +320,8 @@ void SimuView::OnCheckFinished()
         platform::ui::showMessage(fromUtf8(toolChange), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::NoButton,
                                   this);
     }
-    if (alive != nullptr && anyCheckOn(m_settings.gougeCheck)) {
+    // A check that could not run has said why (or the user ended it) and has no result.
+    if (alive != nullptr && anyCheckOn(m_settings.gougeCheck) && !m_checkLabels.empty()) {
         // Owned by the view: closing the window meanwhile takes the box with it.
         const QPointer<gouge::ui::CGougeResultDlg> result =
             new gouge::ui::CGougeResultDlg(fromUtf8(m_checkLabels), fromUtf8(m_checkValues), this);
@@ -347,6 +351,9 @@ double SimuView::GetMoveGouge(std::size_t item)
     double depth = 0.0;
     CheckInputs inputs;
     if (MakeCheckInputs(inputs)) {
+        // One move's gouge is the tool's: a shank or holder (which the tool may lack) is
+        // not set up for it.
+        inputs.input.setting.bCheckShank = inputs.input.setting.bCheckHolder = 0;
         // One move: prepared here, on the UI thread.
         platform::ui::MessageBoxPrompt prompt;
         gouge::CGougeCheckModel model(prompt);
