@@ -6,6 +6,7 @@
 #include "modelgate/triangle_normal.h"
 #include "platform/usable_cores.h"
 #include "platform/number_scan.h"
+#include "platform/thread_name.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,7 +19,6 @@
 #include <exception>
 #include <latch>
 #include <memory>
-#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
@@ -229,23 +229,23 @@ public:
         if (threads <= 1) {
             decodeWithProgress();
         } else {
-            // The helpers are named by this thread and start only when all carry their name,
-            // so that nobody sees one of them, busy, under the caller's name.
-            std::latch named(1);
+            // The helpers carry their name from the start and decode only once this thread,
+            // which wears their name while it starts them, carries its own again: whoever
+            // sees the decoding go on sees the caller under its own name.
+            std::latch started(1);
             std::vector<std::thread> workers;
             try {
                 workers.reserve(threads - 1);
                 for (unsigned t = 1; t < threads; ++t) {
-                    workers.emplace_back([this, &named] {
-                        named.wait();
+                    workers.push_back(platform::StartNamedThread<std::thread>(kDecoderThreadName, [this, &started] {
+                        started.wait();
                         decodePieces();
-                    });
-                    ::pthread_setname_np(workers.back().native_handle(), kDecoderThreadName);
+                    }));
                 }
             } catch (const std::exception&) {
                 // the threads there are take every piece
             }
-            named.count_down();
+            started.count_down();
             decodePieces();
             for (std::thread& worker : workers) {
                 worker.join();

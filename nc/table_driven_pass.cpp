@@ -957,7 +957,6 @@ private:
 
 void TableDrivenPass::scanAhead(const ProgramLines& lines, ScannedLineRing& ring) const
 {
-    platform::NameThisThread(kScanThreadName);
     const std::size_t count = lines.Count();
     // The run's scan state copied into memory this thread takes (its own allocator
     // arena, its own stack), away from the cache lines the applying thread writes per
@@ -1040,7 +1039,8 @@ bool TableDrivenPass::runWithScanThread(const ProgramLines& lines, RunPacer& pac
     ScannedLineRing ring(kScanBatches);
     std::thread scanner;
     try {
-        scanner = std::thread([this, &lines, &ring] { scanAhead(lines, ring); });
+        scanner = platform::StartNamedThread<std::thread>(kScanThreadName,
+                                                          [this, &lines, &ring] { scanAhead(lines, ring); });
     } catch (const std::system_error&) {
         return runOneThread(lines, pacer, modalRow, rapidRow);  // no thread to be had
     }

@@ -1,9 +1,20 @@
 #include "platform/thread_name.h"
 
-#include <pthread.h>
+#include <sys/prctl.h>
 
 namespace platform {
 
-void NameThisThread(const char* name) { ::pthread_setname_np(::pthread_self(), name); }
+ScopedThreadName::ScopedThreadName(const char* name)
+{
+    // The system cuts a longer name to what it keeps.
+    m_worn = ::prctl(PR_GET_NAME, m_own.data()) == 0 && ::prctl(PR_SET_NAME, name) == 0;
+}
+
+ScopedThreadName::~ScopedThreadName()
+{
+    if (m_worn) {
+        ::prctl(PR_SET_NAME, m_own.data());
+    }
+}
 
 }  // namespace platform

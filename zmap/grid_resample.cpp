@@ -3,6 +3,7 @@
 #include "zmap/sse_lanes.h"
 #include "zmap/stock_grid.h"
 
+#include "platform/thread_name.h"
 #include "platform/usable_cores.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <pthread.h>
 
 namespace zmap {
 
@@ -199,8 +198,7 @@ void shareAmongThreads(int threads, Take take)
     try {
         helpers.reserve(static_cast<std::size_t>(threads - 1));
         for (int index = 1; index < threads; ++index) {
-            helpers.emplace_back(take, index);
-            ::pthread_setname_np(helpers.back().native_handle(), kResamplerName);
+            helpers.push_back(platform::StartNamedThread<std::jthread>(kResamplerName, take, index));
         }
     } catch (const std::exception&) {
         // Fewer helpers: the caller's thread takes what they would have.

@@ -3,7 +3,7 @@
 #include "zmap/cut_kernel.h"
 #include "zmap/spin_pause.h"
 
-#include <pthread.h>
+#include "platform/thread_name.h"
 
 #include <algorithm>
 #include <system_error>
@@ -37,10 +37,8 @@ CStripeCrew::CStripeCrew(std::vector<std::unique_ptr<CCutKernel>> helpers, int s
         for (std::size_t i = 0; i < m_helpers.size(); ++i) {
             CCutKernel* kernel = m_helpers[i].get();
             const int index = static_cast<int>(i) + 1;  // the lead is cutter 0
-            m_threads.emplace_back([this, kernel, index] { serve(*kernel, index); });
-            // Named here rather than by the helper itself, so every helper carries its name
-            // once the crew exists, however late the system first runs it.
-            ::pthread_setname_np(m_threads.back().native_handle(), kStripeCutterName);
+            m_threads.push_back(platform::StartNamedThread<std::jthread>(
+                kStripeCutterName, [this, kernel, index] { serve(*kernel, index); }));
         }
     } catch (const std::system_error&) {
         stop();
