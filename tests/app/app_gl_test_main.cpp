@@ -4,6 +4,7 @@
 #include "app/quorel_app.h"
 
 #include "support/gl_test_process.h"
+#include "support/qt_pool_threads.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,5 +25,6 @@ int main(int argc, char** argv)
     if (!testsupport::glContextAvailable()) {
         return 1;
     }
+    testsupport::startQtPoolThreads();
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,8 @@
 // arguments (test discovery needs no display) on the offscreen platform.
 #include "app/quorel_app.h"
 
+#include "support/qt_pool_threads.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,5 +24,6 @@ int main(int argc, char** argv)
     quorel::CQuorelApp app(argc, argv);
     // Tests close the main frame many times; the process ends with the tests.
     app.setQuitOnLastWindowClosed(false);
+    testsupport::startQtPoolThreads();
     return RUN_ALL_TESTS();
 }

@@ -82,7 +82,10 @@ TEST(CutRunThreads, TheUiThreadRepaintsSetsTheIntervalReadsTheItemAndStopsWhileT
     view.OnStartCut();
     ASSERT_TRUE(view.IsCutting());
     EXPECT_TRUE(frame.busy);
-    EXPECT_EQ(testsupport::unnamedWorkerCount(), workers + 1);
+    // The cut's one worker. For the moment it starts the stripe cutters it wears their name,
+    // which they are born with.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testsupport::unnamedWorkerCount() == workers + 1; },
+                                testsupport::kHangBound.count()));
     unsigned last = 0;
     int passes = 0;
     // The model's current item is where the cut stands between kernel runs: it is read

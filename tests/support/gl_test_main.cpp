@@ -1,6 +1,7 @@
 // Test main for OpenGL tests: they run under the one Xvfb that make test starts and
 // fail (never skip) when no GL context can be made.
 #include "gl_test_process.h"
+#include "qt_pool_threads.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -18,5 +19,6 @@ int main(int argc, char** argv)
     if (!testsupport::glContextAvailable()) {
         return 1;
     }
+    testsupport::startQtPoolThreads();
     return RUN_ALL_TESTS();
 }

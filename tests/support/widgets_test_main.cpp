@@ -1,5 +1,7 @@
 // Test main for widget tests: a QApplication on the offscreen platform, created only
 // after GoogleTest has looked at the arguments so that test discovery needs no display.
+#include "qt_pool_threads.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -13,5 +15,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    testsupport::startQtPoolThreads();
     return RUN_ALL_TESTS();
 }
