@@ -5,6 +5,7 @@
 #include "cutting/dialogs/part_preview_wnd.h"
 #include "platform/ui/message_box.h"
 #include "support/hang_bound.h"
+#include "support/paint_now.h"
 
 #include <QLineEdit>
 #include <QOpenGLContext>
@@ -47,7 +48,7 @@ void click(CPartPreviewWnd& preview, const Point& p)
     QTest::mouseClick(&preview, Qt::LeftButton, Qt::NoModifier, windowPointOf(preview, p));
 }
 
-// The primitives the preview's context draws while one paint runs.
+// The primitives the preview's context draws while one paint runs, painted now.
 template <class Action>
 unsigned primitivesDrawnBy(CPartPreviewWnd& preview, Action action)
 {
@@ -57,7 +58,7 @@ unsigned primitivesDrawnBy(CPartPreviewWnd& preview, Action action)
     gl->glGenQueries(1, &query);
     gl->glBeginQuery(GL_PRIMITIVES_GENERATED, query);
     action();
-    preview.repaint();
+    testsupport::paintNow(preview);
     preview.makeCurrent();
     gl->glEndQuery(GL_PRIMITIVES_GENERATED);
     GLuint count = 0;

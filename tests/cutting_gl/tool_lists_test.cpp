@@ -6,6 +6,7 @@
 #include "controls/gl/opengl_viewport.h"
 #include "platform/progress.h"
 #include "platform/ui/queued_call.h"
+#include "tests/support/paint_now.h"
 #include "tests/support/recording_prompt.h"
 #include "tests/zmap/cut_fixture.h"
 #include "tests/zmap/kernel_rig.h"
@@ -187,9 +188,10 @@ public:
     {
         platform::ui::queueCall(&m_window, [this, x, y, z] {
             m_window.renderer.ToolMoved(x, y, z);
-            m_window.update();
             if (paceFrames) {
-                m_window.repaint();
+                testsupport::paintNow(m_window);
+            } else {
+                m_window.update();
             }
             ++handledMoves;
         });
