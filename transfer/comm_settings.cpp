@@ -329,16 +329,4 @@ std::optional<platform::serial::FlowControl> flowControlOfMode(int mode)
     return kModes[static_cast<std::size_t>(mode)];
 }
 
-std::optional<std::string> devicePathOfPortName(std::string_view portName)
-{
-    if (portName.starts_with("/dev/") && portName.size() > 5) {
-        return std::string(portName);
-    }
-    if (portName.size() == 4 && platform::equalsIgnoreCase(portName.substr(0, 3), "COM") && portName[3] >= '1' &&
-        portName[3] <= '9') {
-        return "/dev/ttyS" + std::to_string(portName[3] - '1');
-    }
-    return std::nullopt;
-}
-
 }  // namespace transfer

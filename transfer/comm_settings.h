@@ -7,6 +7,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/serial/line_settings.h"
+#include "platform/serial/port_names.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,8 +48,9 @@ struct CommSettings {
 };
 
 // The section's settings, or nullopt when a value is out of its range or the port name
-// is not four characters long. libcommunicate.so reads XonChar, XoffChar and three of the
-// switches without refusing any value, and a missing ReceiveTimeout as no limit.
+// names no device (devicePathOfPortName). libcommunicate.so reads XonChar, XoffChar and
+// three of the switches without refusing any value, and a missing ReceiveTimeout as no
+// limit.
 std::optional<CommSettings> readCommSettings(const platform::IniFile& file, std::string_view machine);
 
 // Writes every key of the section but index, as the parameter sheet does.
@@ -106,8 +108,7 @@ std::optional<int> stopBitsOfIndex(int index);
 std::optional<int> dataBitsOfIndex(int index);
 std::optional<platform::serial::FlowControl> flowControlOfMode(int mode);
 
-// A settings port name as a device: "COM1".."COM9" are /dev/ttyS0..8, an absolute /dev
-// path (USB adapters, pseudo-terminals) is taken as it is; nullopt for anything else.
-std::optional<std::string> devicePathOfPortName(std::string_view portName);
+// A settings port name as a device (the platform's naming rule).
+using platform::serial::devicePathOfPortName;
 
 }  // namespace transfer

@@ -1,10 +1,14 @@
 #include "transfer/comm_settings.h"
 
+#include "device_folders.h"
+#include "machine_peer.h"
 #include "platform/ini_file.h"
 #include "platform/serial/port_list.h"
+#include "platform/serial/port_names.h"
 #include "support/recording_prompt.h"
 #include "support/temp_dir.h"
 #include "transfer/serial_comm.h"
+#include "transfer_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,25 +20,70 @@ namespace {
 using platform::IniFile;
 using transfer::CommSettings;
 using transfer::readCommSettings;
+using transfertest::DeviceFolders;
+using transfertest::MachinePeer;
 
 std::optional<CommSettings> settingsOf(std::string_view keys)
 {
     return readCommSettings(IniFile::parse("[M1]\r\n" + std::string(keys)), "M1");
 }
 
-// The system's ports from a sysfs tty class folder: devices only, the first nine standard
-// ports by their COM names, every other by its /dev path.
-TEST(SerialPortList, StandardPortsAreComNamesAndOthersTheirDevicePaths)
+// The system's ports from a tty class folder and a device folder: ttys with a device and a
+// node only, standard ports without a UART left out, the first nine by their COM names, an
+// adapter by its by-id link with the node it names, every other by its node's path.
+TEST(SerialPortList, ListsTheDevicesThereByTheirStableNames)
 {
-    testsupport::TempDir sys;
-    for (const char* tty : {"ttyS0", "ttyS1", "ttyS8", "ttyS9", "ttyUSB0", "ttyACM1"}) {
-        sys.write(std::string(tty) + "/device/uevent", "");
+    MachinePeer usb;
+    MachinePeer acm;
+    DeviceFolders system;
+    system.addStandardPort("ttyS0", 4);
+    system.addStandardPort("ttyS1", 0);
+    system.addStandardPort("ttyS8", 4);
+    system.addStandardPort("ttyS9", 4);
+    system.addClassEntry("ttyS2/device/uevent");  // no node: a container's view of the host
+    system.addClassEntry("tty1/uevent");          // a virtual console: no device
+    system.addClassEntry("ptmx/uevent");
+    system.addAdapter("ttyUSB0", usb.portPath(), "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    system.addDevice("ttyACM0", acm.portPath());
+    system.addByIdLink("usb-Unplugged_Adapter-if00-port0", "ttyUSB9");
+
+    using platform::serial::SerialPortEntry;
+    const std::string usbById = system.byId("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    EXPECT_EQ(platform::serial::listSerialPorts(system.folders()),
+              (std::vector<SerialPortEntry>{{"COM1", system.node("ttyS0")},
+                                            {"COM9", system.node("ttyS8")},
+                                            {usbById, system.node("ttyUSB0")},
+                                            {system.node("ttyACM0"), system.node("ttyACM0")},
+                                            {system.node("ttyS9"), system.node("ttyS9")}}));
+    EXPECT_TRUE(platform::serial::listSerialPorts({system.folders().devices / "missing", "/missing"}).empty());
+}
+
+// A listed port, by its by-id link or by its node, is one a transfer opens: the machine on
+// the pseudo-terminal behind it reads the program.
+TEST(SerialPortList, AListedPortCarriesATransferToTheMachineBehindIt)
+{
+    MachinePeer usb;
+    MachinePeer acm;
+    DeviceFolders system;
+    system.addAdapter("ttyUSB0", usb.portPath(), "usb-Quorel_Adapter_0001-if00-port0");
+    system.addDevice("ttyACM0", acm.portPath());
+    const auto ports = platform::serial::listSerialPorts(system.folders());
+    ASSERT_EQ(ports.size(), 2u);
+    for (const auto& [port, peer] : {std::pair{ports[0], &usb}, std::pair{ports[1], &acm}}) {
+        SCOPED_TRACE(port.name);
+        ASSERT_TRUE(transfer::devicePathOfPortName(port.name));
+        EXPECT_TRUE(platform::serial::portDevicePresent(port.name));
+        testsupport::RecordingPrompt prompt;
+        const std::string program = "G00X1\r\nM30\r\n";
+        CSerialComm comm(program, nullptr, prompt, false, 0);
+        CommSettings settings = transfertest::plainLineTo(*peer);
+        settings.portName = port.name;
+        ASSERT_TRUE(comm.Initial(settings, false, false, false));
+        comm.WriteData();
+        EXPECT_TRUE(peer->waitForBytes(program.size(), std::chrono::seconds(5)));
+        EXPECT_EQ(peer->received(), program);
+        EXPECT_TRUE(prompt.texts().empty());
     }
-    sys.write("tty1/uevent", "");  // a virtual console: no device
-    sys.write("ptmx/uevent", "");
-    EXPECT_EQ(platform::serial::listSerialPorts(sys.path()),
-              (std::vector<std::string>{"COM1", "COM2", "COM9", "/dev/ttyACM1", "/dev/ttyS9", "/dev/ttyUSB0"}));
-    EXPECT_TRUE(platform::serial::listSerialPorts(sys / "missing").empty());
 }
 
 TEST(CommSettings, AnEmptySectionGivesTheFactoryLine)
@@ -212,7 +261,10 @@ TEST(CommSettings, PortNamesMapToDevices)
     EXPECT_EQ(transfer::devicePathOfPortName("COM1"), "/dev/ttyS0");
     EXPECT_EQ(transfer::devicePathOfPortName("com9"), "/dev/ttyS8");
     EXPECT_EQ(transfer::devicePathOfPortName("/dev/pts/3"), "/dev/pts/3");
-    for (const char* refused : {"COM10", "COM0", "ABC1", "ttyS0", "/dev/", "COM"}) {
+    EXPECT_EQ(transfer::devicePathOfPortName("/dev/serial/by-id/usb-FTDI-if00-port0"),
+              "/dev/serial/by-id/usb-FTDI-if00-port0");
+    EXPECT_EQ(transfer::devicePathOfPortName("/home/nc/ttyV0"), "/home/nc/ttyV0") << "a link made by hand";
+    for (const char* refused : {"COM10", "COM0", "ABC1", "ttyS0", "/dev/", "/", "dev/ttyUSB0", "COM"}) {
         EXPECT_FALSE(transfer::devicePathOfPortName(refused)) << refused;
     }
 }

@@ -35,7 +35,7 @@ protected:
         messages.clear();
         transfer::ui::MachineDialogServices services;
         services.configFile = folder / "CommConfig.ini";
-        services.ports = [] { return std::vector<std::string>{"COM1"}; };
+        services.ports = [] { return std::vector<platform::serial::SerialPortEntry>{{"COM1", "/dev/ttyS0"}}; };
         auto dialog = std::make_unique<CCommSettingsDlg>(nullptr, *monitor, services, folder.path());
         dialog->show();
         return dialog;

@@ -3,9 +3,12 @@
 
 #include "monitor_fixture.h"
 
+#include "device_folders.h"
 #include "support/hang_bound.h"
+#include "transfer/comm_settings.h"
 #include "transfer/ui/comm_param_sheet.h"
 #include "transfer/ui/machine_settings_dlg.h"
+#include "transfer/ui/port_list_delegate.h"
 #include "transfer/ui/receive_param_page.h"
 #include "transfer/ui/send_param_page.h"
 #include "transfer/ui/serial_port_page.h"
@@ -13,6 +16,8 @@
 #include "controls/widgets/flat_tab_ctrl.h"
 #include "controls/widgets/icon_button.h"
 #include "platform/gbk.h"
+#include "platform/ini_file.h"
+#include "platform/serial/port_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,7 +88,8 @@ protected:
     }
 
     transfer::ui::MachineDialogServices services;
-    std::vector<std::string> ports{"COM1", "COM2", "COM10", "/dev/ttyUSB0"};
+    std::vector<platform::serial::SerialPortEntry> ports{
+        {"COM1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"}, {"/dev/ttyS9", "/dev/ttyS9"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"}};
     QStringList browsed;
     QString chosenFolder;
 };
@@ -206,11 +212,14 @@ TEST_F(MachineDialogsTest, TheSerialPortPageShowsItsDefaultsAndTheStoredValuesAs
     EXPECT_EQ(usb->PortPage()->XonEdit()->text(), QStringLiteral("17"));
     EXPECT_TRUE(messages.empty());
 
-    // A system without ports: the stored one is reported, and nothing is proposed.
+    // A system without ports: the stored one is reported and kept; a new machine is
+    // proposed none.
     ports.clear();
     auto none = sheetFor(*dialog, "Usb", 1);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("串口 /dev/ttyUSB0 不存在")});
-    EXPECT_EQ(none->PortPage()->PortName(), std::string());
+    EXPECT_EQ(none->PortPage()->PortList()->currentText(), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(none->PortPage()->PortName(), "/dev/ttyUSB0");
+    EXPECT_EQ(sheetFor(*dialog, "", -1)->PortPage()->PortName(), std::string());
 
     // At most 20 bytes of GBK: 20 ASCII or 10 Chinese characters.
     QLineEdit& name = *fresh->PortPage()->NameEdit();
@@ -224,6 +233,115 @@ TEST_F(MachineDialogsTest, TheSerialPortPageShowsItsDefaultsAndTheStoredValuesAs
     name.clear();
     type(QStringLiteral("数控铣床数控铣床数控铣床"));
     EXPECT_EQ(name.text(), QStringLiteral("数控铣床数控铣床数控"));
+}
+
+// A machine's section as the sheet writes it, on the port given.
+std::string fullSection(const std::string& port)
+{
+    return "[Mill1]\r\nPortName=" + port +
+           "\r\nBaudrate=7\r\nParity=1\r\nDataBit=3\r\nStopBit=0\r\nTypeControl=1\r\nXonChar=17\r\n"
+           "XoffChar=19\r\nSendTimeout=0\r\nDelayEveryLine=0\r\nIgnoreChar=(\r\nBeginChar=%\r\nEndChar=%\r\n"
+           "SendPath=/data/send/\r\nWaitXon=1\r\nIgnoreNULL=0\r\nIgnoreSpaceLine=0\r\nIgnoreLineNumber=0\r\n"
+           "ReceiveTimeout=5\r\nReceiveBeginChar=%\r\nReceiveEndChar=%\r\nDeleChar=\r\nReceivePath=/data/receive/\r\n"
+           "SendXon=1\r\nDelSpaceLine=0\r\nindex=0\r\n";
+}
+
+TEST_F(MachineDialogsTest, APortLeftAsShownIsWrittenBackAsStoredAndAnUnchangedSheetChangesNoByte)
+{
+    const std::string usbById = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    ports.push_back({usbById, "/dev/ttyUSB1"});
+    struct Case {
+        std::string stored;
+        QString shown;
+        QStringList messages;
+    };
+    const std::string unplugged = "/dev/serial/by-id/usb-Prolific_PL2303-if00-port0";
+    const Case cases[] = {
+        {usbById, QString::fromStdString(usbById), {}},
+        {"com2", "COM2", {}},
+        {"/dev/ttyUSB1", "/dev/ttyUSB1", {}},  // listed by its by-id link
+        {unplugged, QString::fromStdString(unplugged), {QString::fromStdString("串口 " + unplugged + " 不存在")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const std::string config = "; hall 2\r\n" + fullSection(c.stored) + "[Lathe]\r\nPortName=COM1\r\nindex=1\r\n";
+        auto dialog = openList(config);
+        auto unchanged = sheetFor(*dialog, "Mill1", 0);
+        EXPECT_EQ(unchanged->PortPage()->PortList()->currentText(), c.shown);
+        EXPECT_EQ(texts(), c.messages);
+        messages.clear();
+        QTest::mouseClick(unchanged->OkButton(), Qt::LeftButton);
+        EXPECT_EQ(unchanged->result(), QDialog::Accepted);
+        EXPECT_TRUE(messages.empty()) << texts().join(",").toStdString();
+        EXPECT_EQ(file(), config) << "OK on an unchanged sheet";
+
+        auto baudOnly = sheetFor(*dialog, "Mill1", 0);
+        baudOnly->PortPage()->BaudList()->setCurrentIndex(11);
+        QTest::mouseClick(baudOnly->OkButton(), Qt::LeftButton);
+        std::string expected = config;
+        expected.replace(expected.find("Baudrate=7"), 10, "Baudrate=11");
+        EXPECT_EQ(file(), expected) << "only the baud rate changed";
+        messages.clear();
+    }
+}
+
+// The port list as the system has it (a pseudo-terminal behind an adapter's node and its
+// by-id link, another behind a node alone), each shown with its device; the one chosen,
+// or a path typed, is what the section stores and what a transfer opens.
+TEST_F(MachineDialogsTest, APortChosenFromTheSystemsListOrTypedReachesTheMachineBehindIt)
+{
+    transfertest::MachinePeer usb;
+    transfertest::MachinePeer acm;
+    transfertest::MachinePeer typed;
+    transfertest::MachinePeer other;
+    transfertest::DeviceFolders system;
+    const std::string byId = "usb-Quorel_Adapter_0001-if00-port0";
+    system.addAdapter("ttyUSB0", usb.portPath(), byId);
+    system.addDevice("ttyACM0", acm.portPath());
+    services.ports = [&system] { return platform::serial::listSerialPorts(system.folders()); };
+    struct Case {
+        const char* name;
+        std::function<void(QComboBox&)> choose;
+        std::string stored;
+        transfertest::MachinePeer* machine;
+    };
+    const std::vector<Case> cases = {
+        {"the by-id link", [](QComboBox& list) { list.setCurrentIndex(0); }, system.byId(byId), &usb},
+        {"the node", [](QComboBox& list) { list.setCurrentIndex(1); }, system.node("ttyACM0"), &acm},
+        {"a typed path",
+         [&typed](QComboBox& list) { list.setEditText(QString::fromStdString(" " + typed.portPath() + " ")); },
+         typed.portPath(), &typed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // No flow control, no waiting for XON; the port another pseudo-terminal.
+        auto dialog = openList("[Mill1]\r\nPortName=" + other.portPath() + "\r\nTypeControl=0\r\nWaitXon=0\r\n" +
+                               "SendXon=0\r\nindex=0\r\n");
+        auto sheet = sheetFor(*dialog, "Mill1", 0);
+        QComboBox& list = *sheet->PortPage()->PortList();
+        QStringList shown;
+        for (int i = 0; i < list.count(); ++i) {
+            shown << transfer::ui::PortListDelegate::shownText(list.model()->index(i, 0));
+        }
+        EXPECT_EQ(shown, (QStringList{QString::fromStdString(system.byId(byId) + "  (" + system.node("ttyUSB0") + ")"),
+                                      QString::fromStdString(system.node("ttyACM0"))}));
+        c.choose(list);
+        QTest::mouseClick(sheet->OkButton(), Qt::LeftButton);
+        EXPECT_TRUE(messages.empty()) << texts().join(",").toStdString();
+        ASSERT_EQ(sheet->result(), QDialog::Accepted);
+        const auto stored = transfer::readCommSettings(platform::IniFile::parse(file()), "Mill1");
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->portName, c.stored);
+
+        testsupport::RecordingPrompt prompt;
+        const std::string program = "%\r\nG00X1\r\nM30\r\n%\r\n";
+        CSerialComm comm(program, nullptr, prompt, false, 0);
+        ASSERT_TRUE(comm.Initial(services.configFile, "Mill1", false, false, false));
+        comm.WriteData();
+        EXPECT_TRUE(c.machine->waitForBytes(program.size(), std::chrono::seconds(5)));
+        EXPECT_EQ(c.machine->received(), program);
+        EXPECT_TRUE(prompt.texts().empty());
+    }
 }
 
 TEST_F(MachineDialogsTest, SavingWritesTheSheetsValuesAsTypedAfterAllAreChecked)

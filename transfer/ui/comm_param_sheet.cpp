@@ -79,7 +79,8 @@ void CCommParamSheet::build(bool editable)
     for (const QString& title : {QStringLiteral("一般"), QStringLiteral("发送"), QStringLiteral("接收")}) {
         m_tabs->addTab(new QWidget, title);
     }
-    m_portPage = new CSerialPortPage(m_services.ports ? m_services.ports() : std::vector<std::string>{}, m_tabs);
+    m_portPage = new CSerialPortPage(
+        m_services.ports ? m_services.ports() : std::vector<platform::serial::SerialPortEntry>{}, m_tabs);
     m_sendPage = new CSendParamPage(m_services, m_tabs);
     m_receivePage = new CReceiveParamPage(m_services, m_tabs);
     const platform::IniFile file = platform::IniFile::load(m_services.configFile);

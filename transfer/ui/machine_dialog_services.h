@@ -3,6 +3,8 @@
 // What the machine settings dialogs need of the program: the settings file, the serial
 // ports the system has, the folder browser and the application's transfer folders.
 
+#include "platform/serial/port_list.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -16,7 +18,7 @@ namespace transfer::ui {
 
 struct MachineDialogServices {
     std::filesystem::path configFile;  // CommConfig.ini
-    std::function<std::vector<std::string>()> ports;
+    std::function<std::vector<platform::serial::SerialPortEntry>()> ports;
     // (owner, title, start folder) → the chosen folder, empty for Cancel.
     std::function<QString(QWidget* owner, const QString& title, const QString& start)> chooseFolder;
     // Shown for a machine without a folder of its own (GBK).

@@ -2,12 +2,15 @@
 
 #include "transfer/comm_settings.h"
 #include "transfer/ui/machine_row_cells.h"
+#include "transfer/ui/port_list_delegate.h"
 
 #include "controls/widgets/name_length_validator.h"
 #include "controls/widgets/number_edits.h"
 #include "platform/gbk.h"
+#include "platform/serial/port_names.h"
 #include "platform/ui/message_box.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -16,6 +19,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace transfer::ui {
 namespace {
@@ -27,7 +32,8 @@ constexpr int kDefaultStopBits = 0;
 constexpr int kDefaultFlow = 1;
 constexpr int kXonShownFrom = 1;
 constexpr int kXonShownTo = 126;
-constexpr std::size_t kPortBuffer = 260;
+constexpr std::size_t kPortBuffer = 260;  // the longest name the file is read back with, NUL included
+constexpr int kPopupMargin = 24;
 
 QComboBox* fixedList(const QStringList& entries, QWidget* parent)
 {
@@ -49,14 +55,26 @@ QString controlCharText(int code)
 
 }  // namespace
 
-CSerialPortPage::CSerialPortPage(std::vector<std::string> ports, QWidget* parent) : QWidget(parent)
+CSerialPortPage::CSerialPortPage(std::vector<platform::serial::SerialPortEntry> ports, QWidget* parent)
+    : QWidget(parent), m_ports(std::move(ports))
 {
     m_name = new QLineEdit(this);
     m_name->setValidator(new controls::NameLengthValidator(kNameBytes, m_name));
     m_port = new QComboBox(this);
-    for (const std::string& port : ports) {
-        m_port->addItem(platform::fromGbk(port));
+    // A port the system does not list (unplugged now, a pseudo-terminal) is typed as its path.
+    m_port->setEditable(true);
+    m_port->setInsertPolicy(QComboBox::NoInsert);
+    m_port->setValidator(new controls::NameLengthValidator(kPortBuffer - 1, m_port));
+    m_port->setItemDelegate(new PortListDelegate(m_port));
+    for (const platform::serial::SerialPortEntry& port : m_ports) {
+        m_port->addItem(platform::fromGbk(port.name), platform::fromGbk(port.device));
     }
+    int popupWidth = 0;
+    for (int i = 0; i < m_port->count(); ++i) {
+        popupWidth = std::max(popupWidth, m_port->fontMetrics().horizontalAdvance(
+                                              PortListDelegate::shownText(m_port->model()->index(i, 0))));
+    }
+    m_port->view()->setMinimumWidth(popupWidth + kPopupMargin);
     m_baud = fixedList({"300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "56000", "57600",
                         "115200", "128000", "256000"},
                        this);
@@ -109,27 +127,52 @@ void CSerialPortPage::LoadMachine(const platform::IniFile& file, const std::stri
     m_flowControl = file.readInt(machine, "TypeControl", kDefaultFlow);
     const bool known = m_flowControl >= 0 && m_flowControl < static_cast<int>(m_flow.size());
     m_flow[static_cast<std::size_t>(known ? m_flowControl : kDefaultFlow)]->setChecked(true);
-    selectPort(file.readString(machine, "PortName", "COM1", kPortBuffer));
+    if (machine.empty()) {
+        proposeFirstPort();
+    } else {
+        showStoredPort(file.readString(machine, "PortName", "COM1", kPortBuffer));
+    }
     m_xon->setText(controlCharText(file.readInt(machine, "XonChar", 0)));
     m_xoff->setText(controlCharText(file.readInt(machine, "XoffChar", 0)));
 }
 
-void CSerialPortPage::selectPort(const std::string& stored)
+void CSerialPortPage::proposeFirstPort()
 {
-    // The first port is proposed (none when the system lists none).
+    // None when the system lists none.
     m_port->setCurrentIndex(m_port->count() > 0 ? 0 : -1);
-    if (!devicePathOfPortName(stored)) {
-        return;
+    m_shownPort = m_port->currentText();
+    m_storedPort = platform::toGbk(m_shownPort);
+}
+
+void CSerialPortPage::showStoredPort(const std::string& stored)
+{
+    m_storedPort = stored;
+    const auto device = platform::serial::devicePathOfPortName(stored);
+    const auto named = std::find_if(m_ports.begin(), m_ports.end(), [&](const auto& port) {
+        return device && platform::serial::devicePathOfPortName(port.name) == device;
+    });
+    if (named != m_ports.end()) {
+        m_port->setCurrentIndex(static_cast<int>(named - m_ports.begin()));
+    } else {
+        // Not listed by that name: shown as stored, whether the system has it or not.
+        m_port->setCurrentIndex(-1);
+        m_port->setEditText(platform::fromGbk(stored));
     }
-    const QString name = platform::fromGbk(stored);
-    for (int i = 0; i < m_port->count(); ++i) {
-        if (m_port->itemText(i).startsWith(name, Qt::CaseInsensitive)) {
-            m_port->setCurrentIndex(i);
-            return;
-        }
+    m_shownPort = m_port->currentText();
+    // A name that can name no port the machine lists report as they show it.
+    if (device && !portPresent(stored)) {
+        platform::ui::showMessage(portMissingText(platform::fromGbk(stored)), QMessageBox::Critical, QMessageBox::Ok,
+                                  QMessageBox::NoButton, window());
     }
-    platform::ui::showMessage(portMissingText(name), QMessageBox::Critical, QMessageBox::Ok, QMessageBox::NoButton,
-                              window());
+}
+
+bool CSerialPortPage::portPresent(const std::string& portName) const
+{
+    const auto device = platform::serial::devicePathOfPortName(portName);
+    const bool listed = std::any_of(m_ports.begin(), m_ports.end(), [&](const auto& port) {
+        return platform::serial::devicePathOfPortName(port.name) == device || port.device == device;
+    });
+    return listed || platform::serial::portDevicePresent(portName);
 }
 
 void CSerialPortPage::Disable()
@@ -147,7 +190,8 @@ std::string CSerialPortPage::MachineName() const { return platform::toGbk(m_name
 void CSerialPortPage::ClearMachineName() { m_name->clear(); }
 std::string CSerialPortPage::PortName() const
 {
-    return m_port->currentIndex() < 0 ? std::string() : platform::toGbk(m_port->currentText());
+    const QString shown = m_port->currentText();
+    return shown == m_shownPort ? m_storedPort : platform::toGbk(shown.trimmed());
 }
 int CSerialPortPage::BaudIndex() const { return m_baud->currentIndex(); }
 int CSerialPortPage::ParityIndex() const { return m_parity->currentIndex(); }

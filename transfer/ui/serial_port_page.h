@@ -1,9 +1,12 @@
 #pragma once
 
 // "一般", the first page of the transfer parameter sheet: the machine's name and its serial
-// line. Loaded once from the machine's section; the sheet reads its fields on OK.
+// line. Loaded once from the machine's section; the sheet reads its fields on OK. The port
+// is chosen from the system's ports or typed as a device path; a port left as it was
+// shown is read back as the file stores it, byte for byte.
 
 #include "platform/ini_file.h"
+#include "platform/serial/port_list.h"
 
 #include <QWidget>
 
@@ -22,8 +25,9 @@ class CSerialPortPage : public QWidget {
 public:
     static constexpr std::size_t kNameBytes = 20;
 
-    CSerialPortPage(std::vector<std::string> ports, QWidget* parent);
+    CSerialPortPage(std::vector<platform::serial::SerialPortEntry> ports, QWidget* parent);
 
+    // An empty name is a new machine: the first port the system lists is proposed.
     void LoadMachine(const platform::IniFile& file, const std::string& machine);
     void Disable();
 
@@ -50,7 +54,14 @@ public:
     QLineEdit* XoffEdit() const { return m_xoff; }
 
 private:
-    void selectPort(const std::string& stored);
+    void showStoredPort(const std::string& stored);
+    void proposeFirstPort();
+    // Whether the system has the port: listed under its name or device, or there by its path.
+    bool portPresent(const std::string& portName) const;
+
+    std::vector<platform::serial::SerialPortEntry> m_ports;
+    std::string m_storedPort;  // GBK, as the file holds it
+    QString m_shownPort;       // what the list showed for it
 
     QLineEdit* m_name = nullptr;
     QComboBox* m_port = nullptr;
