@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <vector>
@@ -163,6 +164,61 @@ TEST_F(MonitorControlsTest, TheContextMenuCarriesItsIdsWithTheirEnableAndCheckRu
     EXPECT_TRUE(list().ColumnWidthsLocked());
     menu->actions()[1]->trigger();
     EXPECT_FALSE(monitor->DetailsShown());
+}
+
+// Asks for the list's context menu as the user does (a right press on the row, or the
+// menu key) and triggers its item id once it shows.
+void chooseFromContextMenu(QWidget* viewport, QPoint at, QContextMenuEvent::Reason reason, int id)
+{
+    bool chosen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr || chosen) {
+            return;
+        }
+        chosen = true;
+        for (QAction* action : menu->actions()) {
+            if (action->data().toInt() == id) {
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    poll.start(5);
+    if (reason == QContextMenuEvent::Mouse) {
+        mouse(viewport, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        mouse(viewport, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    }
+    QContextMenuEvent event(reason, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    EXPECT_TRUE(chosen) << "the menu did not show";
+}
+
+TEST_F(MonitorControlsTest, TheContextMenuActsOnTheRowItWasAskedOn)
+{
+    const auto sending = runIn(0);
+    clickRow(3);  // an idle machine, left-clicked before
+    chooseFromContextMenu(list().viewport(), rowCentre(0), QContextMenuEvent::Mouse, cmd::MonitorStop);
+    EXPECT_EQ(monitor->SelectedRow(), 0);
+    EXPECT_EQ(list().Highlighted(), 0) << "the row painted selected is the one acted on";
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(sending->stops, 1) << "停止 stopped the machine right-clicked";
+
+    // From the keyboard the menu acts on the selected row, wherever the pointer is.
+    messages.clear();
+    clickRow(3);
+    chooseFromContextMenu(list().viewport(), rowCentre(0), QContextMenuEvent::Keyboard, cmd::MonitorStop);
+    EXPECT_EQ(monitor->SelectedRow(), 3);
+    EXPECT_TRUE(messages.empty()) << "an idle machine is not asked about";
+    EXPECT_EQ(sending->stops, 1);
+
+    // Beside the rows nothing else is chosen.
+    chooseFromContextMenu(list().viewport(), QPoint(5, list().viewport()->height() - 2), QContextMenuEvent::Mouse,
+                          cmd::MonitorStop);
+    EXPECT_EQ(monitor->SelectedRow(), 3);
+    EXPECT_EQ(list().Highlighted(), 3);
+    EXPECT_EQ(sending->stops, 1);
 }
 
 TEST_F(MonitorControlsTest, RowsStartLockedAndOnceUnlockedMoveBelowTheDropRowWithTheSelection)

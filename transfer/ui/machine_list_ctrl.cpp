@@ -123,6 +123,12 @@ bool CMachineListCtrl::mayBeginDrag()
 void CMachineListCtrl::mousePressEvent(QMouseEvent* event)
 {
     emit clicked();
+    // A right press beside the rows keeps the selected row painted: the menu it opens acts
+    // on that row.
+    if (event->button() == Qt::RightButton && itemAt(event->position().toPoint()) == nullptr) {
+        event->accept();
+        return;
+    }
     DragRowsList::mousePressEvent(event);
 }
 
@@ -138,6 +144,15 @@ void CMachineListCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 void CMachineListCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     emit clicked();
+    // The menu acts on the row it was asked on: that row becomes the selected machine, as
+    // a left press makes it. From the keyboard, or beside the rows, it stays as it was.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        if (QTreeWidgetItem* item = itemAt(event->pos())) {
+            const int pressed = indexOfTopLevelItem(item);
+            SetHighlighted(pressed);
+            emit machineSelected(pressed);
+        }
+    }
     const int row = Highlighted();
     emit contextMenuAsked(event->globalPos());
     SetHighlighted(row);

@@ -52,7 +52,8 @@ public:
     void SetRowsLocked(bool locked) { m_lockRows = locked; }
 
 signals:
-    // A press on a row, or the dragged row's new place after a drop.
+    // A press on a row, a context menu asked on one, or the dragged row's new place after
+    // a drop.
     void machineSelected(int row);
     void contextMenuAsked(QPoint globalPos);
     // A click or a double click anywhere in the list.
