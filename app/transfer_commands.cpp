@@ -280,7 +280,9 @@ void TransferCommands::ended(const std::shared_ptr<transfer::ui::TransferJob>& j
             commands->saveAndOpen(file, received);
         }
     };
-    if (!m_frame.MessageAfterTransfer()) {
+    // A send that was stopped or cut short has not ended its program: its own message, if
+    // any, said so already.
+    if (!m_frame.MessageAfterTransfer() || (!receiving && !outcome.sentWhole)) {
         afterBox();
         return;
     }

@@ -121,8 +121,12 @@ public:
     // cancel ends the transfer as StopSendOrReceive does, within a poll interval.
     void SetProgress(transfer::ITransferProgress* progress);
 
-    // Lines sent or received so far.
+    // Lines sent or received so far. A send counts its program's lines as the total does,
+    // by their LF, the one being written included; at its end, all of them when it went
+    // through the whole program, else those that left whole or were dropped.
     unsigned linesDone() const { return m_linesDone.load(); }
+    // After WriteData: it went through the whole program, not stopped nor cut short.
+    bool sentWhole() const { return m_sentWhole; }
 
 private:
     bool initialFrom(const std::filesystem::path& configFile, std::string_view machine);
@@ -160,6 +164,8 @@ private:
     bool skipsAsLineNumber(char c);
     bool sendFirstCharacter();
     bool sendLines();
+    // The LF of a line was sent or dropped.
+    void passLine();
     bool writeLine(std::string_view line);
     bool inIgnoreSet(char c) const;
     bool waitForDataSetReady();
@@ -233,7 +239,8 @@ private:
     };
     SendState m_send;
     std::size_t m_sendPosition = 0;
-    unsigned m_linesWritten = 0;  // lines that left whole
+    unsigned m_linesPassed = 0;  // lines that left whole or were dropped, counted by their LF
+    bool m_sentWhole = false;
     std::string m_line;
 
     // Receiving.

@@ -31,7 +31,8 @@ void CSerialComm::WriteData()
     m_send.beginSeen = m_beginChar == '\0';
     m_send.endSeen = m_endChar == '\0';
     m_sendPosition = 0;
-    m_linesWritten = 0;
+    m_linesPassed = 0;
+    m_sentWhole = false;
     beginTransfer(transfer::TransferDirection::Sending);
 
     bool finished = keepGoing();
@@ -45,6 +46,10 @@ void CSerialComm::WriteData()
         // Let the last line leave the port before it closes.
         m_port.drainOutput(kDrainMs, m_stop.fd());
     }
+    m_sentWhole = finished;
+    // The last count: a whole send went through every line, those after an end character
+    // passed over; another through the lines that left whole, not the one under way.
+    m_linesDone.store(finished ? m_totalLines : m_linesPassed);
     endTransfer();
     if (!finished && !m_stopAsked) {
         // A write error, time-out or hang-up: the row resets as after a whole program.
@@ -56,11 +61,17 @@ void CSerialComm::reportSendCutShort()
 {
     std::string text = m_machineName;
     text += transfer::texts::kSendCutShort;
-    appendNumber(text, m_linesWritten);
+    appendNumber(text, m_linesPassed);
     text += '/';
     appendNumber(text, m_totalLines);
     text += transfer::texts::kLinesUnit;
     m_prompt.message(text, platform::MessageIcon::Warning);
+}
+
+void CSerialComm::passLine()
+{
+    ++m_linesPassed;
+    m_linesDone.store(m_linesPassed);
 }
 
 bool CSerialComm::waitForXon()
@@ -123,24 +134,23 @@ bool CSerialComm::sendFirstCharacter()
             m_send.inComment = false;
         }
         m_send.previous = c;
-        if (skipsAsComment(c) || skipsAsLineNumber(c)) {
-            ++m_sendPosition;
-            continue;
-        }
-        if (c == m_beginChar) {
+        bool skipped = skipsAsComment(c) || skipsAsLineNumber(c);
+        if (!skipped && c == m_beginChar) {
             m_send.beginSeen = true;
         }
-        if ((m_ignoreBlankLines && isLineSpace(c)) || !m_send.beginSeen) {
-            ++m_sendPosition;
-            continue;
-        }
-        if (writeAllPolled({&c, 1}, -1) != IoStatus::Done) {
+        skipped = skipped || (m_ignoreBlankLines && isLineSpace(c)) || !m_send.beginSeen;
+        if (!skipped && writeAllPolled({&c, 1}, -1) != IoStatus::Done) {
             m_port.discardOutput();
             return false;
         }
         ++m_sendPosition;
-        m_send.lineHasContent = !isLineSpace(c);
-        return true;
+        if (c == '\n') {
+            passLine();
+        }
+        if (!skipped) {
+            m_send.lineHasContent = !isLineSpace(c);
+            return true;
+        }
     }
     return true;
 }
@@ -196,17 +206,19 @@ bool CSerialComm::sendLines()
             if (m_lineDelayMs > 0 && !waitMs(m_lineDelayMs)) {
                 return false;
             }
-            ++m_linesDone;
+            if (lineEnded) {
+                m_linesDone.store(m_linesPassed + 1);  // the line under way shows while it is written
+            }
             if (!writeLine(m_line)) {
                 // Stopped, timed out or failed: what the port still holds is abandoned.
                 m_running = false;
                 m_port.discardOutput();
                 return false;
             }
-            ++m_linesWritten;
         }
         if (lineEnded) {
             ++m_sendPosition;
+            passLine();
         }
         m_donePosition.store(m_sendPosition, std::memory_order_release);
         m_send.lineHasContent = false;

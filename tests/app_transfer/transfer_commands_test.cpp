@@ -7,6 +7,7 @@
 
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <random>
 
 namespace transfercmdtest {
@@ -49,6 +50,73 @@ TEST_F(TransferCommandTest, SendFileSendsTheFilesBytesAndPlacesTheEndBoxAtTheLis
     EXPECT_EQ(messages[0].topLeft, QPoint(250, 150));
     EXPECT_TRUE(allSlotsFree());
     EXPECT_TRUE(monitor().isVisible());
+}
+
+// A send that ends before its program does says so once, naming the lines that left
+// whole, and its row's kept progress ends at that count; no end box follows, since the
+// program has not ended.
+TEST_F(TransferCommandTest, ASendCutShortSaysSoOnceAndItsRowEndsAtTheLinesItNames)
+{
+    using transfertest::PeerStep;
+    struct Case {
+        const char* name;
+        std::function<void(transfer::CommSettings&)> change;
+        std::vector<PeerStep> machine;
+    };
+    const Case cases[] = {
+        {"the machine hangs up", {}, {PeerStep::waitForBytes(20'000), PeerStep::hangUp()}},
+        {"the machine holds the line past the send time-out",
+         [](transfer::CommSettings& s) {
+             s.flowControl = 1;
+             s.sendTimeoutMs = 1000;
+         },
+         {PeerStep::waitForBytes(20'000), PeerStep::send("\x13")}},
+    };
+    const std::string bytes = program(500'000);
+    const auto total = std::count(bytes.begin(), bytes.end(), '\n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeMachines({{"Mill1", c.change}});
+        ASSERT_TRUE(start());
+        chosenFile = QString::fromStdString(appFolder.write("send/O1.nc", bytes).string());
+        peer(0).play(c.machine);
+        ASSERT_TRUE(run(cmd::SendFile));
+        ASSERT_TRUE(until([&] { return allSlotsFree(); }));
+        QCoreApplication::processEvents();
+        const QString progress = monitor().MachineList()->topLevelItem(0)->text(transfer::ProgressColumn);
+        EXPECT_TRUE(progress.endsWith(QStringLiteral("/%1").arg(total))) << progress.toStdString();
+        EXPECT_EQ(messageTexts(),
+                  QStringList{QStringLiteral("Mill1：程序传送中断，已传送 ") + progress + QStringLiteral(" 行")});
+        EXPECT_EQ(messages.at(0).icon, QMessageBox::Warning);
+        app().ExitInstance();
+        peers.clear();
+        messages.clear();
+    }
+}
+
+// A whole send is announced and its row reads all its lines, counted as the total counts
+// them (blank lines dropped, a last line without its LF); one the operator stopped is not.
+TEST_F(TransferCommandTest, AWholeSendIsAnnouncedWithAllItsLinesAndAStoppedOneIsNot)
+{
+    writeMachines({{"Mill1", [](transfer::CommSettings& s) { s.ignoreBlankLines = true; }},
+                   {"Mill2", [](transfer::CommSettings& s) { s.waitXon = true; }}});
+    ASSERT_TRUE(start());
+    chosenFile = QString::fromStdString(appFolder.write("send/O1.nc", "%\r\n\r\nG00X1\r\n \r\nM30\r\n%").string());
+    ASSERT_TRUE(run(cmd::SendFile));
+    ASSERT_TRUE(until([&] { return allSlotsFree() && !messages.empty(); }));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("机床Mill1程序发送结束")});
+    EXPECT_EQ(monitor().MachineList()->topLevelItem(0)->text(transfer::ProgressColumn), QStringLiteral("5/5"));
+
+    messages.clear();
+    chosenRow = 1;
+    chosenFile = QString::fromStdString(appFolder.write("send/O2.nc", program(50'000)).string());
+    ASSERT_TRUE(run(cmd::SendFile));
+    ASSERT_TRUE(sending(1));
+    frame().Slots().At(1)->StopSendOrReceive();
+    ASSERT_TRUE(until([&] { return allSlotsFree(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.empty()) << messageTexts().join(",").toStdString();
+    EXPECT_EQ(peer(1).receivedCount(), 0u);
 }
 
 TEST_F(TransferCommandTest, SendCurrentWindowSendsTheEditorsTextAsItStoodWhateverIsTypedMeanwhile)

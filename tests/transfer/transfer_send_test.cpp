@@ -32,10 +32,12 @@ struct SendResult {
     std::string wire;
     std::string progress;
     std::vector<std::string> messages;
+    bool whole = false;
 };
 
-// Sends program with the plain line changed by adjust, and gives what the machine read
-// once it has read expectedSize bytes (and a moment more, for anything unexpected).
+// Sends program with the plain line changed by adjust (a send that waits for XON gets it
+// first), and gives what the machine read once it has read expectedSize bytes (and a
+// moment more, for anything unexpected) and the row's last progress.
 SendResult sendTo(MachinePeer& peer, const std::string& program, const std::function<void(CommSettings&)>& adjust,
                   std::size_t expectedSize)
 {
@@ -45,12 +47,18 @@ SendResult sendTo(MachinePeer& peer, const std::string& program, const std::func
     auto settings = plainLineTo(peer);
     adjust(settings);
     EXPECT_TRUE(comm.Initial(settings, false, true, false));
+    if (settings.waitXon) {
+        EXPECT_TRUE(peer.send("\x11"));
+        std::this_thread::sleep_for(50ms);  // the line has taken it in
+    }
     comm.WriteData();
     peer.waitForBytes(expectedSize, 5000ms);
     std::this_thread::sleep_for(20ms);
-    return {peer.received(), monitor.current(transfer::ProgressColumn), prompt.texts()};
+    return {peer.received(), monitor.current(transfer::ProgressColumn), prompt.texts(), comm.sentWhole()};
 }
 
+// The row's last progress counts the program's lines as its total does, by their LF,
+// dropped ones and those after the end character included: a whole send reads n/n.
 TEST(TransferSend, FiltersShapeTheLinesOnTheWire)
 {
     struct Case {
@@ -71,33 +79,39 @@ TEST(TransferSend, FiltersShapeTheLinesOnTheWire)
              percentBoth(s);
              s.ignoreBlankLines = true;
          },
-         "O1\r\n%\r\nG00X0\r\n%\r\n", "%\r\nG00X0\r\n%\r\n", "3/4"},
-        {"stops after the end line", percentBoth, "%\r\nG0\r\n%\r\nM30\r\n", "%\r\nG0\r\n%\r\n", "3/4"},
-        {"end character alone ends at once", [](CommSettings& s) { s.endChar = '%'; }, "%\r\nG0\r\n", "%\r\n",
-         "1/2"},
+         "O1\r\n%\r\nG00X0\r\n%\r\n", "%\r\nG00X0\r\n%\r\n", "4/4"},
+        {"stops after the end line", percentBoth, "%\r\nG0\r\n%\r\nM30\r\n", "%\r\nG0\r\n%\r\n", "4/4"},
+        {"end character alone ends at once", [](CommSettings& s) { s.endChar = '%'; }, "%\r\nG0\r\n", "%\r\n", "2/2"},
         {"end character drops the rest of its line", percentBoth, "%\r\nG0\r\n% tail\r\nG1\r\n", "%\r\nG0\r\n%\r\n",
-         "3/4"},
+         "4/4"},
         {"line numbers", [](CommSettings& s) { s.ignoreLineNumbers = true; }, "G01 N5 X1\r\n", "G01  X1\r\n", "1/1"},
         {"a line of only a line number",
          [](CommSettings& s) {
              s.ignoreLineNumbers = true;
              s.ignoreBlankLines = true;
          },
-         "N100\r\nn20G0\r\n", "G0\r\n", "1/2"},
+         "N100\r\nn20G0\r\n", "G0\r\n", "2/2"},
         {"comments",
          [](CommSettings& s) {
              s.ignoreChars = "(";
              s.ignoreBlankLines = true;
          },
-         "(ONLY)\r\nG0X1(C)\r\n", "G0X1\r\n", "1/2"},
-        {"two blank lines", [](CommSettings& s) { s.ignoreBlankLines = true; }, "G0\r\n\r\n \r\nG1\r\n",
-         "G0\r\nG1\r\n", "2/4"},
+         "(ONLY)\r\nG0X1(C)\r\n", "G0X1\r\n", "2/2"},
+        {"two blank lines", [](CommSettings& s) { s.ignoreBlankLines = true; }, "G0\r\n\r\n \r\nG1\r\n", "G0\r\nG1\r\n",
+         "4/4"},
         {"a one-character line ended by LF is not blank", [](CommSettings& s) { s.ignoreBlankLines = true; },
-         "%\nG0\n\n%\n", "%\nG0\n%\n", "3/4"},
-        {"a last fragment keeps its CR", [](CommSettings&) {}, "G0\r\nG1\r", "G0\r\nG1\r", "2/1"},
+         "%\nG0\n\n%\n", "%\nG0\n%\n", "4/4"},
+        {"a last fragment keeps its CR", [](CommSettings&) {}, "G0\r\nG1\r", "G0\r\nG1\r", "1/1"},
         {"a last fragment keeps its end character", [](CommSettings& s) { s.endChar = '%'; }, "G0\r\n%", "G0\r\n%",
-         "2/1"},
-        {"a text without a line end", [](CommSettings&) {}, "G0X1", "G0X1", "1/0"},
+         "1/1"},
+        {"a text without a line end", [](CommSettings&) {}, "G0X1", "G0X1", ""},
+        {"lines passed before the first character, waiting for XON",
+         [&](CommSettings& s) {
+             percentBoth(s);
+             s.ignoreBlankLines = true;
+             s.waitXon = true;
+         },
+         "\r\n\r\nO1\r\n%\r\nG0\r\n%\r\n", "%\r\nG0\r\n%\r\n", "6/6"},
     };
     for (const auto& c : cases) {
         MachinePeer peer;
@@ -105,6 +119,7 @@ TEST(TransferSend, FiltersShapeTheLinesOnTheWire)
         EXPECT_EQ(result.wire, c.wire) << c.name;
         EXPECT_EQ(result.progress, c.progress) << c.name;
         EXPECT_TRUE(result.messages.empty()) << c.name;
+        EXPECT_TRUE(result.whole) << c.name;
     }
 }
 
@@ -239,6 +254,7 @@ TEST(TransferSend, AStopWhileTheMachineHoldsXoffEndsTheSendWithoutAMessage)
     worker.join();
     ASSERT_TRUE(stopped) << "the send went on after the stop";
     EXPECT_TRUE(prompt.texts().empty());
+    EXPECT_FALSE(comm.sentWhole());
     EXPECT_EQ(monitor.current(transfer::StatusColumn), "");
     EXPECT_EQ(CSerialComm::GetRunningTransferCount(), 0);
     // The abandoned line was flushed: an XON now brings nothing.
@@ -314,7 +330,8 @@ TEST(TransferSend, ASendTimeoutNeverEndsEarlyAndNamesTheLinesSent)
     EXPECT_GE(took, 1000ms);
     EXPECT_LT(took, 3000ms);
     EXPECT_EQ(prompt.texts(), std::vector<std::string>{cutShortMessage(peer, "0/10")});
-    EXPECT_EQ(comm.linesDone(), 1u);
+    EXPECT_EQ(comm.linesDone(), 0u) << "the count ends where the message says, not at the line that did not leave";
+    EXPECT_FALSE(comm.sentWhole());
     // The row still resets as after a whole program.
     EXPECT_EQ(monitor.current(transfer::StatusColumn), "");
     EXPECT_EQ(monitor.current(transfer::ProgressColumn), "");
@@ -344,10 +361,10 @@ TEST(TransferSend, AMachineThatNeverSendsXonOrHangsUpEndsTheSendWithAMessage)
         peer.play({PeerStep::waitForBytes(100), PeerStep::hangUp()});
         comm.WriteData();
         EXPECT_LT(comm.linesDone(), 2000u);
-        const auto texts = prompt.texts();
-        ASSERT_EQ(texts.size(), 1u);
-        EXPECT_TRUE(texts[0].starts_with(peer.portPath() + transfer::texts::kSendCutShort)) << texts[0];
-        EXPECT_TRUE(texts[0].ends_with(std::string("/2000") + transfer::texts::kLinesUnit)) << texts[0];
+        EXPECT_FALSE(comm.sentWhole());
+        // The message names the lines the count ends at.
+        EXPECT_EQ(prompt.texts(),
+                  std::vector<std::string>{cutShortMessage(peer, std::to_string(comm.linesDone()) + "/2000")});
     }
 }
 

@@ -148,6 +148,7 @@ TransferOutcome TransferJob::transfer(CSerialComm& comm)
         outcome.received = comm.GetData();
     } else {
         comm.WriteData();
+        outcome.sentWhole = comm.sentWhole();
     }
     std::lock_guard lock(m_mutex);
     m_comm = nullptr;

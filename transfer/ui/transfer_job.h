@@ -46,6 +46,9 @@ struct TransferOrder {
 // How the job ended, for the UI thread.
 struct TransferOutcome {
     bool ran = false;  // the settings were accepted and the transfer routine ran
+    // A send that went through its whole program: not stopped, not cut short by a
+    // hang-up, a time-out or a write error.
+    bool sentWhole = false;
     std::string received;  // a reception's kept bytes
 };
 
