@@ -15,6 +15,8 @@ namespace platform {
 namespace {
 
 constexpr std::uint64_t kBytesPerMb = 1ULL << 20;
+constexpr std::uint64_t kBytesPerKb = 1ULL << 10;
+constexpr std::string_view kCgroupRoot = "/sys/fs/cgroup";
 constexpr int kPercent = 100;
 constexpr std::string_view kVideoClassPrefix = "0x03";
 
@@ -72,6 +74,48 @@ std::uint64_t kilobytes(std::string_view meminfo, std::string_view key)
     std::uint64_t number = 0;
     std::from_chars(value.data(), value.data() + value.size(), number);
     return number;
+}
+
+std::optional<std::uint64_t> number(std::string_view text)
+{
+    text = trimmed(text);
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The room left below the memory limits of the process's cgroup and of every cgroup above
+// it (the unified hierarchy's "0::/path" line); none where no limit is set.
+std::optional<std::uint64_t> cgroupRoom(const std::filesystem::path& root)
+{
+    std::string_view own;
+    const std::string membership = readText(below(root, "/proc/self/cgroup"));
+    for (const std::string_view line : lines(membership)) {
+        if (line.rfind("0::", 0) == 0) {
+            own = trimmed(line.substr(3));
+        }
+    }
+    if (own.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::uint64_t> room;
+    const std::filesystem::path top = below(root, kCgroupRoot);
+    for (std::filesystem::path group = std::filesystem::path(own).relative_path();; group = group.parent_path()) {
+        const std::filesystem::path folder = top / group;
+        const std::optional<std::uint64_t> limit = number(readText(folder / "memory.max"));
+        const std::optional<std::uint64_t> used = number(readText(folder / "memory.current"));
+        if (limit) {
+            const std::uint64_t left = *limit > used.value_or(0) ? *limit - used.value_or(0) : 0;
+            room = std::min(room.value_or(left), left);
+        }
+        if (group.empty()) {
+            break;
+        }
+    }
+    return room;
 }
 
 std::string unquoted(std::string_view text)
@@ -212,6 +256,20 @@ SystemFacts readSystemFacts(const std::filesystem::path& root)
     facts.systemName = factText(unquoted(valueOf(release, "PRETTY_NAME", '=')));
     facts.systemVersion = fileFact(below(root, "/proc/sys/kernel/osrelease"));
     return facts;
+}
+
+std::optional<std::uint64_t> readAvailableMemory(const std::filesystem::path& root)
+{
+    const std::string meminfo = readText(below(root, "/proc/meminfo"));
+    // "MemAvailable:   524288 kB"
+    std::string_view figure = valueOf(meminfo, "MemAvailable", ':');
+    figure = figure.substr(0, figure.find(' '));
+    const std::optional<std::uint64_t> availableKb = number(figure);
+    if (!availableKb) {
+        return std::nullopt;
+    }
+    const std::uint64_t available = *availableKb * kBytesPerKb;
+    return std::min(available, cgroupRoom(root).value_or(available));
 }
 
 std::optional<DiskSpace> readDiskSpace(const std::filesystem::path& root, std::string_view mount)

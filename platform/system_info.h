@@ -62,6 +62,11 @@ std::string factText(std::string_view text);
 
 SystemFacts readSystemFacts(const std::filesystem::path& root);
 
+// Bytes of memory the system can give this process now without ending a program for it:
+// MemAvailable, held to what the process's memory cgroup (v2) and each cgroup above it
+// have left below their limits. None when /proc/meminfo gives no figure.
+std::optional<std::uint64_t> readAvailableMemory(const std::filesystem::path& root);
+
 // The size of the file system mounted at mount (below root); none when it cannot be read.
 std::optional<DiskSpace> readDiskSpace(const std::filesystem::path& root, std::string_view mount);
 

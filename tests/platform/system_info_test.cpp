@@ -68,6 +68,49 @@ TEST_F(SystemInfoTest, ReadsTheDevicesAndTheSystem)
     EXPECT_EQ(facts.bios.version, "") << "no file, no text";
 }
 
+// What the system can give: MemAvailable, held to the room under the limits of the
+// process's cgroup and of the cgroups above it.
+TEST_F(SystemInfoTest, AvailableMemoryIsHeldToTheRoomUnderTheCgroupLimits)
+{
+    constexpr std::uint64_t kAvailable = 524288ULL << 10;
+    constexpr std::uint64_t kMiB = 1ULL << 20;
+    struct Case {
+        const char* name;
+        const char* ownMax;
+        const char* ownCurrent;
+        const char* parentMax;
+        const char* parentCurrent;
+        std::uint64_t expected;
+    };
+    const Case cases[] = {
+        {"no limits", "max\n", "0\n", "max\n", "0\n", kAvailable},
+        {"own limit", "268435456\n", "67108864\n", "max\n", "0\n", 192 * kMiB},
+        {"the parent's is tighter", "268435456\n", "67108864\n", "134217728\n", "100663296\n", 32 * kMiB},
+        {"over the limit already", "67108864\n", "70000000\n", "max\n", "0\n", 0},
+        {"a limit above what the machine has", "1099511627776\n", "0\n", "max\n", "0\n", kAvailable},
+    };
+    root.write("proc/self/cgroup", "0::/user.slice/app.scope\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.write("sys/fs/cgroup/user.slice/app.scope/memory.max", c.ownMax);
+        root.write("sys/fs/cgroup/user.slice/app.scope/memory.current", c.ownCurrent);
+        root.write("sys/fs/cgroup/user.slice/memory.max", c.parentMax);
+        root.write("sys/fs/cgroup/user.slice/memory.current", c.parentCurrent);
+        EXPECT_EQ(platform::readAvailableMemory(root.path()), c.expected);
+    }
+}
+
+TEST(SystemInfoFacts, AvailableMemoryIsUnknownWithoutTheFigureAndReadOnThisMachine)
+{
+    testsupport::TempDir empty;
+    EXPECT_FALSE(platform::readAvailableMemory(empty.path()).has_value());
+    empty.write("proc/meminfo", "MemTotal:        2097152 kB\nMemFree: 1 kB\n");  // a kernel before 3.14
+    EXPECT_FALSE(platform::readAvailableMemory(empty.path()).has_value());
+    const std::optional<std::uint64_t> here = platform::readAvailableMemory("/");
+    ASSERT_TRUE(here.has_value());
+    EXPECT_GT(*here, 0u);
+}
+
 TEST(SystemInfoFacts, AnEmptyTreeGivesEmptyFactsAndAnUnreadableVolumeNoSize)
 {
     testsupport::TempDir empty;
