@@ -1,6 +1,7 @@
 #include "gouge/gouge_check_model.h"
 
 #include "platform/usable_cores.h"
+#include "zmap/farthest_move.h"
 #include "zmap/grid_memory.h"
 #include "zmap/mesh_height_map.h"
 #include "zmap/row_stripes.h"
@@ -21,8 +22,7 @@ namespace {
 
 constexpr char kOutOfMemory[] = "内存不足或分配错误";
 constexpr char kToolError[] = "刀具参数错误";
-// The cells a grid side may have: far more than any memory holds, far less than an int.
-constexpr float kMostCellsPerSide = 1.0e9f;
+using zmap::kMostGridCellsPerSide;
 // Cells the margin adds beyond the widest solid, on every side.
 constexpr float kMarginCells = 4.0f;
 // Cells beyond the footprint's half size that the tool's comparison window adds.
@@ -73,6 +73,13 @@ float reachOf(tools::ToolRecord record, bool shank, bool holder, float safety)
     return reach;
 }
 
+// The tool as the grid sees it: its record in library numbering.
+zmap::ToolShape shapeOf(tools::ToolRecord record)
+{
+    record.kind = tools::toLibraryKind(record.kind);
+    return zmap::toolShapeFromRecord(record);
+}
+
 int sideCells(float extent, float cell)
 {
     return static_cast<int>(std::ceil(std::fabs(extent) / cell));
@@ -81,7 +88,7 @@ int sideCells(float extent, float cell)
 }  // namespace
 
 CGougeCheckModel::CGougeCheckModel(platform::IUserPrompt& prompt, zmap::IRowAllocator& allocator)
-    : m_prompt(prompt), m_allocator(allocator)
+    : m_prompt(prompt), m_allocator(allocator), m_availableMemory(zmap::systemAvailableMemory)
 {
 }
 
@@ -146,9 +153,7 @@ void CGougeCheckModel::TellRefusal()
     if (m_refusal.why == SweepRefusal::NoShape) {
         switch (m_refusal.solid) {
         case Solid::Tool: {
-            tools::ToolRecord record = m_Tool;
-            record.kind = tools::toLibraryKind(record.kind);
-            zmap::ToolShape shape = zmap::toolShapeFromRecord(record);
+            zmap::ToolShape shape = shapeOf(m_Tool);
             shape.shank.defined = shape.holder.defined = false;
             text = zmap::toolShapeError(shape).value_or(kToolError);
             break;
@@ -182,22 +187,27 @@ bool CGougeCheckModel::EstimateGridMemory(const GougeCheckInput& input)
     if (!(m_GridMaxX > m_GridMinX) || !(m_GridMaxY > m_GridMinY)) {
         return false;
     }
-    const zmap::GridMemoryEstimate estimate = zmap::estimateGridMemory(
-        m_GridMaxX - m_GridMinX, m_GridMaxY - m_GridMinY, m_CellSize, zmap::kGougeGridBytesPerCell);
+    // The question is about the grid that will be made: at the cell the tool's profile
+    // settles, which a small tool makes much finer than the tolerance.
+    const zmap::StampedGrid grid{m_GridMaxX - m_GridMinX, m_GridMaxY - m_GridMinY, m_CellSize,
+                                 shapeOf(m_Tool).footprintDiameter(), zmap::kGougeGridBytesPerCell};
+    if (zmap::extentTooLarge(grid)) {
+        m_prompt.message(zmap::extentTooLargeMessage(zmap::farthestMove(input.records).sourceLine),
+                         platform::MessageIcon::Error);
+        return false;
+    }
+    const zmap::GridMemoryEstimate estimate = zmap::estimateGridMemory(grid);
     if (!estimate.overLimit()) {
         return true;
     }
-    static const std::string kButtons[] = {"修改并执行", "不修改并执行", "结束操作"};
-    constexpr int kChange = 0;
-    constexpr int kKeep = 1;
-    constexpr int kEnd = 2;
     const int answer =
-        m_prompt.choose(zmap::gridMemoryQuestion(m_CellSize, estimate), platform::MessageIcon::Question, kButtons, kEnd);
-    if (answer == kChange) {
+        m_prompt.choose(zmap::gridMemoryQuestion(grid.cellSize(), estimate), platform::MessageIcon::Question,
+                        zmap::gridMemoryButtons(), zmap::kEndOperationAnswer);
+    if (answer == zmap::kChangeToleranceAnswer) {
         m_CellSize = estimate.proposedTolerance;
         return true;
     }
-    return answer == kKeep;
+    return answer == zmap::kKeepToleranceAnswer;
 }
 
 bool CGougeCheckModel::BuildToolGrid(bool keepCellSize)
@@ -206,9 +216,7 @@ bool CGougeCheckModel::BuildToolGrid(bool keepCellSize)
     if (m_Tool.kind < tools::kind::Cylinder || m_Tool.kind > tools::kind::Chamfer) {
         return false;
     }
-    tools::ToolRecord record = m_Tool;
-    record.kind = tools::toLibraryKind(record.kind);
-    const zmap::ToolShape shape = zmap::toolShapeFromRecord(record);
+    const zmap::ToolShape shape = shapeOf(m_Tool);
     const int steps = zmap::footprintSteps(shape.footprintDiameter(), m_CellSize);
     if (steps <= 0) {
         m_profile.clear();
@@ -239,7 +247,14 @@ bool CGougeCheckModel::BuildSweptGrid()
 {
     const float width = m_GridMaxX - m_GridMinX;
     const float depth = m_GridMaxY - m_GridMinY;
-    if (!(std::fabs(width) / m_CellSize < kMostCellsPerSide) || !(std::fabs(depth) / m_CellSize < kMostCellsPerSide)) {
+    // The swept grid and the part's beside it, weighed before either is made.
+    if (const std::optional<std::string> refusal = zmap::gridMemoryRefusal(
+            zmap::gridBytes(width, depth, m_CellSize, zmap::kGougeGridBytesPerCell), m_availableMemory())) {
+        m_prompt.message(*refusal, platform::MessageIcon::Error);
+        return false;
+    }
+    if (!(std::fabs(width) / m_CellSize < kMostGridCellsPerSide) ||
+        !(std::fabs(depth) / m_CellSize < kMostGridCellsPerSide)) {
         m_prompt.message(kOutOfMemory, platform::MessageIcon::Error);
         return false;
     }
@@ -339,8 +354,9 @@ void CGougeCheckModel::MarkSweptBox(float x1, float x2, float y1, float y2)
     // Far-off (or not a number) coordinates are held to a range an int takes.
     const auto cells = [this](float v) {
         const float c = v / m_CellSize;
-        return static_cast<int>(!(c > -kMostCellsPerSide) ? -kMostCellsPerSide
-                                                           : (!(c < kMostCellsPerSide) ? kMostCellsPerSide : c));
+        return static_cast<int>(!(c > -kMostGridCellsPerSide)
+                                    ? -kMostGridCellsPerSide
+                                    : (!(c < kMostGridCellsPerSide) ? kMostGridCellsPerSide : c));
     };
     m_RowMin = cells(std::min(y1, y2));
     m_RowMax = cells(std::max(y1, y2));

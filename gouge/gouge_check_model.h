@@ -19,6 +19,7 @@
 #include "gouge/sweep_context.h"
 #include "platform/progress.h"
 #include "platform/user_prompt.h"
+#include "zmap/grid_memory.h"
 #include "zmap/row_allocator.h"
 #include "zmap/stock_grid.h"
 #include "zmap/tool_footprint.h"
@@ -51,6 +52,9 @@ public:
     explicit CGougeCheckModel(platform::IUserPrompt& prompt,
                               zmap::IRowAllocator& allocator = zmap::defaultRowAllocator());
     ~CGougeCheckModel() override;
+
+    // Where the memory the system can give is learnt (tests give their own figure).
+    void SetAvailableMemory(zmap::AvailableMemory available) { m_availableMemory = std::move(available); }
 
     // Sets everything up; false when no check can run. A tool, shank or holder that
     // cannot be swept and a grid that cannot be had are told to the user; 结束操作 at the
@@ -130,6 +134,7 @@ private:
 
     platform::IUserPrompt& m_prompt;
     zmap::IRowAllocator& m_allocator;
+    zmap::AvailableMemory m_availableMemory;
 
     nc::PathRecordsView m_path;
     const simulate::UnitCircleTable* m_pUnitCircle = nullptr;

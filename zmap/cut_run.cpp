@@ -118,17 +118,18 @@ CCuttingModel::ToolSwitch CCuttingModel::SwitchTool(const tools::ToolRecord& too
         }
         // A finer grid may pass the memory limit that the cut was prepared under: ask as
         // the preparation does, before anything is allocated.
-        const GridMemoryEstimate estimate =
-            estimateGridMemory(m_GridMaxX - m_GridMinX, m_GridMaxY - m_GridMinY, newCell, kCutGridBytesPerCell);
+        const StampedGrid grid{m_GridMaxX - m_GridMinX, m_GridMaxY - m_GridMinY, oldCell, shape.footprintDiameter(),
+                               kCutGridBytesPerCell};
+        const GridMemoryEstimate estimate = estimateGridMemory(grid);
         if (estimate.overLimit()) {
-            static const std::string kButtons[] = {"修改并执行", "不修改并执行", "结束操作"};
-            const int answer = ask(gridMemoryQuestion(newCell, estimate), platform::MessageIcon::Question, kButtons, 2);
-            if (answer == 0) {
+            const int answer = ask(gridMemoryQuestion(newCell, estimate), platform::MessageIcon::Question,
+                                   gridMemoryButtons(), kEndOperationAnswer);
+            if (answer == kChangeToleranceAnswer) {
                 newCell = estimate.proposedTolerance;
                 if (!buildToolFootprint(shape, newCell, footprint)) {
                     return ToolSwitch::kFailed;
                 }
-            } else if (answer != 1) {
+            } else if (answer != kKeepToleranceAnswer) {
                 return ToolSwitch::kDeclined;
             }
         }
@@ -155,7 +156,7 @@ bool CCuttingModel::ResampleGrid(float oldCellSize)
 
 bool CCuttingModel::ResampleTo(float oldCell, float newCell)
 {
-    if (m_Heights.empty()) {
+    if (m_Heights.empty() || !GridFits(m_GridMaxX - m_GridMinX, m_GridMaxY - m_GridMinY, newCell)) {
         return false;
     }
     const auto started = std::chrono::steady_clock::now();

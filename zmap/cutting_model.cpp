@@ -1,5 +1,6 @@
 #include "zmap/cutting_model.h"
 
+#include "zmap/farthest_move.h"
 #include "zmap/grid_memory.h"
 
 #include <algorithm>
@@ -34,11 +35,8 @@ std::array<float, 3> colourToRgb(tools::Colour colour)
 }
 
 CCuttingModel::CCuttingModel(IStockDisplay& display, platform::IUserPrompt& prompt, float lengthEpsilon)
-    : m_display(display),
-      m_prompt(prompt),
-      m_allocator(&defaultRowAllocator()),
-      m_unitCircle(simulate::BuildUnitCircleTable()),
-      m_pi(std::acos(-1.0f))
+    : m_display(display), m_prompt(prompt), m_allocator(&defaultRowAllocator()),
+      m_availableMemory(systemAvailableMemory), m_unitCircle(simulate::BuildUnitCircleTable()), m_pi(std::acos(-1.0f))
 {
     m_LengthEpsilon = lengthEpsilon;
 }
@@ -147,21 +145,40 @@ std::optional<CCuttingModel::GridPlan> CCuttingModel::PlanGrid(float cellSize)
     if (m_currentItem.load() != 0) {
         return plan;
     }
-    const GridMemoryEstimate estimate =
-        estimateGridMemory(plan.maxX - plan.minX, plan.maxY - plan.minY, cellSize, kCutGridBytesPerCell);
+    // The question is about the grid that will be made: at the cell the tool's footprint
+    // settles, which a small tool makes much finer than the tolerance.
+    const StampedGrid grid{plan.maxX - plan.minX, plan.maxY - plan.minY, cellSize, m_currentShape.footprintDiameter(),
+                           kCutGridBytesPerCell};
+    if (extentTooLarge(grid)) {
+        showError(extentTooLargeMessage(farthestProgramLine()));
+        return std::nullopt;
+    }
+    const GridMemoryEstimate estimate = estimateGridMemory(grid);
     if (!estimate.overLimit()) {
         return plan;
     }
-    static const std::string kButtons[] = {"修改并执行", "不修改并执行", "结束操作"};
-    const int answer = ask(gridMemoryQuestion(cellSize, estimate), platform::MessageIcon::Question, kButtons, 2);
-    if (answer == 0) {
+    const int answer = ask(gridMemoryQuestion(grid.cellSize(), estimate), platform::MessageIcon::Question,
+                           gridMemoryButtons(), kEndOperationAnswer);
+    if (answer == kChangeToleranceAnswer) {
         plan.cellSize = estimate.proposedTolerance;
         return plan;
     }
-    if (answer == 1) {
+    if (answer == kKeepToleranceAnswer) {
         return plan;
     }
     return std::nullopt;
+}
+
+int CCuttingModel::farthestProgramLine() const
+{
+    FarthestMove farthest;
+    for (int p = 0; p < programCount(); ++p) {
+        const FarthestMove move = farthestMove(program(p).m_Records);
+        if (move.sourceLine >= 0 && (farthest.sourceLine < 0 || move.reach > farthest.reach)) {
+            farthest = move;
+        }
+    }
+    return farthest.sourceLine;
 }
 
 bool CCuttingModel::CheckFootprintMemory()
@@ -244,6 +261,9 @@ std::int64_t CCuttingModel::itemsDone(unsigned itemInProgram) const
 
 bool CCuttingModel::AllocateGrid()
 {
+    if (!GridFits(m_GridMaxX - m_GridMinX, m_GridMaxY - m_GridMinY, m_CellSize)) {
+        return false;
+    }
     const int columns = gridNodeCount(m_GridMaxX - m_GridMinX, m_CellSize);
     const int rows = gridNodeCount(m_GridMaxY - m_GridMinY, m_CellSize);
     HeightRows grid;
@@ -260,6 +280,17 @@ bool CCuttingModel::AllocateGrid()
         showError(kOutOfMemory);
     }
     return false;
+}
+
+bool CCuttingModel::GridFits(float width, float height, float cellSize)
+{
+    const std::optional<std::string> refusal =
+        gridMemoryRefusal(gridBytes(width, height, cellSize, kCutGridBytesPerCell), m_availableMemory());
+    if (refusal) {
+        showError(*refusal);
+        return false;
+    }
+    return true;
 }
 
 bool CCuttingModel::PrepareCut(const CutSettings& settings)

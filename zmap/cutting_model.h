@@ -5,6 +5,7 @@
 #include "simulate/unit_circle_table.h"
 #include "tools/tool_record.h"
 #include "zmap/cut_kernel.h"
+#include "zmap/grid_memory.h"
 #include "zmap/pacing_clock.h"
 #include "zmap/program_entry.h"
 #include "zmap/row_allocator.h"
@@ -61,6 +62,8 @@ public:
 
     // Where grid rows come from (tests put a failing allocator here).
     void SetRowAllocator(IRowAllocator& allocator) { m_allocator = &allocator; }
+    // Where the memory the system can give is learnt (tests give their own figure).
+    void SetAvailableMemory(AvailableMemory available) { m_availableMemory = std::move(available); }
 
     void SetBlankBox(float xMin, float xMax, float yMin, float yMax, float zMax, float zMin);
 
@@ -139,6 +142,11 @@ private:
     bool SameLevels(const std::vector<tools::Colour>& colours, const std::vector<float>& values,
                     std::size_t count) const;
     bool AllocateGrid();
+    // False, after the refusal naming both figures, when a grid of the box at cellSize is
+    // more than the system can give.
+    bool GridFits(float width, float height, float cellSize);
+    // The source line of the programs' move that lies farthest out; -1 without moves.
+    int farthestProgramLine() const;
     // Makes tool the current one: footprint, cell size and, when the cell size changes,
     // the resampled grid. Nothing changes when it fails. kDeclined: the user ended it.
     enum class ToolSwitch { kDone, kFailed, kDeclined };
@@ -161,6 +169,7 @@ private:
     IStockDisplay& m_display;
     platform::IUserPrompt& m_prompt;
     IRowAllocator* m_allocator;
+    AvailableMemory m_availableMemory;
 
     const std::vector<ProgramEntry>* m_programs = nullptr;
     const std::vector<tools::ToolRecord>* m_toolList = nullptr;

@@ -1,8 +1,11 @@
 #include "zmap/grid_memory.h"
 
+#include "platform/system_info.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace zmap {
 
@@ -17,7 +20,35 @@ std::uint64_t wholeCells(float extent, float cellSize)
     return static_cast<std::uint64_t>(quotient);
 }
 
+constexpr double kBytesPerMebibyte = 1048576.0;
+// 2^64: doubles below it convert to uint64.
+constexpr double kUint64Range = 18446744073709551616.0;
+
+// The cell of the fewest footprint steps: the coarsest the tool's footprint can take.
+float coarsestCell(const StampedGrid& grid)
+{
+    return footprintCellSize(grid.footprintDiameter, grid.footprintDiameter);
+}
+
+// Cells along a side as the grid is made (the last one may be partial); at the largest
+// uint64 for a side beyond counting.
+std::uint64_t madeCells(float extent, float cellSize)
+{
+    const double quotient = std::ceil(static_cast<double>(std::fabs(extent) / cellSize));
+    if (!(quotient < kUint64Range)) {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
+    return static_cast<std::uint64_t>(quotient);
+}
+
+std::string mebibytesText(std::uint64_t bytes)
+{
+    return formatFixed(static_cast<double>(bytes) / kBytesPerMebibyte, 1);
+}
+
 }  // namespace
+
+std::optional<std::uint64_t> systemAvailableMemory() { return platform::readAvailableMemory("/"); }
 
 GridMemoryEstimate estimateGridMemory(float width, float height, float cellSize, int bytesPerCell)
 {
@@ -42,6 +73,70 @@ GridMemoryEstimate estimateGridMemory(float width, float height, float cellSize,
         std::sqrt(std::fabs(static_cast<double>(height) * static_cast<double>(width)) * static_cast<double>(perCell) /
                   (1048576.0 * static_cast<double>(kGridMemoryLimitMiB))));
     return estimate;
+}
+
+GridMemoryEstimate estimateGridMemory(const StampedGrid& grid)
+{
+    const float cell = grid.cellSize();
+    GridMemoryEstimate estimate = estimateGridMemory(grid.width, grid.height, cell, grid.bytesPerCell);
+    if (!(cell > 0.0f)) {
+        return estimate;  // no footprint: nothing to weigh
+    }
+    estimate.bytes = gridBytes(grid.width, grid.height, cell, grid.bytesPerCell);
+    estimate.mebibytes = static_cast<float>(static_cast<double>(estimate.bytes) / kBytesPerMebibyte);
+    if (const float coarsest = coarsestCell(grid); coarsest > 0.0f) {
+        estimate.proposedTolerance = std::min(estimate.proposedTolerance, coarsest);
+    }
+    return estimate;
+}
+
+bool extentTooLarge(const StampedGrid& grid)
+{
+    const float coarsest = coarsestCell(grid);
+    return coarsest > 0.0f && (!(std::fabs(grid.width) / coarsest < kMostGridCellsPerSide) ||
+                               !(std::fabs(grid.height) / coarsest < kMostGridCellsPerSide));
+}
+
+std::uint64_t gridBytes(float width, float height, float cellSize, int bytesPerCell)
+{
+    constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+    if (!(cellSize > 0.0f)) {
+        return kMost;
+    }
+    const std::uint64_t columns = madeCells(width, cellSize);
+    const std::uint64_t rows = madeCells(height, cellSize);
+    const auto perCell = static_cast<std::uint64_t>(std::max(bytesPerCell, 1));
+    if (columns == kMost || rows == kMost || (columns != 0 && rows > kMost / perCell / columns)) {
+        return kMost;
+    }
+    return columns * rows * perCell;
+}
+
+std::optional<std::string> gridMemoryRefusal(std::uint64_t bytes, std::optional<std::uint64_t> available)
+{
+    if (!available) {
+        return std::nullopt;
+    }
+    const std::uint64_t room = *available > kMemoryHeadroomBytes ? *available - kMemoryHeadroomBytes : 0;
+    if (bytes <= room) {
+        return std::nullopt;
+    }
+    return "本操作将耗费内存" + mebibytesText(bytes) + "M,超过系统可用内存" + mebibytesText(room) + "M,无法执行!";
+}
+
+std::string extentTooLargeMessage(int sourceLine)
+{
+    std::string text = "程序的坐标范围太大,无法仿真";
+    if (sourceLine >= 0) {
+        text += ",行数: " + std::to_string(static_cast<long long>(sourceLine) + 1);
+    }
+    return text;
+}
+
+std::span<const std::string> gridMemoryButtons()
+{
+    static const std::string kButtons[] = {"修改并执行", "不修改并执行", "结束操作"};
+    return kButtons;
 }
 
 std::string formatFixed(double value, int decimals)

@@ -64,6 +64,12 @@ int footprintSteps(float diameter, float cellSize)
     return n;
 }
 
+float footprintCellSize(float diameter, float cellSize)
+{
+    const int n = footprintSteps(diameter, cellSize);
+    return n > 0 ? diameter / static_cast<float>(n) : 0.0f;
+}
+
 std::size_t footprintBytes(int n)
 {
     if (n <= 0) {
@@ -176,7 +182,7 @@ bool buildToolFootprint(const ToolShape& tool, float& cellSize, ToolFootprint& f
     if (n <= 0) {
         return false;
     }
-    const float newCell = diameter / static_cast<float>(n);
+    const float newCell = footprintCellSize(diameter, cellSize);
     if (!fillToolFootprint(tool, n, newCell, footprint)) {
         return false;
     }

@@ -33,6 +33,12 @@ struct ToolFootprint {
 // rounded up, then made even. 0 when there is no such footprint.
 int footprintSteps(float diameter, float cellSize);
 
+// The cell size a tool spanning diameter lays its footprint at when the grid asks for
+// cellSize: diameter / footprintSteps, so the rim falls on the outermost cells. It is never
+// larger than cellSize, nor than half the diameter (a footprint has two steps at least),
+// whatever the tolerance. 0 when there is no such footprint.
+float footprintCellSize(float diameter, float cellSize);
+
 // Memory the footprint of n steps needs (offsets and both row tables).
 std::size_t footprintBytes(int n);
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -116,6 +118,59 @@ TEST(GougeCheckPrepare, AHugeGridAsksWhetherToTakeACoarserCell)
     }
 }
 
+// The profile of a small tool takes half its diameter as the cell whatever the tolerance:
+// the question is about the grid made at that cell, before any of it is tried, and the
+// go-ahead does not make a grid beyond what the system can give (8 GiB less the headroom).
+TEST(GougeCheckPrepare, ASmallToolAsksAboutTheGridItReallyMakesAndWhatCannotBeHadIsRefused)
+{
+    auto part = gougetest::plate(20.0f);
+    const std::vector<tools::ToolRecord> none;
+    const char* const refusal = "本操作将耗费内存310084.3M,超过系统可用内存7680.0M,无法执行!";
+    const struct {
+        const char* answer;
+        const char* told;  // after the question
+    } cases[] = {{"结束操作", nullptr}, {"不修改并执行", refusal}, {"修改并执行", refusal}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        testsupport::RecordingPrompt prompt;
+        prompt.answerNext(c.answer);
+        zmaptest::RefusingAllocator nothing;
+        gouge::CGougeCheckModel model(prompt, nothing);
+        model.SetAvailableMemory([] { return std::uint64_t{8} << 30; });
+        EXPECT_FALSE(model.Prepare(checkInput(oneLine(0, 0, 100, 100), *part, gougetest::flatTool("0.001"), none,
+                                              checkSetting(0.1f, true, false, false))));
+        ASSERT_EQ(prompt.entries().size(), c.told ? 2u : 1u);
+        EXPECT_EQ(prompt.entries()[0].text,
+                  "当前切削公差0.0005,本操作将耗费巨量内存310084.3M,\n你是否要将切削公差修改为0.0005以节省空间?");
+        if (c.told) {
+            EXPECT_EQ(prompt.entries()[1].text, c.told);
+            EXPECT_EQ(prompt.entries()[1].icon, platform::MessageIcon::Error);
+        }
+        EXPECT_EQ(nothing.requests, 0);
+        EXPECT_TRUE(model.m_Heights.empty());
+    }
+}
+
+// Coordinates near the float limit: no question, the line that reaches farthest is named.
+TEST(GougeCheckPrepare, AnExtentTooLargeToCheckIsToldWithItsLine)
+{
+    auto part = gougetest::plate(20.0f);
+    const std::vector<tools::ToolRecord> none;
+    CheckProgram path = oneLine(0, 0, 10, 10);
+    path.records.line(10, 10, 5, -3.0e37f, 3.0e37f, 5);
+    path.records.items.back().line = 41;
+    testsupport::RecordingPrompt prompt;
+    prompt.answerNext("不修改并执行");
+    zmaptest::RefusingAllocator nothing;
+    gouge::CGougeCheckModel model(prompt, nothing);
+    EXPECT_FALSE(model.Prepare(
+        checkInput(path, *part, gougetest::flatTool("10"), none, checkSetting(0.25f, true, false, false))));
+    ASSERT_EQ(prompt.entries().size(), 1u);
+    EXPECT_EQ(prompt.entries()[0].text, "程序的坐标范围太大,无法仿真,行数: 42");
+    EXPECT_EQ(prompt.entries()[0].icon, platform::MessageIcon::Error);
+    EXPECT_EQ(nothing.requests, 0);
+}
+
 TEST(GougeCheckPrepare, ExactlyOneHundredMebibytesAsks)
 {
     // A D2 tool at cell 1: the margin is 1 + 4, so the region is 4096 x 3200 cells of 8 bytes.
@@ -177,14 +232,30 @@ TEST(GougeCheckPrepare, AGridTooWideForAnyMemoryIsToldAsSuchWhenKeptAnyway)
 {
     auto part = gougetest::plate(20.0f);
     const std::vector<tools::ToolRecord> none;
-    testsupport::RecordingPrompt prompt;
-    prompt.answerNext("不修改并执行");
-    gouge::CGougeCheckModel model(prompt);
-    EXPECT_FALSE(model.Prepare(
-        checkInput(oneLine(0, 0, 1.0e9f, 10), *part, gougetest::flatTool("10"), none, checkSetting(0.25f, true, false, false))));
-    ASSERT_EQ(prompt.entries().size(), 2u);
-    EXPECT_EQ(prompt.entries()[1].text, "内存不足或分配错误");
-    EXPECT_TRUE(model.m_Heights.empty());
+    const auto path = oneLine(0, 0, 1.0e9f, 10);
+    const auto input =
+        checkInput(path, *part, gougetest::flatTool("10"), none, checkSetting(0.25f, true, false, false));
+    {
+        testsupport::RecordingPrompt prompt;
+        prompt.answerNext("不修改并执行");
+        gouge::CGougeCheckModel model(prompt);
+        model.SetAvailableMemory([] { return std::uint64_t{16} << 30; });
+        EXPECT_FALSE(model.Prepare(input));
+        ASSERT_EQ(prompt.entries().size(), 2u);
+        EXPECT_EQ(prompt.entries()[1].text, "本操作将耗费内存2685546.9M,超过系统可用内存15872.0M,无法执行!");
+        EXPECT_TRUE(model.m_Heights.empty());
+    }
+    {
+        // Where the system does not tell what it has, no grid of that many cells is tried.
+        testsupport::RecordingPrompt prompt;
+        prompt.answerNext("不修改并执行");
+        gouge::CGougeCheckModel model(prompt);
+        model.SetAvailableMemory([] { return std::nullopt; });
+        EXPECT_FALSE(model.Prepare(input));
+        ASSERT_EQ(prompt.entries().size(), 2u);
+        EXPECT_EQ(prompt.entries()[1].text, "内存不足或分配错误");
+        EXPECT_TRUE(model.m_Heights.empty());
+    }
 }
 
 // What the caller should never hand over is refused without a word: the view has

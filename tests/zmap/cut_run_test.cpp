@@ -5,6 +5,7 @@
 #include "tests/zmap/cut_fixture.h"
 #include "tests/zmap/kernel_rig.h"
 #include "tests/zmap/random_path.h"
+#include "tests/zmap/rationed_allocator.h"
 #include "tests/zmap/recording_display.h"
 
 #include <gtest/gtest.h>
@@ -419,6 +420,33 @@ TEST_F(CutRun, GrowthPastTheMemoryLimitIsAskedFirst)
     EXPECT_EQ(model.m_Cols, columns);  // ended: nothing was allocated
     EXPECT_EQ(model.footprint().n, 34);
     EXPECT_EQ(model.GetCurrentItem(), 0u);  // the next start meets the tool change again
+}
+
+// A change to a tool so small that no grid of its cell fits what the system can give: the
+// question first, then the refusal; nothing is tried, the old tool and grid stay and the
+// run ends after the tool change.
+TEST_F(CutRun, ASmallToolsGridBeyondWhatTheSystemCanGiveIsRefusedAndTheOldGridStays)
+{
+    records[0].line(5, 5, -1, 30, 5, -1);
+    records[0].toolChange(2);
+    records[0].line(5, 15, -2, 30, 15, -2);
+    toolList = {flatToolRecord("0.001", "2")};
+    prepare(100, 100, 0.3f);
+    zmaptest::RefusingAllocator nothing;
+    model.SetRowAllocator(nothing);
+    model.SetAvailableMemory([] { return std::uint64_t{8} << 30; });
+    const int columns = model.m_Cols;
+    prompt.answerNext("不修改并执行");
+    cut();
+    ASSERT_EQ(prompt.entries().size(), 2u);
+    EXPECT_EQ(prompt.entries()[0].text,
+              "当前切削公差0.0005,本操作将耗费巨量内存152587.9M,\n你是否要将切削公差修改为0.0005以节省空间?");
+    EXPECT_EQ(prompt.entries()[1].text, "本操作将耗费内存152587.9M,超过系统可用内存7680.0M,无法执行!");
+    EXPECT_EQ(nothing.requests, 0);
+    EXPECT_EQ(model.m_Cols, columns);
+    EXPECT_EQ(model.footprint().n, 34);
+    EXPECT_TRUE(model.m_Heights.complete());
+    EXPECT_EQ(model.GetCurrentItem(), 2u);
 }
 
 TEST_F(CutRun, RefreshIntervalChangedDuringTheRunTakesEffectAtOnce)

@@ -1,12 +1,18 @@
 #include "zmap/cutting_model.h"
 #include "zmap/grid_memory.h"
 
-#include "tests/zmap/cut_fixture.h"
-#include "tests/zmap/recording_display.h"
+#include "platform/large_block.h"
 #include "tests/support/recording_prompt.h"
+#include "tests/support/resident_pages.h"
+#include "tests/zmap/cut_fixture.h"
 #include "tests/zmap/rationed_allocator.h"
+#include "tests/zmap/recording_display.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -137,6 +143,177 @@ TEST_F(PrepareCut, FootprintTooBigForItsLimitIsRefusedBeforeItIsBuilt)
     EXPECT_EQ(prompt.texts().back(), "内存不足或分配错误");
     EXPECT_TRUE(model.footprint().empty());
     EXPECT_TRUE(display.toolKinds.empty());
+}
+
+// A small tool lays its footprint at half its diameter whatever the tolerance: the grid it
+// makes is far finer than the tolerance asked for, and the question is about that grid.
+struct SmallToolCase {
+    const char* diameter;
+    float blank;
+    const char* question;
+};
+
+void PrintTo(const SmallToolCase& c, std::ostream* os) { *os << "D" << c.diameter << " over " << c.blank; }
+
+class SmallTool : public PrepareCut, public testing::WithParamInterface<SmallToolCase> {};
+
+TEST_P(SmallTool, AsksAboutTheGridItReallyMakesBeforeAnyIsTried)
+{
+    const SmallToolCase c = GetParam();
+    setUpBlank(c.blank, c.blank, flatToolRecord(c.diameter));
+    settings.cuttingTolerance = 0.1f;
+    zmaptest::RefusingAllocator nothing;
+    model.SetRowAllocator(nothing);
+    prompt.answerNext("结束操作");
+    EXPECT_FALSE(model.PrepareCut(settings));
+    ASSERT_EQ(prompt.entries().size(), 1u);
+    EXPECT_EQ(prompt.entries()[0].text, c.question);
+    EXPECT_EQ(prompt.entries()[0].buttons, (std::vector<std::string>{"修改并执行", "不修改并执行", "结束操作"}));
+    EXPECT_EQ(nothing.requests, 0);
+}
+
+// No tolerance makes these grids coarser than half the tool: that is what is proposed.
+INSTANTIATE_TEST_SUITE_P(
+    Tools, SmallTool,
+    testing::Values(
+        SmallToolCase{"0.001", 100,
+                      "当前切削公差0.0005,本操作将耗费巨量内存152587.9M,\n你是否要将切削公差修改为0.0005以节省空间?"},
+        SmallToolCase{"0.006", 30,
+                      "当前切削公差0.0030,本操作将耗费巨量内存381.5M,\n你是否要将切削公差修改为0.0030以节省空间?"},
+        // Half of 0.6 is above the proposal: the proposal stands.
+        SmallToolCase{"0.6", 1500,
+                      "当前切削公差0.1000,本操作将耗费巨量内存858.3M,\n你是否要将切削公差修改为0.2930以节省空间?"}));
+
+// Coordinates near the float limit: no cell of this tool gives a grid of such a box, so no
+// tolerance is proposed; the message names the line that reaches farthest.
+constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+
+// The go-ahead covers a large grid, never one the system cannot give: it is refused before
+// any of it is tried, naming both figures (8 GiB available less the headroom: 7680 MiB).
+TEST_F(PrepareCut, AGridBeyondWhatTheSystemCanGiveIsRefusedAfterTheGoAhead)
+{
+    struct Case {
+        const char* name;
+        const char* diameter;
+        float blank;
+        float tolerance;
+        const char* answer;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"D0.001 kept", "0.001", 100, 0.1f, "不修改并执行",
+         "本操作将耗费内存152587.9M,超过系统可用内存7680.0M,无法执行!"},
+        // Half the diameter is as coarse as its footprint gets: no tolerance helps.
+        {"D0.001 changed", "0.001", 100, 0.1f, "修改并执行",
+         "本操作将耗费内存152587.9M,超过系统可用内存7680.0M,无法执行!"},
+        {"D10 at 0.01 kept", "10", 2400, 0.01f, "不修改并执行",
+         "本操作将耗费内存219726.6M,超过系统可用内存7680.0M,无法执行!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RecordingPrompt answers;
+        zmap::CCuttingModel fresh{display, answers, 0.001f};
+        setUpBlank(c.blank, c.blank, flatToolRecord(c.diameter));
+        fresh.SetBlankBox(0, c.blank, 0, c.blank, 0, -50);
+        settings.cuttingTolerance = c.tolerance;
+        zmaptest::RefusingAllocator nothing;
+        fresh.SetRowAllocator(nothing);
+        fresh.SetAvailableMemory([] { return 8 * kGiB; });
+        answers.answerNext(c.answer);
+        EXPECT_FALSE(fresh.PrepareCut(settings));
+        ASSERT_EQ(answers.entries().size(), 2u);
+        EXPECT_FALSE(answers.entries()[0].buttons.empty());
+        EXPECT_EQ(answers.entries()[1].text, c.refusal);
+        EXPECT_EQ(answers.entries()[1].icon, platform::MessageIcon::Error);
+        EXPECT_EQ(nothing.requests, 0);
+        EXPECT_TRUE(fresh.m_Heights.empty());
+    }
+}
+
+// Refused or made by the grid's own size against the figure, whatever the tool or the
+// question: D10 at 0.25 over 100 x 100 is 400 x 400 heights, 640000 bytes.
+TEST_F(PrepareCut, AGridIsMadeWhenItFitsWhatTheSystemCanGiveAndRefusedWhenItDoesNot)
+{
+    struct Case {
+        std::optional<std::uint64_t> available;
+        bool made;
+    };
+    const Case cases[] = {
+        {zmap::kMemoryHeadroomBytes + 640000, true},
+        {zmap::kMemoryHeadroomBytes + 639999, false},
+        {std::nullopt, true},  // a system that does not tell is not refused
+    };
+    setUpBlank(100, 100, flatToolRecord("10"));
+    settings.cuttingTolerance = 0.25f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.available.value_or(0));
+        testsupport::RecordingPrompt answers;
+        zmap::CCuttingModel fresh{display, answers, 0.001f};
+        fresh.SetBlankBox(0, 100, 0, 100, 0, -50);
+        fresh.SetAvailableMemory([&c] { return c.available; });
+        EXPECT_EQ(fresh.PrepareCut(settings), c.made);
+        EXPECT_EQ(fresh.m_Heights.complete(), c.made);
+        EXPECT_EQ(answers.entries().size(), c.made ? 0u : 1u);
+    }
+}
+
+// Bytes named in the memory question's text.
+std::uint64_t namedBytes(const std::string& question)
+{
+    const std::string before = "巨量内存";
+    const std::size_t from = question.find(before) + before.size();
+    return static_cast<std::uint64_t>(std::stod(question.substr(from, question.find('M', from) - from)) * 1048576.0);
+}
+
+// Either go-ahead makes the grid the question named, and no more of it is in memory
+// than that (to the huge page the figure's last decimal may hide).
+TEST_F(PrepareCut, TheGridMadeAfterTheQuestionTakesNoMoreMemoryThanItNamed)
+{
+    for (const char* answer : {"不修改并执行", "修改并执行"}) {
+        SCOPED_TRACE(answer);
+        testsupport::RecordingPrompt answers;
+        zmap::CCuttingModel fresh{display, answers, 0.001f};
+        setUpBlank(16, 16, flatToolRecord("0.006"));
+        fresh.SetBlankBox(0, 16, 0, 16, 0, -50);
+        fresh.SetAvailableMemory([] { return 64 * kGiB; });
+        settings.cuttingTolerance = 0.1f;
+        answers.answerNext(answer);
+        ASSERT_TRUE(fresh.PrepareCut(settings));
+        ASSERT_EQ(answers.entries().size(), 1u);
+        const std::uint64_t named = namedBytes(answers.entries()[0].text);
+        EXPECT_GT(named, std::uint64_t{100} << 20);
+        EXPECT_FLOAT_EQ(fresh.m_CellSize, 0.003f);
+        ASSERT_NE(fresh.m_Heights.blockData(), nullptr);
+        const std::size_t resident =
+            testsupport::residentPages(fresh.m_Heights.blockData(), 0, fresh.m_Heights.blockBytes()) *
+            static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        EXPECT_GE(resident, named - (std::uint64_t{1} << 20));
+        EXPECT_LE(resident, named + platform::kHugePageSize);
+    }
+}
+
+TEST_F(PrepareCut, AnExtentTooLargeToSimulateIsToldWithItsLine)
+{
+    constexpr float kFar = 3.0e37f;
+    records.line(0, 0, -1, 10, 10, -1);
+    records.line(10, 10, -1, kFar / 3.0f, 10, -1);
+    records.line(kFar / 3.0f, 10, -1, -kFar, -kFar, -1);
+    records.items[1].line = 6;
+    records.items[2].line = 7;
+    programs = {records.entry(flatToolRecord("10"), kFar, -kFar, 10, -kFar)};
+    model.SetBlankBox(-kFar, kFar, -kFar, kFar, 0, -50);
+    toolList = {};
+    settings.programs = &programs;
+    settings.toolList = &toolList;
+    settings.cuttingTolerance = 0.1f;
+    zmaptest::RefusingAllocator nothing;
+    model.SetRowAllocator(nothing);
+    prompt.answerNext("不修改并执行");
+    EXPECT_FALSE(model.PrepareCut(settings));
+    ASSERT_EQ(prompt.entries().size(), 1u);
+    EXPECT_EQ(prompt.entries()[0].text, "程序的坐标范围太大,无法仿真,行数: 8");
+    EXPECT_EQ(prompt.entries()[0].icon, platform::MessageIcon::Error);
+    EXPECT_EQ(nothing.requests, 0);
 }
 
 TEST_F(PrepareCut, RejectedToolShowsItsMessageAndDoesNotCut)

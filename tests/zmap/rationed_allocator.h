@@ -25,3 +25,24 @@ private:
 };
 
 }  // namespace zmaptest
+
+namespace zmaptest {
+
+// An allocator that gives nothing and counts what it was asked for: a test sees whether
+// a grid was tried at all.
+class RefusingAllocator final : public zmap::IRowAllocator {
+public:
+    std::unique_ptr<float[]> allocate(std::size_t) override
+    {
+        ++requests;
+        return nullptr;
+    }
+    zmap::RowBlock allocateRows(std::size_t, std::size_t) override
+    {
+        ++requests;
+        return {};
+    }
+    int requests = 0;
+};
+
+}  // namespace zmaptest
