@@ -27,12 +27,22 @@ bool CCuttingModel::BuildAllowanceMap(bool on, QLTriangles* part)
     // The grid's geometry is read under the lock; the raster reads only the part, so its
     // message (a failed row) is not shown with the lock held.
     std::optional<CMeshHeightMap> raster;
+    float width = 0.0f;
+    float depth = 0.0f;
+    float cell = 0.0f;
     {
         std::shared_lock lock(gridMutex());
         if (!hasGrid()) {
             return false;
         }
         raster.emplace(*this, part, m_prompt, *m_allocator);
+        width = m_GridMaxX - m_GridMinX;
+        depth = m_GridMaxY - m_GridMinY;
+        cell = m_CellSize;
+    }
+    // The part's heights are a second grid as large as the stock's.
+    if (!GridFits(width, depth, cell)) {
+        return false;
     }
     HeightRows heights = raster->Rasterize();
     std::unique_lock lock(gridMutex());

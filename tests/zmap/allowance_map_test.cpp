@@ -2,6 +2,7 @@
 // stock heights when it is switched on with a level table, freed when it is switched off,
 // and nothing kept when the raster cannot have its rows.
 #include "zmap/cutting_model.h"
+#include "zmap/grid_memory.h"
 
 #include "modelgate/triangles_handle.h"
 #include "tests/support/recording_prompt.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdint>
 
 namespace {
 
@@ -157,6 +159,21 @@ TEST_F(AllowanceMap, ARowTheRasterCannotHaveIsToldAndLeavesNoPartHeights)
     EXPECT_TRUE(model.m_PartHeights.empty()) << "the earlier map is gone too";
     ASSERT_EQ(prompt.texts().size(), 1u);
     EXPECT_EQ(prompt.texts()[0], "内存不足或分配错误");
+}
+
+// A second grid as large as the stock's that the system cannot give is refused before any
+// row of it is asked for (1000 x 1000 heights against 1 MiB beyond the headroom).
+TEST_F(AllowanceMap, PartHeightsBeyondWhatTheSystemCanGiveAreRefusedBeforeAnyRow)
+{
+    settings.cuttingTolerance = 0.05f;
+    ASSERT_TRUE(prepare());
+    CountingAllocator rows;
+    model.SetRowAllocator(rows);
+    model.SetAvailableMemory([] { return zmap::kMemoryHeadroomBytes + (std::uint64_t{1} << 20); });
+    EXPECT_FALSE(model.BuildAllowanceMap(true, flatPart(-10).get()));
+    EXPECT_EQ(rows.calls, 0);
+    EXPECT_TRUE(model.m_PartHeights.empty());
+    EXPECT_EQ(prompt.texts(), std::vector<std::string>{"本操作将耗费内存3.8M,超过系统可用内存1.0M,无法执行!"});
 }
 
 }  // namespace
