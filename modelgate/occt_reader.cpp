@@ -1,5 +1,6 @@
 #include "modelgate/occt_reader.h"
 
+#include "modelgate/declared_faces.h"
 #include "modelgate/occt_mesh.h"
 #include "modelgate/occt_mesh_groups.h"
 
@@ -38,6 +39,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <fstream>
 #include <mutex>
 #include <unordered_set>
 #include <utility>
@@ -153,8 +155,9 @@ bool finishMeshing(QLTriangles& out, const OperationControl& control)
     return out.Compact();
 }
 
-// Faces the file describes, for telling a whole transfer from a partial one.
-int countFileFaces(const Handle(Interface_InterfaceModel)& model)
+// Faces the model holds, for telling a whole transfer from a partial one where the file's
+// text has a layout its scan does not know.
+int countModelFaces(const Handle(Interface_InterfaceModel)& model)
 {
     int faces = 0;
     if (model.IsNull()) {
@@ -172,6 +175,13 @@ int countFileFaces(const Handle(Interface_InterfaceModel)& model)
     return faces;
 }
 
+// Faces the file's text declares, loaded or not: a damaged entity is missing from the model.
+int countTextFaces(const std::string& path, int (*count)(std::istream&))
+{
+    std::ifstream in(path, std::ios::binary);
+    return in ? count(in) : 0;
+}
+
 // Distinct faces of the transferred shapes: a face placed several times counts once, as it
 // stands once in the file.
 int countDistinctFaces(const std::vector<TopoDS_Shape>& shapes)
@@ -187,11 +197,11 @@ int countDistinctFaces(const std::vector<TopoDS_Shape>& shapes)
 
 // Notes the faces the transfer left out; false when it gave none at all: nothing of the file
 // could be read.
-bool noteUnreadFaces(const Handle(Interface_InterfaceModel)& model, const std::vector<TopoDS_Shape>& shapes,
-                     KernelReadNotes& notes)
+bool noteUnreadFaces(int declared, const Handle(Interface_InterfaceModel)& model,
+                     const std::vector<TopoDS_Shape>& shapes, KernelReadNotes& notes)
 {
     const int transferred = countDistinctFaces(shapes);
-    notes.unreadFaces = std::max(0, countFileFaces(model) - transferred);
+    notes.unreadFaces = std::max(0, std::max(declared, countModelFaces(model)) - transferred);
     return transferred > 0;
 }
 
@@ -304,6 +314,7 @@ bool readIgesInProcess(const std::string& path, double deflection, QLTriangles& 
         return false;
     }
     return guarded([&] {
+        const int declared = countTextFaces(path, &countDeclaredIgesFaces);
         std::vector<TopoDS_Shape> shapes;
         bool facesRead = false;
         {
@@ -325,7 +336,7 @@ bool readIgesInProcess(const std::string& path, double deflection, QLTriangles& 
             if (const TopoDS_Shape shape = reader.OneShape(); !shape.IsNull()) {
                 shapes.push_back(shape);
             }
-            facesRead = noteUnreadFaces(reader.Model(), shapes, notes);
+            facesRead = noteUnreadFaces(declared, reader.Model(), shapes, notes);
         }
         if (control.cancelled()) {
             out.Clear();
@@ -342,6 +353,7 @@ bool readStepInProcess(const std::string& path, double deflection, QLTriangles& 
         return false;
     }
     return guarded([&] {
+        const int declared = countTextFaces(path, &countDeclaredStepFaces);
         std::vector<TopoDS_Shape> shapes;
         bool facesRead = false;
         {
@@ -359,7 +371,7 @@ bool readStepInProcess(const std::string& path, double deflection, QLTriangles& 
             for (int i = 1; i <= reader.NbShapes(); ++i) {
                 shapes.push_back(reader.Shape(i));
             }
-            facesRead = noteUnreadFaces(reader.Model(), shapes, notes);
+            facesRead = noteUnreadFaces(declared, reader.Model(), shapes, notes);
         }
         if (control.cancelled()) {
             out.Clear();

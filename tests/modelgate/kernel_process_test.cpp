@@ -32,6 +32,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <numeric>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -44,24 +45,35 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A cylinder beside a box: several faces, curved and flat, in one STEP file.
-TopoDS_Shape cylinderAndBox()
+// Cylinders each beside a box in a row: faces curved and flat, nine a pair, in one file.
+constexpr int kFacesPerPair = 9;
+
+TopoDS_Shape cylindersBesideBoxes(int pairs)
 {
+    constexpr double kPairSpacing = 40;
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
-    builder.Add(compound, modelgate::test::makeCylinder(5, 10));
-    gp_Trsf shift;
-    shift.SetTranslation(gp_Vec(20, 0, 0));
-    builder.Add(compound, modelgate::test::makeBox(4, 6, 8).Moved(TopLoc_Location(shift)));
+    for (int pair = 0; pair < pairs; ++pair) {
+        const TopoDS_Shape cylinder = modelgate::test::makeCylinder(5, 10);
+        gp_Trsf shift;
+        shift.SetTranslation(gp_Vec(kPairSpacing * pair, 0, 0));
+        builder.Add(compound, pair == 0 ? cylinder : cylinder.Moved(TopLoc_Location(shift)));
+        shift.SetTranslation(gp_Vec(kPairSpacing * pair + 20, 0, 0));
+        builder.Add(compound, modelgate::test::makeBox(4, 6, 8).Moved(TopLoc_Location(shift)));
+    }
     return compound;
 }
+
+TopoDS_Shape cylinderAndBox() { return cylindersBesideBoxes(1); }
+
+constexpr float kImportDeflection = 0.1f;
 
 unsigned importedTriangles(const std::string& path, modelgate::ImportNotes* notes = nullptr, bool* ok = nullptr)
 {
     modelgate::CModelExchange exchange;
     modelgate::TrianglesHandle triangles = modelgate::makeTriangles();
-    const bool read = exchange.Import(path, 0.1f, triangles.get());
+    const bool read = exchange.Import(path, kImportDeflection, triangles.get());
     if (notes != nullptr) {
         *notes = modelgate::LastImportNotes(exchange);
     }
@@ -124,6 +136,82 @@ KernelReading readWithKernel(const std::filesystem::path& file, bool step, float
         reading.triangles += mesh.IsNull() ? 0 : mesh->NbTriangles();
     }
     return reading;
+}
+
+// The text with bytes at the given places changed, each to another digit or to any byte; the
+// same seed gives the same damage.
+std::string withChanges(std::string text, const std::vector<std::size_t>& places, int changes, std::uint32_t seed,
+                        bool toDigits)
+{
+    std::uint32_t state = seed;
+    for (int i = 0; i < changes; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const std::size_t at = places[(state >> 8) % places.size()];
+        state = state * 1664525u + 1013904223u;
+        text[at] = toDigits ? static_cast<char>('0' + (state >> 24) % 10) : static_cast<char>(state >> 24);
+    }
+    return text;
+}
+
+// Where the digits of a text are, from a given place on.
+std::vector<std::size_t> digitPlaces(const std::string& text, std::size_t from)
+{
+    std::vector<std::size_t> digits;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            digits.push_back(i);
+        }
+    }
+    return digits;
+}
+
+// The text with the line that holds the nth (from 1) occurrence of a piece taken out.
+std::string withoutLineOf(const std::string& text, const std::string& piece, int nth)
+{
+    std::size_t at = std::string::npos;
+    for (int i = 0; i < nth; ++i) {
+        at = text.find(piece, at + 1);
+    }
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = text.rfind('\n', at) + 1;
+    return text.substr(0, start) + text.substr(text.find('\n', at) + 1);
+}
+
+// The text with the nth (from 1) occurrence of a piece replaced.
+std::string withReplaced(const std::string& text, const std::string& piece, int nth, const std::string& by)
+{
+    std::size_t at = std::string::npos;
+    for (int i = 0; i < nth; ++i) {
+        at = text.find(piece, at + 1);
+    }
+    if (at == std::string::npos) {
+        return {};
+    }
+    std::string result = text;
+    return result.replace(at, piece.size(), by);
+}
+
+// Four cylinders, each beside a box, written as STEP, as IGES of B-rep faces and as IGES of
+// trimmed surfaces ("row.step", "row.igs", "trimmed.igs").
+constexpr int kRowPairs = 4;
+constexpr int kRowFaces = kRowPairs * kFacesPerPair;
+
+struct RowFiles {
+    std::string step;
+    std::string iges;
+    std::string trimmed;
+};
+
+RowFiles writeRowFiles(const testsupport::TempDir& dir)
+{
+    using modelgate::test::IgesFaces;
+    const TopoDS_Shape row = cylindersBesideBoxes(kRowPairs);
+    EXPECT_TRUE(modelgate::test::writeStep(row, dir / "row.step"));
+    EXPECT_TRUE(modelgate::test::writeIges(row, dir / "row.igs", IgesFaces::BRep));
+    EXPECT_TRUE(modelgate::test::writeIges(row, dir / "trimmed.igs", IgesFaces::TrimmedSurfaces));
+    return {dir.read("row.step"), dir.read("row.igs"), dir.read("trimmed.igs")};
 }
 
 // The parameter line of an IGES entity rewritten in its 64 columns, the rest of the line kept.
@@ -214,26 +302,15 @@ TEST(KernelProcess, DamagedStepFilesEndInAFailureOrAWholeModelNeverACrash)
     std::vector<Damage> damaged;
     // Bytes changed anywhere (mostly to what no STEP file holds), and digits changed to other
     // digits: the file still parses, with references and numbers pointing elsewhere.
-    std::vector<std::size_t> digits;
-    for (std::size_t i = whole.find("DATA;"); i < whole.size(); ++i) {
-        if (whole[i] >= '0' && whole[i] <= '9') {
-            digits.push_back(i);
-        }
-    }
+    const std::vector<std::size_t> digits = digitPlaces(whole, whole.find("DATA;"));
+    std::vector<std::size_t> anywhere(whole.size());
+    std::iota(anywhere.begin(), anywhere.end(), std::size_t{0});
     for (const bool digitsOnly : {false, true}) {
         for (const int flips : {1, 16, 256}) {
             for (const std::uint32_t seed : {1u, 2u, 3u}) {
-                std::string bytes = whole;
-                std::uint32_t state = seed;
-                for (int i = 0; i < flips; ++i) {
-                    state = state * 1664525u + 1013904223u;
-                    const std::size_t at = digitsOnly ? digits[(state >> 8) % digits.size()] : (state >> 8) % bytes.size();
-                    state = state * 1664525u + 1013904223u;
-                    bytes[at] = digitsOnly ? static_cast<char>('0' + (state >> 24) % 10) : static_cast<char>(state >> 24);
-                }
                 damaged.push_back({std::to_string(flips) + (digitsOnly ? " digits" : " bytes") + " changed, seed "
                                        + std::to_string(seed),
-                                   bytes});
+                                   withChanges(whole, digitsOnly ? digits : anywhere, flips, seed, digitsOnly)});
             }
         }
     }
@@ -292,6 +369,102 @@ TEST(KernelProcess, StepWhoseShellLostAFaceSaysSo)
 
     EXPECT_EQ(importedTriangles((dir / "box.step").string(), &notes, &ok), 12u);
     EXPECT_FALSE(modelgate::isPartial(notes));
+}
+
+// Faces a damaged file declares but the kernel could not load or transfer are counted and
+// said, however the damage kept them out: a record gone, a name or a number garbled.
+TEST(KernelProcess, DamagedFilesSayHowManyOfTheirFacesDidNotComeIn)
+{
+    testsupport::TempDir dir;
+    const RowFiles row = writeRowFiles(dir);
+    const std::string& step = row.step;
+    const std::string& iges = row.iges;
+    const std::string& trimmed = row.trimmed;
+    const unsigned wholeTriangles = importedTriangles((dir / "row.step").string());
+    struct Case {
+        const char* name;
+        bool step;
+        std::string text;
+        int unread;
+    };
+    const Case cases[] = {
+        {"STEP face record removed", true, withoutLineOf(step, "ADVANCED_FACE(", 5), 1},
+        {"STEP face entity name garbled", true, withReplaced(step, "ADVANCED_FACE(", 5, "ADVANCED_FACX("), 1},
+        {"STEP shell record removed", true, withoutLineOf(step, "CLOSED_SHELL(", 2), 6},
+        {"STEP shell entity name garbled", true, withReplaced(step, "CLOSED_SHELL(", 2, "CLOSED_SHELX("), 6},
+        // The directory is read as far as its sequence numbers run on.
+        {"IGES directory sequence number changed", false,
+         withReplaced(iges, "000010200D0000183", 1, "000010200D4000183"), 34},
+        {"IGES directory sequence number changed further on", false,
+         withReplaced(iges, "000010200D0000383", 1, "000010200D4000383"), 19},
+        {"IGES trimmed surface's surface a letter", false, withReplaced(trimmed, "\n144,39,", 1, "\n144,X9,"), 1},
+        {"IGES trimmed surface's surface another entity", false, withReplaced(trimmed, "\n144,39,", 1, "\n144,41,"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.text.empty());
+        const auto file = dir.write(c.step ? "damaged.step" : "damaged.igs", c.text);
+        const KernelReading kernel = readWithKernel(file, c.step, kImportDeflection);
+        modelgate::ImportNotes notes;
+        bool ok = false;
+        const unsigned triangles = importedTriangles(file.string(), &notes, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_LT(triangles, wholeTriangles);
+        EXPECT_EQ(notes.unreadFaces, kRowFaces - kernel.faces);
+        EXPECT_EQ(notes.unreadFaces, c.unread);
+        EXPECT_TRUE(modelgate::isPartial(notes));
+    }
+}
+
+// Digits changed anywhere in a file: the import fails, or says how many faces did not come
+// in, or gives every face the file declares; never fewer faces without a word.
+TEST(KernelProcess, DamagedFilesNeverComeInPartlyWithoutANote)
+{
+    testsupport::TempDir dir;
+    const RowFiles row = writeRowFiles(dir);
+    struct Source {
+        const char* name;
+        bool step;
+        std::string text;
+    };
+    const Source sources[] = {
+        {"STEP", true, row.step},
+        {"IGES", false, row.iges},
+        {"IGES of trimmed surfaces", false, row.trimmed},
+    };
+    enum Outcome { kFailed = 10, kWhole = 11, kPartSaysSo = 12, kPartSilent = 13 };
+    for (const Source& source : sources) {
+        const std::vector<std::size_t> digits = digitPlaces(source.text, 0);
+        for (const int changes : {4, 16}) {
+            for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+                SCOPED_TRACE(std::string(source.name) + ", " + std::to_string(changes) + " digits changed, seed "
+                             + std::to_string(seed));
+                const auto file = dir.write(source.step ? "damaged.step" : "damaged.igs",
+                                            withChanges(source.text, digits, changes, seed, true));
+                const pid_t child = ::fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    // The kernel's own read of the file is taken only once the import, in its
+                    // own process, came through it.
+                    modelgate::ImportNotes notes;
+                    bool ok = false;
+                    importedTriangles(file.string(), &notes, &ok);
+                    int outcome = kFailed;
+                    if (ok && modelgate::isPartial(notes)) {
+                        outcome = kPartSaysSo;
+                    } else if (ok) {
+                        const int faces = readWithKernel(file, source.step, kImportDeflection).faces;
+                        outcome = faces >= kRowFaces ? kWhole : kPartSilent;
+                    }
+                    ::_exit(outcome);
+                }
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+                EXPECT_NE(WEXITSTATUS(status), kPartSilent);
+            }
+        }
+    }
 }
 
 TEST(KernelProcess, OneCoreAndAllCoresGiveTheSameWatertightMesh)
@@ -401,13 +574,22 @@ TEST(KernelProcess, WholeModelsComeInWithoutNotes)
         {"cylinder and box", cylinderAndBox()},
         {"box placed twice", modelgate::test::makeBoxAndMovedInstance(10, 100)},
         {"ten loose faces", modelgate::test::makeTenFaces()},
+        {"a row of cylinders and boxes", cylindersBesideBoxes(kRowPairs)},
+        {"mixed assembly", modelgate::test::makeMixedAssembly()},
     };
+    enum class Format { Step, Iges, IgesTrimmed };
     testsupport::TempDir dir;
     for (const Case& c : cases) {
-        for (const bool step : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (step ? ", STEP" : ", IGES"));
+        for (const Format format : {Format::Step, Format::Iges, Format::IgesTrimmed}) {
+            const bool step = format == Format::Step;
+            SCOPED_TRACE(std::string(c.name)
+                         + (step ? ", STEP" : format == Format::Iges ? ", IGES" : ", IGES trimmed"));
             const auto file = dir / (step ? "model.step" : "model.igs");
-            ASSERT_TRUE(step ? modelgate::test::writeStep(c.shape, file) : modelgate::test::writeIges(c.shape, file));
+            ASSERT_TRUE(step ? modelgate::test::writeStep(c.shape, file)
+                             : modelgate::test::writeIges(c.shape, file,
+                                                          format == Format::Iges
+                                                              ? modelgate::test::IgesFaces::BRep
+                                                              : modelgate::test::IgesFaces::TrimmedSurfaces));
             modelgate::ImportNotes notes;
             bool ok = false;
             EXPECT_GT(importedTriangles(file.string(), &notes, &ok), 0u);

@@ -126,11 +126,11 @@ bool writeStep(const TopoDS_Shape& shape, const std::filesystem::path& file)
     return writer.Write(file.c_str()) == IFSelect_RetDone;
 }
 
-bool writeIges(const TopoDS_Shape& shape, const std::filesystem::path& file)
+bool writeIges(const TopoDS_Shape& shape, const std::filesystem::path& file, IgesFaces faces)
 {
     std::lock_guard lock(g_writerMutex);
     IGESControl_Controller::Init();
-    IGESControl_Writer writer("MM", 1);  // B-rep faces, not trimmed surfaces
+    IGESControl_Writer writer("MM", faces == IgesFaces::BRep ? 1 : 0);
     writer.AddShape(shape);
     writer.ComputeModel();
     return writer.Write(file.c_str());

@@ -24,7 +24,10 @@ TopoDS_Shape makeMixedAssembly();
 // at a fine deflection.
 TopoDS_Shape makeHelixTube(double turns);
 
+// IGES faces as B-rep faces of solids and shells, or as trimmed surfaces.
+enum class IgesFaces { BRep, TrimmedSurfaces };
+
 bool writeStep(const TopoDS_Shape& shape, const std::filesystem::path& file);
-bool writeIges(const TopoDS_Shape& shape, const std::filesystem::path& file);
+bool writeIges(const TopoDS_Shape& shape, const std::filesystem::path& file, IgesFaces faces = IgesFaces::BRep);
 
 }  // namespace modelgate::test
