@@ -18,7 +18,9 @@ function(quorel_test name)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   add_executable(${name} ${T_SOURCES})
   set(labels ${folder} ${T_LABELS})
-  set(env "")
+  # The repository's folder reaches the tests at run time (testsupport::sourceFolder), never
+  # compiled in: an object naming the clone's folder would be compiled again in every clone.
+  set(env QUOREL_SOURCE_DIR=${PROJECT_SOURCE_DIR})
   if(T_GL)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/gl_test_main.cpp)
     target_link_libraries(${name} PRIVATE test_support platform_ui Qt6::Widgets Qt6::OpenGLWidgets ${CMAKE_DL_LIBS})
@@ -69,9 +71,9 @@ function(quorel_bench folder)
   add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0)
   if(B_GL)
     set_tests_properties(${name}_smoke PROPERTIES LABELS "bench;${folder};gl"
-      ENVIRONMENT "QUOREL_BENCH_TINY=1;QT_QPA_PLATFORM=xcb" TIMEOUT 600)
+      ENVIRONMENT "QUOREL_BENCH_TINY=1;QT_QPA_PLATFORM=xcb;QUOREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 600)
   else()
     set_tests_properties(${name}_smoke PROPERTIES LABELS "bench;${folder}"
-      ENVIRONMENT "QUOREL_BENCH_TINY=1;QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+      ENVIRONMENT "QUOREL_BENCH_TINY=1;QT_QPA_PLATFORM=offscreen;QUOREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 600)
   endif()
 endfunction()

@@ -9,6 +9,7 @@
 #include "settings/simulator_settings.h"
 
 #include "support/bench_support.h"
+#include "tests/support/source_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-const std::filesystem::path kFactoryFolder = std::filesystem::path(QUOREL_SOURCE_DIR) / "Config";
+const std::filesystem::path kFactoryFolder = testsupport::sourceFolder() / "Config";
 
 std::size_t keyCount()
 {

@@ -6,7 +6,9 @@
 #include "app/dialogs/general_settings_dlg.h"
 #include "app/dialogs/help_browser_dlg.h"
 #include "app/dialogs/initial_folders_dlg.h"
+#include "platform/app_paths.h"
 #include "platform/file_io.h"
+#include "support/source_folder.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -190,7 +192,7 @@ TEST_F(ShellCommandTest, TheShippedHelpDescribesEveryMenuItemAndIsCopiedBesideTh
 {
     ASSERT_TRUE(start());
     std::string page;
-    ASSERT_FALSE(platform::readFile(std::filesystem::path(QUOREL_SOURCE_DIR) / "Help/Quorel.html", page));
+    ASSERT_FALSE(platform::readFile(testsupport::sourceFolder() / "Help/Quorel.html", page));
     const QString text = QString::fromUtf8(page);
     QStringList names;
     for (const QAction* top : frame().menuBar()->actions()) {
@@ -202,7 +204,7 @@ TEST_F(ShellCommandTest, TheShippedHelpDescribesEveryMenuItemAndIsCopiedBesideTh
     for (const QString& name : names) {
         EXPECT_TRUE(text.contains(name)) << "the help does not name " << name.toStdString();
     }
-    const auto besideProgram = std::filesystem::path(QUOREL_EXECUTABLE).parent_path() / "Help/Quorel.html";
+    const auto besideProgram = platform::appFolder() / "Help/Quorel.html";
     std::string copied;
     EXPECT_FALSE(platform::readFile(besideProgram, copied)) << besideProgram;
     EXPECT_EQ(copied, page);

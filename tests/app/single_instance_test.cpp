@@ -1,5 +1,6 @@
 #include "app/single_instance.h"
 
+#include "platform/app_paths.h"
 #include "support/temp_dir.h"
 
 #include <QProcess>
@@ -59,7 +60,7 @@ protected:
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(lockFolder.path().string()));
         env.insert("ASAN_OPTIONS", "detect_leaks=0");
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(QUOREL_EXECUTABLE), {});
+        process.start(QString::fromStdString((platform::appFolder() / "quorel").string()), {});
         ASSERT_TRUE(process.waitForStarted(10000));
     }
 

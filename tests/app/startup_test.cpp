@@ -5,6 +5,7 @@
 
 #include "nc/controller_startup.h"
 #include "platform/ini_file.h"
+#include "support/source_folder.h"
 #include "tools/dimension_text.h"
 #include "tools/param_block.h"
 
@@ -218,7 +219,7 @@ TEST_F(AppTest, StartsWithTheGenericInterpreterWhenNoControllerLoads)
     app().ExitInstance();
 
     std::filesystem::create_directories(appFolder / "Controller");
-    std::filesystem::copy_file(std::filesystem::path(QUOREL_SOURCE_DIR) / "Controller" / "Fanuc.ctl",
+    std::filesystem::copy_file(testsupport::sourceFolder() / "Controller" / "Fanuc.ctl",
                                appFolder / "Controller" / "Fanuc.ctl");
     messages.clear();
     ASSERT_TRUE(start());

@@ -3,6 +3,7 @@
 
 #include "app/toolbar_table.h"
 #include "docview/command_ids.h"
+#include "support/source_folder.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -29,7 +30,7 @@ TEST(ToolbarPictures, EveryButtonHasADrawingWithoutAWrittenSign)
     const QRegularExpression cjkText(QStringLiteral("<text[^>]*>[^<]*[\\x{3000}-\\x{9fff}][^<]*</text>"));
     std::set<QByteArray> drawings;
     for (const int id : ids) {
-        const QString path = QStringLiteral(QUOREL_SOURCE_DIR "/Resource/toolbar/%1.svg").arg(id);
+        const QString path = QString::fromStdString((testsupport::sourceFolder() / "Resource/toolbar").string()) + QStringLiteral("/%1.svg").arg(id);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << id;
         const QByteArray svg = file.readAll();

@@ -3,6 +3,7 @@
 #include "docview/command_ids.h"
 #include "app/frame/simulation_placeholders.h"
 #include "docview/simulation_view_roles.h"
+#include "support/source_folder.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -170,7 +171,7 @@ struct ShownProgramTest : ProgramTest {};
 TEST_F(ShownProgramTest, ShowsAColouredProgramInTheMainWindow)
 {
     std::filesystem::create_directories(appFolder / "Config");
-    std::filesystem::copy_file(std::filesystem::path(QUOREL_FACTORY_CONFIG) / "Editor.ini", appFolder / "Config/Editor.ini");
+    std::filesystem::copy_file(testsupport::sourceFolder() / "Config/Editor.ini", appFolder / "Config/Editor.ini");
     ASSERT_TRUE(start("ConfirmWhenCloseDoc=0\r\n"));
     app().MainFrame()->showMaximized();
     app().OpenDocumentByName(file("shown.nc", "%\r\nO1000 (\xB5\xB6\xBE\xDF T1 D10)\r\nG90 G54 G00 X0 Y0\r\n"

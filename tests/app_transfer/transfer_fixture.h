@@ -15,6 +15,7 @@
 #include "editor/view/quorel_view.h"
 #include "platform/ini_file.h"
 #include "platform/ui/message_box.h"
+#include "support/source_folder.h"
 #include "transfer/comm_settings.h"
 #include "transfer/ui/comm_monitor_dlg.h"
 #include "transfer/ui/machine_list_ctrl.h"
@@ -40,7 +41,7 @@
 
 namespace transfercmdtest {
 
-inline const std::filesystem::path kResourceFolder = std::filesystem::path(QUOREL_SOURCE_DIR) / "Resource";
+inline const std::filesystem::path kResourceFolder = testsupport::sourceFolder() / "Resource";
 
 // Runs the UI thread's events until holds() or the hang bound.
 inline bool until(const std::function<bool()>& holds)

@@ -8,6 +8,7 @@
 #include "platform/ui/message_box.h"
 #include "support/hang_bound.h"
 #include "support/modal_answer.h"
+#include "support/source_folder.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ using cutting::dialogs::PartLook;
 
 class PartImportDlgTest : public testing::Test {
 protected:
-    PartImportDlgTest() { controls::SetResourceIconFolder(std::filesystem::path(QUOREL_SOURCE_DIR) / "Resource"); }
+    PartImportDlgTest() { controls::SetResourceIconFolder(testsupport::sourceFolder() / "Resource"); }
 
     CPartImportDlg& open(const QString& path, const QString& tolerance, PartLook look = {Qt::red, true, true})
     {

@@ -9,6 +9,7 @@
 #include "cutting/dialogs/part_translate_dlg.h"
 #include "platform/ui/message_box.h"
 #include "support/hang_bound.h"
+#include "support/source_folder.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,7 +39,7 @@ struct ShownDialog {
               return int(QMessageBox::Ok);
           })
     {
-        controls::SetResourceIconFolder(std::filesystem::path(QUOREL_SOURCE_DIR) / "Resource");
+        controls::SetResourceIconFolder(testsupport::sourceFolder() / "Resource");
         dialog = std::make_unique<CPartOperationDlg>(part, kMicronMm, [this] { ++refreshes; });
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), testsupport::kHangBoundMs));

@@ -9,6 +9,7 @@
 #include "controls/widgets/report_lists.h"
 #include "platform/ui/message_box.h"
 #include "support/hang_bound.h"
+#include "support/source_folder.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -77,7 +78,7 @@ protected:
         s.tool = cuttingTool();
         s.hasCut = hasCut;
         s.run.settings.checkGrammar = true;
-        s.toolServices.appFolder = [] { return std::filesystem::path(QUOREL_SOURCE_DIR); };
+        s.toolServices.appFolder = [] { return testsupport::sourceFolder(); };
         s.toolServices.isMetric = [] { return true; };
         return s;
     }

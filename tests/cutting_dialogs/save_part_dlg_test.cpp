@@ -8,6 +8,7 @@
 #include "controls/widgets/shell_folders.h"
 #include "platform/ui/message_box.h"
 #include "support/hang_bound.h"
+#include "support/source_folder.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ class SavePartDlgTest : public testing::Test {
 protected:
     SavePartDlgTest()
     {
-        controls::SetResourceIconFolder(std::filesystem::path(QUOREL_SOURCE_DIR) / "Resource");
+        controls::SetResourceIconFolder(testsupport::sourceFolder() / "Resource");
         folder.write("a.stl", "solid a\n");
         folder.write("B.STL", "solid b\n");
         folder.write("c.txt", "text\n");

@@ -6,6 +6,7 @@
 
 #include "platform/ui/message_box.h"
 #include "support/hang_bound.h"
+#include "support/source_folder.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ using cutting::BlankBox;
 using cutting::defaultStockBoxSetting;
 using cutting::StockBoxSetting;
 
-const std::filesystem::path kAppFolder = QUOREL_SOURCE_DIR;
+const std::filesystem::path kAppFolder = testsupport::sourceFolder();
 
 class StockBoxDlgTest : public testing::Test {
 protected:

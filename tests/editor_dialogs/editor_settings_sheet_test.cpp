@@ -11,6 +11,7 @@
 #include "settings/editor_settings.h"
 #include "support/hang_bound.h"
 #include "support/modal_answer.h"
+#include "support/source_folder.h"
 #include "support/temp_dir.h"
 
 #include <QCheckBox>
@@ -28,7 +29,7 @@ const QColor kUnused(212, 208, 200);
 
 std::string factoryFile()
 {
-    return testsupport::readBytes(std::filesystem::path(QUOREL_SOURCE_DIR) / "Config/Editor.ini");
+    return testsupport::readBytes(testsupport::sourceFolder() / "Config/Editor.ini");
 }
 
 std::string replaced(std::string text, std::string_view from, std::string_view to)

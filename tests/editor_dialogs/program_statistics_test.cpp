@@ -5,6 +5,7 @@
 #include "controls/widgets/report_lists.h"
 #include "controls/widgets/resource_icon.h"
 #include "support/hang_bound.h"
+#include "support/source_folder.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -105,7 +106,7 @@ TEST(ProgramStatisticsTest, ColumnsShareTheListTwoToOne)
 
 TEST(ProgramStatisticsTest, CloseButtonShowsItsIconAndTipAndCloses)
 {
-    controls::SetResourceIconFolder(std::filesystem::path(QUOREL_SOURCE_DIR) / "Resource");
+    controls::SetResourceIconFolder(testsupport::sourceFolder() / "Resource");
     editor::CProgramStatisticsDlg dialog(nullptr);
     controls::SetResourceIconFolder({});
     EXPECT_EQ(dialog.CloseButton()->text(), QStringLiteral("关闭"));

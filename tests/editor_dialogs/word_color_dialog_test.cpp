@@ -7,6 +7,7 @@
 #include "settings/editor_settings.h"
 #include "settings/settings_file.h"
 #include "support/modal_answer.h"
+#include "support/source_folder.h"
 #include "support/temp_dir.h"
 
 #include <QColorDialog>
@@ -23,7 +24,7 @@ const QColor kChosen(1, 2, 3);
 struct WordColorTest : testing::Test {
     WordColorTest()
     {
-        folder.write("Editor.ini", testsupport::readBytes(std::filesystem::path(QUOREL_SOURCE_DIR) / "Config/Editor.ini"));
+        folder.write("Editor.ini", testsupport::readBytes(testsupport::sourceFolder() / "Config/Editor.ini"));
         factory = settings::loadEditorSettings(folder.path(), settings::SettingsSource::Factory);
         table.fill(settings::Colour::rgb(50, 60, 70));
         before = table;
@@ -47,7 +48,7 @@ struct WordColorTest : testing::Test {
 TEST_F(WordColorTest, OpensOnTheFirstLetterAndTheLineNumberColour)
 {
     table[0] = settings::Colour::rgb(9, 9, 9);
-    controls::SetResourceIconFolder(std::filesystem::path(QUOREL_SOURCE_DIR) / "Resource");
+    controls::SetResourceIconFolder(testsupport::sourceFolder() / "Resource");
     editor::CWordColorDlg opened(table, folder.path());
     controls::SetResourceIconFolder({});
     EXPECT_EQ(opened.windowTitle(), QStringLiteral("字颜色"));

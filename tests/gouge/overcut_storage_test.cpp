@@ -5,6 +5,7 @@
 #include "settings/simulator_settings.h"
 
 #include "platform/ini_file.h"
+#include "support/source_folder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ TEST(OverCutStorage, AMissingFactorySectionGivesNothing)
 // The installed file's records are within every range: no normalisation changes them.
 TEST(OverCutStorage, TheShippedRecordsAreWithinTheRanges)
 {
-    const std::filesystem::path config = std::filesystem::path(QUOREL_SOURCE_DIR) / "Config";
+    const std::filesystem::path config = testsupport::sourceFolder() / "Config";
     for (bool metric : {true, false}) {
         SCOPED_TRACE(metric ? "metric" : "inch");
         const auto factory = settings::loadFactoryOverCut(config, metric);

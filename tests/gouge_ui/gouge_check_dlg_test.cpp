@@ -14,6 +14,7 @@
 #include "controls/widgets/mark_icon_list.h"
 #include "controls/widgets/resource_icon.h"
 #include "platform/ui/message_box.h"
+#include "support/source_folder.h"
 #include "tests/support/hang_bound.h"
 #include "tests/support/modal_answer.h"
 
@@ -120,8 +121,8 @@ protected:
               return static_cast<int>(answer);
           })
     {
-        controls::SetResourceIconFolder(std::filesystem::path(QUOREL_SOURCE_DIR) / "Resource");
-        panel = std::make_unique<CGougeCheckDlg>(std::filesystem::path(QUOREL_SOURCE_DIR) / "Resource");
+        controls::SetResourceIconFolder(testsupport::sourceFolder() / "Resource");
+        panel = std::make_unique<CGougeCheckDlg>(testsupport::sourceFolder() / "Resource");
         panel->Attach(&host);
         panel->resize(420, 480);
         panel->show();
@@ -448,7 +449,7 @@ TEST_F(GougeCheckDlgTest, EnterDoesNothingEscAppliesAndHides)
 
 TEST(GougeResultDlg, LabelsBesideTheirValuesEnterKeepsEscCloses)
 {
-    controls::SetResourceIconFolder(std::filesystem::path(QUOREL_SOURCE_DIR) / "Resource");
+    controls::SetResourceIconFolder(testsupport::sourceFolder() / "Resource");
     CGougeResultDlg dialog(QStringLiteral("检查中途停止\n发生刀具过切:"), QStringLiteral("\n有"));
     dialog.show();
     EXPECT_EQ(dialog.LabelsText()->text(), QStringLiteral("检查中途停止\n发生刀具过切:"));
@@ -462,7 +463,7 @@ TEST(GougeResultDlg, LabelsBesideTheirValuesEnterKeepsEscCloses)
 
 TEST(CheckInfoDlg, EnterKeepsEscCloses)
 {
-    controls::SetResourceIconFolder(std::filesystem::path(QUOREL_SOURCE_DIR) / "Resource");
+    controls::SetResourceIconFolder(testsupport::sourceFolder() / "Resource");
     CCheckInfoDlg dialog(QStringLiteral("0.5000"), QStringLiteral("无"), QStringLiteral("有"));
     dialog.show();
     EXPECT_TRUE(showsCloseIcon(dialog.CloseButton())) << "icon 307";

@@ -4,6 +4,7 @@
 #include "modelgate/import_notes.h"
 #include "modelgate/modelgate.h"
 #include "occt_models.h"
+#include "platform/app_paths.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 #include <memory>
 
 namespace {
+
+// Built into the run folder, beside this test.
+const std::filesystem::path kLibrary = platform::appFolder() / "libmodelgate.so";
 
 // The library's exported factories, found by their symbol names.
 class LoadedLibrary {
@@ -65,9 +69,9 @@ TEST(ModelgateLoad, LibraryLoadedThroughALinkFindsItsKernelAndACopyWithoutOneSay
     testsupport::TempDir dir;
     ASSERT_TRUE(modelgate::test::writeStep(modelgate::test::makeBox(10, 20, 30), dir / "box.step"));
     std::filesystem::create_directory(dir / "links");
-    std::filesystem::create_symlink(MODELGATE_LIBRARY, dir / "links" / "libmodelgate.so");
+    std::filesystem::create_symlink(kLibrary, dir / "links" / "libmodelgate.so");
     std::filesystem::create_directory(dir / "copy");
-    std::filesystem::copy_file(MODELGATE_LIBRARY, dir / "copy" / "libmodelgate.so");
+    std::filesystem::copy_file(kLibrary, dir / "copy" / "libmodelgate.so");
 
     const LoadedLibrary linked(dir / "links" / "libmodelgate.so");
     ASSERT_TRUE(linked.loaded()) << ::dlerror();

@@ -2,6 +2,7 @@
 #include "nc/nc_interpreter.h"
 
 #include "platform/gbk.h"
+#include "support/source_folder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(FactoryController, LoadsIntoTheFactoryTablesAndWritesBackByteForByte)
 
 TEST(FactoryController, ShippedFileIsWhatTheWriterProduces)
 {
-    const std::string shipped = testsupport::readBytes(std::filesystem::path(QUOREL_SOURCE_DIR) / "Controller/Fanuc.ctl");
+    const std::string shipped = testsupport::readBytes(testsupport::sourceFolder() / "Controller/Fanuc.ctl");
     EXPECT_EQ(shipped, nc::FactoryControllerFile())
         << "regenerate with: write_factory_controller Controller/Fanuc.ctl";
 }

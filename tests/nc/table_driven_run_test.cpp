@@ -5,6 +5,7 @@
 
 #include "cam_program.h"
 #include "support/recording_prompt.h"
+#include "support/source_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -405,7 +406,7 @@ namespace {
 // expectation (regenerate with QUOREL_UPDATE_GOLDEN=1 after an intended change).
 TEST(TableDrivenRun, GoldenProgram)
 {
-    const std::filesystem::path folder = std::filesystem::path(QUOREL_SOURCE_DIR) / "tests/nc/golden";
+    const std::filesystem::path folder = testsupport::sourceFolder() / "tests/nc/golden";
     Interpreter nc;
     const auto out = nc.Run(testsupport::readBytes(folder / "table_driven.nc"));
     ASSERT_TRUE(out.ok);

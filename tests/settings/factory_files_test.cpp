@@ -10,6 +10,7 @@
 #include "settings/simulator_settings.h"
 
 #include "platform/ini_file.h"
+#include "support/source_folder.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@
 
 namespace {
 
-const std::filesystem::path kFactoryFolder = std::filesystem::path(QUOREL_SOURCE_DIR) / "Config";
+const std::filesystem::path kFactoryFolder = testsupport::sourceFolder() / "Config";
 
 std::string upper(std::string_view text)
 {

@@ -1,6 +1,7 @@
 // The shipped Config/ToolLib.ini is what the program's own writer makes of the five
 // factory tools, one of each kind, and every one of them is listed and readable.
 
+#include "support/source_folder.h"
 #include "tools/library_sections.h"
 #include "tools/tool_data.h"
 
@@ -43,7 +44,7 @@ TEST(FactoryLibrary, TheShippedFileIsTheWritersOutput)
     for (const auto& tool : factoryTools()) {
         ASSERT_FALSE(data.SaveToIni(tool, folder / "ToolLib.ini"));
     }
-    const std::string shipped = testsupport::readBytes(std::filesystem::path(QUOREL_SOURCE_DIR) / "Config/ToolLib.ini");
+    const std::string shipped = testsupport::readBytes(testsupport::sourceFolder() / "Config/ToolLib.ini");
     EXPECT_EQ(shipped, folder.read("ToolLib.ini"));
 
     const auto rows = tools::listLibrary(shipped);

@@ -1,6 +1,7 @@
 #include "transfer/serial_comm.h"
 
 #include "machine_peer.h"
+#include "platform/app_paths.h"
 #include "platform/serial/custom_baud.h"
 #include "platform/serial/line_termios.h"
 #include "platform/serial/serial_port.h"
@@ -200,7 +201,8 @@ TEST(SerialCommPort, InitialOpensTheMachinesPortAndAFailedOneLeavesItFree)
 
 TEST(CommunicateLibrary, ShowsTheTransferClassAndHidesTheEngineBehindIt)
 {
-    void* library = dlopen(COMMUNICATE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    // Built into the run folder, beside this test.
+    void* library = dlopen((platform::appFolder() / "libcommunicate.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     for (const char* shown : {"_ZN11CSerialComm9WriteDataEv", "_ZN11CSerialComm8ReadDataEv",
                               "_ZN11CSerialComm8OpenPortESt17basic_string_viewIcSt11char_traitsIcEE",

@@ -4,6 +4,7 @@
 // temporary folder, with a main frame that holds the transfer slots, and transfers that
 // run against a machine on a pseudo-terminal.
 
+#include "support/source_folder.h"
 #include "transfer/serial_comm.h"
 
 #include "machine_peer.h"
@@ -32,7 +33,7 @@
 
 namespace monitortest {
 
-inline const std::filesystem::path kResourceFolder = std::filesystem::path(QUOREL_SOURCE_DIR) / "Resource";
+inline const std::filesystem::path kResourceFolder = testsupport::sourceFolder() / "Resource";
 
 // Runs the UI thread's events until holds() or the time-out.
 inline bool until(const std::function<bool()>& holds, int timeoutMs = 5000)
