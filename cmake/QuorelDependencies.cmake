@@ -2,6 +2,13 @@
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets OpenGL OpenGLWidgets PrintSupport Svg Test)
+# Qt's test library gives every target that links it the target's own build and source
+# folders as macros, for QFINDTESTDATA and QTEST_MAIN, which the tests here do not use.
+# Compiled in, they would make one clone's objects differ from another's, and every test
+# target's flags differ from those of the shared precompiled header.
+get_target_property(quorel_qt_test_defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER quorel_qt_test_defs EXCLUDE REGEX "^QT_TESTCASE_")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${quorel_qt_test_defs}")
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 find_package(GLEW REQUIRED)
