@@ -19,6 +19,16 @@ if(CCACHE_PROGRAM)
 endif()
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
+# lld links the sanitizer builds' large executables in a fraction of the default linker's
+# time (the largest test, 190 MB with its debug information: 2 s of CPU instead of 5.5, and
+# 4 s instead of 27 on a busy machine). scripts/setup.sh installs it; without it the default
+# linker is used.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QUOREL_HAVE_LLD)
+if(QUOREL_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # GCC 12 optimising reports overlapping copies inside std::string's own replace for plain
 # "text" + std::string and string = "text" (GCC bug 105329): every one of its -Wrestrict
