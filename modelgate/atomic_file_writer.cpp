@@ -42,13 +42,13 @@ void AtomicFileWriter::flush()
     m_used = 0;
 }
 
-bool AtomicFileWriter::commit()
+std::error_code AtomicFileWriter::commit()
 {
     if (!m_file.isOpen()) {
-        return false;
+        return m_file.error();
     }
     flush();
-    return !m_file.commit();
+    return m_file.commit();
 }
 
 }  // namespace modelgate

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace modelgate {
@@ -18,15 +19,17 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // False when the temporary file could not be made.
+    // False when the temporary file could not be made (error() says why).
     bool isOpen() const { return m_file.isOpen(); }
+    std::error_code error() const { return m_file.error(); }
     void append(std::string_view bytes);
     // Buffer space for up to size bytes; confirm what was used with commitReserved.
     char* reserve(std::size_t size);
     void commitReserved(std::size_t used) { m_used += used; }
 
-    // Flushes, syncs and renames over the target; false on any error (the target is kept).
-    bool commit();
+    // Flushes, syncs and renames over the target; the first error of the whole write (the
+    // target is then kept).
+    std::error_code commit();
     void discard() { m_file.discard(); }
 
 private:

@@ -48,10 +48,12 @@ bool CModelExchange::Export(std::string path, QLTriangles* in, bool binary)
 {
     m_control.reset();
     m_notes = ImportNotes{};
+    m_exportError.clear();
     if (in == nullptr) {
         return false;
     }
-    return binary ? WriteBinaryStl(path, *in, m_control) : WriteAsciiStl(path, *in, m_control);
+    return binary ? WriteBinaryStl(path, *in, m_control, &m_exportError)
+                  : WriteAsciiStl(path, *in, m_control, &m_exportError);
 }
 
 }  // namespace modelgate

@@ -5,6 +5,8 @@
 #include "modelgate/occt_reader.h"
 #include "modelgate/operation_control.h"
 
+#include <system_error>
+
 namespace modelgate {
 
 // The one importer and exporter behind QLModelgate: dispatches on the file's extension and
@@ -22,6 +24,7 @@ public:
     int GetTotal() override { return m_control.total(); }
 
     const ImportNotes& lastNotes() const { return m_notes; }
+    const std::error_code& lastExportError() const { return m_exportError; }
 
     // Meshing spread over the machine's cores when it has more than one.
     static MeshOptions defaultMeshOptions();
@@ -30,6 +33,7 @@ private:
     MeshOptions m_options;
     OperationControl m_control;
     ImportNotes m_notes;
+    std::error_code m_exportError;
 };
 
 }  // namespace modelgate

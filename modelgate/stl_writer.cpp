@@ -60,12 +60,21 @@ char* putPoint(char* out, const float* point)
     return putFixed(out, point[2]);
 }
 
+// True for a write that went through; else false, with the reason where the caller asked.
+bool written(bool done, std::error_code reason, std::error_code* error)
+{
+    if (error != nullptr) {
+        *error = done ? std::error_code() : reason;
+    }
+    return done;
+}
+
 // Room for one facet's seven lines even with the longest fixed-point floats.
 constexpr std::size_t kMaxFacetText = 12 * 64 + 200;
 
 }  // namespace
 
-bool WriteBinaryStl(const std::string& path, QLTriangles& in, OperationControl& control)
+bool WriteBinaryStl(const std::string& path, QLTriangles& in, OperationControl& control, std::error_code* error)
 {
     Source source;
     if (!takeSource(in, source)) {
@@ -73,7 +82,7 @@ bool WriteBinaryStl(const std::string& path, QLTriangles& in, OperationControl& 
     }
     AtomicFileWriter file(path);
     if (!file.isOpen()) {
-        return false;
+        return written(false, file.error(), error);
     }
     char header[kStlHeaderSize + 4] = {};
     std::memcpy(header, kStlHeaderText.data(), kStlHeaderText.size());
@@ -92,10 +101,11 @@ bool WriteBinaryStl(const std::string& path, QLTriangles& in, OperationControl& 
         file.discard();
         return true;  // cancelled: the old file stays
     }
-    return file.commit();
+    const std::error_code reason = file.commit();
+    return written(!reason, reason, error);
 }
 
-bool WriteAsciiStl(const std::string& path, QLTriangles& in, OperationControl& control)
+bool WriteAsciiStl(const std::string& path, QLTriangles& in, OperationControl& control, std::error_code* error)
 {
     Source source;
     if (!takeSource(in, source)) {
@@ -103,7 +113,7 @@ bool WriteAsciiStl(const std::string& path, QLTriangles& in, OperationControl& c
     }
     AtomicFileWriter file(path);
     if (!file.isOpen()) {
-        return false;
+        return written(false, file.error(), error);
     }
     file.append("solid ascii\r\n");
     const bool complete = writeFacets(file, source, control, [&](unsigned i) {
@@ -124,7 +134,8 @@ bool WriteAsciiStl(const std::string& path, QLTriangles& in, OperationControl& c
         return true;  // cancelled: the old file stays
     }
     file.append("end solid\r\n");
-    return file.commit();
+    const std::error_code reason = file.commit();
+    return written(!reason, reason, error);
 }
 
 }  // namespace modelgate

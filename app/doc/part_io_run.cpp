@@ -4,6 +4,7 @@
 #include "app/doc/part_copy.h"
 #include "app/doc/part_input_filter.h"
 #include "app/doc/part_io_messages.h"
+#include "app/doc/save_failure_text.h"
 
 #include "platform/ui/message_box.h"
 #include "platform/ui/queued_call.h"
@@ -69,6 +70,7 @@ bool PartIoRun::Start(PartIoKind kind, PartIoStatus status)
     m_outcome = Outcome::Failed;
     m_imported.reset();
     m_notes = modelgate::ImportNotes{};
+    m_exportError.clear();
     m_cancelRequested = false;
 
     m_progress = std::make_unique<StatusBarProgress>(m_status.progress.data());
@@ -97,6 +99,7 @@ void PartIoRun::Work()
         if (m_exchange->Export(m_path, m_exportPart, m_binary)) {
             outcome = Outcome::Exported;
         }
+        m_exportError = modelgate::LastExportError(*m_exchange);
     } else if (modelgate::TrianglesHandle fresh = modelgate::makeTriangles(); fresh == nullptr) {
         outcome = Outcome::NoContainer;
     } else {
@@ -166,6 +169,9 @@ void PartIoRun::Finish()
         break;
     case Outcome::Failed: {
         QString text = QString::fromUtf8(m_kind == PartIoKind::Export ? partmsg::kExportFailed : partmsg::kImportFailed);
+        if (m_kind == PartIoKind::Export && m_exportError) {
+            text = saveFailureText(partmsg::kExportFailed, QFile::decodeName(m_path.c_str()), m_exportError);
+        }
         if (m_kind == PartIoKind::Import && !m_notes.kernelNotStarted.empty()) {
             text = QString::fromUtf8(partmsg::kKernelNotStarted)
                        .arg(QFile::decodeName(m_notes.kernelNotStarted.c_str()),

@@ -19,6 +19,7 @@
 #include "app/doc/quorel_doc.h"
 #include "app/status_progress.h"
 
+#include "modelgate/export_error.h"
 #include "modelgate/import_notes.h"
 #include "modelgate/triangles_handle.h"
 
@@ -28,6 +29,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace quorel {
@@ -89,6 +91,7 @@ private:
     Outcome m_outcome = Outcome::Failed;
     modelgate::TrianglesHandle m_imported;
     modelgate::ImportNotes m_notes;
+    std::error_code m_exportError;
 
     std::atomic<bool> m_working{false};
     std::atomic<bool> m_cancelRequested{false};

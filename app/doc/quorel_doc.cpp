@@ -3,6 +3,7 @@
 #include "app/doc/document_commands.h"
 #include "app/doc/document_messages.h"
 #include "app/doc/part_commands.h"
+#include "app/doc/save_failure_text.h"
 #include "docview/part_view_roles.h"
 #include "docview/simulation_messages.h"
 
@@ -217,11 +218,7 @@ bool CQuorelDoc::WriteLines(const QString& path)
         }
     }
     if (const std::error_code error = editor::SaveProgramFile(QFile::encodeName(path).toStdString(), m_program.Text())) {
-        // The system's reason (a full disk, a read-only folder, no permission) tells the
-        // user what to change before saving again.
-        platform::ui::showMessage(QString::fromUtf8(docmsg::kSaveFailed) + QStringLiteral("\n") + path +
-                                      QStringLiteral("\n") + QString::fromStdString(error.message()),
-                                  QMessageBox::Critical);
+        platform::ui::showMessage(saveFailureText(docmsg::kSaveFailed, path, error), QMessageBox::Critical);
         return false;
     }
     if (samePath(path, m_cutAtNulPath)) {

@@ -11,6 +11,7 @@
 #include "modelgate/triangles_handle.h"
 #include "platform/ui/message_box.h"
 #include "support/temp_dir.h"
+#include "support/file_size_limit.h"
 #include "support/hang_bound.h"
 #include "support/thread_count.h"
 
@@ -347,18 +348,32 @@ TEST_F(PartIoTest, FailuresAreReportedAndKeepThePart)
     ASSERT_TRUE(waitForRun());
     folder.write("broken.step", "ISO-10303-21;\nthis is not a model\n");
 
+    // A failed export names the file and the system's reason, as a failed program save does.
+    const auto exportFailed = [&](const char* file, std::errc reason) {
+        return QString::fromUtf8(quorel::partmsg::kExportFailed) + QStringLiteral("\n") + pathOf(file)
+               + QStringLiteral("\n") + QString::fromStdString(std::make_error_code(reason).message());
+    };
     struct Case {
         const char* name;
         std::function<void()> act;
-        const char* message;
+        QString message;
         QString pathAfter;
     };
     const Case cases[] = {
-        {"missing file", [&] { import(folder / "missing.step"); }, quorel::partmsg::kInvalidPartFile, pathOf("box.step")},
-        {"empty path", [&] { import(""); }, quorel::partmsg::kEmptyPath, QString()},
-        {"unreadable file", [&] { import(folder / "broken.step"); }, quorel::partmsg::kImportFailed, pathOf("broken.step")},
-        {"export into a missing folder", [&] { save(folder / "no" / "such" / "out.stl"); }, quorel::partmsg::kExportFailed,
+        {"missing file", [&] { import(folder / "missing.step"); }, QString::fromUtf8(quorel::partmsg::kInvalidPartFile),
+         pathOf("box.step")},
+        {"empty path", [&] { import(""); }, QString::fromUtf8(quorel::partmsg::kEmptyPath), QString()},
+        {"unreadable file", [&] { import(folder / "broken.step"); }, QString::fromUtf8(quorel::partmsg::kImportFailed),
          pathOf("broken.step")},
+        {"export into a missing folder", [&] { save(folder / "no" / "such" / "out.stl"); },
+         exportFailed("no/such/out.stl", std::errc::no_such_file_or_directory), pathOf("broken.step")},
+        {"export onto a full disk",
+         [&] {
+             const testsupport::FileSizeLimit limit(100);  // writes past 100 bytes fail, as on a full disk
+             save(folder / "full.stl");
+             ASSERT_TRUE(waitForRun());
+         },
+         exportFailed("full.stl", std::errc::file_too_large), pathOf("broken.step")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,7 +381,7 @@ TEST_F(PartIoTest, FailuresAreReportedAndKeepThePart)
         c.act();
         ASSERT_TRUE(waitForRun());
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(messages[0].text, c.message);
         EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
         EXPECT_EQ(document->m_strPartPath, c.pathAfter);
         EXPECT_EQ(triangles(), 12u);
@@ -378,11 +393,15 @@ TEST_F(PartIoTest, FailuresAreReportedAndKeepThePart)
 TEST_F(PartIoTest, PartlyReadModelIsKeptOrDroppedAsTheUserAnswers)
 {
     ASSERT_TRUE(parttest::writeBoxStep(folder / "box.step", 10));
-    // A STEP box whose shell lost a face, and a binary STL cut inside its records.
-    std::string step = folder.read("box.step");
+    // A STEP box whose shell lost a face, one whose face record is gone (the shell still
+    // names it), and a binary STL cut inside its records.
+    const std::string box = folder.read("box.step");
+    std::string step = box;
     const std::size_t shell = step.find("CLOSED_SHELL('',(") + std::string("CLOSED_SHELL('',(").size();
     step.erase(shell, step.find(',', shell) + 1 - shell);
     folder.write("open.step", step);
+    const std::size_t face = box.rfind('\n', box.find("ADVANCED_FACE(")) + 1;
+    folder.write("gone.step", box.substr(0, face) + box.substr(box.find('\n', face) + 1));
     parttest::writeStripStl(folder / "strip.stl", 8);
     const std::string strip = folder.read("strip.stl");
     folder.write("cut.stl", strip.substr(0, strip.size() - 120));
@@ -400,6 +419,8 @@ TEST_F(PartIoTest, PartlyReadModelIsKeptOrDroppedAsTheUserAnswers)
          10, "open.step"},
         {"a face missing, dropped", "open.step", QString::fromUtf8(quorel::partmsg::kPartlyRead).arg(1),
          QMessageBox::No, 12, "box.step"},
+        {"a face record gone, kept", "gone.step", QString::fromUtf8(quorel::partmsg::kPartlyRead).arg(1),
+         QMessageBox::Yes, 10, "gone.step"},
         {"cut short, kept", "cut.stl", QString::fromUtf8(quorel::partmsg::kCutShort).arg(5), QMessageBox::Yes, 5,
          "cut.stl"},
     };

@@ -1,3 +1,4 @@
+#include "modelgate/export_error.h"
 #include "modelgate/model_exchange.h"
 #include "modelgate/stl_writer.h"
 #include "modelgate/triangles_handle.h"
@@ -158,6 +159,38 @@ TEST(StlWriter, DiskErrorGivesFalseAndKeepsTheOldFile)
     EXPECT_FALSE(textWritten);
     EXPECT_EQ(dir.read("part.stl"), "old part");
     EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
+TEST(StlWriter, FailedExportSaysTheSystemsReasonAndAWrittenOneClearsIt)
+{
+    testsupport::TempDir dir;
+    auto triangles = manyFacets(2000);  // 100 kB binary, more as text
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        rlim_t sizeLimit;
+        std::errc reason;
+    };
+    const Case cases[] = {
+        {"a full disk", dir / "part.stl", 4096, std::errc::file_too_large},
+        {"a folder that does not exist", dir / "no" / "part.stl", RLIM_INFINITY, std::errc::no_such_file_or_directory},
+    };
+    modelgate::CModelExchange exchange;
+    EXPECT_FALSE(modelgate::LastExportError(exchange));
+    for (const Case& c : cases) {
+        for (const bool binary : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (binary ? ", binary" : ", text"));
+            bool written = true;
+            {
+                const testsupport::FileSizeLimit limit(c.sizeLimit);
+                written = exchange.Export(c.file.string(), triangles.get(), binary);
+            }
+            EXPECT_FALSE(written);
+            EXPECT_EQ(modelgate::LastExportError(exchange), std::make_error_code(c.reason));
+            ASSERT_TRUE(exchange.Export((dir / "good.stl").string(), triangles.get(), binary));
+            EXPECT_FALSE(modelgate::LastExportError(exchange));
+        }
+    }
 }
 
 TEST(StlWriter, ReadAndWrittenAgainKeepsVertexOrderAndNormals)
