@@ -42,8 +42,9 @@ void onAppAbout(CQuorelApp& app)
     dialog.exec();
 }
 
-// Without a desktop program for the pages, the program shows them itself: one window,
-// brought forward when it is already open.
+// The program shows its pages itself: a desktop may have no browser, and one that hands the
+// page to a launcher which then finds none gives no sign of it. One window, brought forward
+// when it is already open.
 void showHelpInProgram(CQuorelApp& app, const QString& file)
 {
     QWidget* owner = app.MainFrame();
@@ -68,9 +69,7 @@ void onHelp(CQuorelApp& app)
                                   QMessageBox::Ok, QMessageBox::NoButton, app.MainFrame());
         return;
     }
-    if (!launch(app, QUrl::fromLocalFile(name))) {
-        showHelpInProgram(app, name);
-    }
+    showHelpInProgram(app, name);
 }
 
 void onEnvironmentInfo(CQuorelApp& app)

@@ -1,7 +1,7 @@
 #pragma once
 
-// "Quorel帮助" inside the program: the help pages in a text browser, for a desktop that has
-// no program to open them. It does not block the program, so the help stays open beside it.
+// "Quorel帮助" inside the program: the help pages in a text browser, whatever programs the
+// desktop has. It does not block the program, so the help stays open beside it.
 
 #include <QDialog>
 

@@ -117,50 +117,53 @@ TEST_F(ShellCommandTest, FolderSettingsOkAsksForARestart)
 TEST_F(ShellCommandTest, HelpOpensTheApplicationsHelpFileFromAnyCurrentFolder)
 {
     ASSERT_TRUE(start());
-    std::vector<QUrl> launched;
-    app().SetUrlLauncher([&launched](const QUrl& url) {
-        launched.push_back(url);
-        return true;
-    });
     testsupport::TempDir elsewhere;
     ASSERT_EQ(chdir(elsewhere.path().c_str()), 0);
     const std::filesystem::path help = appFolder.write("Help/Quorel.html", "<html><body>help</body></html>");
     messages.clear();
     ASSERT_TRUE(run(cmd::Help));
-    ASSERT_EQ(launched.size(), 1U);
-    EXPECT_EQ(launched[0].toLocalFile(), QString::fromStdString(help.string()));
+    auto shown = frame().findChildren<quorel::CHelpBrowserDlg*>();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->Browser()->source().toLocalFile(), QString::fromStdString(help.string()));
     EXPECT_TRUE(messages.empty());
+    shown[0]->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     std::filesystem::remove(help);
     ASSERT_TRUE(run(cmd::Help));
-    EXPECT_EQ(launched.size(), 1U) << "a missing file is not handed on";
+    EXPECT_TRUE(frame().findChildren<quorel::CHelpBrowserDlg*>().isEmpty()) << "a missing file is not shown";
     ASSERT_EQ(messages.size(), 1U);
     EXPECT_TRUE(messages[0].text.contains(QString::fromStdString(help.string())));
-    app().SetUrlLauncher({});
 }
 
-TEST_F(ShellCommandTest, HelpWithoutADesktopBrowserShowsThePagesInTheProgram)
+// A desktop launcher may take the page and then find no browser, with no sign of it: the
+// program shows its pages itself, whatever the desktop says.
+TEST_F(ShellCommandTest, HelpShowsThePagesInTheProgramWhateverTheDesktopHas)
 {
     ASSERT_TRUE(start());
-    int asked = 0;
-    app().SetUrlLauncher([&asked](const QUrl&) {
-        ++asked;
-        return false;
-    });
-    appFolder.write("Help/Quorel.html",
-                    "<html><head><meta charset=\"utf-8\"></head><body><h1>文件</h1><p>打开程序</p></body></html>");
-    messages.clear();
-    ASSERT_TRUE(run(cmd::Help));
-    ASSERT_TRUE(run(cmd::Help));
-    EXPECT_EQ(asked, 2) << "the desktop is asked first each time";
-    EXPECT_TRUE(messages.empty());
-    const auto shown = frame().findChildren<quorel::CHelpBrowserDlg*>();
-    ASSERT_EQ(shown.size(), 1) << "one help window, brought forward again";
-    EXPECT_TRUE(shown[0]->isVisible());
-    EXPECT_FALSE(shown[0]->isModal()) << "the help stays open beside the program";
-    EXPECT_TRUE(shown[0]->Browser()->toPlainText().contains(QStringLiteral("打开程序")))
-        << shown[0]->Browser()->toPlainText().toStdString();
-    shown[0]->close();
+    for (const bool desktopTakesIt : {true, false}) {
+        SCOPED_TRACE(desktopTakesIt ? "a desktop that takes the page" : "a desktop without a browser");
+        int asked = 0;
+        app().SetUrlLauncher([&asked, desktopTakesIt](const QUrl&) {
+            ++asked;
+            return desktopTakesIt;
+        });
+        appFolder.write("Help/Quorel.html",
+                        "<html><head><meta charset=\"utf-8\"></head><body><h1>文件</h1><p>打开程序</p></body></html>");
+        messages.clear();
+        ASSERT_TRUE(run(cmd::Help));
+        ASSERT_TRUE(run(cmd::Help));
+        EXPECT_EQ(asked, 0) << "the desktop is not relied on";
+        EXPECT_TRUE(messages.empty());
+        const auto shown = frame().findChildren<quorel::CHelpBrowserDlg*>();
+        ASSERT_EQ(shown.size(), 1) << "one help window, brought forward again";
+        EXPECT_TRUE(shown[0]->isVisible());
+        EXPECT_FALSE(shown[0]->isModal()) << "the help stays open beside the program";
+        EXPECT_TRUE(shown[0]->Browser()->toPlainText().contains(QStringLiteral("打开程序")))
+            << shown[0]->Browser()->toPlainText().toStdString();
+        shown[0]->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     app().SetUrlLauncher({});
 }
 
