@@ -3,10 +3,12 @@
 #include "support/bench_support.h"
 #include "support/finishing_program.h"
 #include "support/fresh_process.h"
+#include "support/random_program.h"
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <utility>
 
 namespace benchsupport {
 namespace {
@@ -33,23 +35,24 @@ const std::filesystem::path& appFolder()
     return app;
 }
 
-const std::filesystem::path& programOfLines(std::size_t lines)
+const std::filesystem::path& programOfLines(std::size_t lines, ProgramShape shape)
 {
-    static std::map<std::size_t, std::filesystem::path> files;
-    auto [at, made] = files.try_emplace(lines);
+    static std::map<std::pair<std::size_t, ProgramShape>, std::filesystem::path> files;
+    auto [at, made] = files.try_emplace({lines, shape});
     if (made) {
-        at->second = folder().path() / ("program_" + std::to_string(lines) + ".nc");
-        std::ofstream(at->second, std::ios::binary) << finishingProgram(lines);
+        const bool random = shape == ProgramShape::Random;
+        at->second = folder().path() / ((random ? "random_" : "program_") + std::to_string(lines) + ".nc");
+        std::ofstream(at->second, std::ios::binary) << (random ? randomProgram(lines) : finishingProgram(lines));
     }
     return at->second;
 }
 
 }  // namespace
 
-void runOpenToFitted(benchmark::State& state, const std::string& childName)
+void runOpenToFitted(benchmark::State& state, const std::string& childName, ProgramShape shape)
 {
     const auto lines = static_cast<std::size_t>(state.range(0));
-    const std::filesystem::path& program = programOfLines(lines);
+    const std::filesystem::path& program = programOfLines(lines, shape);
     runFreshProcess(state, besideThisProgram(childName), {appFolder().string(), program.string()},
                     folder().path() / "child_output.txt");
     const double textMegabytes = static_cast<double>(std::filesystem::file_size(program)) / 1e6;
@@ -66,6 +69,16 @@ void openToFittedSizes(benchmark::internal::Benchmark* b)
         return;
     }
     b->Arg(100'000)->Arg(1'000'000)->Arg(5'000'000)->Iterations(3);
+}
+
+void openToFittedShapes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"lines", "random"});
+    if (tiny()) {
+        b->ArgsProduct({{2'000}, {0, 1}})->Iterations(1);
+        return;
+    }
+    b->ArgsProduct({{100'000, 1'000'000, 5'000'000}, {0, 1}})->Iterations(3);
 }
 
 }  // namespace benchsupport

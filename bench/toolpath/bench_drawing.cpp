@@ -2,8 +2,9 @@
 // X display (main makes the context):
 //   BM_ToolpathRotatedFrame   one rotate step and a redraw of the trace of the whole shown
 //                             range of a CAM program of 100 k, 1 M, 5 M lines (moves and
-//                             arcs, see cam_path.h), immediate mode as the view draws it
-//                             against a vertex array (client memory) made once;
+//                             arcs, see cam_path.h) or of long random segments (random:1),
+//                             immediate mode as the view draws it against a vertex array
+//                             (client memory) made once;
 //   BM_ToolpathAnimationFrame a tool frame: the kept trace copied into the frame and the
 //                             tool with shank and holder drawn over it (100 k and 5 M);
 //   BM_ToolpathToolChange     a new tool applied to the frame that shows it: the check, the
@@ -100,7 +101,7 @@ struct CachedArray {
 
 void BM_ToolpathRotatedFrame(benchmark::State& state)
 {
-    const CamPath* cam = camPathToDraw(state);
+    const CamPath* cam = camPathToDraw(state, state.range(2) != 0);
     if (cam == nullptr) {
         return;
     }
@@ -133,8 +134,8 @@ void BM_ToolpathRotatedFrame(benchmark::State& state)
                                                        benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ToolpathRotatedFrame)
-    ->ArgsProduct({{100'000, 1'000'000, 5'000'000}, {0, 1}})
-    ->ArgNames({"lines", "cached"})
+    ->ArgsProduct({{100'000, 1'000'000, 5'000'000}, {0, 1}, {0, 1}})
+    ->ArgNames({"lines", "cached", "random"})
     ->Unit(benchmark::kMillisecond)
     ->Apply([](benchmark::internal::Benchmark* b) { paced(b, 2.0); });
 

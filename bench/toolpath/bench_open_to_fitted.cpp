@@ -5,6 +5,7 @@
 // open_toolpath_child on a copy of the factory run-time folders (settings and controller
 // definition). Reported: wall time and its phases, the child's processor time, and its
 // peak resident set beyond the program's text. Goal: at most 2 s for 5 million lines.
+// Both program shapes: the finishing pass (random:0) and long random segments (random:1).
 
 #include "support/open_to_fitted.h"
 
@@ -12,10 +13,14 @@
 
 namespace {
 
-void BM_ToolpathOpenToFitted(benchmark::State& state) { benchsupport::runOpenToFitted(state, "open_toolpath_child"); }
+void BM_ToolpathOpenToFitted(benchmark::State& state)
+{
+    benchsupport::runOpenToFitted(state, "open_toolpath_child",
+                                  state.range(1) != 0 ? benchsupport::ProgramShape::Random
+                                                      : benchsupport::ProgramShape::Finishing);
+}
 BENCHMARK(BM_ToolpathOpenToFitted)
-    ->ArgName("lines")
-    ->Apply(benchsupport::openToFittedSizes)
+    ->Apply(benchsupport::openToFittedShapes)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -3,10 +3,12 @@
 // The records of a CAM finishing program as the view receives them: the program of
 // bench/editor/cam_program.h (short feeds over a 1000 by 1000 area, an arc every 16th
 // move), loaded and interpreted with the factory definition, so the drawing sees the
-// moves, arcs and extents the interpreter makes.
+// moves, arcs and extents the interpreter makes. Or the long random segments of
+// support/random_program.h, the shape whose every segment crosses much of the picture.
 
 #include "editor/cam_program.h"
 #include "support/fresh_process.h"
+#include "support/random_program.h"
 
 #include "editor/model/program_text_reader.h"
 #include "editor/model/text_editor.h"
@@ -31,11 +33,15 @@ struct CamPath {
     nc::PathExtents extents;
 };
 
-inline std::optional<CamPath> camPath(std::size_t lines)
+inline std::optional<CamPath> camPath(std::size_t lines, bool random = false)
 {
-    const std::filesystem::path file = camFolder() / ("program_" + std::to_string(lines) + ".nc");
+    const std::filesystem::path file = camFolder() / ((random ? "random_" : "program_") + std::to_string(lines) + ".nc");
     const std::filesystem::path definition = camFolder() / "factory.ctl";
-    benchprogram::writeCamProgramLines(file, lines, true);
+    if (random) {
+        std::ofstream(file, std::ios::binary) << benchsupport::randomProgram(lines);
+    } else {
+        benchprogram::writeCamProgramLines(file, lines, true);
+    }
     std::ofstream(definition, std::ios::binary) << nc::FactoryControllerFile();
     editor::CTextEditor program;
     if (program.LoadFile(file) != editor::LoadStatus::Loaded) {

@@ -12,15 +12,16 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace benchtoolpath {
 
-inline const CamPath* cachedCamPath(std::size_t lines)
+inline const CamPath* cachedCamPath(std::size_t lines, bool random = false)
 {
-    static std::map<std::size_t, std::optional<CamPath>> paths;
-    auto found = paths.find(lines);
+    static std::map<std::pair<std::size_t, bool>, std::optional<CamPath>> paths;
+    auto found = paths.find({lines, random});
     if (found == paths.end()) {
-        found = paths.emplace(lines, camPath(lines)).first;
+        found = paths.emplace(std::pair{lines, random}, camPath(lines, random)).first;
     }
     return found->second ? &*found->second : nullptr;
 }
@@ -31,13 +32,14 @@ inline std::size_t camLinesOf(const benchmark::State& state)
 }
 
 // Null, and the benchmark skipped with the reason, without a GL context or a program.
-inline const CamPath* camPathToDraw(benchmark::State& state)
+// random: the long random segments instead of the CAM program.
+inline const CamPath* camPathToDraw(benchmark::State& state, bool random = false)
 {
     if (glTarget() == nullptr) {
         state.SkipWithError("no GL context on this display");
         return nullptr;
     }
-    const CamPath* cam = cachedCamPath(camLinesOf(state));
+    const CamPath* cam = cachedCamPath(camLinesOf(state), random);
     if (cam == nullptr) {
         state.SkipWithError("the program could not be interpreted");
     }
