@@ -1,6 +1,6 @@
 #pragma once
 
-// "导入程序" (32978): an NC file on disk loaded into the tool-path view in place of the
+// "导入程序" (cmd::ImportProgram): an NC file on disk loaded into the tool-path view in place of the
 // editor's program.
 
 #include "docview/command_set.h"

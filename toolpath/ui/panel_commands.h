@@ -1,7 +1,7 @@
 #pragma once
 
-// The tool-path view's panel commands: "显示操作面板" (32895) shows the simulation panel,
-// the toolbar's "显示层" (32893) shows the current layer or all layers as chosen there;
+// The tool-path view's panel commands: "显示操作面板" (cmd::ShowSimPanel) shows the simulation panel,
+// the toolbar's "显示层" (cmd::DisplayLayer) shows the current layer or all layers as chosen there;
 // each enabled by the view's state.
 
 #include "docview/command_set.h"

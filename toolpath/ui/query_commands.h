@@ -1,7 +1,7 @@
 #pragma once
 
-// The tool-path view's queries: "刀轨报告" (32900, Ctrl+J), the modal report of the path,
-// and "加工时间估算" (32901), the modeless machining-time window. Both ask a run to stop
+// The tool-path view's queries: "刀轨报告" (cmd::ToolPathReport, Ctrl+J), the modal report of the path,
+// and "加工时间估算" (cmd::MachiningTime), the modeless machining-time window. Both ask a run to stop
 // first, without a message.
 
 #include "docview/command_set.h"

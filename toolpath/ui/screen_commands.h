@@ -1,8 +1,8 @@
 #pragma once
 
-// The tool-path view's screen commands: "屏幕距离" (32903), the distance between two
-// points clicked on the view plane; "刷新" (32904), the view drawn again; "保存为位图"
-// (32905), what the view shows written as a JPG, BMP, JP2, PNG, JPC or TIF picture. The
+// The tool-path view's screen commands: "屏幕距离" (cmd::ScreenDistance), the distance between two
+// points clicked on the view plane; "刷新" (cmd::RefreshView), the view drawn again; "保存为位图"
+// (cmd::SaveAsPicture), what the view shows written as a JPG, BMP, JP2, PNG, JPC or TIF picture. The
 // route disables them during a run; called then, the distance asks the run to stop
 // silently and the other two say it must stop first.
 

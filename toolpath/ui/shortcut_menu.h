@@ -1,6 +1,6 @@
 #pragma once
 
-// The tool-path view's shortcut menu (menu 131): the panel, the view changes, the
+// The tool-path view's shortcut menu: the panel, the view changes, the
 // standard views, the run operations, refresh and end, each enabled and run through the
 // program's commands by id, so it behaves as the main menu does.
 

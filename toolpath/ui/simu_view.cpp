@@ -201,7 +201,7 @@ void SimuView::paintGL()
         m_traceDirty = false;
         // As a full repaint: the measuring marks are off the screen, their points kept.
         m_measure.ViewRedrawn();
-        m_painted = m_programLoaded;
+        m_painted = m_model.IsOpen();
         if (std::exchange(m_redrawStopsWithRun, false) && !m_worker.KeepRunning()) {
             // A stop may have cut the run's redraw short: the next frame draws it whole.
             m_traceDirty = true;
@@ -245,7 +245,7 @@ void SimuView::OnInitialUpdate()
     const tools::ToolRecord tool = m_services.currentTool ? m_services.currentTool() : tools::ToolRecord();
     m_settings = copyViewSettings(m_services.app.Simulator(), tool);
     m_pickPath = m_pickProgram = false;
-    m_programLoaded = m_commandsEnabled = false;
+    m_model.Close();
     m_showEnvelope = true;
     m_toolDrawer.SetTransparent(true);
     m_toolDrawer.SetTool(m_settings);
@@ -319,7 +319,7 @@ void SimuView::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (button == Qt::RightButton || button == Qt::MiddleButton) {
-        m_commandsEnabled = true;
+        m_model.EnableCommands(true);
     }
     if (button == Qt::RightButton) {
         m_rightPoint = m_previousRightPoint = at;

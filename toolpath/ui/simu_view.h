@@ -11,6 +11,7 @@
 // tool, marks): one drawer per layer, each owning its GL objects.
 
 #include "toolpath/adapter_advice.h"
+#include "toolpath/loaded_program.h"
 #include "toolpath/path_items.h"
 #include "toolpath/rotary_transforms.h"
 #include "toolpath/screen_measure.h"
@@ -107,10 +108,10 @@ public:
 
     // IToolpathFrameView: active is the program-loaded flag, loaded the commands-enabled
     // flag.
-    bool IsSimulationActive() const override { return m_programLoaded; }
-    bool IsSimulationLoaded() const override { return m_commandsEnabled; }
-    bool CanGoForward() const override { return m_forwardPossible; }
-    bool CanGoBack() const override { return m_backwardPossible; }
+    bool IsSimulationActive() const override { return m_model.IsOpen(); }
+    bool IsSimulationLoaded() const override { return m_model.CommandsEnabled(); }
+    bool CanGoForward() const override { return m_model.CanGoForward(); }
+    bool CanGoBack() const override { return m_model.CanGoBack(); }
     bool IsChecking() const override { return m_checking.load(); }
     bool IsPickPath() const override { return m_pickPath; }
     bool IsPickProgram() const override { return m_pickProgram; }
@@ -127,18 +128,19 @@ public:
 
     // editor::ISimulationLink: the editing lock is the commands-enabled flag; the locate
     // mode is the pick-program mode.
-    bool HoldsEditingLock() const override { return m_commandsEnabled; }
-    void ClearEditingLock() override { m_commandsEnabled = false; }
+    bool HoldsEditingLock() const override { return m_model.CommandsEnabled(); }
+    void ClearEditingLock() override { m_model.EnableCommands(false); }
     bool InLocateMode() const override { return m_pickProgram; }
     bool LocateProgramLine(int line) override;
 
     // The loaded program: the interpreter's own record arrays, moved in and freed only
     // after the worker that may read them has been joined.
-    const nc::PathResults& Program() const { return m_program; }
-    nc::PathRecordsView Records() const { return m_program.View(); }
-    const nc::PathCounts& Counts() const { return m_counts; }
-    const nc::PathExtents& Extents() const { return m_extents; }
-    int PathKind() const { return m_pathKind; }
+    const LoadedProgram& Model() const { return m_model; }
+    const nc::PathResults& Program() const { return m_model.Results(); }
+    nc::PathRecordsView Records() const { return m_model.Records(); }
+    const nc::PathCounts& Counts() const { return m_model.Counts(); }
+    const nc::PathExtents& Extents() const { return m_model.Extents(); }
+    int PathKind() const { return m_model.PathKind(); }
     // The box the fit uses: the extents, widened by the part's box while it is shown.
     const nc::PathExtents& SceneBox() const { return m_sceneBox; }
     const nc::PathExtents& PartBox() const { return m_partBox; }
@@ -161,7 +163,7 @@ public:
     const AdapterFacts& Adapter() const { return m_adapter; }
     controls::COpenGLViewport& Viewport() { return m_viewport; }
     const controls::COpenGLViewport& Viewport() const { return m_viewport; }
-    // The shortcut menu last shown (menu 131), or null.
+    // The shortcut menu last shown, or null.
     QMenu* ShortcutMenu() const { return m_shortcutMenu.get(); }
 
     // The mouse view changes mark a drag with the right button (a drag zoom): its release
@@ -189,10 +191,10 @@ public:
     // The shown range of moves (from..to, exclusive) and where a run stopped inside the
     // move at its leading edge; each change redraws the trace.
     void SetShownRange(std::uint32_t from, std::uint32_t to);
-    std::uint32_t ShownFrom() const { return m_shownFrom; }
-    std::uint32_t ShownTo() const { return m_shownTo; }
+    std::uint32_t ShownFrom() const { return m_model.ShownFrom(); }
+    std::uint32_t ShownTo() const { return m_model.ShownTo(); }
     void SetEdgeStop(const EdgeStop& edge);
-    const EdgeStop& GetEdgeStop() const { return m_edgeStop; }
+    const EdgeStop& GetEdgeStop() const { return m_model.GetEdgeStop(); }
     // The envelope box (the panel's "显示包络框"), shown from the first show.
     void SetShowEnvelope(bool show);
     bool EnvelopeShown() const { return m_showEnvelope; }
@@ -239,7 +241,7 @@ public:
     void SetToolColor(tools::Colour colour);
     void SetToolShaded(bool shaded);
     void SetToolTransparent(bool transparent);
-    // "当前刀具和夹头" (32970) and "刀具库" (32973).
+    // "当前刀具和夹头" (cmd::SimToolAndHolder) and "刀具库" (cmd::SimToolLibrary).
     void OnCurrentToolAndHolder();
     void OnToolLibrary();
     // What the tool dialogs are given: this view's tool, the unit, the program folder.
@@ -261,7 +263,6 @@ public:
     bool WaitForFrame(std::uint64_t ticket);
     // Sub-steps since the last frame (the animation counts them).
     int FrameCounter() const { return m_frameCounter.load(); }
-    void SetFrameCounter(int count) { m_frameCounter.store(count); }
 
     // The kept trace's pixels (tests compare them before and after a frame).
     QImage TraceImage();
@@ -302,7 +303,7 @@ public:
     std::uint32_t FoundMove() const { return m_foundMove; }
     std::uint32_t HoveredMove() const { return m_hoveredMove; }
     std::uint32_t PickedMove() const { return m_pickedMove; }
-    std::uint32_t CurrentMove() const { return static_cast<std::uint32_t>(m_currentMove); }
+    std::uint32_t CurrentMove() const { return m_model.CurrentMove(); }
 
     // Simulation runs (simu_view_runs.cpp). The run and step commands stop a run that goes
     // on and do nothing else; a run goes on the view's worker with the keep-running flag
@@ -320,7 +321,6 @@ public:
     ToolPlaceOnMove GetToolPlaceOnMove();
     // The run, step, layer or end command Enter and Space repeat; -1 after a load and Esc.
     int LastRepeatable() const { return m_lastRepeatable; }
-    void SetLastRepeatable(int id) { m_lastRepeatable = id; }
     // Moves per step command, 1..10.
     int StepInterval() const { return m_stepInterval; }
     void SetStepInterval(int moves) { m_stepInterval = moves; }
@@ -363,8 +363,8 @@ public:
     void CloseScreenDistance();
 
     // The simulation panel (simu_view_panel.cpp), made hidden at the first show and filled
-    // from the view; null before. "显示操作面板" (32895) shows it; the speed trackbar, the
-    // layer choice and the toolbar's "显示层" (32893) act here; the move report fills its
+    // from the view; null before. "显示操作面板" (cmd::ShowSimPanel) shows it; the speed trackbar, the
+    // layer choice and the toolbar's "显示层" (cmd::DisplayLayer) act here; the move report fills its
     // list (ShowMove).
     ui::CSimPanelDlg* Panel() const { return m_panel.get(); }
     void OnShowPanel();
@@ -374,8 +374,8 @@ public:
     void OnDisplayLayer();
     void ClearMoveInfo();
 
-    // The gouge check (simu_view_gouge.cpp). "过切碰撞检查" (32976) shows the panel (made
-    // hidden at the first show), "设置" (32979) edits the view's check settings. A check
+    // The gouge check (simu_view_gouge.cpp). "过切碰撞检查" (cmd::GougeCheck) shows the panel (made
+    // hidden at the first show), "设置" (cmd::GougeCheckSettings) edits the view's check settings. A check
     // started from the panel runs as the checking run on the view's worker or as the
     // whole-path check on a thread of its own; OnCheckFinished ends either on the UI
     // thread after the join: the tool-change message, the result box, the panel reset.
@@ -383,9 +383,6 @@ public:
     void OnGougeCheck();
     void OnGougeCheckSettings();
     const gouge::OverCutSetting& CheckSettings() const { return m_settings.gougeCheck; }
-    int CheckSpeed() const { return m_checkSpeed; }
-    const std::string& CheckLabels() const { return m_checkLabels; }
-    const std::string& CheckValues() const { return m_checkValues; }
     void OnCheckFinished();
     // IGougeCheckHost
     void SetCheckOptions(const gouge::OverCutSetting& setting) override { m_settings.gougeCheck = setting; }
@@ -393,7 +390,7 @@ public:
     void StartCheck() override;
     // The kept trace is the scene image: nothing to read back.
     void CaptureScene() override {}
-    nc::PathRecordsView PathRecords() const override { return m_program.View(); }
+    nc::PathRecordsView PathRecords() const override { return m_model.Records(); }
     double GetMoveGouge(std::size_t item) override;
     bool IsRunActive() const override { return IsRunning(); }
     void ShowToolPathInfo(const gouge::ui::PathInfoTexts& texts, QWidget* parent) override;
@@ -493,17 +490,9 @@ private:
     bool m_adviceGiven = false;
     bool m_initialUpdateDone = false;
     std::atomic<bool> m_traceDirty{true};  // a run's redraw sets it too
-    bool m_programLoaded = false;
-    bool m_commandsEnabled = false;
     bool m_pickPath = false;
     bool m_pickProgram = false;
     bool m_showPart = false;
-    bool m_forwardPossible = false;
-    bool m_backwardPossible = false;
-    int m_currentMove = 0;
-    std::uint32_t m_shownFrom = 0;  // the shown range of path items
-    std::uint32_t m_shownTo = 0;
-    EdgeStop m_edgeStop;
     bool m_showEnvelope = true;
     PathDrawer m_pathDrawer;
     ToolDrawer m_toolDrawer;
@@ -522,11 +511,9 @@ private:
     simulate::Point3f m_toolPosition{};
     std::atomic<bool> m_toolShown{false};
     std::atomic<int> m_frameCounter{0};
-    nc::PathResults m_program;
+    // The records, what is shown of them, the possible moves, the open and commands flags.
+    LoadedProgram m_model;
     std::unique_ptr<StartedInterpretation> m_startedLoad;  // the editor's run until the load collects it
-    nc::PathCounts m_counts;
-    nc::PathExtents m_extents;
-    int m_pathKind = 1;
     nc::PathExtents m_partBox;
     nc::PathExtents m_sceneBox;
     PartDrawer m_partDrawer;
@@ -541,7 +528,6 @@ private:
     void OnRunEnded(bool forward);
     void PushRunState();
     void PullRunState();
-    PossibleMoves Possible() const;
     // A layer command acted: the repeatable command, the engine's state, the flags, the
     // trace redrawn by the next frame.
     void ShowLayerStep(int id, const PossibleMoves& possible);

@@ -99,7 +99,7 @@ void SimuView::ShowStep(ViewMouse::Step step)
 
 void SimuView::OnLButtonDown(QMouseEvent* event)
 {
-    m_commandsEnabled = true;
+    m_model.EnableCommands(true);
     // Without the speed slider on the simulation toolbar the press does nothing more.
     if (m_services.frame.SimulationSpeedSlider() == nullptr) {
         event->accept();

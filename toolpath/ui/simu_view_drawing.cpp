@@ -10,7 +10,7 @@ namespace toolpath {
 PathScene SimuView::MakePathScene() const
 {
     PathScene scene;
-    scene.records = m_program.View();
+    scene.records = m_model.Records();
     scene.colours = &m_settings;
     scene.zoom = m_viewport.Zoom();
     m_viewport.GetModelViewMatrix(scene.modelView.data());
@@ -28,10 +28,10 @@ void SimuView::DrawTrace()
     glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT);
     glDisable(GL_LIGHTING);
     glLineWidth(static_cast<float>(m_settings.lineWidthPixels));
-    PathDrawer::DrawPathEnvelope(m_extents, static_cast<std::size_t>(m_counts.items), m_showEnvelope);
+    PathDrawer::DrawPathEnvelope(m_model.Extents(), static_cast<std::size_t>(m_model.ItemCount()), m_showEnvelope);
     // A run's redraw ends where a stop is noticed; any other draws the whole range.
     const std::atomic<bool>* keepRunning = m_redrawStopsWithRun ? &m_worker.KeepRunningFlag() : nullptr;
-    m_pathDrawer.DrawToolPath(MakePathScene(), m_shownFrom, m_shownTo, m_edgeStop, m_drawingTransform, keepRunning);
+    m_pathDrawer.DrawToolPath(MakePathScene(), m_model.ShownFrom(), m_model.ShownTo(), m_model.GetEdgeStop(), m_drawingTransform, keepRunning);
     glPopAttrib();
     if (m_showPart && !PartMovesWithTable(m_rotary)) {
         m_partDrawer.Draw(m_services.part, m_settings.partLight);
@@ -58,14 +58,13 @@ void SimuView::DrawMovingLayers()
 
 void SimuView::SetShownRange(std::uint32_t from, std::uint32_t to)
 {
-    m_shownFrom = from;
-    m_shownTo = to;
+    m_model.ShowRange(from, to);
     InvalidateTrace();
 }
 
 void SimuView::SetEdgeStop(const EdgeStop& edge)
 {
-    m_edgeStop = edge;
+    m_model.SetEdgeStop(edge);
     InvalidateTrace();
 }
 
@@ -116,7 +115,7 @@ void SimuView::LoadCurrentTransform(std::uint32_t move)
 {
     {
         std::lock_guard lock(m_viewport.Lock());
-        MultiplyItemTransform(m_program.View(), move, m_currentTransform, simulate::identityMatrix());
+        MultiplyItemTransform(m_model.Records(), move, m_currentTransform, simulate::identityMatrix());
     }
     m_viewport.RequestFrame();
 }

@@ -32,7 +32,7 @@ std::uint64_t SimuView::PresentToolMultiAxis(float x, float y, float z, float an
 
 std::optional<std::uint64_t> SimuView::PresentToolAtMove(std::uint32_t move, MoveEnd which)
 {
-    const std::optional<simulate::Point3f> point = MovePoint(m_program.View(), move, which);
+    const std::optional<simulate::Point3f> point = MovePoint(m_model.Records(), move, which);
     if (!point) {
         return std::nullopt;
     }
@@ -41,7 +41,7 @@ std::optional<std::uint64_t> SimuView::PresentToolAtMove(std::uint32_t move, Mov
 
 std::optional<std::uint64_t> SimuView::PresentToolAtMoveMultiAxis(std::uint32_t move, MoveEnd which)
 {
-    const nc::PathRecordsView records = m_program.View();
+    const nc::PathRecordsView records = m_model.Records();
     const std::optional<simulate::Point3f> point = MovePoint(records, move, which);
     if (!point) {
         return std::nullopt;

@@ -151,11 +151,11 @@ bool SimuView::MakeCheckInputs(CheckInputs& inputs)
         return false;
     }
     gouge::GougeCheckInput& input = inputs.input;
-    input.records = m_program.View();
-    input.fPathMaxX = m_extents.maxX;
-    input.fPathMinX = m_extents.minX;
-    input.fPathMaxY = m_extents.maxY;
-    input.fPathMinY = m_extents.minY;
+    input.records = m_model.Records();
+    input.fPathMaxX = m_model.Extents().maxX;
+    input.fPathMinX = m_model.Extents().minX;
+    input.fPathMaxY = m_model.Extents().maxY;
+    input.fPathMinY = m_model.Extents().minY;
     input.fPartTopZ = maxZ;
     input.tool = inputs.setup.tool;
     input.pUnitCircle = &m_services.frame.UnitCircleTable();
@@ -174,7 +174,7 @@ void SimuView::StartCheck()
     }
     m_worker.SetKeepRunning(true);
     m_toolChangeResult = static_cast<int>(ToolChangeResult::None);
-    m_edgeStop = {};
+    m_model.ClearEdgeStop();
     const gouge::OverCutSetting& setting = m_settings.gougeCheck;
     if (const std::optional<std::string_view> refusal = checkRefusal(
             setting, triangleCount(m_services.part), m_settings.tool, m_settings.drawingToolKind, true)) {
@@ -183,7 +183,7 @@ void SimuView::StartCheck()
     }
     m_checking.store(true);
     const bool fast = setting.bFastMode != 0;
-    if (m_counts.items == 0) {
+    if (!m_model.HasMoves()) {
         // Nothing to check: complete at once, with no progress over an empty range.
         CheckRunOutcome done;
         done.complete = true;
@@ -215,7 +215,7 @@ void SimuView::StartCheckingRun(std::shared_ptr<CheckInputs> inputs)
     PushRunState();
     Run().PrepareCheckStart(inputs->setup.setting);
     PullRunState();
-    m_backwardPossible = true;
+    m_model.SetBackwardPossible(true);
     SimulationRun* run = &Run();
     platform::ui::MessageBoxPrompt* prompt = m_checkPrompt.get();
     const std::atomic<bool>& keepRunning = m_worker.KeepRunningFlag();
@@ -257,8 +257,8 @@ void SimuView::StartCheckingRun(std::shared_ptr<CheckInputs> inputs)
 void SimuView::StartWholePathCheck(std::shared_ptr<CheckInputs> inputs)
 {
     const gouge::ui::GougePanelReports reports(m_gougePanel.get());
-    const std::uint32_t first = wholePathStart(inputs->setup.setting, static_cast<std::uint32_t>(m_currentMove),
-                                               static_cast<std::uint32_t>(m_counts.items));
+    const std::uint32_t first = wholePathStart(inputs->setup.setting, m_model.CurrentMove(),
+                                               m_model.ItemCount());
     m_wholePathReports = std::make_unique<gouge::ui::GougePanelProgress>(reports);
     m_wholePathStop = std::make_unique<platform::StoppableProgress>(m_wholePathReports.get());
     // Running before the thread exists, cleared only after its join.
@@ -357,7 +357,7 @@ double SimuView::GetMoveGouge(std::size_t item)
         // One move: prepared here, on the UI thread.
         platform::ui::MessageBoxPrompt prompt;
         gouge::CGougeCheckModel model(prompt);
-        if (model.Prepare(inputs.input) && m_counts.items > 0 && item < static_cast<std::size_t>(m_counts.items) && setting.bCheckGouge != 0) {
+        if (model.Prepare(inputs.input) && m_model.HasMoves() && item < static_cast<std::size_t>(m_model.ItemCount()) && setting.bCheckGouge != 0) {
             depth = model.MeasureGouge(static_cast<int>(item));
         }
     }

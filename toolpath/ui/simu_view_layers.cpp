@@ -24,14 +24,11 @@ constexpr int kMostLayers = 10;
 
 void SimuView::SetLayerInterval(int layers) { m_layerInterval = std::clamp(layers, kFewestLayers, kMostLayers); }
 
-PossibleMoves SimuView::Possible() const { return {m_forwardPossible, m_backwardPossible}; }
-
 void SimuView::ShowLayerStep(int id, const PossibleMoves& possible)
 {
     m_lastRepeatable = id;
     PullRunState();
-    m_forwardPossible = possible.forward;
-    m_backwardPossible = possible.backward;
+    m_model.SetPossible(possible);
     InvalidateTrace();
 }
 
@@ -41,7 +38,7 @@ void SimuView::OnLayerForward()
         return;
     }
     PushRunState();
-    PossibleMoves possible = Possible();
+    PossibleMoves possible = m_model.Possible();
     if (m_layers.LayerForward(Run(), m_layerInterval, possible)) {
         ShowLayerStep(cmd::ForwardByLayer, possible);
     }
@@ -53,7 +50,7 @@ void SimuView::OnLayerBackward()
         return;
     }
     PushRunState();
-    PossibleMoves possible = Possible();
+    PossibleMoves possible = m_model.Possible();
     if (m_layers.LayerBackward(Run(), m_layerInterval, possible)) {
         ShowLayerStep(cmd::BackByLayer, possible);
     }
@@ -65,7 +62,7 @@ void SimuView::OnGoToStart()
         return;
     }
     PushRunState();
-    PossibleMoves possible = Possible();
+    PossibleMoves possible = m_model.Possible();
     if (m_layers.GoToStart(Run(), possible)) {
         ShowLayerStep(cmd::BackToStart, possible);
     }
@@ -77,7 +74,7 @@ void SimuView::OnGoToEnd()
         return;
     }
     PushRunState();
-    PossibleMoves possible = Possible();
+    PossibleMoves possible = m_model.Possible();
     if (m_layers.GoToEnd(Run(), possible)) {
         ShowLayerStep(cmd::ForwardToEnd, possible);
     }
@@ -86,14 +83,13 @@ void SimuView::OnGoToEnd()
 void SimuView::RedrawPreviousLayers()
 {
     // The run's thread: the flags and the interval do not change while a run goes on.
-    if (m_run == nullptr || !m_layers.PreviousLayers(*m_run, m_layerInterval, m_backwardPossible)) {
+    if (m_run == nullptr || !m_layers.PreviousLayers(*m_run, m_layerInterval, m_model.CanGoBack())) {
         return;
     }
     {
         std::lock_guard lock(m_viewport.Lock());
-        m_shownFrom = m_run->FirstShown();
-        m_shownTo = m_run->EndShown();
-        m_edgeStop = {};
+        m_model.ShowRange(m_run->FirstShown(), m_run->EndShown());
+        m_model.ClearEdgeStop();
         // What the run queued belongs to the range that is gone.
         m_traceQueue.Clear();
         m_redrawStopsWithRun = true;

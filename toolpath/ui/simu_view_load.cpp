@@ -72,15 +72,8 @@ void SimuView::ResetProgram()
         std::lock_guard lock(m_viewport.Lock());
         m_traceQueue.Clear();
     }
-    m_program = {};
-    m_counts = {};
-    m_extents.Reset();
-    m_pathKind = 1;
-    m_layers.Reset({}, m_pathKind);
-    m_forwardPossible = m_backwardPossible = false;
-    m_currentMove = 0;
-    m_shownFrom = m_shownTo = 0;
-    m_edgeStop = {};
+    m_model.Clear();
+    m_layers.Reset({}, m_model.PathKind());
     m_drawingTransform = simulate::identityMatrix();
     m_toolShown.store(false);
     {
@@ -94,7 +87,7 @@ void SimuView::ResetProgram()
     // A window still open measures nothing until it is opened again.
     m_measuring = false;
     m_measure.Restart();
-    m_viewport.SetFixedDepth(projectionDepth(m_extents));
+    m_viewport.SetFixedDepth(projectionDepth(m_model.Extents()));
 }
 
 void SimuView::LoadProgramLines(const nc::ProgramLines& lines, bool fromEditor)
@@ -109,8 +102,7 @@ void SimuView::LoadProgramLines(const nc::ProgramLines& lines, bool fromEditor)
 bool SimuView::BeginLoad(const nc::ProgramLines& lines, bool fromEditor)
 {
     ResetProgram();
-    m_programLoaded = true;
-    m_commandsEnabled = false;
+    m_model.Open();
     InvalidateTrace();
     if (fromEditor && isEmptyText(lines)) {
         UpdateSceneBox();
@@ -132,31 +124,21 @@ void SimuView::TakeInterpretation(Interpretation run, bool fromEditor)
         UpdateSceneBox();
         return;
     }
-    m_program = std::move(run.records);
-    m_counts = m_program.Counts();
-    m_extents = run.extents;
-    m_pathKind = run.pathKind;
-    m_layers.Reset(m_program.View(), m_pathKind);
-
-    m_shownFrom = 0;
-    m_shownTo = static_cast<std::uint32_t>(m_counts.items);
-    m_currentMove = 0;
-    // Tool changes alone draw nothing and give nothing to run.
-    m_forwardPossible = m_counts.items > 0;
-    m_backwardPossible = false;
+    m_model.Load(std::move(run.records), run.extents, run.pathKind);
+    m_layers.Reset(m_model.Records(), m_model.PathKind());
 
     if (controls::CSliderButton* speed = m_services.frame.SimulationSpeedSlider()) {
         speed->SetValue(0, true);
         ShowPanelAfterLoad(fromEditor);
     }
-    m_viewport.SetFixedDepth(projectionDepth(m_extents));
+    m_viewport.SetFixedDepth(projectionDepth(m_model.Extents()));
     UpdateSceneBox();
     CheckToolAfterLoad();
 }
 
 void SimuView::UpdateSceneBox()
 {
-    m_sceneBox = sceneBox(m_extents, m_showPart ? &m_partBox : nullptr);
+    m_sceneBox = sceneBox(m_model.Extents(), m_showPart ? &m_partBox : nullptr);
     const nc::PathExtents& box = m_sceneBox;
     m_viewport.SetSceneBox(box.minX, box.maxX, box.minY, box.maxY, box.minZ, box.maxZ);
 }
@@ -177,7 +159,7 @@ void SimuView::ActivateAfterLoad()
     QCoreApplication::sendEvent(this, &press);
     ResetMouseModes();  // no release follows
     setFocus(Qt::OtherFocusReason);
-    m_commandsEnabled = m_counts.items > 0;
+    m_model.EnableCommands(m_model.HasMoves());
     if (m_panel != nullptr) {
         m_panel->FollowPickCommand();
     }
@@ -188,15 +170,14 @@ void SimuView::ClearProgram()
     // No panel stays over a program that is gone.
     StopAndHidePanels();
     // A program with transforms of its own drew without the machine's axes.
-    const bool ownTransforms = m_counts.matrices > 1;
+    const bool ownTransforms = m_model.Counts().matrices > 1;
     constexpr int kCloseBothMeasureWindows = 0;
     CloseMeasureWindows(kCloseBothMeasureWindows);
     ResetProgram();
     if (ownTransforms) {
         SetupMultiAxis();
     }
-    m_programLoaded = false;
-    m_commandsEnabled = false;
+    m_model.Close();
     ResetMouseModes();
     UpdateSceneBox();
     InvalidateTrace();

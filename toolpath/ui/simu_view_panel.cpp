@@ -117,7 +117,7 @@ void SimuView::OnDisplayLayer()
 
 void SimuView::ApplyLayerDisplay(int mode)
 {
-    const auto count = static_cast<std::uint32_t>(m_program.View().items.size());
+    const auto count = static_cast<std::uint32_t>(m_model.Records().items.size());
     if (mode == kAllLayers) {
         SetShownRange(0, count);
         return;
@@ -126,9 +126,9 @@ void SimuView::ApplyLayerDisplay(int mode)
         InvalidateTrace();
         return;
     }
-    if (m_pathKind != kPathPasses) {
-        const CurrentLevel level = CurrentLevelRange(m_program.View(), static_cast<std::uint32_t>(m_currentMove));
-        m_currentMove = static_cast<int>(level.current);
+    if (m_model.PathKind() != kPathPasses) {
+        const CurrentLevel level = CurrentLevelRange(m_model.Records(), m_model.CurrentMove());
+        m_model.SetCurrentMove(level.current);
         if (level.range) {
             SetShownRange(level.range->first, level.range->end);
         }
@@ -136,16 +136,15 @@ void SimuView::ApplyLayerDisplay(int mode)
         return;
     }
     // Passes: the layer commands find the pass around the current move.
-    const int current = m_currentMove;
-    m_shownFrom = 0;
-    m_shownTo = count;
+    const std::uint32_t current = m_model.CurrentMove();
+    m_model.ShowRange(0, count);
     OnLayerBackward();
-    const std::uint32_t first = m_shownFrom;
-    m_currentMove = current;
+    const std::uint32_t first = m_model.ShownFrom();
+    m_model.SetCurrentMove(current);
     OnLayerForward();
-    m_shownFrom = first;
-    m_currentMove = current;
-    m_edgeStop = {};
+    m_model.ShowRange(first, m_model.ShownTo());
+    m_model.SetCurrentMove(current);
+    m_model.ClearEdgeStop();
     InvalidateTrace();
 }
 

@@ -29,9 +29,9 @@ IdScene SimuView::MakeIdScene() const
     IdScene scene;
     scene.path = MakePathScene();
     scene.projection = m_viewport.View().projection();
-    scene.from = m_shownFrom;
-    scene.to = m_shownTo;
-    scene.edge = m_edgeStop;
+    scene.from = m_model.ShownFrom();
+    scene.to = m_model.ShownTo();
+    scene.edge = m_model.GetEdgeStop();
     scene.lineWidth = static_cast<float>(m_settings.lineWidthPixels);
     scene.pickingBox = m_settings.pickingBoxSize;
     scene.pixelRatio = devicePixelRatioF();
@@ -48,7 +48,7 @@ void SimuView::KeepColorIds(bool keep)
 
 void SimuView::UpdateColorIds(QSize pixels)
 {
-    const bool probesDue = !m_colourIds.Calibrated() && m_programLoaded && pixels.width() >= kProbeMinimumSide &&
+    const bool probesDue = !m_colourIds.Calibrated() && m_model.IsOpen() && pixels.width() >= kProbeMinimumSide &&
                            pixels.height() >= kProbeMinimumSide;
     if (!probesDue && !m_keepColorIds) {
         return;
@@ -157,7 +157,7 @@ void SimuView::HighlightMoveAt(int x, int y)
     m_foundMove = found;
     if (found != 0) {
         m_hoveredMove = found;
-        const std::int32_t kind = m_program.View().items[found - 1].kind;
+        const std::int32_t kind = m_model.Records().items[found - 1].kind;
         if (kind == nc::kItemCwArc || kind == nc::kItemCcwArc) {
             setCursor(ArcPickCursor());
         } else if (kind == nc::kItemRapid || kind == nc::kItemFeed || kind == nc::kItemCycleFeed) {
@@ -188,10 +188,10 @@ void SimuView::PickMoveAt(int x, int y)
 bool SimuView::LocateProgramLine(int line)
 {
     // The run owns the position; the panel and the editor's mode never call during one.
-    if (IsRunning() || m_counts.items == 0) {
+    if (IsRunning() || !m_model.HasMoves()) {
         return false;
     }
-    const std::optional<std::uint32_t> move = MoveOfProgramLine(m_program.View().items, line);
+    const std::optional<std::uint32_t> move = MoveOfProgramLine(m_model.Records().items, line);
     if (!move) {
         // No move: the hover highlight goes, the tool stays where it stands.
         m_hoveredMove = 0;
@@ -204,16 +204,12 @@ bool SimuView::LocateProgramLine(int line)
 
 void SimuView::SelectMove(std::uint32_t move)
 {
-    if (move >= m_program.View().items.size()) {
+    if (move >= m_model.Records().items.size()) {
         return;
     }
     // The range grows to the move and the new moves are drawn: not a repaint that ends
     // the modes.
-    if (move < m_shownFrom) {
-        m_shownFrom = move;
-        m_traceDirty = true;
-    } else if (move >= m_shownTo) {
-        m_shownTo = move + 1;
+    if (m_model.GrowRangeTo(move)) {
         m_traceDirty = true;
     }
     m_foundMove = m_hoveredMove = move + 1;
@@ -223,24 +219,24 @@ void SimuView::SelectMove(std::uint32_t move)
 void SimuView::MakeMoveCurrent(std::uint32_t move)
 {
     // Where a run stopped no longer matters: the next forward run begins with this move.
-    m_edgeStop = {};
+    m_model.ClearEdgeStop();
     if (m_run != nullptr) {
         m_run->Animator().ClearStops();
     }
-    m_currentMove = static_cast<int>(move);
+    m_model.SetCurrentMove(move);
     m_toolShown.store(true);
     {
         // A move before the first transform is under none.
         std::lock_guard lock(m_viewport.Lock());
         m_currentTransform = simulate::identityMatrix();
-        MultiplyItemTransform(m_program.View(), move, m_currentTransform, simulate::identityMatrix());
+        MultiplyItemTransform(m_model.Records(), move, m_currentTransform, simulate::identityMatrix());
     }
     PlaceToolAtMove(move, MoveEnd::Start);
     m_viewport.RequestFrame();
     ShowMove(move);
     PushRunState();
-    m_backwardPossible = Run().BackwardPossible();
-    m_forwardPossible = Run().ForwardPossible();
+    m_model.SetBackwardPossible(Run().BackwardPossible());
+    m_model.SetForwardPossible(Run().ForwardPossible());
 }
 
 void SimuView::DrawHighlights()
@@ -251,11 +247,11 @@ void SimuView::DrawHighlights()
     const PathScene scene = MakePathScene();
     const auto lineWidth = static_cast<float>(m_settings.lineWidthPixels);
     if (m_pickedMove != 0) {
-        m_highlights.Draw(scene, m_settings.preSelection, m_pickedMove - 1, m_edgeStop, m_shownFrom, m_shownTo,
+        m_highlights.Draw(scene, m_settings.preSelection, m_pickedMove - 1, m_model.GetEdgeStop(), m_model.ShownFrom(), m_model.ShownTo(),
                           lineWidth);
     }
     if (m_hoveredMove != 0 && m_hoveredMove != m_pickedMove) {
-        m_highlights.Draw(scene, m_settings.preSelection, m_hoveredMove - 1, m_edgeStop, m_shownFrom, m_shownTo,
+        m_highlights.Draw(scene, m_settings.preSelection, m_hoveredMove - 1, m_model.GetEdgeStop(), m_model.ShownFrom(), m_model.ShownTo(),
                           lineWidth);
     }
 }

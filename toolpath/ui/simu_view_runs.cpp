@@ -35,11 +35,11 @@ constexpr float kMicron = 0.001f;  // the shortest arc worth animating, in progr
 SimulationRun& SimuView::Run()
 {
     if (m_run == nullptr) {
-        m_run = std::make_unique<SimulationRun>(m_program.View(), m_services.frame.UnitCircleTable(), m_runSink,
+        m_run = std::make_unique<SimulationRun>(m_model.Records(), m_services.frame.UnitCircleTable(), m_runSink,
                                                 m_waitClock, kMicron);
         m_run->Animator().SetSpeed(m_speed);
-        m_run->SetEndShown(m_shownTo);
-        m_run->SetCurrentMove(static_cast<std::uint32_t>(m_currentMove));
+        m_run->SetEndShown(m_model.ShownTo());
+        m_run->SetCurrentMove(m_model.CurrentMove());
     }
     return *m_run;
 }
@@ -47,9 +47,7 @@ SimulationRun& SimuView::Run()
 void SimuView::PushRunState()
 {
     SimulationRun& run = Run();
-    run.SetCurrentMove(static_cast<std::uint32_t>(m_currentMove));
-    run.SetFirstShown(m_shownFrom);
-    run.SetEndShown(m_shownTo);
+    m_model.ApplyTo(run);
     run.SetToolShown(m_toolShown.load());
     MoveAnimator& animator = run.Animator();
     animator.SetMultiAxis(IsMultiAxis());
@@ -64,11 +62,7 @@ void SimuView::PushRunState()
 void SimuView::PullRunState()
 {
     const SimulationRun& run = Run();
-    m_currentMove = static_cast<int>(run.CurrentMove());
-    m_shownFrom = run.FirstShown();
-    m_shownTo = run.EndShown();
-    const StopRecord& edge = run.Animator().EdgeStop();
-    m_edgeStop = {edge.at, edge.move, edge.set};
+    m_model.TakeFrom(run);
     m_toolShown.store(run.ToolShown());
 }
 
@@ -102,7 +96,7 @@ void SimuView::OnRunForward()
     if (!Run().PrepareForward(m_lastRepeatable == kForgotten)) {
         return;
     }
-    m_backwardPossible = true;
+    m_model.SetBackwardPossible(true);
     m_lastRepeatable = cmd::RunForward;
     PullRunState();
     StartRun(true);
@@ -110,11 +104,11 @@ void SimuView::OnRunForward()
 
 void SimuView::OnRunBackward()
 {
-    if (!RunCommandStart() || m_counts.items == 0 || !m_backwardPossible) {
+    if (!RunCommandStart() || !m_model.HasMoves() || !m_model.CanGoBack()) {
         return;
     }
     m_lastRepeatable = cmd::RunBackward;
-    m_forwardPossible = true;
+    m_model.SetForwardPossible(true);
     m_toolShown.store(true);
     PushRunState();
     StartRun(false);
@@ -143,9 +137,9 @@ void SimuView::OnRunEnded(bool forward)
 {
     PullRunState();
     if (forward) {
-        m_forwardPossible = Run().ForwardPossible();
+        m_model.SetForwardPossible(Run().ForwardPossible());
     } else {
-        m_backwardPossible = Run().BackwardPossible();
+        m_model.SetBackwardPossible(Run().BackwardPossible());
     }
     SyncEditorCaret();
 }
@@ -167,14 +161,14 @@ void SimuView::OnStepForward()
         return;
     }
     m_lastRepeatable = cmd::StepForward;
-    m_backwardPossible = true;
+    m_model.SetBackwardPossible(true);
     PullRunState();
-    m_forwardPossible = Run().ForwardPossible();
+    m_model.SetForwardPossible(Run().ForwardPossible());
 }
 
 void SimuView::OnStepBackward()
 {
-    if (!RunCommandStart() || !m_backwardPossible) {
+    if (!RunCommandStart() || !m_model.CanGoBack()) {
         return;
     }
     PushRunState();
@@ -183,8 +177,8 @@ void SimuView::OnStepBackward()
     }
     m_lastRepeatable = cmd::StepBack;
     PullRunState();
-    m_backwardPossible = Run().BackwardPossible();
-    m_forwardPossible = Run().ForwardPossible();
+    m_model.SetBackwardPossible(Run().BackwardPossible());
+    m_model.SetForwardPossible(Run().ForwardPossible());
 }
 
 void SimuView::SetSpeed(int speed)
@@ -226,7 +220,7 @@ void SimuView::ShowMove(std::uint32_t move)
         return;
     }
     // A move that does not move the tool leaves the list and the editor as they were.
-    const std::optional<MoveInfo> info = moveInfo(m_program.View(), move);
+    const std::optional<MoveInfo> info = moveInfo(m_model.Records(), move);
     if (!info) {
         return;
     }
@@ -240,7 +234,7 @@ void SimuView::ShowMove(std::uint32_t move)
     // A pick in the path selects its line; a line clicked in the locate mode stays the
     // editor's selection.
     if (m_editorSync && !m_pickProgram) {
-        editor->SelectLine(m_program.View().items[info->move].line);
+        editor->SelectLine(m_model.Records().items[info->move].line);
     }
     editor->SyncCaret();
 }

@@ -72,7 +72,7 @@ void ViewRunSink::ClearTrace()
         std::lock_guard lock(m_view.m_viewport.Lock());
         m_view.m_traceQueue.Clear();
     }
-    m_view.m_edgeStop = {};
+    m_view.m_model.ClearEdgeStop();
     m_view.SetShownRange(0, 0);
 }
 
