@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/doc/part_commands.h"
 #include "app/doc/quorel_doc.h"
+#include "app/frame/child_frame.h"
 #include "app/frame/program_doc_template.h"
 #include "app/find_view.h"
 #include "app/frame/view_factories.h"
@@ -46,6 +47,14 @@ void InstallToolpathView(CProgramDocTemplate& documents, CQuorelApp& app, Comman
             [&app] { return app.AppFolder(); },
             [&document] { return document.ToolList(); },
             [&document] { return partToleranceValue(document.m_strPartTolerance); },
+            [](QWidget* view) {
+                for (QWidget* frame = view; frame != nullptr; frame = frame->parentWidget()) {
+                    if (auto* child = qobject_cast<CChildFrame*>(frame)) {
+                        child->ActivateColumnOf(view);
+                        return;
+                    }
+                }
+            },
         };
         return new toolpath::SimuView(std::move(services), parent);
     };

@@ -62,7 +62,7 @@ TEST_F(ToolpathLayersTest, LayerForwardShowsALevelWithoutItsRetractAndEnterRepea
     EXPECT_TRUE(enabled(cmd::BackByLayer));
 
     key(view, Qt::Key_Return);
-    EXPECT_EQ(view->LastRepeatable(), cmd::ForwardByLayer);
+    EXPECT_EQ(view->Runs().LastRepeatable(), cmd::ForwardByLayer);
     expectRange(view, 5, 14, "from the tool's move to the end of the level at -2");
     expectTool(view, {40, 20, -2}, "the repeat moved on a level");
 }
@@ -130,10 +130,10 @@ TEST_F(ToolpathLayersTest, ALayerCommandDuringARunOnlyStopsIt)
     ASSERT_TRUE(run(cmd::RunForward));
     ASSERT_TRUE(waitFor([view] { return view->ToolPosition().x >= 2.0f; }));
     EXPECT_FALSE(enabled(cmd::ForwardByLayer)) << "the route disables them while running";
-    view->OnLayerForward();  // as the panel's button
+    view->Layers().OnLayerForward();  // as the panel's button
     ASSERT_TRUE(waitFor([view] { return !view->IsRunning(); }));
     settle();
-    EXPECT_EQ(view->LastRepeatable(), cmd::RunForward);
+    EXPECT_EQ(view->Runs().LastRepeatable(), cmd::RunForward);
     EXPECT_TRUE(view->GetEdgeStop().set) << "stopped inside the long feed, nothing else";
     EXPECT_LT(view->ToolPosition().x, 500.0f);
 }

@@ -232,8 +232,8 @@ TEST_F(ToolpathPanelTest, AnIntervalTakesOneToTenAndKeepsItsValueOtherwise)
         int id;
         std::function<int()> interval;
     } edits[] = {
-        {panel::StepInterval, [this] { return view->StepInterval(); }},
-        {panel::LayerInterval, [this] { return view->LayerInterval(); }},
+        {panel::StepInterval, [this] { return view->Runs().StepInterval(); }},
+        {panel::LayerInterval, [this] { return view->Layers().LayerInterval(); }},
     };
     for (const auto& e : edits) {
         QLineEdit* edit = control<QLineEdit>(e.id);
@@ -435,12 +435,12 @@ TEST_F(ToolpathPanelTest, TheSpeedTrackbarWithTheFocusSetsTheToolbarSliderAndThe
     QTest::keyClick(speed, Qt::Key_End);
     settle();
     EXPECT_EQ(app().MainFrame()->SimulationSpeedSlider()->Value(), toolpath::ui::kPanelSpeedMaximum);
-    EXPECT_EQ(view->Speed(), toolpath::ui::kPanelSpeedMaximum);
+    EXPECT_EQ(view->Runs().Speed(), toolpath::ui::kPanelSpeedMaximum);
     QTest::keyClick(speed, Qt::Key_PageDown);
     settle();
-    EXPECT_EQ(view->Speed(), speed->value());
+    EXPECT_EQ(view->Runs().Speed(), speed->value());
     EXPECT_EQ(app().MainFrame()->SimulationSpeedSlider()->Value(), speed->value());
-    EXPECT_LT(view->Speed(), toolpath::ui::kPanelSpeedMaximum);
+    EXPECT_LT(view->Runs().Speed(), toolpath::ui::kPanelSpeedMaximum);
 }
 
 TEST_F(ToolpathPanelTest, TheCurrentLevelRunsFromItsPlungeToBeforeItsRetractFromThePanelAndTheToolbar)
@@ -448,7 +448,7 @@ TEST_F(ToolpathPanelTest, TheCurrentLevelRunsFromItsPlungeToBeforeItsRetractFrom
     ASSERT_NE(load(kRoughing), nullptr);
     ASSERT_EQ(view->PathKind(), toolpath::kPathLevels);
     const auto all = static_cast<std::uint32_t>(view->Records().items.size());
-    view->SetStepInterval(10);
+    view->Runs().SetStepInterval(10);
     ASSERT_TRUE(run(cmd::StepForward));
     settle();
     ASSERT_GE(view->CurrentMove(), 9u);
@@ -477,12 +477,12 @@ TEST_F(ToolpathPanelTest, ForPassesTheCurrentLayerComesFromTheLayerCommandsAndTh
     ASSERT_NE(load(kZigZag), nullptr);
     ASSERT_EQ(view->PathKind(), toolpath::kPathPasses);
     const auto all = static_cast<std::uint32_t>(view->Records().items.size());
-    view->SetStepInterval(3);
+    view->Runs().SetStepInterval(3);
     ASSERT_TRUE(run(cmd::StepForward));
     settle();
     const std::uint32_t current = view->CurrentMove();
     view->SetLayerDisplay(0);
-    EXPECT_EQ(view->LastRepeatable(), cmd::ForwardByLayer) << "layer backward, then layer forward";
+    EXPECT_EQ(view->Runs().LastRepeatable(), cmd::ForwardByLayer) << "layer backward, then layer forward";
     EXPECT_EQ(view->CurrentMove(), current) << "the current move is put back";
     EXPECT_LE(view->ShownFrom(), current);
     EXPECT_GT(view->ShownTo(), current);

@@ -29,7 +29,7 @@ TEST_F(ToolpathRunsTest, AFullSpeedRunToTheEndKeepsTheTraceOfAFullRedrawAndTheEd
     ASSERT_NE(view, nullptr);
     const QImage loaded = view->TraceImage();
     setSpeed(toolpath::kLargestSpeed);
-    EXPECT_EQ(view->Speed(), toolpath::kLargestSpeed) << "the slider's command reached the view";
+    EXPECT_EQ(view->Runs().Speed(), toolpath::kLargestSpeed) << "the slider's command reached the view";
     ASSERT_TRUE(run(cmd::RunForward));
     ASSERT_TRUE(waitFor([view] { return !view->IsRunning(); }));
     settle();
@@ -92,7 +92,7 @@ TEST_F(ToolpathRunsTest, EnterRepeatsAStepAndAfterEscDoesNothing)
     key(view, Qt::Key_Space);
     EXPECT_EQ(view->ToolPosition().x, 60.0f) << "the arc's end";
     key(view, Qt::Key_Escape);
-    EXPECT_EQ(view->LastRepeatable(), -1);
+    EXPECT_EQ(view->Runs().LastRepeatable(), -1);
     key(view, Qt::Key_Return);
     EXPECT_EQ(view->ToolPosition().x, 60.0f) << "nothing to repeat after Esc";
     ASSERT_TRUE(run(cmd::StepBack));
@@ -115,11 +115,11 @@ TEST_F(ToolpathRunsTest, TheToolbarSliderHoldingTheFocusChangesTheViewsSpeed)
     settle();
     slider->setValue(30000);
     settle();
-    EXPECT_EQ(view->Speed(), 30000);
+    EXPECT_EQ(view->Runs().Speed(), 30000);
     QTest::keyClick(slider, Qt::Key_PageUp);
     settle();
-    EXPECT_EQ(view->Speed(), slider->value());
-    EXPECT_NE(view->Speed(), 30000);
+    EXPECT_EQ(view->Runs().Speed(), slider->value());
+    EXPECT_NE(view->Runs().Speed(), 30000);
 }
 
 TEST_F(ToolpathRunsTest, ClearingTheProgramOrClosingTheWindowDuringASlowRunStopsAndJoinsFirst)

@@ -291,7 +291,7 @@ TEST_F(ToolpathScreenTest, TwoClicksAHundredPixelsApartAtZoomTwoMeasureFiftyWith
     EXPECT_FALSE(window->SecondButton()->isChecked());
     EXPECT_EQ(window->FirstText(), "请选择第一点");
     EXPECT_EQ(window->CloseButton()->text(), "关闭");
-    EXPECT_TRUE(view->IsMeasuring());
+    EXPECT_TRUE(view->Measuring().IsMeasuring());
 
     const QPoint centre = view->rect().center();
     const QPoint a = centre + QPoint(-50, -150);
@@ -356,7 +356,7 @@ TEST_F(ToolpathScreenTest, AThirdClickMovesTheSecondPointAndPressingFirstPointFo
     EXPECT_EQ(window->SecondText(), "");
     EXPECT_EQ(window->DistanceText(), "距离=50.00") << "the old distance stays";
     EXPECT_EQ(redPixels(shown()), 0) << "every mark is gone";
-    EXPECT_FALSE(view->Measure().FirstChosen() || view->Measure().SecondChosen());
+    EXPECT_FALSE(view->Measuring().Measure().FirstChosen() || view->Measuring().Measure().SecondChosen());
 
     QTest::mouseClick(window->SecondButton(), Qt::LeftButton);
     settle();
@@ -381,14 +381,14 @@ TEST_F(ToolpathScreenTest, ASecondOpenDoesNothingAndAZoomTakesTheMarksOffUntilTh
     EXPECT_TRUE(execute(cmd::ScreenDistance));
     EXPECT_EQ(toolpath::ScreenDistanceWindow(), window) << "the open window stays";
     EXPECT_EQ(window->DistanceText(), "距离=50.00");
-    EXPECT_TRUE(view->Measure().MarksShown());
+    EXPECT_TRUE(view->Measuring().Measure().MarksShown());
 
-    const toolpath::Point3 kept = view->Measure().First();
+    const toolpath::Point3 kept = view->Measuring().Measure().First();
     QWheelEvent wheel(QPointF(centre), view->mapToGlobal(QPointF(centre)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
     EXPECT_EQ(redPixels(shown()), 0) << "the repaint takes the marks off";
-    EXPECT_TRUE(view->Measure().FirstChosen() && view->Measure().SecondChosen()) << "the points stay";
+    EXPECT_TRUE(view->Measuring().Measure().FirstChosen() && view->Measuring().Measure().SecondChosen()) << "the points stay";
 
     const QPoint next = centre + QPoint(100, -100);
     click(next);
@@ -415,7 +415,7 @@ TEST_F(ToolpathScreenTest, ClosingTheWindowOrTheOtherQueriesEndTheMeasurementAnd
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull()) << "deleted";
-    EXPECT_FALSE(view->IsMeasuring());
+    EXPECT_FALSE(view->Measuring().IsMeasuring());
     EXPECT_EQ(redPixels(shown()), 0);
     click(centre);
     EXPECT_EQ(redPixels(shown()), 0) << "a click measures nothing any more";
@@ -424,16 +424,16 @@ TEST_F(ToolpathScreenTest, ClosingTheWindowOrTheOtherQueriesEndTheMeasurementAnd
     ASSERT_FALSE(window.isNull());
     QTest::keyClick(window, Qt::Key_Escape);
     settle();
-    EXPECT_FALSE(view->IsMeasuring()) << "Esc closes it as 关闭 does";
+    EXPECT_FALSE(view->Measuring().IsMeasuring()) << "Esc closes it as 关闭 does";
 
     window = measureOnce();
     view->CloseMeasureWindows(2);
-    EXPECT_TRUE(view->IsMeasuring()) << "2 keeps the screen distance";
+    EXPECT_TRUE(view->Measuring().IsMeasuring()) << "2 keeps the screen distance";
     EXPECT_TRUE(execute(cmd::MachiningTime));
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull()) << "the machining-time window replaces it";
-    EXPECT_FALSE(view->IsMeasuring());
+    EXPECT_FALSE(view->Measuring().IsMeasuring());
     EXPECT_EQ(redPixels(shown()), 0);
     toolpath::CloseMachiningTimeWindow();
 
@@ -441,14 +441,14 @@ TEST_F(ToolpathScreenTest, ClosingTheWindowOrTheOtherQueriesEndTheMeasurementAnd
     view->CloseMeasureWindows(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
-    EXPECT_FALSE(view->IsMeasuring());
+    EXPECT_FALSE(view->Measuring().IsMeasuring());
     EXPECT_EQ(redPixels(shown()), 0);
 
     window = measureOnce();
     view->ClearProgram();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull()) << "clearing the program closes it";
-    EXPECT_FALSE(view->IsMeasuring());
+    EXPECT_FALSE(view->Measuring().IsMeasuring());
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
@@ -464,7 +464,7 @@ TEST_F(ToolpathScreenTest, RefreshRedrawsTheViewTakingTheMarksOffAndKeepingThePo
     EXPECT_TRUE(execute(cmd::RefreshView));
     const QImage after = shown();
     EXPECT_EQ(redPixels(after), 0);
-    EXPECT_TRUE(view->Measure().FirstChosen() && view->Measure().SecondChosen());
+    EXPECT_TRUE(view->Measuring().Measure().FirstChosen() && view->Measuring().Measure().SecondChosen());
     EXPECT_TRUE(colourNear(after, blockPoint(), kFeed)) << "the path drawn again";
     EXPECT_EQ(view->TraceImage(), before) << "the same picture";
 }

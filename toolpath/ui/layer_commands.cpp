@@ -1,5 +1,6 @@
 #include "toolpath/ui/layer_commands.h"
 
+#include "toolpath/ui/layer_stepper.h"
 #include "toolpath/ui/simu_view.h"
 
 #include "docview/command_ids.h"
@@ -11,14 +12,15 @@ namespace toolpath {
 
 void LayerCommands(quorel::CommandSet& commands, SimuView& view)
 {
-    const std::pair<int, void (SimuView::*)()> handlers[] = {
-        {cmd::ForwardByLayer, &SimuView::OnLayerForward},
-        {cmd::BackByLayer, &SimuView::OnLayerBackward},
-        {cmd::BackToStart, &SimuView::OnGoToStart},
-        {cmd::ForwardToEnd, &SimuView::OnGoToEnd},
+    LayerStepper& layers = view.Layers();
+    const std::pair<int, void (LayerStepper::*)()> handlers[] = {
+        {cmd::ForwardByLayer, &LayerStepper::OnLayerForward},
+        {cmd::BackByLayer, &LayerStepper::OnLayerBackward},
+        {cmd::BackToStart, &LayerStepper::OnGoToStart},
+        {cmd::ForwardToEnd, &LayerStepper::OnGoToEnd},
     };
     for (const auto& [id, handler] : handlers) {
-        commands.add(id, {[&view, handler = handler] { (view.*handler)(); },
+        commands.add(id, {[&layers, handler = handler] { (layers.*handler)(); },
                           [&view, id = id] { return quorel::ToolpathCommandEnabled(view, id).value_or(false); }});
     }
 }

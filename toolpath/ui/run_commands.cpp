@@ -1,5 +1,6 @@
 #include "toolpath/ui/run_commands.h"
 
+#include "toolpath/ui/run_controller.h"
 #include "toolpath/ui/simu_view.h"
 
 #include "docview/command_ids.h"
@@ -11,13 +12,14 @@ namespace toolpath {
 
 void RunCommands(quorel::CommandSet& commands, SimuView& view)
 {
-    const std::pair<int, void (SimuView::*)()> handlers[] = {
-        {cmd::RunForward, &SimuView::OnRunForward},   {cmd::RunBackward, &SimuView::OnRunBackward},
-        {cmd::Pause, &SimuView::OnPause},             {cmd::StepForward, &SimuView::OnStepForward},
-        {cmd::StepBack, &SimuView::OnStepBackward},   {cmd::SimulationSpeed, &SimuView::OnSpeed},
+    RunController& runs = view.Runs();
+    const std::pair<int, void (RunController::*)()> handlers[] = {
+        {cmd::RunForward, &RunController::OnRunForward}, {cmd::RunBackward, &RunController::OnRunBackward},
+        {cmd::Pause, &RunController::OnPause},           {cmd::StepForward, &RunController::OnStepForward},
+        {cmd::StepBack, &RunController::OnStepBackward}, {cmd::SimulationSpeed, &RunController::OnSpeed},
     };
     for (const auto& [id, handler] : handlers) {
-        commands.add(id, {[&view, handler = handler] { (view.*handler)(); },
+        commands.add(id, {[&runs, handler = handler] { (runs.*handler)(); },
                           [&view, id = id] { return quorel::ToolpathCommandEnabled(view, id).value_or(false); }});
     }
 }

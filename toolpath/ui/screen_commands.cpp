@@ -46,11 +46,11 @@ void OnScreenDistance(SimuView& view)
         view.SetRunFlag(false);
     }
     view.CloseMeasureWindows(kKeepScreenDistance);
-    if (view.IsMeasuring()) {
+    if (view.Measuring().IsMeasuring()) {
         return;
     }
     view.EndPickModes();
-    view.StartMeasuring();
+    view.Measuring().StartMeasuring();
 }
 
 void OnRefresh(SimuView& view)

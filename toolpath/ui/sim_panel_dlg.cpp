@@ -485,9 +485,9 @@ void CSimPanelDlg::OnIntervalEdited(int id)
     } else if (*typed != old) {
         (step ? m_stepInterval : m_layerInterval) = *typed;
         if (step) {
-            m_view.SetStepInterval(*typed);
+            m_view.Runs().SetStepInterval(*typed);
         } else {
-            m_view.SetLayerInterval(*typed);
+            m_view.Layers().SetLayerInterval(*typed);
         }
     }
     WriteIntervals();

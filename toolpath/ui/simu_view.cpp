@@ -200,7 +200,7 @@ void SimuView::paintGL()
         m_trace.EndDraw(defaultFramebufferObject());
         m_traceDirty = false;
         // As a full repaint: the measuring marks are off the screen, their points kept.
-        m_measure.ViewRedrawn();
+        m_measurer.ViewRedrawn();
         m_painted = m_model.IsOpen();
         if (std::exchange(m_redrawStopsWithRun, false) && !m_worker.KeepRunning()) {
             // A stop may have cut the run's redraw short: the next frame draws it whole.
@@ -226,7 +226,7 @@ void SimuView::paintGL()
     }
     simulate::Matrix4 modelView{};
     m_viewport.GetModelViewMatrix(modelView.data());
-    DrawMeasureOverlay(m_measure, modelView, static_cast<float>(m_settings.lineWidthPixels));
+    DrawMeasureOverlay(m_measurer.Measure(), modelView, static_cast<float>(m_settings.lineWidthPixels));
     m_viewport.EndGL();
 }
 
@@ -297,7 +297,7 @@ void SimuView::CloseMeasureWindows(int keep)
         CloseMachiningTimeWindow();
     }
     if (keep != kKeepScreenDistance) {
-        CloseScreenDistance();
+        m_measurer.CloseScreenDistance();
     }
 }
 

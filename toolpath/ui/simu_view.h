@@ -21,7 +21,10 @@
 #include "toolpath/ui/colour_id_drawer.h"
 #include "toolpath/ui/move_highlight_drawer.h"
 #include "toolpath/ui/part_drawer.h"
+#include "toolpath/ui/layer_stepper.h"
 #include "toolpath/ui/path_drawer.h"
+#include "toolpath/ui/run_controller.h"
+#include "toolpath/ui/screen_measurer.h"
 #include "toolpath/ui/tool_drawer.h"
 #include "toolpath/ui/simu_view_services.h"
 #include "toolpath/ui/trace_buffer.h"
@@ -29,6 +32,7 @@
 #include "toolpath/ui/view_mouse.h"
 #include "toolpath/ui/view_run_sink.h"
 #include "toolpath/ui/view_worker.h"
+#include "toolpath/view_frames.h"
 #include "toolpath/view_settings.h"
 
 #include "tools/ui/tool_page_services.h"
@@ -77,7 +81,6 @@ class MessageBoxPrompt;
 
 namespace toolpath {
 
-class CScreenDistanceDlg;
 class StartedInterpretation;
 struct Interpretation;
 
@@ -89,7 +92,9 @@ class SimuView : public QOpenGLWidget,
                  public quorel::IToolpathFrameView,
                  public quorel::IToolpathPartView,
                  public editor::ISimulationLink,
-                 public gouge::ui::IGougeCheckHost {
+                 public gouge::ui::IGougeCheckHost,
+                 public IViewFrames,
+                 public IRunHost {
     Q_OBJECT
 public:
     explicit SimuView(SimuViewServices services, QWidget* parent = nullptr);
@@ -183,10 +188,12 @@ public:
     // Runs work on the view's worker (see ViewWorker); it polls KeepRunning and may ask
     // for frames and wait for them. ended runs on the UI thread after the join. False
     // while a worker runs or without a context.
-    bool StartWorker(std::function<void()> work, std::function<void()> ended = {});
+    bool StartWorker(std::function<void()> work, std::function<void()> ended = {}) override;
     bool KeepRunning() const { return m_worker.KeepRunning(); }
-    // Asks for a frame with the trace redrawn.
-    void InvalidateTrace();
+    const std::atomic<bool>& KeepRunningFlag() const override { return m_worker.KeepRunningFlag(); }
+    // IViewFrames: a frame over the kept trace, one with the trace redrawn, a worker's wait.
+    std::uint64_t RequestFrame() override { return m_viewport.RequestFrame(); }
+    void InvalidateTrace() override;
 
     // The shown range of moves (from..to, exclusive) and where a run stopped inside the
     // move at its leading edge; each change redraws the trace.
@@ -260,7 +267,7 @@ public:
     std::optional<std::uint64_t> PlaceToolAtMove(std::uint32_t move, MoveEnd which);
     // A worker (never holding the viewport's lock) waits until the frame was drawn, at
     // most kFrameWaitBound; false when it was not.
-    bool WaitForFrame(std::uint64_t ticket);
+    bool WaitForFrame(std::uint64_t ticket) override;
     // Sub-steps since the last frame (the animation counts them).
     int FrameCounter() const { return m_frameCounter.load(); }
 
@@ -305,62 +312,24 @@ public:
     std::uint32_t PickedMove() const { return m_pickedMove; }
     std::uint32_t CurrentMove() const { return m_model.CurrentMove(); }
 
-    // Simulation runs (simu_view_runs.cpp). The run and step commands stop a run that goes
-    // on and do nothing else; a run goes on the view's worker with the keep-running flag
-    // as its progress. The speed is the toolbar slider's (0..40000).
-    void OnRunForward();
-    void OnRunBackward();
-    void OnPause();
-    void OnStepForward();
-    void OnStepBackward();
-    void OnSpeed();
-    void SetSpeed(int speed);
-    int Speed() const { return m_speed; }
-    void ApplySpeed() override;
+    // The runs and steps (run_controller.h) and the layer commands (layer_stepper.h).
+    RunController& Runs() { return m_runs; }
+    LayerStepper& Layers() { return m_layerSteps; }
+    void ApplySpeed() override { m_runs.ApplySpeed(); }
+    void GoToStart() override { m_layerSteps.OnGoToStart(); }
     void StopAndRedraw();
-    ToolPlaceOnMove GetToolPlaceOnMove();
-    // The run, step, layer or end command Enter and Space repeat; -1 after a load and Esc.
-    int LastRepeatable() const { return m_lastRepeatable; }
-    // Moves per step command, 1..10.
-    int StepInterval() const { return m_stepInterval; }
-    void SetStepInterval(int moves) { m_stepInterval = moves; }
     // Whether a move report selects the move's line in the editor.
     bool EditorSync() const { return m_editorSync; }
     void SetEditorSync(bool sync) { m_editorSync = sync; }
     // UI thread: the move report (the editor's line, the caret) and the caret alone.
     void ShowMove(std::uint32_t move);
-    void SyncEditorCaret();
-    // The loaded program's runs (made at its first use); the layer commands move its range.
-    SimulationRun& Run();
+    void SyncEditorCaret() override;
     // A backward run leaving the shown range at its lower end, on the run's thread: the
-    // layer stepping moves the range back and redraws it (simu_view_layers.cpp).
+    // layers move the range back and the view redraws it (simu_view_layers.cpp).
     void RedrawPreviousLayers();
 
-    // Layer stepping (simu_view_layers.cpp): the shown range moved by the layer interval,
-    // to the first or the last layer, the tool at the matching end of the new range.
-    // During a run each only asks it to stop. GoToStart is the panel's and the gouge
-    // check's way to the start.
-    void OnLayerForward();
-    void OnLayerBackward();
-    void OnGoToStart();
-    void GoToStart() override { OnGoToStart(); }
-    void OnGoToEnd();
-    // Layers per command, 1..10.
-    int LayerInterval() const { return m_layerInterval; }
-    void SetLayerInterval(int layers);
-
-    // The screen distance (simu_view_measure.cpp): measuring from the opening of "屏幕距离"
-    // until it closes; a left press chooses a point on the view plane, the mouse move draws
-    // the rubber line. StartMeasuring opens the window; false while measuring already.
-    bool StartMeasuring();
-    bool IsMeasuring() const { return m_measuring; }
-    const ScreenMeasure& Measure() const { return m_measure; }
-    void MeasureClick(QPoint at);
-    // Both points forgotten and the marks taken off the screen.
-    void DrawMeasureMarks();
-    void ClearMeasureFlags();
-    // Closes this view's window, ends the measurement and redraws.
-    void CloseScreenDistance();
+    // The screen distance (screen_measurer.h), measuring while its window is open.
+    ScreenMeasurer& Measuring() { return m_measurer; }
 
     // The simulation panel (simu_view_panel.cpp), made hidden at the first show and filled
     // from the view; null before. "显示操作面板" (cmd::ShowSimPanel) shows it; the speed trackbar, the
@@ -433,8 +402,8 @@ private:
     void UpdateSceneBox();
     // The isometric view fitted to the scene box.
     void ViewIsoFitted();
-    // As a press at the view's corner after a load: the view becomes the active view and
-    // takes the focus; its commands are enabled when the program has something to run.
+    // After a load: the view becomes its frame's active view and takes the focus, its
+    // mouse modes end; its commands are enabled when the program has something to run.
     void ActivateAfterLoad();
     // Stops the worker, waking it from a wait for a frame, and joins it.
     void StopWorker();
@@ -459,6 +428,12 @@ private:
     void OnLButtonDown(QMouseEvent* event);
     // Clears the keep-running flag; true while a run is active.
     bool StopRunForViewChange();
+    // IRunHost
+    bool BeginRunCommand() override;
+    void StopRun() override;
+    void PushToolState(SimulationRun& run) override;
+    void PullToolState(const SimulationRun& run) override;
+    void TakeFocus() override { setFocus(Qt::OtherFocusReason); }
     // Asks for the frame a mouse step needs.
     void ShowStep(ViewMouse::Step step);
     void ShowShortcutMenu(const QPoint& globalPosition);
@@ -521,38 +496,22 @@ private:
     QPoint m_previousRightPoint;
     bool m_rightDrag = false;
     std::atomic<bool> m_checking{false};
-    // The runs: the engine over the loaded program (freed with it, after the join), what it
-    // shows, the pieces queued for the next frame (under the viewport's lock).
-    bool RunCommandStart();
-    void StartRun(bool forward);
-    void OnRunEnded(bool forward);
-    void PushRunState();
-    void PullRunState();
-    // A layer command acted: the repeatable command, the engine's state, the flags, the
-    // trace redrawn by the next frame.
-    void ShowLayerStep(int id, const PossibleMoves& possible);
+    // The runs and the layer commands over the model; what the runs show, the pieces
+    // queued for the next frame (under the viewport's lock).
     ViewRunSink m_runSink{*this};
-    SteadyWaitClock m_waitClock;
-    std::unique_ptr<SimulationRun> m_run;
+    RunController m_runs{m_model, *this, m_runSink, m_services.frame};
+    LayerStepper m_layerSteps{m_model, m_runs, *this};
     TraceQueue m_traceQueue;
-    int m_lastRepeatable = -1;
-    int m_speed = 0;
-    int m_stepInterval = 1;
-    LayerStepping m_layers;
-    int m_layerInterval = 1;
     // Under the viewport's lock: the next trace redraw is a run's (the previous layers),
     // ended early by a stop.
     bool m_redrawStopsWithRun = false;
     bool m_editorSync = true;
     std::atomic<bool> m_framesWanted{false};  // shown: a run asks for frames
     std::atomic<std::uint64_t> m_programGeneration{0};  // a report of an older program is dropped
-    void EndMeasuring();
-    void MoveMeasureBand(QPoint at);
-    // The model point on the view plane under a client point.
-    Point3 ViewPlanePoint(QPoint at);
-    bool m_measuring = false;
-    ScreenMeasure m_measure;
-    QPointer<CScreenDistanceDlg> m_measureWindow;
+    ScreenMeasurer m_measurer{*this, m_viewport,
+                              m_services.activeView ? ScreenMeasurer::ActiveRunControl(m_services.activeView)
+                                                    : ScreenMeasurer::ActiveRunControl(),
+                              [this] { StopAndRedraw(); }};
     std::unique_ptr<ui::CSimPanelDlg> m_panel;
     // The gouge check: the panel, the check speed, the result texts and the failed tool
     // change of the last check; the prompt of the check under way (a stop answers its

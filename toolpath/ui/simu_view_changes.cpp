@@ -118,7 +118,7 @@ void SimuView::OnLButtonDown(QMouseEvent* event)
         event->accept();
         return;
     }
-    MeasureClick(event->position().toPoint());
+    m_measurer.MeasureClick(event->position().toPoint());
     QOpenGLWidget::mousePressEvent(event);
 }
 
@@ -134,7 +134,7 @@ void SimuView::mouseMoveEvent(QMouseEvent* event)
         MarkRightDrag();
     }
     if (step == ViewMouse::Step::None) {
-        MoveMeasureBand(event->position().toPoint());
+        m_measurer.MoveMeasureBand(event->position().toPoint());
     }
     ShowStep(step);
     QOpenGLWidget::mouseMoveEvent(event);

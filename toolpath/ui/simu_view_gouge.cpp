@@ -212,11 +212,11 @@ void SimuView::StartCheck()
 
 void SimuView::StartCheckingRun(std::shared_ptr<CheckInputs> inputs)
 {
-    PushRunState();
-    Run().PrepareCheckStart(inputs->setup.setting);
-    PullRunState();
+    m_runs.PushState();
+    m_runs.Engine().PrepareCheckStart(inputs->setup.setting);
+    m_runs.PullState();
     m_model.SetBackwardPossible(true);
-    SimulationRun* run = &Run();
+    SimulationRun* run = &m_runs.Engine();
     platform::ui::MessageBoxPrompt* prompt = m_checkPrompt.get();
     const std::atomic<bool>& keepRunning = m_worker.KeepRunningFlag();
     const gouge::ui::GougePanelReports reports(m_gougePanel.get());
@@ -240,7 +240,7 @@ void SimuView::StartCheckingRun(std::shared_ptr<CheckInputs> inputs)
             }
         },
         [this, inputs] {
-            OnRunEnded(true);
+            m_runs.RunEnded(true);
             m_checkPrompt.reset();
             m_checkLabels = inputs->texts.labels;
             m_checkValues = inputs->texts.values;
@@ -250,7 +250,7 @@ void SimuView::StartCheckingRun(std::shared_ptr<CheckInputs> inputs)
     if (!started) {
         m_checkPrompt.reset();
         m_checking.store(false);
-        PullRunState();
+        m_runs.PullState();
     }
 }
 

@@ -12,9 +12,6 @@
 #include "settings/general_settings.h"
 #include "settings/simulator_settings.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
-
 #include <memory>
 #include <mutex>
 
@@ -65,15 +62,15 @@ void SimuView::ResetProgram()
     // they are freed.
     m_startedLoad.reset();
     StopWorker();
-    m_run.reset();
+    m_runs.DropEngine();
     ++m_programGeneration;
-    m_lastRepeatable = -1;
+    m_runs.ForgetRepeatable();
     {
         std::lock_guard lock(m_viewport.Lock());
         m_traceQueue.Clear();
     }
     m_model.Clear();
-    m_layers.Reset({}, m_model.PathKind());
+    m_layerSteps.Reset();
     m_drawingTransform = simulate::identityMatrix();
     m_toolShown.store(false);
     {
@@ -85,8 +82,7 @@ void SimuView::ResetProgram()
     EndPickModes();
     m_painted = false;
     // A window still open measures nothing until it is opened again.
-    m_measuring = false;
-    m_measure.Restart();
+    m_measurer.Forget();
     m_viewport.SetFixedDepth(projectionDepth(m_model.Extents()));
 }
 
@@ -125,7 +121,7 @@ void SimuView::TakeInterpretation(Interpretation run, bool fromEditor)
         return;
     }
     m_model.Load(std::move(run.records), run.extents, run.pathKind);
-    m_layers.Reset(m_model.Records(), m_model.PathKind());
+    m_layerSteps.Reset();
 
     if (controls::CSliderButton* speed = m_services.frame.SimulationSpeedSlider()) {
         speed->SetValue(0, true);
@@ -152,12 +148,10 @@ void SimuView::ViewIsoFitted()
 
 void SimuView::ActivateAfterLoad()
 {
-    // A press is what makes a view its frame's active view (the frame watches presses in
-    // its columns), whether or not the window has the focus.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), mapToGlobal(QPointF(0, 0)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(this, &press);
-    ResetMouseModes();  // no release follows
+    if (m_services.activate) {
+        m_services.activate(this);
+    }
+    ResetMouseModes();
     setFocus(Qt::OtherFocusReason);
     m_model.EnableCommands(m_model.HasMoves());
     if (m_panel != nullptr) {

@@ -28,8 +28,8 @@ void SimuView::CreatePanel()
     m_panel->SetTransparent(m_toolDrawer.Transparent());
     m_panel->SetEditorSync(m_editorSync);
     m_panel->SetEnvelope(m_showEnvelope);
-    m_panel->SetStepInterval(m_stepInterval);
-    m_panel->SetLayerInterval(m_layerInterval);
+    m_panel->SetStepInterval(m_runs.StepInterval());
+    m_panel->SetLayerInterval(m_layerSteps.LayerInterval());
     m_panel->SetPartColor(PartColor());
     m_panel->SetShowPart(m_showPart);
     FillPanelTool();
@@ -48,7 +48,7 @@ void SimuView::ShowPanelAfterLoad(bool fromEditor)
     if (m_panel == nullptr) {
         return;
     }
-    m_panel->SetSpeedPosition(m_speed);
+    m_panel->SetSpeedPosition(m_runs.Speed());
     m_panel->AllowEditorSync(fromEditor);
     if (fromEditor) {
         m_editorSync = m_panel->IsSyncChecked();
@@ -97,7 +97,7 @@ void SimuView::SetSpeedFromPanel(int speed)
         return;
     }
     // A dragged trackbar holds the mouse button, which the toolbar's command waits out.
-    SetSpeed(speed);
+    m_runs.SetSpeed(speed);
     slider->SetValue(speed, true);
 }
 
@@ -138,10 +138,10 @@ void SimuView::ApplyLayerDisplay(int mode)
     // Passes: the layer commands find the pass around the current move.
     const std::uint32_t current = m_model.CurrentMove();
     m_model.ShowRange(0, count);
-    OnLayerBackward();
+    m_layerSteps.OnLayerBackward();
     const std::uint32_t first = m_model.ShownFrom();
     m_model.SetCurrentMove(current);
-    OnLayerForward();
+    m_layerSteps.OnLayerForward();
     m_model.ShowRange(first, m_model.ShownTo());
     m_model.SetCurrentMove(current);
     m_model.ClearEdgeStop();

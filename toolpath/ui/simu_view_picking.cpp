@@ -118,8 +118,7 @@ void SimuView::OnPickPath()
     }
     m_pickPath = true;
     KeepColorIds(true);
-    // As a press at the view's corner: the view becomes the active one and takes the focus
-    // (the pick there finds nothing before the id image is drawn).
+    // The view becomes the active one and takes the focus.
     ActivateAfterLoad();
 }
 
@@ -220,8 +219,8 @@ void SimuView::MakeMoveCurrent(std::uint32_t move)
 {
     // Where a run stopped no longer matters: the next forward run begins with this move.
     m_model.ClearEdgeStop();
-    if (m_run != nullptr) {
-        m_run->Animator().ClearStops();
+    if (SimulationRun* run = m_runs.MadeEngine()) {
+        run->Animator().ClearStops();
     }
     m_model.SetCurrentMove(move);
     m_toolShown.store(true);
@@ -234,9 +233,9 @@ void SimuView::MakeMoveCurrent(std::uint32_t move)
     PlaceToolAtMove(move, MoveEnd::Start);
     m_viewport.RequestFrame();
     ShowMove(move);
-    PushRunState();
-    m_model.SetBackwardPossible(Run().BackwardPossible());
-    m_model.SetForwardPossible(Run().ForwardPossible());
+    m_runs.PushState();
+    m_model.SetBackwardPossible(m_runs.Engine().BackwardPossible());
+    m_model.SetForwardPossible(m_runs.Engine().ForwardPossible());
 }
 
 void SimuView::DrawHighlights()

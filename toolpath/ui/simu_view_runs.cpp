@@ -1,22 +1,15 @@
-// The tool-path view's simulation runs: the run, step, pause and speed commands, the
-// repeat key, and the one run at a time on the view's worker.
+// The tool-path view's side of its runs (run_controller.h): a command's start and the
+// pause, the tool's state handed to the engine and back, the move reports, the repeat
+// key, and the trace pieces a run queued drawn into the kept trace.
 //
-// Threads: the commands, the preparation of a run and its end run on the UI thread; the
-// run itself on the worker, which has the run engine to itself until the join. The
-// worker and paintGL share only what the viewport's lock guards (the queued trace pieces,
-// the tool, the current transform); the move reports reach the UI thread queued, in
-// order. The end (join, the possible-move flags, running cleared, the caret) is queued
-// back to the UI thread by the worker.
+// Threads: all on the UI thread except the tool's state, which paintGL and a worker's
+// frames share under the viewport's lock; the move reports reach the UI thread queued, in
+// order.
 #include "toolpath/ui/simu_view.h"
 
-#include "toolpath/keep_running_progress.h"
 #include "toolpath/move_info.h"
 #include "toolpath/ui/sim_panel_dlg.h"
 
-#include "controls/widgets/slider_button.h"
-#include "docview/command_ids.h"
-
-#include <QApplication>
 #include <QKeyEvent>
 
 #include <mutex>
@@ -26,56 +19,11 @@
 namespace toolpath {
 namespace {
 
-constexpr int kForgotten = -1;
 constexpr int kCloseAllMeasureWindows = 0;
-constexpr float kMicron = 0.001f;  // the shortest arc worth animating, in program units
 
 }  // namespace
 
-SimulationRun& SimuView::Run()
-{
-    if (m_run == nullptr) {
-        m_run = std::make_unique<SimulationRun>(m_model.Records(), m_services.frame.UnitCircleTable(), m_runSink,
-                                                m_waitClock, kMicron);
-        m_run->Animator().SetSpeed(m_speed);
-        m_run->SetEndShown(m_model.ShownTo());
-        m_run->SetCurrentMove(m_model.CurrentMove());
-    }
-    return *m_run;
-}
-
-void SimuView::PushRunState()
-{
-    SimulationRun& run = Run();
-    m_model.ApplyTo(run);
-    run.SetToolShown(m_toolShown.load());
-    MoveAnimator& animator = run.Animator();
-    animator.SetMultiAxis(IsMultiAxis());
-    animator.SetZoomScale(m_viewport.Zoom());
-    animator.SetSpeed(m_speed);
-    std::lock_guard lock(m_viewport.Lock());
-    run.SetCurrentTransform(m_currentTransform);
-    animator.SetToolPosition(m_toolPosition);
-    animator.SetToolAngles(m_rotary.angle4, m_rotary.angle5);
-}
-
-void SimuView::PullRunState()
-{
-    const SimulationRun& run = Run();
-    m_model.TakeFrom(run);
-    m_toolShown.store(run.ToolShown());
-}
-
-ToolPlaceOnMove SimuView::GetToolPlaceOnMove()
-{
-    if (IsRunning()) {
-        return kToolElsewhere;  // the run owns the engine
-    }
-    PushRunState();
-    return Run().GetToolPlaceOnMove();
-}
-
-bool SimuView::RunCommandStart()
+bool SimuView::BeginRunCommand()
 {
     CloseMeasureWindows(kCloseAllMeasureWindows);
     EndPickModes();
@@ -87,126 +35,25 @@ bool SimuView::RunCommandStart()
     return true;
 }
 
-void SimuView::OnRunForward()
-{
-    if (!RunCommandStart()) {
-        return;
-    }
-    PushRunState();
-    if (!Run().PrepareForward(m_lastRepeatable == kForgotten)) {
-        return;
-    }
-    m_model.SetBackwardPossible(true);
-    m_lastRepeatable = cmd::RunForward;
-    PullRunState();
-    StartRun(true);
-}
-
-void SimuView::OnRunBackward()
-{
-    if (!RunCommandStart() || !m_model.HasMoves() || !m_model.CanGoBack()) {
-        return;
-    }
-    m_lastRepeatable = cmd::RunBackward;
-    m_model.SetForwardPossible(true);
-    m_toolShown.store(true);
-    PushRunState();
-    StartRun(false);
-}
-
-void SimuView::StartRun(bool forward)
-{
-    SimulationRun* run = &Run();
-    const std::atomic<bool>& keepRunning = m_worker.KeepRunningFlag();
-    const bool started = StartWorker(
-        [run, &keepRunning, forward] {
-            const KeepRunningProgress progress(keepRunning);
-            if (forward) {
-                run->RunForward(progress);
-            } else {
-                run->RunBackward(progress);
-            }
-        },
-        [this, forward] { OnRunEnded(forward); });
-    if (!started) {
-        PullRunState();
-    }
-}
-
-void SimuView::OnRunEnded(bool forward)
-{
-    PullRunState();
-    if (forward) {
-        m_model.SetForwardPossible(Run().ForwardPossible());
-    } else {
-        m_model.SetBackwardPossible(Run().BackwardPossible());
-    }
-    SyncEditorCaret();
-}
-
-void SimuView::OnPause()
+void SimuView::StopRun()
 {
     CloseMeasureWindows(kCloseAllMeasureWindows);
     SetRunFlag(false);
 }
 
-void SimuView::OnStepForward()
+void SimuView::PushToolState(SimulationRun& run)
 {
-    if (!RunCommandStart()) {
-        return;
-    }
-    PushRunState();
-    const bool fresh = m_lastRepeatable == kForgotten;
-    if (!Run().StepForward(m_stepInterval, fresh)) {
-        return;
-    }
-    m_lastRepeatable = cmd::StepForward;
-    m_model.SetBackwardPossible(true);
-    PullRunState();
-    m_model.SetForwardPossible(Run().ForwardPossible());
+    run.SetToolShown(m_toolShown.load());
+    MoveAnimator& animator = run.Animator();
+    animator.SetMultiAxis(IsMultiAxis());
+    animator.SetZoomScale(m_viewport.Zoom());
+    std::lock_guard lock(m_viewport.Lock());
+    run.SetCurrentTransform(m_currentTransform);
+    animator.SetToolPosition(m_toolPosition);
+    animator.SetToolAngles(m_rotary.angle4, m_rotary.angle5);
 }
 
-void SimuView::OnStepBackward()
-{
-    if (!RunCommandStart() || !m_model.CanGoBack()) {
-        return;
-    }
-    PushRunState();
-    if (!Run().StepBackward(m_stepInterval)) {
-        return;
-    }
-    m_lastRepeatable = cmd::StepBack;
-    PullRunState();
-    m_model.SetBackwardPossible(Run().BackwardPossible());
-    m_model.SetForwardPossible(Run().ForwardPossible());
-}
-
-void SimuView::SetSpeed(int speed)
-{
-    m_speed = speed;
-    if (m_run != nullptr) {
-        m_run->Animator().SetSpeed(speed);  // a run reads it at its next move
-    }
-}
-
-void SimuView::OnSpeed()
-{
-    controls::CSliderButton* slider = m_services.frame.SimulationSpeedSlider();
-    // While the slider is dragged its release brings the value.
-    if (slider == nullptr || QApplication::mouseButtons().testFlag(Qt::LeftButton)) {
-        return;
-    }
-    SetSpeed(slider->Value());
-    setFocus(Qt::OtherFocusReason);
-}
-
-void SimuView::ApplySpeed()
-{
-    if (controls::CSliderButton* slider = m_services.frame.SimulationSpeedSlider()) {
-        slider->SetValue(m_speed, true);
-    }
-    SetSpeed(m_speed);
-}
+void SimuView::PullToolState(const SimulationRun& run) { m_toolShown.store(run.ToolShown()); }
 
 void SimuView::StopAndRedraw()
 {
@@ -252,14 +99,14 @@ void SimuView::keyPressEvent(QKeyEvent* event)
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
         // The view's own handler: a disabled command (forward while running) still runs,
         // which is how a second press stops a run.
-        if (const quorel::CommandHandler* handler = m_lastRepeatable > 0 ? m_commands.find(m_lastRepeatable) : nullptr) {
+        if (const quorel::CommandHandler* handler = m_runs.LastRepeatable() > 0 ? m_commands.find(m_runs.LastRepeatable()) : nullptr) {
             handler->run();
             event->accept();
             return;
         }
     }
     if (key == Qt::Key_Escape) {
-        m_lastRepeatable = kForgotten;
+        m_runs.ForgetRepeatable();
         event->ignore();  // goes on to the frame
         return;
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QLTriangles;
+class QWidget;
 
 namespace editor {
 class CProgramText;
@@ -57,6 +58,9 @@ struct SimuViewServices {
     // part tolerance as a number.
     std::function<std::vector<tools::ToolRecord>()> toolList = {};
     std::function<double()> partTolerance = {};
+    // Makes the view its frame's active view (after a load, and as the pick-path mode
+    // starts), whether or not the window has the focus; unset: no frame to tell.
+    std::function<void(QWidget* view)> activate = {};
 };
 
 }  // namespace toolpath

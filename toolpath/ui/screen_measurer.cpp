@@ -1,43 +1,56 @@
-// The tool-path view's screen distance: measuring while "屏幕距离" is open, a left press
-// choosing a point on the view plane, the mouse move drawing the rubber line, and the
-// end of the measurement when the window closes.
-#include "toolpath/ui/simu_view.h"
+#include "toolpath/ui/screen_measurer.h"
 
 #include "toolpath/ui/screen_distance_dlg.h"
 
+#include "docview/program_view_roles.h"
+
+#include <utility>
+
 namespace toolpath {
 
-bool SimuView::StartMeasuring()
+ScreenMeasurer::ScreenMeasurer(QObject& owner, controls::COpenGLViewport& viewport, ActiveRunControl activeView,
+                               std::function<void()> stopAndRedraw)
+    : m_owner(owner),
+      m_viewport(viewport),
+      m_activeView(std::move(activeView)),
+      m_stopAndRedraw(std::move(stopAndRedraw))
+{
+}
+
+bool ScreenMeasurer::StartMeasuring()
 {
     if (m_measuring) {
         return false;
     }
-    const QPointer<SimuView> opener(this);
+    const QPointer<QObject> opener(&m_owner);
     CScreenDistanceDlg::Hooks hooks;
-    hooks.restart = [opener] {
+    hooks.restart = [this, opener] {
         if (opener != nullptr) {
-            opener->DrawMeasureMarks();
+            ClearMeasureFlags();
         }
     };
     // Closing asks for the active document's view: without one the window stays open,
     // unless the view that opened it is gone (nothing could close it then).
-    hooks.close = [opener, finder = m_services.activeView] {
-        SimuView* active = finder ? finder() : opener.data();
+    hooks.close = [this, opener, finder = m_activeView] {
+        quorel::IToolpathRunControl* active = finder ? finder() : nullptr;
+        if (active == nullptr && !finder && opener != nullptr) {
+            active = dynamic_cast<quorel::IToolpathRunControl*>(opener.data());
+        }
         if (active == nullptr) {
             return opener == nullptr;
         }
         active->SetRunFlag(false);
         if (opener != nullptr) {
-            opener->EndMeasuring();
+            EndMeasuring();
         }
         return true;
     };
     CScreenDistanceDlg* window = OpenScreenDistanceWindow(std::move(hooks));
-    m_measureWindow = window;
+    m_window = window;
     // However the window goes (another view's command may close it), this view ends.
     // The window is half destroyed then: its link is dropped without being read.
-    connect(window, &QObject::destroyed, this, [this] {
-        m_measureWindow.clear();
+    QObject::connect(window, &QObject::destroyed, &m_owner, [this] {
+        m_window.clear();
         EndMeasuring();
     });
     ClearMeasureFlags();
@@ -45,7 +58,7 @@ bool SimuView::StartMeasuring()
     return true;
 }
 
-void SimuView::EndMeasuring()
+void ScreenMeasurer::EndMeasuring()
 {
     if (!m_measuring) {
         return;
@@ -53,14 +66,14 @@ void SimuView::EndMeasuring()
     m_measuring = false;
     ClearMeasureFlags();
     // A window closed now is deleted later: its end is this one, not a later measurement's.
-    if (!m_measureWindow.isNull()) {
-        disconnect(m_measureWindow.data(), &QObject::destroyed, this, nullptr);
+    if (!m_window.isNull()) {
+        QObject::disconnect(m_window.data(), &QObject::destroyed, &m_owner, nullptr);
     }
-    m_measureWindow.clear();
-    StopAndRedraw();
+    m_window.clear();
+    m_stopAndRedraw();
 }
 
-void SimuView::ClearMeasureFlags()
+void ScreenMeasurer::ClearMeasureFlags()
 {
     const bool shown = m_measure.MarksShown() || m_measure.BandShown();
     m_measure.Restart();
@@ -69,21 +82,25 @@ void SimuView::ClearMeasureFlags()
     }
 }
 
-void SimuView::DrawMeasureMarks() { ClearMeasureFlags(); }
-
-void SimuView::CloseScreenDistance()
+void ScreenMeasurer::CloseScreenDistance()
 {
     if (!m_measuring) {
         return;
     }
     ClearMeasureFlags();
-    if (m_measureWindow != nullptr && m_measureWindow == ScreenDistanceWindow()) {
+    if (m_window != nullptr && m_window == ScreenDistanceWindow()) {
         CloseScreenDistanceWindow();
     }
     EndMeasuring();
 }
 
-Point3 SimuView::ViewPlanePoint(QPoint at)
+void ScreenMeasurer::Forget()
+{
+    m_measuring = false;
+    m_measure.Restart();
+}
+
+Point3 ScreenMeasurer::ViewPlanePoint(QPoint at)
 {
     // A point the view cannot invert gives the scene centre.
     return m_viewport.ChangeView([at](controls::ViewState& view) {
@@ -94,25 +111,25 @@ Point3 SimuView::ViewPlanePoint(QPoint at)
     });
 }
 
-void SimuView::MeasureClick(QPoint at)
+void ScreenMeasurer::MeasureClick(QPoint at)
 {
-    if (!m_measuring || m_measureWindow == nullptr) {
+    if (!m_measuring || m_window == nullptr) {
         return;
     }
-    const MeasureButton pressed = m_measureWindow->Pressed();
+    const MeasureButton pressed = m_window->Pressed();
     if (pressed == MeasureButton::None) {
         return;
     }
-    m_measureWindow->Show(m_measure.Click(pressed, ViewPlanePoint(at)));
+    m_window->Show(m_measure.Click(pressed, ViewPlanePoint(at)));
     m_viewport.RequestFrame();
 }
 
-void SimuView::MoveMeasureBand(QPoint at)
+void ScreenMeasurer::MoveMeasureBand(QPoint at)
 {
-    if (!m_measuring || m_measureWindow == nullptr) {
+    if (!m_measuring || m_window == nullptr) {
         return;
     }
-    if (m_measure.MoveBand(m_measureWindow->Pressed(), ViewPlanePoint(at))) {
+    if (m_measure.MoveBand(m_window->Pressed(), ViewPlanePoint(at))) {
         m_viewport.RequestFrame();
     }
 }
