@@ -184,7 +184,7 @@ void CSolidCutView::OnInitialUpdate()
     m_tool.kind = std::max(m_tool.kind, 0);
     m_loadProgress = cutting.displayProgress;
     m_bands = cutting.allowance;
-    m_loaded = m_active = m_cutting = false;
+    m_simulationActive = m_commandsEnabled = m_cutting = false;
     m_showBlank = m_showCutStock = m_showPart = m_queryPick = false;
     m_queryStep = -1;
     m_stockBoxSetting = defaultStockBoxSetting(m_metric);
@@ -213,11 +213,11 @@ void CSolidCutView::PostLoad()
 void CSolidCutView::OnActivateView(bool active)
 {
     if (!active) {
-        m_active = false;
+        m_commandsEnabled = false;
         ResetMouseMode();
         return;
     }
-    m_active = true;
+    m_commandsEnabled = true;
 }
 
 bool CSolidCutView::IsModelBusy() const
@@ -308,7 +308,7 @@ void CSolidCutView::Redraw()
 void CSolidCutView::EndCutting()
 {
     StopCutRun(true);
-    m_cutting = m_loaded = m_active = m_queryPick = false;
+    m_cutting = m_simulationActive = m_commandsEnabled = m_queryPick = false;
     m_showBlank = m_showCutStock = m_showPart = m_showAllowance = false;
     ResetMouseMode();
     // The last entry holding a program's records frees them.

@@ -84,10 +84,10 @@ public:
     quorel::CommandSet& ViewCommands() override { return m_commands; }
     void OnActivateView(bool active) override;
 
-    // ICuttingFrameView: active is the loaded flag (the column is open), loaded the
-    // active flag (the view takes its commands).
-    bool IsSimulationActive() const override { return m_loaded; }
-    bool IsSimulationLoaded() const override { return m_active; }
+    // ICuttingFrameView: active while the column is open (a load started, not ended since);
+    // loaded while the view's commands are enabled.
+    bool IsSimulationActive() const override { return m_simulationActive; }
+    bool IsSimulationLoaded() const override { return m_commandsEnabled; }
     bool IsCutting() const override { return m_cutting; }
     // The stock's lists are being compiled, or their first frame is being drawn.
     bool IsModelBusy() const override;
@@ -102,7 +102,7 @@ public:
     void CloseQueryDialogs(int command) override;
 
     // ICuttingPartView
-    bool HasLoadedSimulation() const override { return m_loaded; }
+    bool HasLoadedSimulation() const override { return m_simulationActive; }
     // The part's box into the scene box and the part's list rebuilt; nothing without a
     // model or with a part of no triangles.
     void ApplyPartModel() override;
@@ -170,7 +170,6 @@ public:
     const tools::ToolRecord& CurrentTool() const { return m_tool; }
     void SetCurrentTool(const tools::ToolRecord& tool) { m_tool = tool; }
     const StockBoxSetting& GetStockBoxSetting() const { return m_stockBoxSetting; }
-    void SetStockBoxSetting(const StockBoxSetting& setting) { m_stockBoxSetting = setting; }
     const BlankBox& GetBlankBox() const { return m_blankBox; }
     const PartBox& GetPartBox() const { return m_partBox; }
     // The part's box taken with the blank's (the box the fit uses).
@@ -337,8 +336,8 @@ private:
 
     bool m_hasContext = false;
     bool m_initialUpdateDone = false;
-    bool m_loaded = false;
-    bool m_active = false;
+    bool m_simulationActive = false;  // the column is open
+    bool m_commandsEnabled = false;   // the view takes its commands
     bool m_cutting = false;
     bool m_showBlank = false;
     bool m_showCutStock = false;

@@ -136,7 +136,7 @@ void CSolidCutView::OnCuttingSpeed()
     if (m_model) {
         m_model->SetRefreshInterval(m_speed);
     }
-    if (m_loaded) {
+    if (m_simulationActive) {
         setFocus(Qt::OtherFocusReason);
     }
 }

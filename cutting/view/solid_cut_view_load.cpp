@@ -62,7 +62,7 @@ void CSolidCutView::OnLoadForCutting()
     ActivateAfterLoad();
     // Every load ends with the view active, one that found nothing to cut too: the program
     // manager can fill its list.
-    m_active = true;
+    m_commandsEnabled = true;
 }
 
 void CSolidCutView::LoadForCutting()
@@ -76,7 +76,7 @@ void CSolidCutView::LoadForCutting()
     m_programs.clear();
     m_cutTolerance = m_services.app.Cutting().cutTolerance;
     m_cutting = m_showBlank = m_showCutStock = m_showPart = m_showAllowance = m_queryPick = false;
-    m_loaded = true;
+    m_simulationActive = true;
     m_wheelMoved = false;
     m_pollClock.start();
     m_pollTimer.start();
@@ -95,7 +95,7 @@ void CSolidCutView::LoadForCutting()
     ApplySceneBox();
     ApplyPartModel();
 
-    m_active = InterpretEditorProgram();
+    m_commandsEnabled = InterpretEditorProgram();
 }
 
 std::unique_ptr<nc::ProgramLines> CSolidCutView::ProgramToInterpret() const
