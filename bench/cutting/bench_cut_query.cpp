@@ -119,9 +119,9 @@ void BM_QueryPickWithOverlayFrame(benchmark::State& state)
 {
     QueryViewRig rig(sideOf(state), state.range(1) != 0);
     cutting::CSolidCutView& view = rig.view();
-    view.BeginQuery(true, true);
+    view.Queries().BeginQuery(true, true);
     rig.Frame();
-    view.PickFirstPoint(kWindowWidth / 2, kWindowHeight / 2);
+    view.Queries().PickFirstPoint(kWindowWidth / 2, kWindowHeight / 2);
     rig.Frame();
     const std::uint64_t renders = view.Scene()->BackBufferRenders();
     int step = 0;
@@ -131,7 +131,7 @@ void BM_QueryPickWithOverlayFrame(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         const int dx = (step++ % 40) - 20;
-        misses += view.PickSecondPoint(kWindowWidth / 2 + 5 * dx, kWindowHeight / 2 + 3 * dx) ? 0 : 1;
+        misses += view.Queries().PickSecondPoint(kWindowWidth / 2 + 5 * dx, kWindowHeight / 2 + 3 * dx) ? 0 : 1;
         benchcut::runUntil([&] { return rig.frames() != before; });
         state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     }

@@ -13,7 +13,7 @@ void QueryCommands(quorel::CommandSet& commands, CSolidCutView& view)
         return [&view, id] { return quorel::CuttingCommandEnabled(view, id).value_or(false); };
     };
     for (const int id : {cmd::QueryPoint, cmd::QueryDistance, cmd::QueryArea, cmd::QueryVolume}) {
-        commands.add(id, {[&view, id] { view.OnQuery(id); }, enabled(id), {}});
+        commands.add(id, {[&view, id] { view.Queries().OnQuery(id); }, enabled(id), {}});
     }
     commands.add(cmd::Allowance,
                  {[&view] { view.OnAllowance(); }, enabled(cmd::Allowance),

@@ -1,6 +1,5 @@
 #include "cutting/view/query_windows.h"
 
-#include "cutting/dialogs/query_dlg.h"
 #include "cutting/view/solid_cut_view.h"
 #include "docview/command_ids.h"
 
@@ -35,18 +34,7 @@ void CSolidCutView::CloseQueryDialogs(int command)
     if (CloseSectionDialog(command)) {
         return;
     }
-    const QueryWindowsKept kept = QueryWindowsKeptBy(command);
-    const bool ending = command == cmd::EndCutting;
-    if (m_queryDialog) {
-        const bool visible = m_queryDialog->isVisible();
-        if (visible && kept.query) {
-            return;
-        }
-        if (visible && !ending) {
-            EndQuery();
-        }
-        m_queryDialog.reset();
-    }
+    m_queries.CloseDialog(QueryWindowsKeptBy(command).query, command == cmd::EndCutting);
 }
 
 }  // namespace cutting

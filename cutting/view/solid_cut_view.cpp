@@ -1,7 +1,6 @@
 #include "cutting/view/solid_cut_view.h"
 
 #include "cutting/dialogs/section_dlg.h"
-#include "cutting/dialogs/query_dlg.h"
 #include "cutting/gl/cut_scene.h"
 #include "cutting/view/cut_run.h"
 #include "cutting/view/render_mode.h"
@@ -14,7 +13,6 @@
 #include "settings/unit.h"
 #include "zmap/cutting_model.h"
 #include "zmap/program_entry_maker.h"
-#include "zmap/stock_query.h"
 
 #include <QOpenGLContext>
 #include <QPointer>
@@ -72,8 +70,7 @@ CSolidCutView::~CSolidCutView()
     ReleaseModel();
     if (context() != nullptr) {
         makeCurrent();
-        m_overlay.Release();
-        m_releaseLabelLists = false;
+        m_queries.ReleaseGl();
         m_slicedFrame.Release();
         doneCurrent();
     }
@@ -103,7 +100,7 @@ void CSolidCutView::paintGL()
     if (!m_hasContext) {
         return;
     }
-    UpdateLabelLists();
+    m_queries.UpdateLabelLists();
     if (!m_scene) {
         m_picture.reset();
         m_viewport.DrawEmpty();
@@ -128,8 +125,8 @@ void CSolidCutView::paintGL()
         m_slicedFrame.TargetChanged();
         // Any other frame at rest after the lists are whole ends the wait for their first.
         m_listPicturePending = rebuilding;
-        if (m_query) {
-            PaintWithOverlay(m_lastRenderMode);
+        if (m_queries.Query() != nullptr) {
+            m_queries.PaintWithOverlay(m_lastRenderMode);
         } else {
             PaintScene(m_lastRenderMode);
         }
@@ -185,8 +182,8 @@ void CSolidCutView::OnInitialUpdate()
     m_loadProgress = cutting.displayProgress;
     m_bands = cutting.allowance;
     m_simulationActive = m_commandsEnabled = m_cutting = false;
-    m_showBlank = m_showCutStock = m_showPart = m_queryPick = false;
-    m_queryStep = -1;
+    m_showBlank = m_showCutStock = m_showPart = false;
+    m_queries.ResetMode();
     m_stockBoxSetting = defaultStockBoxSetting(m_metric);
     m_blankBox = defaultBlankBox(m_metric);
     ResetMouseMode();
@@ -238,7 +235,7 @@ void CSolidCutView::ResetCut()
     if (!HasCutResult()) {
         return;
     }
-    DropQuery();
+    m_queries.DropQuery();
     if (m_scene->Reset(true, false, false)) {
         m_showBlank = true;
         m_showCutStock = m_showPart = false;
@@ -308,7 +305,8 @@ void CSolidCutView::Redraw()
 void CSolidCutView::EndCutting()
 {
     StopCutRun(true);
-    m_cutting = m_simulationActive = m_commandsEnabled = m_queryPick = false;
+    m_cutting = m_simulationActive = m_commandsEnabled = false;
+    m_queries.ResetMode();
     m_showBlank = m_showCutStock = m_showPart = m_showAllowance = false;
     ResetMouseMode();
     // The last entry holding a program's records frees them.
@@ -333,12 +331,12 @@ void CSolidCutView::ReleaseModel()
 {
     // The worker cuts the model: it goes first.
     StopCutRun(false);
-    DropQuery();
+    m_queries.DropQuery();
     if (m_scene && context() != nullptr) {
         makeCurrent();
         m_scene->Release();
         m_slicedFrame.Release();
-        ReleaseDroppedLabelLists();
+        m_queries.ReleaseDroppedLabelLists();
         doneCurrent();
     }
     m_listPicturePending = false;
@@ -355,8 +353,7 @@ void CSolidCutView::ReleaseGl()
         if (m_scene) {
             m_scene->Release();
         }
-        m_overlay.Release();
-        m_releaseLabelLists = false;
+        m_queries.ReleaseGl();
         m_slicedFrame.Release();
         doneCurrent();
     }
@@ -407,7 +404,7 @@ void CSolidCutView::cutStarted()
             view.SetShowPart(false);
         }
         // The query borrows the culling blocks the drop puts aside.
-        view.DropQuery();
+        view.m_queries.DropQuery();
         if (view.m_scene) {
             view.m_scene->Painter().DropStockListForCut();
         }
@@ -452,7 +449,7 @@ void CSolidCutView::OnCutFinished(int /*code*/)
     // The stock changed under the drawings: blocks and lists again (none in space-saving
     // mode), read on this thread under the grid's shared lock.
     EndCutFrames();
-    DropQuery();
+    m_queries.DropQuery();
     m_scene->RebuildStockList(m_spaceSaving);
 }
 

@@ -11,13 +11,12 @@
 // with platform::ui::queueCall behind a QPointer and acts there. GL is used only in
 // paintGL, and in the releases, which make the context current first.
 
-#include "cutting/dialogs/query_view.h"
 #include "cutting/dialogs/section_view.h"
-#include "cutting/gl/query_overlay.h"
 #include "cutting/gl/sliced_frame.h"
 #include "cutting/part/stock_box_setting.h"
 #include "cutting/view/build_progress.h"
 #include "cutting/view/cut_prompt.h"
+#include "cutting/view/cut_queries.h"
 #include "cutting/view/scene_box.h"
 #include "cutting/view/solid_cut_view_services.h"
 
@@ -31,7 +30,6 @@
 #include "tools/tool_record.h"
 #include "zmap/program_entry.h"
 #include "zmap/stock_display.h"
-#include "zmap/surface_pick.h"
 
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
@@ -47,7 +45,6 @@
 namespace zmap {
 class CCuttingModel;
 struct CutSettings;
-class CStockQuery;
 }
 namespace nc {
 class ProgramLines;
@@ -59,7 +56,6 @@ namespace cuttinggl {
 class CCutScene;
 }
 namespace cutting::dialogs {
-class CQueryDlg;
 class CSectionDlg;
 }
 
@@ -73,7 +69,7 @@ class CSolidCutView : public QOpenGLWidget,
                       public quorel::ICuttingPartView,
                       public zmap::IStockDisplay,
                       public dialogs::ISectionView,
-                      public dialogs::IQueryView {
+                      public ICutQueryHost {
     Q_OBJECT
 public:
     explicit CSolidCutView(SolidCutViewServices services, QWidget* parent = nullptr);
@@ -123,37 +119,11 @@ public:
     void OnAllowance();
     // The allowance map as the command sets it: on rasterises the part under the wait
     // cursor and shows the legend, off drops the part heights and the legend; a frame.
-    void ShowAllowanceMap(bool on);
+    void ShowAllowanceMap(bool on) override;
 
-    // The query entry: any query object goes with its labels and the marks; on makes one
-    // over the grid and the painter's culling blocks, for the point and distance queries
-    // with its pick tree and labels (their lists built by the next paint) and the overlay
-    // mode 0. Nothing without a grid.
-    void BeginQuery(bool on, bool forPicking);
-    zmap::CStockQuery* Query() const { return m_query.get(); }
-    const cuttinggl::QueryMarks& Marks() const { return m_marks; }
-    const cuttinggl::CQueryOverlay& Overlay() const { return m_overlay; }
-    // The picks at a window point (y down) through the view as it is now: the point and
-    // its normal, stored as the picked, first or second point, and a frame; nothing (marks
-    // unchanged) without a query object or when the click meets no stock.
-    std::optional<zmap::SurfacePoint> PickPoint(int x, int y);
-    std::optional<zmap::SurfacePoint> PickFirstPoint(int x, int y);
-    std::optional<zmap::SurfacePoint> PickSecondPoint(int x, int y);
-    // The query object's area and volume of the stock; nothing without one.
-    std::optional<float> GetRemovedArea() const;
-    std::optional<float> GetRemovedVolume() const;
-    // The query commands: 点信息 (33026), 距离 (33022), 表面积 (33023), 体积 (33024).
-    void OnQuery(int command);
-    // A left click in a pick query: the dialog's step picks a point.
-    void PickQueryPoint(int x, int y);
-    bool IsQueryPick() const { return m_queryPick; }
-    int QueryStep() const { return m_queryStep; }
-    dialogs::CQueryDlg* QueryDialog() const;
-    // dialogs::IQueryView
-    void SetQueryStep(int step) override;
-    void SetOverlayMode(int mode) override;
-    bool HasCuttingModel() const override { return m_model != nullptr; }
-    void EndQuery() override;
+    // The query commands' state, picks and dialog.
+    CutQueries& Queries() { return m_queries; }
+    const CutQueries& Queries() const { return m_queries; }
 
     // The programs to cut, first first; entry 0 is the editor's own program.
     const std::vector<zmap::ProgramEntry>& Programs() const { return m_programs; }
@@ -161,8 +131,8 @@ public:
     // The item count of entry index and its path; 0 (path untouched) for no such entry.
     int GetProgramInfo(int index, QString* path) const;
 
-    zmap::CCuttingModel* Model() const { return m_model.get(); }
-    cuttinggl::CCutScene* Scene() const { return m_scene.get(); }
+    zmap::CCuttingModel* Model() const override { return m_model.get(); }
+    cuttinggl::CCutScene* Scene() const override { return m_scene.get(); }
     controls::COpenGLViewport& Viewport() { return m_viewport; }
     bool HasContext() const { return m_hasContext; }
     const SolidCutViewServices& Services() const { return m_services; }
@@ -175,14 +145,14 @@ public:
     // The part's box taken with the blank's (the box the fit uses).
     PartBox GetSceneBox() const { return CutSceneBox(m_partBox, m_blankBox); }
     float CutTolerance() const { return m_cutTolerance; }
-    bool SpaceSaving() const { return m_spaceSaving; }
+    bool SpaceSaving() const override { return m_spaceSaving; }
     const settings::AllowanceBands& Bands() const { return m_bands; }
     bool ShowsTool() const { return m_showTool; }
     // 切削设置's values become the view's own; the next preparation of a cut takes them.
     void SetCutSettings(float tolerance, bool spaceSaving, bool showTool, settings::AllowanceBands bands);
 
     // A full-quality frame: the view-changed mark cleared, then a frame asked for.
-    void Redraw();
+    void Redraw() override;
 
     // The blank kept, fitted into the scene and handed to the model, the cut reset.
     void ApplyStockBox(const BlankBox& box);
@@ -284,18 +254,6 @@ private:
     BuildState ReadBuild() const;
     // Pane 3 names the program index being cut by run.
     void ShowCutPane(std::uint64_t run, int index);
-    // The query object goes (before the culling blocks it borrows), with its labels and
-    // marks.
-    void DropQuery();
-    // In paintGL, before anything is drawn: the dropped query's label lists freed.
-    void ReleaseDroppedLabelLists();
-    // In paintGL, before anything is drawn: the dropped query's label lists freed and a
-    // picking query's built.
-    void UpdateLabelLists();
-    // A pick into marks through the query object.
-    std::optional<zmap::SurfacePoint> PickInto(cuttinggl::QueryPoint& mark, int x, int y);
-    // The scene through the query overlay.
-    void PaintWithOverlay(int mode);
     // The cut's frames (solid_cut_view_frames.cpp): the events on the UI thread, the scene's
     // paint (the renderer's frame while a cut runs), the tiles released after the cut.
     void OnExtentChanged(const zmap::StockExtent& extent);
@@ -343,8 +301,6 @@ private:
     bool m_showCutStock = false;
     bool m_showPart = false;
     bool m_showAllowance = false;
-    bool m_queryPick = false;
-    int m_queryStep = -1;
     float m_pathMaxX = 0.0f, m_pathMinX = 0.0f, m_pathMaxY = 0.0f, m_pathMinY = 0.0f;
     int m_lastRenderMode = -1;
     // The view the last picture in the frame buffer was drawn for (none after a new buffer).
@@ -376,10 +332,7 @@ private:
     bool m_loadProgress = false;
     settings::AllowanceBands m_bands;
 
-    std::unique_ptr<zmap::CStockQuery> m_query;  // borrows the painter's culling blocks
-    cuttinggl::QueryMarks m_marks;
-    cuttinggl::CQueryOverlay m_overlay{m_viewport};
-    std::unique_ptr<dialogs::CQueryDlg> m_queryDialog;
+    CutQueries m_queries{*this, *this, m_viewport, m_prompt};  // over m_scene: goes first
     cuttinggl::CSlicedFrame m_slicedFrame;
     // The stock lists were rebuilt and no frame at rest has shown them since.
     bool m_listPicturePending = false;
@@ -397,8 +350,6 @@ private:
     BuildProgressWatch m_buildWatch;
     std::function<void()> m_paintHook;
     bool m_releaseCutFrames = false;  // a cut ended: its tiles go at the next paint
-    bool m_releaseLabelLists = false;  // a query dropped: its label lists go at the next paint
-    bool m_buildLabelLists = false;    // a picking query began: its label lists come at the next paint
 };
 
 }  // namespace cutting

@@ -65,7 +65,7 @@ void CSolidCutView::PaintScene(int mode)
 
 bool CSolidCutView::ShowsListFrame() const
 {
-    return m_lastRenderMode == cuttinggl::kStockList && !m_query && !(m_cutting && m_showCutStock) &&
+    return m_lastRenderMode == cuttinggl::kStockList && m_queries.Query() == nullptr && !(m_cutting && m_showCutStock) &&
            m_scene->ShowsStockLists();
 }
 

@@ -75,13 +75,13 @@ void CSolidCutView::LoadForCutting()
     }
     m_programs.clear();
     m_cutTolerance = m_services.app.Cutting().cutTolerance;
-    m_cutting = m_showBlank = m_showCutStock = m_showPart = m_showAllowance = m_queryPick = false;
+    m_cutting = m_showBlank = m_showCutStock = m_showPart = m_showAllowance = false;
+    m_queries.ResetMode();
     m_simulationActive = true;
     m_wheelMoved = false;
     m_pollClock.start();
     m_pollTimer.start();
     m_partBox = EmptyPartBox();
-    m_queryStep = -1;
     ResetMouseMode();
 
     m_model = std::make_unique<zmap::CCuttingModel>(*this, m_prompt, m_micron);

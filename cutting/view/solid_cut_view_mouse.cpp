@@ -15,8 +15,8 @@ void CSolidCutView::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         // With Ctrl held a query's click moves the view only.
-        if (m_queryPick && m_model && !(event->modifiers() & Qt::ControlModifier)) {
-            PickQueryPoint(at.x(), at.y());
+        if (m_queries.IsQueryPick() && m_model && !(event->modifiers() & Qt::ControlModifier)) {
+            m_queries.PickQueryPoint(at.x(), at.y());
         }
         m_viewport.OnLButtonDown(at.x(), at.y());
     } else if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {

@@ -152,7 +152,7 @@ TEST_F(CuttingQueryTest, ThePointQueryMarksThePickInMagentaAndTheMarksNeverRende
     // From above the slot's floor shows.
     view->Viewport().ViewTop();
     ASSERT_TRUE(run(cmd::QueryPoint));
-    ASSERT_NE(view->QueryDialog(), nullptr);
+    ASSERT_NE(view->Queries().QueryDialog(), nullptr);
     const QImage plain = view->grabFramebuffer();
     const int whiteBefore = count(plain, isWhite);
     const int magentaBefore = count(plain, isMagenta);
@@ -162,40 +162,40 @@ TEST_F(CuttingQueryTest, ThePointQueryMarksThePickInMagentaAndTheMarksNeverRende
     // A click picks through the dialog; the mark is the pick's own point and normal.
     const TwoPicks at = floorAndTop(*view);
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(at.firstPixel.x, at.firstPixel.y));
-    ASSERT_TRUE(cuttinggl::IsQueryPointSet(view->Marks().picked));
-    const std::optional<zmap::SurfacePoint> again = view->PickPoint(at.firstPixel.x, at.firstPixel.y);
+    ASSERT_TRUE(cuttinggl::IsQueryPointSet(view->Queries().Marks().picked));
+    const std::optional<zmap::SurfacePoint> again = view->Queries().PickPoint(at.firstPixel.x, at.firstPixel.y);
     ASSERT_TRUE(again.has_value());
-    EXPECT_EQ(view->Marks().picked, pointOf(*again));
+    EXPECT_EQ(view->Queries().Marks().picked, pointOf(*again));
     EXPECT_NEAR(again->z, -20.0f, 0.5f) << "the slot's floor";
     EXPECT_NEAR(again->nz, 1.0f, 1e-3f);
-    const QString shown = view->QueryDialog()->ResultPage()->Result()->toPlainText();
+    const QString shown = view->Queries().QueryDialog()->ResultPage()->Result()->toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("点坐标:"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Z=-20.0000"))) << shown.toStdString();
 
     const QImage marked = view->grabFramebuffer();
-    EXPECT_TRUE(near(marked, pixelOf(*view, view->Marks().picked), isMagenta));
+    EXPECT_TRUE(near(marked, pixelOf(*view, view->Queries().Marks().picked), isMagenta));
     EXPECT_GT(count(marked, isMagenta), magentaBefore);
     EXPECT_EQ(count(marked, isWhite), whiteBefore) << "no line, no label";
 
     // The point query's point wins over distance points.
-    ASSERT_TRUE(view->PickFirstPoint(at.firstPixel.x, at.firstPixel.y));
-    ASSERT_TRUE(view->PickSecondPoint(at.secondPixel.x, at.secondPixel.y));
+    ASSERT_TRUE(view->Queries().PickFirstPoint(at.firstPixel.x, at.firstPixel.y));
+    ASSERT_TRUE(view->Queries().PickSecondPoint(at.secondPixel.x, at.secondPixel.y));
     const QImage both = view->grabFramebuffer();
     EXPECT_EQ(count(both, isWhite), whiteBefore);
-    EXPECT_FALSE(near(both, pixelOf(*view, view->Marks().second), isMagenta, 2));
+    EXPECT_FALSE(near(both, pixelOf(*view, view->Queries().Marks().second), isMagenta, 2));
 
     // A click beside the stock fails and leaves the marks and the picture.
-    const cuttinggl::QueryMarks kept = view->Marks();
-    EXPECT_FALSE(view->PickPoint(2, 2).has_value());
-    EXPECT_EQ(view->Marks().picked, kept.picked);
+    const cuttinggl::QueryMarks kept = view->Queries().Marks();
+    EXPECT_FALSE(view->Queries().PickPoint(2, 2).has_value());
+    EXPECT_EQ(view->Queries().Marks().picked, kept.picked);
     EXPECT_EQ(view->grabFramebuffer(), both);
 
     // Picks and overlay modes, twenty in all, draw the marks over the kept scene image.
     for (int i = 0; i < 20; ++i) {
         if (i % 2 == 0) {
-            view->PickPoint(at.firstPixel.x + i, at.firstPixel.y);
+            view->Queries().PickPoint(at.firstPixel.x + i, at.firstPixel.y);
         } else {
-            view->SetOverlayMode(i % 4);
+            view->Queries().SetOverlayMode(i % 4);
         }
         view->grabFramebuffer();
     }
@@ -219,11 +219,11 @@ TEST_F(CuttingQueryTest, TheDistanceOverlayLabelsItsPointsAndDrawsItsLineByMode)
 
     // The first point alone: its magenta point and label "1", no line.
     const TwoPicks at = floorAndTop(*view);
-    const std::optional<zmap::SurfacePoint> first = view->PickFirstPoint(at.firstPixel.x, at.firstPixel.y);
+    const std::optional<zmap::SurfacePoint> first = view->Queries().PickFirstPoint(at.firstPixel.x, at.firstPixel.y);
     ASSERT_TRUE(first.has_value());
     const QueryPoint p1 = pointOf(*first);
-    EXPECT_EQ(view->Marks().first, p1);
-    EXPECT_FALSE(cuttinggl::IsQueryPointSet(view->Marks().second));
+    EXPECT_EQ(view->Queries().Marks().first, p1);
+    EXPECT_FALSE(cuttinggl::IsQueryPointSet(view->Queries().Marks().second));
     const QImage one = view->grabFramebuffer();
     const Pixel m1 = pixelOf(*view, p1);
     EXPECT_TRUE(near(one, m1, isMagenta));
@@ -244,7 +244,7 @@ TEST_F(CuttingQueryTest, TheDistanceOverlayLabelsItsPointsAndDrawsItsLineByMode)
     EXPECT_GE(m1.y - bottom, 4);
     EXPECT_LE(m1.y - bottom, 8);
 
-    const std::optional<zmap::SurfacePoint> second = view->PickSecondPoint(at.secondPixel.x, at.secondPixel.y);
+    const std::optional<zmap::SurfacePoint> second = view->Queries().PickSecondPoint(at.secondPixel.x, at.secondPixel.y);
     ASSERT_TRUE(second.has_value());
     const QueryPoint p2 = pointOf(*second);
     ASSERT_GT(std::fabs(p2[2] - p1[2]), 10.0f) << "the line along z has a length to sample";
@@ -267,7 +267,7 @@ TEST_F(CuttingQueryTest, TheDistanceOverlayLabelsItsPointsAndDrawsItsLineByMode)
     const std::uint64_t renders = view->Scene()->BackBufferRenders();
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.mode);
-        view->SetOverlayMode(c.mode);
+        view->Queries().SetOverlayMode(c.mode);
         const QImage image = view->grabFramebuffer();
         EXPECT_TRUE(near(image, pixelOf(*view, p1), isMagenta));
         EXPECT_TRUE(near(image, pixelOf(*view, p2), isMagenta));
@@ -292,50 +292,50 @@ TEST_F(CuttingQueryTest, TheQueryEntryMakesAndDropsTheQueryObject)
     ASSERT_NE(view, nullptr);
     // An uncut 100 x 50 x 20 blank.
     view->Scene()->SetBlankBox(-50, 50, -25, 25, 0, -20);
-    EXPECT_FALSE(view->GetRemovedArea().has_value()) << "no query object yet";
-    view->BeginQuery(true, false);
-    EXPECT_EQ(view->Query(), nullptr) << "no grid";
+    EXPECT_FALSE(view->Queries().GetRemovedArea().has_value()) << "no query object yet";
+    view->Queries().BeginQuery(true, false);
+    EXPECT_EQ(view->Queries().Query(), nullptr) << "no grid";
     prepare(*view, false);
 
-    view->SetOverlayMode(2);
-    view->BeginQuery(true, false);
-    ASSERT_NE(view->Query(), nullptr);
-    EXPECT_EQ(view->Query()->pickTree(), nullptr);
-    EXPECT_FALSE(view->Overlay().HasLabelLists());
-    EXPECT_EQ(view->Marks().overlayMode, 2);
-    const std::optional<float> area = view->GetRemovedArea();
+    view->Queries().SetOverlayMode(2);
+    view->Queries().BeginQuery(true, false);
+    ASSERT_NE(view->Queries().Query(), nullptr);
+    EXPECT_EQ(view->Queries().Query()->pickTree(), nullptr);
+    EXPECT_FALSE(view->Queries().Overlay().HasLabelLists());
+    EXPECT_EQ(view->Queries().Marks().overlayMode, 2);
+    const std::optional<float> area = view->Queries().GetRemovedArea();
     ASSERT_TRUE(area.has_value());
     EXPECT_NEAR(*area, 16000.0f, 1.0f);
 
-    view->BeginQuery(true, true);
-    ASSERT_NE(view->Query(), nullptr);
-    EXPECT_NE(view->Query()->pickTree(), nullptr);
+    view->Queries().BeginQuery(true, true);
+    ASSERT_NE(view->Queries().Query(), nullptr);
+    EXPECT_NE(view->Queries().Query()->pickTree(), nullptr);
     view->grabFramebuffer();  // the labels' lists are built by the next paint
-    EXPECT_TRUE(view->Overlay().HasLabelLists());
-    EXPECT_EQ(view->Marks().overlayMode, 0);
-    for (const QueryPoint& p : {view->Marks().picked, view->Marks().first, view->Marks().second}) {
+    EXPECT_TRUE(view->Queries().Overlay().HasLabelLists());
+    EXPECT_EQ(view->Queries().Marks().overlayMode, 0);
+    for (const QueryPoint& p : {view->Queries().Marks().picked, view->Queries().Marks().first, view->Queries().Marks().second}) {
         EXPECT_FALSE(cuttinggl::IsQueryPointSet(p));
     }
 
     // Off on a model without a grid keeps the query object.
-    const zmap::CStockQuery* query = view->Query();
+    const zmap::CStockQuery* query = view->Queries().Query();
     view->Model()->Reset();
-    view->BeginQuery(false, false);
-    EXPECT_EQ(view->Query(), query);
-    view->BeginQuery(true, false);
-    EXPECT_EQ(view->Query(), query);
+    view->Queries().BeginQuery(false, false);
+    EXPECT_EQ(view->Queries().Query(), query);
+    view->Queries().BeginQuery(true, false);
+    EXPECT_EQ(view->Queries().Query(), query);
 
     // A cut's start drops it with the culling blocks it borrows.
     prepare(*view, false);
-    view->BeginQuery(true, true);
-    ASSERT_NE(view->Query(), nullptr);
+    view->Queries().BeginQuery(true, true);
+    ASSERT_NE(view->Queries().Query(), nullptr);
     ASSERT_NE(view->Scene()->Painter().CullBlocks(), std::nullopt);
     view->grabFramebuffer();
-    ASSERT_TRUE(view->Overlay().HasLabelLists());
+    ASSERT_TRUE(view->Queries().Overlay().HasLabelLists());
     view->cutStarted();
     settle();
-    EXPECT_EQ(view->Query(), nullptr);
-    EXPECT_FALSE(view->Overlay().HasLabelLists());
+    EXPECT_EQ(view->Queries().Query(), nullptr);
+    EXPECT_FALSE(view->Queries().Overlay().HasLabelLists());
     EXPECT_EQ(view->Scene()->Painter().CullBlocks(), std::nullopt);
 }
 
@@ -346,27 +346,27 @@ TEST_F(CuttingQueryTest, ADroppedQuerysLabelListsGoAtTheNextPaintOrWithTheSimula
     CSolidCutView* view = startCutting();
     ASSERT_NE(view, nullptr);
     prepare(*view, true);
-    view->BeginQuery(true, true);
+    view->Queries().BeginQuery(true, true);
     view->grabFramebuffer();
-    ASSERT_TRUE(view->Overlay().HasLabelLists());
+    ASSERT_TRUE(view->Queries().Overlay().HasLabelLists());
 
     // A cut's end drops the query, touching no GL outside paintGL.
     ASSERT_NO_FATAL_FAILURE(expectCutEndLeavesOtherContextCurrent(*view));
-    EXPECT_EQ(view->Query(), nullptr);
+    EXPECT_EQ(view->Queries().Query(), nullptr);
     view->grabFramebuffer();  // a paint now: repaint() may only schedule one
-    EXPECT_FALSE(view->Overlay().HasLabelLists());
+    EXPECT_FALSE(view->Queries().Overlay().HasLabelLists());
 
     // A picking query begun over a dropped one keeps its own lists through the paint.
-    view->BeginQuery(true, true);
-    view->BeginQuery(true, true);
+    view->Queries().BeginQuery(true, true);
+    view->Queries().BeginQuery(true, true);
     view->grabFramebuffer();  // the paint builds the second query's lists
-    EXPECT_TRUE(view->Overlay().HasLabelLists());
+    EXPECT_TRUE(view->Queries().Overlay().HasLabelLists());
 
     // Dropped with no paint before the simulation ends: the end frees them.
-    view->BeginQuery(false, false);
-    ASSERT_EQ(view->Query(), nullptr);
+    view->Queries().BeginQuery(false, false);
+    ASSERT_EQ(view->Queries().Query(), nullptr);
     view->EndCutting();
-    EXPECT_FALSE(view->Overlay().HasLabelLists());
+    EXPECT_FALSE(view->Queries().Overlay().HasLabelLists());
 }
 
 // Beginning a picking query touches no GL outside paintGL: the next paint builds the
@@ -380,16 +380,16 @@ TEST_F(CuttingQueryTest, APickingQuerysLabelsAreBuiltByTheNextPaintAndShowInItsF
     view->Viewport().ViewTop();
     const int blueBefore = count(view->grabFramebuffer(), isBlue);
 
-    ASSERT_NO_FATAL_FAILURE(expectStepLeavesOtherContextCurrent([view] { view->BeginQuery(true, true); }));
-    ASSERT_NE(view->Query(), nullptr);
-    EXPECT_FALSE(view->Overlay().HasLabelLists()) << "not before the paint";
+    ASSERT_NO_FATAL_FAILURE(expectStepLeavesOtherContextCurrent([view] { view->Queries().BeginQuery(true, true); }));
+    ASSERT_NE(view->Queries().Query(), nullptr);
+    EXPECT_FALSE(view->Queries().Overlay().HasLabelLists()) << "not before the paint";
 
     // Both points marked before any paint: the first frame labels them.
     const TwoPicks at = floorAndTop(*view);
-    ASSERT_TRUE(view->PickFirstPoint(at.firstPixel.x, at.firstPixel.y));
-    ASSERT_TRUE(view->PickSecondPoint(at.secondPixel.x, at.secondPixel.y));
+    ASSERT_TRUE(view->Queries().PickFirstPoint(at.firstPixel.x, at.firstPixel.y));
+    ASSERT_TRUE(view->Queries().PickSecondPoint(at.secondPixel.x, at.secondPixel.y));
     const QImage first = view->grabFramebuffer();
-    EXPECT_TRUE(view->Overlay().HasLabelLists());
+    EXPECT_TRUE(view->Queries().Overlay().HasLabelLists());
     EXPECT_GT(count(first, isBlue), blueBefore) << "labels 1 and 2";
     EXPECT_EQ(view->grabFramebuffer(), first) << "as a frame drawn with the lists in place";
 }
@@ -545,7 +545,7 @@ TEST_F(CuttingQueryTest, TheQueryAndAllowanceCommandsRefuseWithoutWhatTheyNeed)
         messages.clear();
         ASSERT_TRUE(run(id));
         EXPECT_EQ(messages, QStringList{QStringLiteral("没有切削模型")}) << id;
-        EXPECT_EQ(view->QueryDialog(), nullptr);
+        EXPECT_EQ(view->Queries().QueryDialog(), nullptr);
     }
     // 加工余量: the part first, then something cut.
     messages.clear();
@@ -572,79 +572,79 @@ TEST_F(CuttingQueryTest, TheQueryCommandsOpenKeepAndReplaceTheirDialogAndClicksP
 
     // 点信息 twice keeps the dialog and its query.
     ASSERT_TRUE(run(cmd::QueryPoint));
-    const QPointer<cutting::dialogs::CQueryDlg> pointDialog = view->QueryDialog();
+    const QPointer<cutting::dialogs::CQueryDlg> pointDialog = view->Queries().QueryDialog();
     ASSERT_NE(pointDialog, nullptr);
     EXPECT_TRUE(pointDialog->isVisible());
     EXPECT_EQ(pointDialog->windowTitle(), QStringLiteral("点信息"));
-    EXPECT_EQ(view->QueryStep(), 0);
+    EXPECT_EQ(view->Queries().QueryStep(), 0);
     EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
     QTest::mouseClick(view, Qt::LeftButton, {}, floorAt);
-    const QueryPoint picked = view->Marks().picked;
+    const QueryPoint picked = view->Queries().Marks().picked;
     ASSERT_TRUE(cuttinggl::IsQueryPointSet(picked));
     ASSERT_TRUE(run(cmd::QueryPoint));
-    EXPECT_EQ(view->QueryDialog(), pointDialog.data());
-    EXPECT_EQ(view->Marks().picked, picked) << "the same query goes on";
+    EXPECT_EQ(view->Queries().QueryDialog(), pointDialog.data());
+    EXPECT_EQ(view->Queries().Marks().picked, picked) << "the same query goes on";
     // A view command keeps it.
     view->CloseQueryDialogs(cmd::ViewTop);
-    EXPECT_EQ(view->QueryDialog(), pointDialog.data());
+    EXPECT_EQ(view->Queries().QueryDialog(), pointDialog.data());
 
     // 距离 replaces it; the first click sets the first point, later clicks the second.
     ASSERT_TRUE(run(cmd::QueryDistance));
     EXPECT_TRUE(pointDialog.isNull());
-    ASSERT_NE(view->QueryDialog(), nullptr);
-    EXPECT_EQ(view->QueryDialog()->windowTitle(), QStringLiteral("距离"));
-    ASSERT_NE(view->QueryDialog()->DistancePage(), nullptr);
-    EXPECT_FALSE(cuttinggl::IsQueryPointSet(view->Marks().picked));
-    EXPECT_EQ(view->QueryStep(), 1);
+    ASSERT_NE(view->Queries().QueryDialog(), nullptr);
+    EXPECT_EQ(view->Queries().QueryDialog()->windowTitle(), QStringLiteral("距离"));
+    ASSERT_NE(view->Queries().QueryDialog()->DistancePage(), nullptr);
+    EXPECT_FALSE(cuttinggl::IsQueryPointSet(view->Queries().Marks().picked));
+    EXPECT_EQ(view->Queries().QueryStep(), 1);
     const TwoPicks now = floorAndTop(*view);
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(now.firstPixel.x, now.firstPixel.y));
-    const QueryPoint first = view->Marks().first;
+    const QueryPoint first = view->Queries().Marks().first;
     ASSERT_TRUE(cuttinggl::IsQueryPointSet(first));
-    EXPECT_EQ(view->QueryStep(), 2);
+    EXPECT_EQ(view->Queries().QueryStep(), 2);
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(now.secondPixel.x, now.secondPixel.y));
-    const QueryPoint second = view->Marks().second;
+    const QueryPoint second = view->Queries().Marks().second;
     ASSERT_TRUE(cuttinggl::IsQueryPointSet(second));
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(now.secondPixel.x + 10, now.secondPixel.y + 5));
-    EXPECT_EQ(view->Marks().first, first);
-    EXPECT_NE(view->Marks().second, second) << "a later click replaces the second point";
-    EXPECT_EQ(view->QueryStep(), 2);
-    EXPECT_FALSE(view->QueryDialog()->DistancePage()->Distance()->toPlainText().isEmpty());
+    EXPECT_EQ(view->Queries().Marks().first, first);
+    EXPECT_NE(view->Queries().Marks().second, second) << "a later click replaces the second point";
+    EXPECT_EQ(view->Queries().QueryStep(), 2);
+    EXPECT_FALSE(view->Queries().QueryDialog()->DistancePage()->Distance()->toPlainText().isEmpty());
 
     // With Ctrl held the click moves the view and picks nothing.
-    const cuttinggl::QueryMarks kept = view->Marks();
+    const cuttinggl::QueryMarks kept = view->Queries().Marks();
     QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, QPoint(now.firstPixel.x, now.firstPixel.y));
-    EXPECT_EQ(view->Marks().second, kept.second);
+    EXPECT_EQ(view->Queries().Marks().second, kept.second);
 
     // 表面积 and 体积 show their value once and take no picks.
     for (const int id : {cmd::QueryArea, cmd::QueryVolume}) {
         ASSERT_TRUE(run(id));
-        ASSERT_NE(view->QueryDialog(), nullptr);
-        ASSERT_NE(view->QueryDialog()->ResultPage(), nullptr);
-        const QString value = view->QueryDialog()->ResultPage()->Result()->toPlainText();
+        ASSERT_NE(view->Queries().QueryDialog(), nullptr);
+        ASSERT_NE(view->Queries().QueryDialog()->ResultPage(), nullptr);
+        const QString value = view->Queries().QueryDialog()->ResultPage()->Result()->toPlainText();
         EXPECT_FALSE(value.isEmpty()) << id;
         QTest::mouseClick(view, Qt::LeftButton, {}, floorAt);
-        EXPECT_EQ(view->QueryDialog()->ResultPage()->Result()->toPlainText(), value);
-        EXPECT_FALSE(cuttinggl::IsQueryPointSet(view->Marks().picked));
-        EXPECT_FALSE(cuttinggl::IsQueryPointSet(view->Marks().first));
-        EXPECT_EQ(view->Query()->pickTree(), nullptr);
+        EXPECT_EQ(view->Queries().QueryDialog()->ResultPage()->Result()->toPlainText(), value);
+        EXPECT_FALSE(cuttinggl::IsQueryPointSet(view->Queries().Marks().picked));
+        EXPECT_FALSE(cuttinggl::IsQueryPointSet(view->Queries().Marks().first));
+        EXPECT_EQ(view->Queries().Query()->pickTree(), nullptr);
     }
 
     // Any other command ends the query and closes its window.
-    const QPointer<cutting::dialogs::CQueryDlg> volumeDialog = view->QueryDialog();
+    const QPointer<cutting::dialogs::CQueryDlg> volumeDialog = view->Queries().QueryDialog();
     ASSERT_TRUE(run(cmd::ShowBlank));
     EXPECT_TRUE(volumeDialog.isNull());
-    EXPECT_EQ(view->Query(), nullptr);
-    EXPECT_EQ(view->QueryStep(), -1);
-    EXPECT_FALSE(view->IsQueryPick());
+    EXPECT_EQ(view->Queries().Query(), nullptr);
+    EXPECT_EQ(view->Queries().QueryStep(), -1);
+    EXPECT_FALSE(view->Queries().IsQueryPick());
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
 
     // The end of the simulation closes it without ending the query first.
     ASSERT_TRUE(run(cmd::QueryPoint));
     view->CloseQueryDialogs(cmd::EndCutting);
-    EXPECT_EQ(view->QueryDialog(), nullptr);
-    EXPECT_NE(view->Query(), nullptr);
+    EXPECT_EQ(view->Queries().QueryDialog(), nullptr);
+    EXPECT_NE(view->Queries().Query(), nullptr);
     EXPECT_TRUE(run(cmd::EndCutting));
-    EXPECT_EQ(view->Query(), nullptr);
+    EXPECT_EQ(view->Queries().Query(), nullptr);
 }
 
 TEST_F(CuttingQueryTest, TheAllowanceMapGoesWithAQueryAndComesWithTheWaitCursor)
@@ -662,7 +662,7 @@ TEST_F(CuttingQueryTest, TheAllowanceMapGoesWithAQueryAndComesWithTheWaitCursor)
     ASSERT_TRUE(run(cmd::QueryPoint));
     EXPECT_FALSE(view->IsAllowanceShown());
     EXPECT_TRUE(view->Model()->m_PartHeights.empty());
-    EXPECT_NE(view->QueryDialog(), nullptr);
+    EXPECT_NE(view->Queries().QueryDialog(), nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
-// The cutting view's queries and allowance map: the query entry (the query object over the
-// grid and the painter's culling blocks), the picks that turn a click into a marked model
-// point, the query dialog the four query commands open, and the allowance map switch.
+// The cutting view's queries: the query entry (the query object over the grid and the
+// painter's culling blocks), the picks that turn a click into a marked model point, and the
+// query dialog the four query commands open.
 
-#include "cutting/view/solid_cut_view.h"
+#include "cutting/view/cut_queries.h"
+
+#include "controls/gl/opengl_viewport.h"
+#include "cutting/view/cut_prompt.h"
+#include "platform/ui/message_box.h"
 
 #include "cutting/dialogs/query_dlg.h"
 #include "cutting/dialogs/wait_cursor.h"
@@ -13,7 +17,7 @@
 #include "zmap/cutting_model.h"
 #include "zmap/stock_query.h"
 
-#include <QOpenGLContext>
+#include <QOpenGLWidget>
 
 #include <shared_mutex>
 
@@ -49,9 +53,46 @@ void refuse(const char* text) { platform::ui::showMessage(QString::fromUtf8(text
 
 }  // namespace
 
-dialogs::CQueryDlg* CSolidCutView::QueryDialog() const { return m_queryDialog.get(); }
+CutQueries::CutQueries(ICutQueryHost& host, QOpenGLWidget& widget, controls::COpenGLViewport& viewport,
+                       CutPrompt& prompt)
+    : m_host(host), m_widget(widget), m_viewport(viewport), m_prompt(prompt), m_overlay(viewport)
+{
+}
 
-void CSolidCutView::DropQuery()
+CutQueries::~CutQueries() = default;
+
+dialogs::CQueryDlg* CutQueries::QueryDialog() const { return m_queryDialog.get(); }
+
+bool CutQueries::HasCuttingModel() const { return m_host.Model() != nullptr; }
+
+void CutQueries::ResetMode()
+{
+    m_queryPick = false;
+    m_queryStep = -1;
+}
+
+void CutQueries::CloseDialog(bool kept, bool ending)
+{
+    if (!m_queryDialog) {
+        return;
+    }
+    const bool visible = m_queryDialog->isVisible();
+    if (visible && kept) {
+        return;
+    }
+    if (visible && !ending) {
+        EndQuery();
+    }
+    m_queryDialog.reset();
+}
+
+void CutQueries::ReleaseGl()
+{
+    m_overlay.Release();
+    m_releaseLabelLists = false;
+}
+
+void CutQueries::DropQuery()
 {
     m_query.reset();
     // The points go; the overlay mode stays until a pick query sets it.
@@ -63,7 +104,7 @@ void CSolidCutView::DropQuery()
     m_overlay.DropSceneImage();
 }
 
-void CSolidCutView::ReleaseDroppedLabelLists()
+void CutQueries::ReleaseDroppedLabelLists()
 {
     if (m_releaseLabelLists) {
         m_releaseLabelLists = false;
@@ -71,7 +112,7 @@ void CSolidCutView::ReleaseDroppedLabelLists()
     }
 }
 
-void CSolidCutView::UpdateLabelLists()
+void CutQueries::UpdateLabelLists()
 {
     ReleaseDroppedLabelLists();
     if (m_buildLabelLists) {
@@ -80,14 +121,16 @@ void CSolidCutView::UpdateLabelLists()
     }
 }
 
-void CSolidCutView::BeginQuery(bool on, bool forPicking)
+void CutQueries::BeginQuery(bool on, bool forPicking)
 {
-    if (!m_model || !m_scene) {
+    zmap::CCuttingModel* model = m_host.Model();
+    cuttinggl::CCutScene* scene = m_host.Scene();
+    if (model == nullptr || scene == nullptr) {
         return;
     }
     {
-        std::shared_lock lock(m_model->gridMutex());
-        if (!m_model->hasGrid()) {
+        std::shared_lock lock(model->gridMutex());
+        if (!model->hasGrid()) {
             return;
         }
     }
@@ -96,9 +139,9 @@ void CSolidCutView::BeginQuery(bool on, bool forPicking)
     if (!on) {
         return;
     }
-    cuttinggl::CStockPainter& painter = m_scene->Painter();
+    cuttinggl::CStockPainter& painter = scene->Painter();
     const auto currentBlocks = [&] {
-        std::shared_lock lock(m_model->gridMutex());
+        std::shared_lock lock(model->gridMutex());
         return painter.CurrentBlocks();
     };
     // A grid prepared but never cut has no blocks yet: the query makes them as the cut's
@@ -106,7 +149,7 @@ void CSolidCutView::BeginQuery(bool on, bool forPicking)
     if (currentBlocks() == nullptr) {
         painter.BuildCullBlocks();
     }
-    m_query = std::make_unique<zmap::CStockQuery>(*m_model, currentBlocks(), m_spaceSaving);
+    m_query = std::make_unique<zmap::CStockQuery>(*model, currentBlocks(), m_host.SpaceSaving());
     if (forPicking) {
         m_query->BuildPickTree(m_prompt);
         // GL is touched in paintGL only: the next paint builds the labels' lists before the
@@ -116,9 +159,9 @@ void CSolidCutView::BeginQuery(bool on, bool forPicking)
     }
 }
 
-std::optional<zmap::SurfacePoint> CSolidCutView::PickInto(cuttinggl::QueryPoint& mark, int x, int y)
+std::optional<zmap::SurfacePoint> CutQueries::PickInto(cuttinggl::QueryPoint& mark, int x, int y)
 {
-    if (!m_query || !m_model) {
+    if (!m_query || m_host.Model() == nullptr) {
         return std::nullopt;
     }
     // The view as the viewport holds it, its float matrix widened; the pick makes no GL call.
@@ -138,57 +181,58 @@ std::optional<zmap::SurfacePoint> CSolidCutView::PickInto(cuttinggl::QueryPoint&
     return hit;
 }
 
-std::optional<zmap::SurfacePoint> CSolidCutView::PickPoint(int x, int y) { return PickInto(m_marks.picked, x, y); }
+std::optional<zmap::SurfacePoint> CutQueries::PickPoint(int x, int y) { return PickInto(m_marks.picked, x, y); }
 
-std::optional<zmap::SurfacePoint> CSolidCutView::PickFirstPoint(int x, int y)
+std::optional<zmap::SurfacePoint> CutQueries::PickFirstPoint(int x, int y)
 {
     return PickInto(m_marks.first, x, y);
 }
 
-std::optional<zmap::SurfacePoint> CSolidCutView::PickSecondPoint(int x, int y)
+std::optional<zmap::SurfacePoint> CutQueries::PickSecondPoint(int x, int y)
 {
     return PickInto(m_marks.second, x, y);
 }
 
-std::optional<float> CSolidCutView::GetRemovedArea() const
+std::optional<float> CutQueries::GetRemovedArea() const
 {
     float area = 0.0f;
     return m_query && m_query->GetArea(area) ? std::optional<float>(area) : std::nullopt;
 }
 
-std::optional<float> CSolidCutView::GetRemovedVolume() const
+std::optional<float> CutQueries::GetRemovedVolume() const
 {
     float volume = 0.0f;
     return m_query && m_query->GetVolume(volume) ? std::optional<float>(volume) : std::nullopt;
 }
 
-void CSolidCutView::SetOverlayMode(int mode)
+void CutQueries::SetOverlayMode(int mode)
 {
     m_marks.overlayMode = mode;
     m_viewport.RequestFrame();
 }
 
-void CSolidCutView::SetQueryStep(int step)
+void CutQueries::SetQueryStep(int step)
 {
     if (step == kFirstPointStep || step == kSecondPointStep) {
         m_queryStep = step;
     }
 }
 
-void CSolidCutView::EndQuery()
+void CutQueries::EndQuery()
 {
     m_queryPick = false;
-    setCursor(Qt::ArrowCursor);
-    if (m_model) {
+    m_widget.setCursor(Qt::ArrowCursor);
+    if (m_host.Model() != nullptr) {
         BeginQuery(false, false);
     }
     m_queryStep = -1;
-    Redraw();
+    m_host.Redraw();
 }
 
-void CSolidCutView::OnQuery(int command)
+void CutQueries::OnQuery(int command)
 {
-    if (!m_model) {
+    zmap::CCuttingModel* model = m_host.Model();
+    if (model == nullptr) {
         return;
     }
     const QueryCommand* query = nullptr;
@@ -199,34 +243,34 @@ void CSolidCutView::OnQuery(int command)
         return;
     }
     {
-        std::shared_lock lock(m_model->gridMutex());
-        if (!m_model->hasGrid()) {
+        std::shared_lock lock(model->gridMutex());
+        if (!model->hasGrid()) {
             lock.unlock();
             refuse(quorel::msg::kNoCutModel);
             return;
         }
     }
-    if (m_showAllowance) {
-        ShowAllowanceMap(false);
+    if (m_host.IsAllowanceShown()) {
+        m_host.ShowAllowanceMap(false);
     }
     m_queryPick = true;
-    setCursor(Qt::CrossCursor);
+    m_widget.setCursor(Qt::CrossCursor);
     if (m_queryDialog && SameQuery(m_queryStep, query->step)) {
         return;
     }
     BeginQuery(true, query->picks);
     if (m_queryDialog) {
         m_queryDialog.reset();
-        Redraw();
+        m_host.Redraw();
     }
     const int mode = query->command == cmd::QueryDistance ? dialogs::CQueryDlg::kDistanceMode
                                                            : dialogs::CQueryDlg::kResultMode;
-    m_queryDialog = std::make_unique<dialogs::CQueryDlg>(mode, this, this);
+    m_queryDialog = std::make_unique<dialogs::CQueryDlg>(mode, this, &m_widget);
     m_queryDialog->SetTitle(QString::fromUtf8(query->title));
     m_queryStep = query->step;
     if (query->picks) {
         m_queryDialog->show();
-        Redraw();
+        m_host.Redraw();
         return;
     }
     {
@@ -242,7 +286,7 @@ void CSolidCutView::OnQuery(int command)
     m_queryDialog->show();
 }
 
-void CSolidCutView::PickQueryPoint(int x, int y)
+void CutQueries::PickQueryPoint(int x, int y)
 {
     if (!m_queryDialog || m_viewport.IsMouseModeActive()) {
         return;
@@ -268,71 +312,23 @@ void CSolidCutView::PickQueryPoint(int x, int y)
     }
 }
 
-void CSolidCutView::OnAllowance()
+void CutQueries::PaintWithOverlay(int mode)
 {
-    QLTriangles* part = m_services.part;
-    if (!m_model || part == nullptr) {
-        return;
-    }
-    if (part->GetTriangleCount() == 0) {
-        refuse(quorel::msg::kImportPartFirst);
-        return;
-    }
-    if (!HasCutResult()) {
-        refuse(quorel::msg::kNoCutModel);
-        return;
-    }
-    ShowAllowanceMap(!m_showAllowance);
-}
-
-void CSolidCutView::ShowAllowanceMap(bool on)
-{
-    m_showAllowance = on;
-    if (!m_model) {
-        m_viewport.RequestFrame();
-        return;
-    }
-    if (!on) {
-        m_model->BuildAllowanceMap(false, nullptr);
-        if (m_scene) {
-            m_scene->Allowance().PartHeightsChanged();
-            m_scene->DropLegend();  // GL is touched in paintGL only: the next paint frees it
-        }
-        Redraw();
-        return;
-    }
-    const int bands = m_model->levelCount();
-    if (bands <= 0 || static_cast<int>(m_model->levelValues().size()) < bands) {
-        m_viewport.RequestFrame();
-        return;
-    }
-    {
-        dialogs::WaitCursor wait;
-        m_model->BuildAllowanceMap(true, m_services.part);
-    }
-    if (m_scene) {
-        m_scene->Allowance().PartHeightsChanged();  // its kept drawing shows the old ones
-        // GL is touched in paintGL only: the next paint, showing the map, builds the legend.
-        m_scene->DropLegend();
-    }
-    Redraw();
-}
-
-void CSolidCutView::PaintWithOverlay(int mode)
-{
+    cuttinggl::CCutScene* scene = m_host.Scene();
     const controls::ViewState state = m_viewport.View();
     cuttinggl::SceneImageKey key;
     std::copy(state.modelView().begin(), state.modelView().end(), key.modelView.begin());
     key.width = state.clientWidth();
     key.height = state.clientHeight();
     key.mode = mode;
-    key.sceneVersion = m_scene->Version();
-    key.stockPieces = m_scene->Painter().StockLists().size();
-    key.building = m_scene->IsBuilding();
-    const qreal ratio = devicePixelRatioF();
-    m_overlay.Paint(defaultFramebufferObject(), static_cast<int>(width() * ratio), static_cast<int>(height() * ratio),
-                    format().samples() > 0 ? format().samples() : 0, key,
-                    [this, mode] { m_scene->PaintBackBuffer(mode); }, m_marks);
+    key.sceneVersion = scene->Version();
+    key.stockPieces = scene->Painter().StockLists().size();
+    key.building = scene->IsBuilding();
+    const qreal ratio = m_widget.devicePixelRatioF();
+    const int samples = m_widget.format().samples();
+    m_overlay.Paint(m_widget.defaultFramebufferObject(), static_cast<int>(m_widget.width() * ratio),
+                    static_cast<int>(m_widget.height() * ratio), samples > 0 ? samples : 0, key,
+                    [scene, mode] { scene->PaintBackBuffer(mode); }, m_marks);
 }
 
 }  // namespace cutting
