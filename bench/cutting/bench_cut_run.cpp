@@ -118,7 +118,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         const auto started = std::chrono::steady_clock::now();
-        m_view->OnStartCut();
+        m_view->CutRuns().OnStartCut();
         qint64 workerEndNs = 0;
         benchcut::runUntil([&] {
             if (workerEndNs == 0 && !m_view->Model()->IsRunning() && m_view->Model()->GetCurrentItem() > 0) {

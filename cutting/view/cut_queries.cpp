@@ -53,7 +53,7 @@ void refuse(const char* text) { platform::ui::showMessage(QString::fromUtf8(text
 
 }  // namespace
 
-CutQueries::CutQueries(ICutQueryHost& host, QOpenGLWidget& widget, controls::COpenGLViewport& viewport,
+CutQueries::CutQueries(ICutModelHost& host, QOpenGLWidget& widget, controls::COpenGLViewport& viewport,
                        CutPrompt& prompt)
     : m_host(host), m_widget(widget), m_viewport(viewport), m_prompt(prompt), m_overlay(viewport)
 {

@@ -8,6 +8,7 @@
 // Thread ownership: UI thread only; GL only from the view's paintGL and its releases.
 
 #include "cutting/dialogs/query_view.h"
+#include "cutting/view/cut_model_host.h"
 #include "cutting/gl/query_overlay.h"
 #include "zmap/surface_pick.h"
 
@@ -19,11 +20,7 @@ class QOpenGLWidget;
 namespace controls {
 class COpenGLViewport;
 }
-namespace cuttinggl {
-class CCutScene;
-}
 namespace zmap {
-class CCuttingModel;
 class CStockQuery;
 }
 namespace cutting::dialogs {
@@ -34,24 +31,9 @@ namespace cutting {
 
 class CutPrompt;
 
-// What the queries read from the view that holds the model.
-class ICutQueryHost {
-public:
-    virtual zmap::CCuttingModel* Model() const = 0;
-    virtual cuttinggl::CCutScene* Scene() const = 0;
-    virtual bool SpaceSaving() const = 0;
-    // A full-quality frame.
-    virtual void Redraw() = 0;
-    virtual bool IsAllowanceShown() const = 0;
-    virtual void ShowAllowanceMap(bool on) = 0;
-
-protected:
-    ~ICutQueryHost() = default;
-};
-
 class CutQueries : public dialogs::IQueryView {
 public:
-    CutQueries(ICutQueryHost& host, QOpenGLWidget& widget, controls::COpenGLViewport& viewport, CutPrompt& prompt);
+    CutQueries(ICutModelHost& host, QOpenGLWidget& widget, controls::COpenGLViewport& viewport, CutPrompt& prompt);
     ~CutQueries();
     CutQueries(const CutQueries&) = delete;
     CutQueries& operator=(const CutQueries&) = delete;
@@ -110,7 +92,7 @@ private:
     // A pick into marks through the query object.
     std::optional<zmap::SurfacePoint> PickInto(cuttinggl::QueryPoint& mark, int x, int y);
 
-    ICutQueryHost& m_host;
+    ICutModelHost& m_host;
     QOpenGLWidget& m_widget;
     controls::COpenGLViewport& m_viewport;
     CutPrompt& m_prompt;

@@ -13,10 +13,10 @@ void CutRunCommands(quorel::CommandSet& commands, CSolidCutView& view)
         commands.add(id, {std::move(run), [&view, id] { return quorel::CuttingCommandEnabled(view, id).value_or(false); },
                           {}});
     };
-    add(cmd::StartCut, [&view] { view.OnStartCut(); });
-    add(cmd::StopCut, [&view] { view.OnStopCut(); });
+    add(cmd::StartCut, [&view] { view.CutRuns().OnStartCut(); });
+    add(cmd::StopCut, [&view] { view.CutRuns().OnStopCut(); });
     add(cmd::ResetCut, [&view] { view.ResetCut(); });
-    add(cmd::CuttingSpeed, [&view] { view.OnCuttingSpeed(); });
+    add(cmd::CuttingSpeed, [&view] { view.CutRuns().OnCuttingSpeed(); });
 }
 
 }  // namespace cutting

@@ -31,7 +31,7 @@ QueryWindowsKept QueryWindowsKeptBy(int command)
 void CSolidCutView::CloseQueryDialogs(int command)
 {
     // A shown section window kept by the command keeps the query window too.
-    if (CloseSectionDialog(command)) {
+    if (m_section.CloseDialog(command)) {
         return;
     }
     m_queries.CloseDialog(QueryWindowsKeptBy(command).query, command == cmd::EndCutting);

@@ -9,7 +9,7 @@ namespace cutting {
 
 void SectionCommands(quorel::CommandSet& commands, CSolidCutView& view)
 {
-    commands.add(cmd::Section, {[&view] { view.OnSection(); },
+    commands.add(cmd::Section, {[&view] { view.Section().OnSection(); },
                                 [&view] { return quorel::CuttingCommandEnabled(view, cmd::Section).value_or(false); }});
 }
 

@@ -1,9 +1,8 @@
 #include "cutting/view/solid_cut_view.h"
 
-#include "cutting/dialogs/section_dlg.h"
 #include "cutting/gl/cut_scene.h"
-#include "cutting/view/cut_run.h"
 #include "cutting/view/render_mode.h"
+#include "docview/command_ids.h"
 
 #include "nc/ui/interpret_with_progress.h"
 #include "platform/gbk.h"
@@ -56,7 +55,7 @@ CSolidCutView::CSolidCutView(SolidCutViewServices services, QWidget* parent)
 CSolidCutView::~CSolidCutView()
 {
     m_redrawTimer.stop();
-    m_sectionDlg.reset();
+    m_section.CloseDialog(cmd::EndCutting);  // as the simulation's end closes it
     m_pollTimer.stop();
     // A program still being interpreted stops; a question it asks gets its cancel answer.
     if (m_loadRun != nullptr) {
@@ -81,7 +80,7 @@ void CSolidCutView::initializeGL()
     // The first resize may come before the first show: the settings are taken then.
     InitialUpdateOnce();
     m_picture.reset();  // a new context, a new frame buffer
-    m_hasContext = m_viewport.Initial(this, m_spaceSaving);
+    m_hasContext = m_viewport.Initial(this, m_settings.spaceSaving);
     if (!m_hasContext) {
         platform::ui::showMessage(QStringLiteral("初始化错误!"), QMessageBox::Critical);
     }
@@ -110,7 +109,7 @@ void CSolidCutView::paintGL()
     if (HoldsPicture()) {
         return;
     }
-    m_lastRenderMode = RenderModeFor(m_showAllowance, m_spaceSaving, m_viewport.GetViewChangedFlag()->load() != 0);
+    m_lastRenderMode = RenderModeFor(m_shown.allowance, m_settings.spaceSaving, m_viewport.GetViewChangedFlag()->load() != 0);
     m_viewport.BeginGL();
     const std::size_t compiled = m_scene->Painter().StockLists().size();
     // After a rebuild the lists' first frame is drawn in slices, the level-of-detail
@@ -168,24 +167,25 @@ void CSolidCutView::InitialUpdateOnce()
 void CSolidCutView::OnInitialUpdate()
 {
     const settings::CuttingSettings& cutting = m_services.app.Cutting();
-    m_metric = m_services.app.General().metric;
-    m_showTool = cutting.displayTool;
-    m_toolTransparent = cutting.toolTransparent;
-    m_accelerate = cutting.accelerate;
-    m_modelTolerance = cutting.modelTolerance;
-    m_spaceSaving = cutting.cuttingMode;
-    m_priority = cutting.priority;
-    m_micron = settings::smallLength(m_metric);
-    m_speed = 0;
-    m_tool = m_services.defaultTool ? m_services.defaultTool() : tools::ToolRecord();
-    m_tool.kind = std::max(m_tool.kind, 0);
-    m_loadProgress = cutting.displayProgress;
-    m_bands = cutting.allowance;
-    m_simulationActive = m_commandsEnabled = m_cutting = false;
-    m_showBlank = m_showCutStock = m_showPart = false;
+    m_settings.metric = m_services.app.General().metric;
+    m_settings.showTool = cutting.displayTool;
+    m_settings.toolTransparent = cutting.toolTransparent;
+    m_settings.accelerate = cutting.accelerate;
+    m_settings.modelTolerance = cutting.modelTolerance;
+    m_settings.spaceSaving = cutting.cuttingMode;
+    m_settings.priority = cutting.priority;
+    m_settings.micron = settings::smallLength(m_settings.metric);
+    m_settings.speed = 0;
+    m_settings.tool = m_services.defaultTool ? m_services.defaultTool() : tools::ToolRecord();
+    m_settings.tool.kind = std::max(m_settings.tool.kind, 0);
+    m_settings.loadProgress = cutting.displayProgress;
+    m_settings.bands = cutting.allowance;
+    m_simulationActive = m_commandsEnabled = false;
+    m_cutRuns.SetCutting(false);
+    m_shown.blank = m_shown.cutStock = m_shown.part = false;
     m_queries.ResetMode();
-    m_stockBoxSetting = defaultStockBoxSetting(m_metric);
-    m_blankBox = defaultBlankBox(m_metric);
+    m_settings.stockBoxSetting = defaultStockBoxSetting(m_settings.metric);
+    m_blankBox = defaultBlankBox(m_settings.metric);
     ResetMouseMode();
     m_programs.clear();
 }
@@ -196,7 +196,7 @@ void CSolidCutView::PostLoad()
     InitialUpdateOnce();
     // With nothing loaded no cut can be asking through the prompt: the program goes to the
     // interpreter's worker now, read while the column comes up.
-    if (m_model == nullptr && m_loadProgress) {
+    if (m_model == nullptr && m_settings.loadProgress) {
         m_prompt.Renew();
         StartInterpretation();
     }
@@ -231,20 +231,20 @@ bool CSolidCutView::HasCutResult() const
 
 void CSolidCutView::ResetCut()
 {
-    m_showAllowance = false;
+    m_shown.allowance = false;
     if (!HasCutResult()) {
         return;
     }
     m_queries.DropQuery();
     if (m_scene->Reset(true, false, false)) {
-        m_showBlank = true;
-        m_showCutStock = m_showPart = false;
+        m_shown.blank = true;
+        m_shown.cutStock = m_shown.part = false;
     }
 }
 
 void CSolidCutView::SetShowBlank(bool show)
 {
-    m_showBlank = show;
+    m_shown.blank = show;
     if (m_scene) {
         m_scene->ShowBlank(show);
     }
@@ -252,7 +252,7 @@ void CSolidCutView::SetShowBlank(bool show)
 
 void CSolidCutView::SetShowCutStock(bool show)
 {
-    m_showCutStock = show;
+    m_shown.cutStock = show;
     if (m_scene) {
         m_scene->ShowCutStock(show);
     }
@@ -260,7 +260,7 @@ void CSolidCutView::SetShowCutStock(bool show)
 
 void CSolidCutView::SetShowPart(bool show)
 {
-    m_showPart = show;
+    m_shown.part = show;
     if (m_scene) {
         m_scene->ShowPart(show);
     }
@@ -268,7 +268,7 @@ void CSolidCutView::SetShowPart(bool show)
 
 void CSolidCutView::SetShowAllowance(bool show)
 {
-    m_showAllowance = show;
+    m_shown.allowance = show;
     m_picture.reset();  // the picture shows the other drawing
     m_viewport.RequestFrame();
 }
@@ -287,10 +287,10 @@ int CSolidCutView::GetProgramInfo(int index, QString* path) const
 
 void CSolidCutView::SetCutSettings(float tolerance, bool spaceSaving, bool showTool, settings::AllowanceBands bands)
 {
-    m_cutTolerance = tolerance;
-    m_spaceSaving = spaceSaving;
-    m_showTool = showTool;
-    m_bands = std::move(bands);
+    m_settings.cutTolerance = tolerance;
+    m_settings.spaceSaving = spaceSaving;
+    m_settings.showTool = showTool;
+    m_settings.bands = std::move(bands);
 }
 
 void CSolidCutView::Redraw()
@@ -304,10 +304,11 @@ void CSolidCutView::Redraw()
 
 void CSolidCutView::EndCutting()
 {
-    StopCutRun(true);
-    m_cutting = m_simulationActive = m_commandsEnabled = false;
+    m_cutRuns.StopRun(true);
+    m_cutRuns.SetCutting(false);
+    m_simulationActive = m_commandsEnabled = false;
     m_queries.ResetMode();
-    m_showBlank = m_showCutStock = m_showPart = m_showAllowance = false;
+    m_shown.blank = m_shown.cutStock = m_shown.part = m_shown.allowance = false;
     ResetMouseMode();
     // The last entry holding a program's records frees them.
     m_programs.clear();
@@ -330,7 +331,7 @@ void CSolidCutView::EndCutting()
 void CSolidCutView::ReleaseModel()
 {
     // The worker cuts the model: it goes first.
-    StopCutRun(false);
+    m_cutRuns.StopRun(false);
     m_queries.DropQuery();
     if (m_scene && context() != nullptr) {
         makeCurrent();
@@ -361,7 +362,7 @@ void CSolidCutView::ReleaseGl()
 
 std::unique_ptr<platform::IProgress> CSolidCutView::MakeStatusProgress() const
 {
-    return m_services.makeStatusProgress ? m_services.makeStatusProgress(m_spaceSaving) : nullptr;
+    return m_services.makeStatusProgress ? m_services.makeStatusProgress(m_settings.spaceSaving) : nullptr;
 }
 
 BuildState CSolidCutView::ReadBuild() const
@@ -377,7 +378,7 @@ void CSolidCutView::OnPoll()
     m_buildWatch.Poll(m_pollClock.elapsed());
     // A view command in deferred mode marks the frame pending instead of asking for it;
     // while the wheel settles its own timer brings the frame.
-    if ((m_spaceSaving || m_showAllowance) && !m_redrawTimer.isActive() &&
+    if ((m_settings.spaceSaving || m_shown.allowance) && !m_redrawTimer.isActive() &&
         m_viewport.GetRedrawPendingFlag()->load() != 0) {
         Redraw();
     }
@@ -396,9 +397,9 @@ void CSolidCutView::ToUiThread(Call call)
 void CSolidCutView::cutStarted()
 {
     ToUiThread([](CSolidCutView& view) {
-        view.m_cutting = true;
+        view.m_cutRuns.SetCutting(true);
         // The view's own cut shows the stock being cut alone.
-        if (view.m_cutRun && view.m_scene) {
+        if (view.m_cutRuns.IsRunning() && view.m_scene) {
             view.SetShowBlank(false);
             view.SetShowCutStock(true);
             view.SetShowPart(false);
@@ -440,8 +441,8 @@ void CSolidCutView::prompted() {}
 void CSolidCutView::OnCutFinished(int /*code*/)
 {
     // The view's own cut runs until its worker's end; a cut run elsewhere ends here.
-    if (!m_cutRun) {
-        m_cutting = false;
+    if (!m_cutRuns.IsRunning()) {
+        m_cutRuns.SetCutting(false);
     }
     if (!m_scene) {
         return;
@@ -450,7 +451,7 @@ void CSolidCutView::OnCutFinished(int /*code*/)
     // mode), read on this thread under the grid's shared lock.
     EndCutFrames();
     m_queries.DropQuery();
-    m_scene->RebuildStockList(m_spaceSaving);
+    m_scene->RebuildStockList(m_settings.spaceSaving);
 }
 
 }  // namespace cutting

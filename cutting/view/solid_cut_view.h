@@ -11,12 +11,14 @@
 // with platform::ui::queueCall behind a QPointer and acts there. GL is used only in
 // paintGL, and in the releases, which make the context current first.
 
-#include "cutting/dialogs/section_view.h"
 #include "cutting/gl/sliced_frame.h"
 #include "cutting/part/stock_box_setting.h"
 #include "cutting/view/build_progress.h"
 #include "cutting/view/cut_prompt.h"
 #include "cutting/view/cut_queries.h"
+#include "cutting/view/cut_run_control.h"
+#include "cutting/view/cut_section.h"
+#include "cutting/view/cut_view_settings.h"
 #include "cutting/view/scene_box.h"
 #include "cutting/view/solid_cut_view_services.h"
 
@@ -55,21 +57,15 @@ class CInterpretRun;
 namespace cuttinggl {
 class CCutScene;
 }
-namespace cutting::dialogs {
-class CSectionDlg;
-}
 
 namespace cutting {
-
-class CutRun;
 
 class CSolidCutView : public QOpenGLWidget,
                       public quorel::DocumentView,
                       public quorel::ICuttingFrameView,
                       public quorel::ICuttingPartView,
                       public zmap::IStockDisplay,
-                      public dialogs::ISectionView,
-                      public ICutQueryHost {
+                      public ICutRunHost {
     Q_OBJECT
 public:
     explicit CSolidCutView(SolidCutViewServices services, QWidget* parent = nullptr);
@@ -84,13 +80,13 @@ public:
     // loaded while the view's commands are enabled.
     bool IsSimulationActive() const override { return m_simulationActive; }
     bool IsSimulationLoaded() const override { return m_commandsEnabled; }
-    bool IsCutting() const override { return m_cutting; }
+    bool IsCutting() const override { return m_cutRuns.IsCutting(); }
     // The stock's lists are being compiled, or their first frame is being drawn.
     bool IsModelBusy() const override;
-    bool ShowsStock() const override { return m_showBlank; }
-    bool ShowsCutModel() const override { return m_showCutStock; }
-    bool ShowsPart() const override { return m_showPart; }
-    bool IsAllowanceShown() const override { return m_showAllowance; }
+    bool ShowsStock() const override { return m_shown.blank; }
+    bool ShowsCutModel() const override { return m_shown.cutStock; }
+    bool ShowsPart() const override { return m_shown.part; }
+    bool IsAllowanceShown() const override { return m_shown.allowance; }
     // Loads the editor's program (queued, as a posted message).
     void PostLoad() override;
     void EndCutting() override;
@@ -113,7 +109,7 @@ public:
     void SetShowBlank(bool show);
     void SetShowCutStock(bool show);
     void SetShowPart(bool show);
-    void SetShowAllowance(bool show);
+    void SetShowAllowance(bool show) override;
 
     // 加工余量 (33017): the allowance map on (the part laid on the grid, the legend) or off.
     void OnAllowance();
@@ -126,10 +122,10 @@ public:
     const CutQueries& Queries() const { return m_queries; }
 
     // The programs to cut, first first; entry 0 is the editor's own program.
-    const std::vector<zmap::ProgramEntry>& Programs() const { return m_programs; }
+    const std::vector<zmap::ProgramEntry>& Programs() const override { return m_programs; }
     std::vector<zmap::ProgramEntry>& Programs() { return m_programs; }
     // The item count of entry index and its path; 0 (path untouched) for no such entry.
-    int GetProgramInfo(int index, QString* path) const;
+    int GetProgramInfo(int index, QString* path) const override;
 
     zmap::CCuttingModel* Model() const override { return m_model.get(); }
     cuttinggl::CCutScene* Scene() const override { return m_scene.get(); }
@@ -137,17 +133,17 @@ public:
     bool HasContext() const { return m_hasContext; }
     const SolidCutViewServices& Services() const { return m_services; }
 
-    const tools::ToolRecord& CurrentTool() const { return m_tool; }
-    void SetCurrentTool(const tools::ToolRecord& tool) { m_tool = tool; }
-    const StockBoxSetting& GetStockBoxSetting() const { return m_stockBoxSetting; }
-    const BlankBox& GetBlankBox() const { return m_blankBox; }
+    const tools::ToolRecord& CurrentTool() const { return m_settings.tool; }
+    void SetCurrentTool(const tools::ToolRecord& tool) { m_settings.tool = tool; }
+    const StockBoxSetting& GetStockBoxSetting() const { return m_settings.stockBoxSetting; }
+    const BlankBox& GetBlankBox() const override { return m_blankBox; }
     const PartBox& GetPartBox() const { return m_partBox; }
     // The part's box taken with the blank's (the box the fit uses).
     PartBox GetSceneBox() const { return CutSceneBox(m_partBox, m_blankBox); }
-    float CutTolerance() const { return m_cutTolerance; }
-    bool SpaceSaving() const override { return m_spaceSaving; }
-    const settings::AllowanceBands& Bands() const { return m_bands; }
-    bool ShowsTool() const { return m_showTool; }
+    float CutTolerance() const { return m_settings.cutTolerance; }
+    bool SpaceSaving() const override { return m_settings.spaceSaving; }
+    const settings::AllowanceBands& Bands() const { return m_settings.bands; }
+    bool ShowsTool() const { return m_settings.showTool; }
     // 切削设置's values become the view's own; the next preparation of a cut takes them.
     void SetCutSettings(float tolerance, bool spaceSaving, bool showTool, settings::AllowanceBands bands);
 
@@ -159,39 +155,19 @@ public:
     // 立方体 (32992) and 由零件包围盒 (33007): a new blank from the stock box dialogs.
     void OnStockCube();
     void OnStockFromPart();
-    // 截面 (33027): the section dialog on the blank's centre and diagonal ("没有切削模型"
-    // without a stock grid); nothing while one exists.
-    void OnSection();
-    // dialogs::ISectionView: the scene shows the stock cut by the plane (while the dialog
-    // exists), or whole again.
-    void ApplySection(float px, float py, float pz, float nx, float ny, float nz, float size,
-                      unsigned char showPlane, unsigned colour) override;
-    void EndSection() override;
-    // The section dialog's part of CloseQueryDialogs before a command: a shown dialog stays
-    // for the view commands and 截面 (true: the query dialog stays too); otherwise the
-    // section ends (but for 结束) and the dialog is destroyed.
-    bool CloseSectionDialog(int command);
-    dialogs::CSectionDlg* SectionDialog() const { return m_sectionDlg.get(); }
+    // 截面's dialog and the section it shows.
+    CutSection& Section() { return m_section; }
+    const CutSection& Section() const { return m_section; }
     // The render mode the last frame gave the scene (-1 before a model's first frame).
     int LastRenderMode() const { return m_lastRenderMode; }
     // The full-quality redraw after the wheel is due.
     bool RedrawDue() const { return m_redrawTimer.isActive(); }
 
-    // 开始 (33010): cuts the list on the view's worker from where the model stands; the
-    // status bar shows the program being cut and the progress through it.
-    void OnStartCut();
-    // 停止 (33009): the running cut stops within one chunk; the next start goes on from
-    // there.
-    void OnStopCut();
-    // 切削速度 (33014): the slider's position becomes the refresh interval, of a running
-    // cut too.
-    void OnCuttingSpeed();
-    // The settings a fresh cut is prepared with: the list, the document's tools, the
-    // slider's refresh interval, the tolerances, the bands.
-    zmap::CutSettings CurrentCutSettings() const;
-    // Every program of the list is cut to its end.
-    bool IsCutComplete() const;
-    int Speed() const { return m_speed; }
+    // 开始, 停止 and the speed slider: the cut on the view's worker.
+    CutRunControl& CutRuns() { return m_cutRuns; }
+    const CutRunControl& CutRuns() const { return m_cutRuns; }
+    CutViewSettings& Settings() override { return m_settings; }
+    int Speed() const { return m_settings.speed; }
     // The stock lists' first frame after a rebuild, drawn a slice per paint.
     cuttinggl::CSlicedFrame& SlicedFrame() { return m_slicedFrame; }
     // Runs at the end of every paint with the context current (tests read frames there:
@@ -241,19 +217,11 @@ private:
     void ReleaseGl();
     // The stock after a cut, on the UI thread (the culling blocks, the lists).
     void OnCutFinished(int code);
-    // The cut's worker ended (run: its number): joined, the status bar cleared, the frame
-    // no longer busy, "切削完成" when the list is done. Nothing for an earlier run.
-    void FinishCutRun(std::uint64_t run, bool prepared);
-    // A running cut stopped and joined, and finished now (tellFrame: the frame's status
-    // and busy mark too).
-    void StopCutRun(bool tellFrame);
     // The status bar's progress, kept shown when done in space-saving mode; null for none.
-    std::unique_ptr<platform::IProgress> MakeStatusProgress() const;
+    std::unique_ptr<platform::IProgress> MakeStatusProgress() const override;
     // The 10 ms poll while loaded.
     void OnPoll();
     BuildState ReadBuild() const;
-    // Pane 3 names the program index being cut by run.
-    void ShowCutPane(std::uint64_t run, int index);
     // The cut's frames (solid_cut_view_frames.cpp): the events on the UI thread, the scene's
     // paint (the renderer's frame while a cut runs), the tiles released after the cut.
     void OnExtentChanged(const zmap::StockExtent& extent);
@@ -288,20 +256,12 @@ private:
     std::unique_ptr<zmap::CCuttingModel> m_model;
     std::unique_ptr<cuttinggl::CCutScene> m_scene;  // over m_model: goes first
     std::vector<zmap::ProgramEntry> m_programs;
-    // The running cut (null between cuts) and the number of the last one started.
-    std::unique_ptr<CutRun> m_cutRun;
-    std::uint64_t m_cutRunNumber = 0;
 
     bool m_hasContext = false;
     bool m_initialUpdateDone = false;
     bool m_simulationActive = false;  // the column is open
     bool m_commandsEnabled = false;   // the view takes its commands
-    bool m_cutting = false;
-    bool m_showBlank = false;
-    bool m_showCutStock = false;
-    bool m_showPart = false;
-    bool m_showAllowance = false;
-    float m_pathMaxX = 0.0f, m_pathMinX = 0.0f, m_pathMaxY = 0.0f, m_pathMinY = 0.0f;
+    ShownLayers m_shown;
     int m_lastRenderMode = -1;
     // The view the last picture in the frame buffer was drawn for (none after a new buffer).
     struct PictureView {
@@ -314,33 +274,20 @@ private:
     static PictureView PictureViewOf(const controls::ViewState& view);
     std::optional<PictureView> m_picture;
 
-    // Copied from the settings at the first show (the cutting tolerance at every load).
-    tools::ToolRecord m_tool;
-    int m_speed = 0;
-    StockBoxSetting m_stockBoxSetting;
+    CutViewSettings m_settings;
     BlankBox m_blankBox{};
     PartBox m_partBox = EmptyPartBox();
-    float m_cutTolerance = 0.0f;
-    float m_modelTolerance = 0.0f;
-    float m_micron = 0.0f;
-    bool m_showTool = false;
-    bool m_spaceSaving = false;
-    bool m_priority = false;
-    bool m_metric = true;
-    bool m_toolTransparent = false;
-    bool m_accelerate = false;
-    bool m_loadProgress = false;
-    settings::AllowanceBands m_bands;
 
     CutQueries m_queries{*this, *this, m_viewport, m_prompt};  // over m_scene: goes first
+    CutSection m_section{*this, *this, m_services.app};
+    // Its worker cuts m_model: declared after it, so it is joined first.
+    CutRunControl m_cutRuns{*this, *this, m_viewport, m_prompt, m_services};
     cuttinggl::CSlicedFrame m_slicedFrame;
     // The stock lists were rebuilt and no frame at rest has shown them since.
     bool m_listPicturePending = false;
 
     // The full-quality frame after the last wheel step.
     QTimer m_redrawTimer;
-    // Owned here, a child window of the view; destroyed before the next other command.
-    std::unique_ptr<dialogs::CSectionDlg> m_sectionDlg;
     // A wheel step since the last full-quality frame.
     bool m_wheelMoved = false;
     // While loaded: the stock-list build's progress and, in space-saving mode or with the

@@ -31,12 +31,12 @@ void CSolidCutView::OnAllowance()
         refuse(quorel::msg::kNoCutModel);
         return;
     }
-    ShowAllowanceMap(!m_showAllowance);
+    ShowAllowanceMap(!m_shown.allowance);
 }
 
 void CSolidCutView::ShowAllowanceMap(bool on)
 {
-    m_showAllowance = on;
+    m_shown.allowance = on;
     if (!m_model) {
         m_viewport.RequestFrame();
         return;

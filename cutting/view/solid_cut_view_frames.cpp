@@ -46,14 +46,14 @@ bool CSolidCutView::HoldsPicture() const
     // A frame drawn meanwhile would take as long from the cut as it draws (the grid's lock,
     // the processors) and hold up the end behind it; the picture from before stays on
     // screen until the end's frame. A changed view or size is drawn as usual.
-    return m_cutRun && m_cutting && !zmap::asksForFrames(zmap::clampRefreshInterval(m_speed)) && m_picture &&
+    return m_cutRuns.IsRunning() && m_cutRuns.IsCutting() && !zmap::asksForFrames(zmap::clampRefreshInterval(m_settings.speed)) && m_picture &&
            *m_picture == PictureViewOf(m_viewport.View());
 }
 
 void CSolidCutView::PaintScene(int mode)
 {
-    if (m_cutting && m_showCutStock) {
-        m_scene->Renderer().SetOptions(m_showTool, m_toolTransparent, m_accelerate);
+    if (m_cutRuns.IsCutting() && m_shown.cutStock) {
+        m_scene->Renderer().SetOptions(m_settings.showTool, m_settings.toolTransparent, m_settings.accelerate);
         m_scene->PaintCutFrame(mode);
     } else {
         m_scene->Paint(mode);
@@ -65,7 +65,7 @@ void CSolidCutView::PaintScene(int mode)
 
 bool CSolidCutView::ShowsListFrame() const
 {
-    return m_lastRenderMode == cuttinggl::kStockList && m_queries.Query() == nullptr && !(m_cutting && m_showCutStock) &&
+    return m_lastRenderMode == cuttinggl::kStockList && m_queries.Query() == nullptr && !(m_cutRuns.IsCutting() && m_shown.cutStock) &&
            m_scene->ShowsStockLists();
 }
 

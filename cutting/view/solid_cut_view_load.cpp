@@ -74,8 +74,9 @@ void CSolidCutView::LoadForCutting()
         m_prompt.Renew();  // a stopped cut's prompt answers nothing more (a started run renewed it)
     }
     m_programs.clear();
-    m_cutTolerance = m_services.app.Cutting().cutTolerance;
-    m_cutting = m_showBlank = m_showCutStock = m_showPart = m_showAllowance = false;
+    m_settings.cutTolerance = m_services.app.Cutting().cutTolerance;
+    m_cutRuns.SetCutting(false);
+    m_shown.blank = m_shown.cutStock = m_shown.part = m_shown.allowance = false;
     m_queries.ResetMode();
     m_simulationActive = true;
     m_wheelMoved = false;
@@ -84,7 +85,7 @@ void CSolidCutView::LoadForCutting()
     m_partBox = EmptyPartBox();
     ResetMouseMode();
 
-    m_model = std::make_unique<zmap::CCuttingModel>(*this, m_prompt, m_micron);
+    m_model = std::make_unique<zmap::CCuttingModel>(*this, m_prompt, m_settings.micron);
     m_scene = std::make_unique<cuttinggl::CCutScene>(m_viewport, *m_model);
     m_scene->SetColours(m_services.app.Cutting());
     const BlankBox& b = m_blankBox;
@@ -130,7 +131,7 @@ bool CSolidCutView::InterpretEditorProgram()
     nc::PathResults records;
     nc::PathExtents extents;
     std::size_t lineCount = 0;
-    if (m_loadProgress) {
+    if (m_settings.loadProgress) {
         if (m_loadRun == nullptr) {
             StartInterpretation();
         }
@@ -165,13 +166,9 @@ bool CSolidCutView::InterpretEditorProgram()
         extents = run.extents;
         lineCount = lines->Count();
     }
-    m_pathMaxX = extents.maxX;
-    m_pathMinX = extents.minX;
-    m_pathMaxY = extents.maxY;
-    m_pathMinY = extents.minY;
     const QString path = m_services.programPath ? m_services.programPath() : QString();
     m_programs.push_back(zmap::MakeProgramEntry(std::move(records), extents, static_cast<unsigned>(lineCount),
-                                                m_tool, platform::toGbk(path)));
+                                                m_settings.tool, platform::toGbk(path)));
     return true;
 }
 
@@ -190,7 +187,7 @@ void CSolidCutView::ApplyPartModel()
     part->GetBoundingBox(&m_partBox[0], &m_partBox[1], &m_partBox[2], &m_partBox[3], &m_partBox[4], &m_partBox[5]);
     ApplySceneBox();
     m_scene->BuildPartList(part);
-    if (m_showPart) {
+    if (m_shown.part) {
         m_scene->ShowPart(true);
     }
 }

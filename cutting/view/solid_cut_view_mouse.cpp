@@ -27,7 +27,7 @@ void CSolidCutView::mousePressEvent(QMouseEvent* event)
 
 void CSolidCutView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_cutting) {
+    if (m_cutRuns.IsCutting()) {
         event->accept();
         return;
     }
@@ -38,7 +38,7 @@ void CSolidCutView::mouseMoveEvent(QMouseEvent* event)
 
 void CSolidCutView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_cutting) {
+    if (m_cutRuns.IsCutting()) {
         event->accept();
         return;
     }
@@ -57,7 +57,7 @@ void CSolidCutView::mouseReleaseEvent(QMouseEvent* event)
 void CSolidCutView::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    if (m_cutting) {
+    if (m_cutRuns.IsCutting()) {
         return;
     }
     m_viewport.OnMouseWheel(event->globalPosition().toPoint(), static_cast<float>(event->angleDelta().y()));

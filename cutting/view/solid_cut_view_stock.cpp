@@ -21,11 +21,11 @@ constexpr const char* kStockTooSmall = "毛坯尺寸太小";
 
 void CSolidCutView::OnStockCube()
 {
-    cutting::dialogs::CStockBoxDlg dialog(m_stockBoxSetting, AppFolder(), window());
+    cutting::dialogs::CStockBoxDlg dialog(m_settings.stockBoxSetting, AppFolder(), window());
     if (dialog.exec() != QDialog::Accepted || !ConfirmResetCut()) {
         return;
     }
-    m_stockBoxSetting = dialog.Setting();
+    m_settings.stockBoxSetting = dialog.Setting();
     ApplyStockBox(dialog.Box());
 }
 
@@ -66,7 +66,7 @@ void CSolidCutView::ApplyStockBox(const BlankBox& box)
     ApplySceneBox();
     // A scene no thicker than two cutting tolerances leaves the cut nothing to work on.
     const PartBox scene = GetSceneBox();
-    const float thinnest = 2.0f * m_cutTolerance;
+    const float thinnest = 2.0f * m_settings.cutTolerance;
     if (std::fabs(scene[0] - scene[1]) <= thinnest || std::fabs(scene[2] - scene[3]) <= thinnest ||
         std::fabs(scene[4] - scene[5]) <= thinnest) {
         platform::ui::showMessage(QString::fromUtf8(kStockTooSmall), QMessageBox::Warning);

@@ -124,15 +124,9 @@ TEST_F(CommandRouteTest, AViewCommandRunsOnTheActiveDocumentAndShadowsTheFrames)
     EXPECT_EQ(frameRuns, 1);
 }
 
-// Ids the menus and toolbars show that no holder handles yet, each waiting for the issue
-// that builds its command. An issue that wires a command takes its id off this list.
-const std::set<int> kWaitingForTheirIssue = {
-#include "unbound_commands.inc"
-};
-
 bool isMdiTabGroupCommand(int id) { return id >= cmd::MdiTabNewGroupVertical && id <= cmd::MdiTabNextGroup; }
 
-TEST_F(CommandRouteTest, EveryMenuCommandHasAHolderOrWaitsForItsIssue)
+TEST_F(CommandRouteTest, EveryMenuCommandHasAHolder)
 {
     // The program's simulation views with their command groups, as main.cpp installs them.
     quorel::InstallToolpathView(*documents, app());
@@ -192,23 +186,18 @@ TEST_F(CommandRouteTest, EveryMenuCommandHasAHolderOrWaitsForItsIssue)
         return std::find(cuttingCommands.begin(), cuttingCommands.end(), id) != cuttingCommands.end();
     };
     for (const int id : withEditor) {
-        EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0 || withView.count(id) == 0 || inCuttingView(id))
+        EXPECT_TRUE(withView.count(id) == 0 || inCuttingView(id))
             << id << " lost its handler";
     }
     for (const int id : withView) {
         const bool editorOnly = std::find(editorCommands.begin(), editorCommands.end(), id) != editorCommands.end();
-        EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0 || editorOnly || inCuttingView(id))
+        EXPECT_TRUE(editorOnly || inCuttingView(id))
             << id << " lost its handler (view active)";
     }
     for (const int id : withCuttingView) {
         const auto among = [id](const std::vector<int>& ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-        EXPECT_TRUE(kWaitingForTheirIssue.count(id) != 0 || among(editorCommands) || among(toolpathCommands))
+        EXPECT_TRUE(among(editorCommands) || among(toolpathCommands))
             << id << " lost its handler (cutting view active)";
-    }
-
-    for (const int id : kWaitingForTheirIssue) {
-        EXPECT_TRUE(withEditor.count(id) != 0 && withView.count(id) != 0 && withCuttingView.count(id) != 0)
-            << id << " has a handler now: take it off the waiting list";
     }
 }
 

@@ -189,7 +189,7 @@ TEST_P(CutRunModes, StartCutsTheListWithThePaneAndBarShownAndSaysCutCompleteAgai
     ASSERT_TRUE(waitForEnd(*view));
     EXPECT_EQ(messages, QStringList{QStringLiteral("切削完成")});
     EXPECT_EQ(icons, QList<QMessageBox::Icon>{QMessageBox::Information});
-    EXPECT_TRUE(view->IsCutComplete());
+    EXPECT_TRUE(view->CutRuns().IsCutComplete());
     EXPECT_FALSE(app().MainFrame()->IsBusy());
     EXPECT_TRUE(pane().isEmpty());
     // The picture after the cut may be rebuilt behind a bar of its own, which a busy
@@ -385,7 +385,7 @@ TEST_F(CutRunViewTest, StopThenStartGoesOnFromTheItemWhereTheCutStopped)
     zmap::CCuttingModel whole(display, prompt, view->Model()->m_LengthEpsilon);
     const cutting::BlankBox& b = view->GetBlankBox();
     whole.SetBlankBox(b[0], b[1], b[2], b[3], b[4], b[5]);
-    ASSERT_TRUE(whole.PrepareCut(view->CurrentCutSettings()));
+    ASSERT_TRUE(whole.PrepareCut(view->CutRuns().CurrentCutSettings()));
     platform::NullProgress progress;
     whole.Cut(progress);
     const zmap::CCuttingModel& cut = *view->Model();

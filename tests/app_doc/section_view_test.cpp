@@ -58,7 +58,7 @@ TEST_F(SectionViewTest, WithoutAStockGridSectionSaysThereIsNoCuttingModel)
     EXPECT_TRUE(enabled(cmd::Section));
     ASSERT_TRUE(run(cmd::Section));
     EXPECT_EQ(messages, QStringList{"没有切削模型"});
-    EXPECT_EQ(view->SectionDialog(), nullptr);
+    EXPECT_EQ(view->Section().Dialog(), nullptr);
 }
 
 TEST_F(SectionViewTest, TheDialogOpensOnTheBlankAndItsAppliesCutTheStockUntilACommandOtherThanTheViewOnes)
@@ -71,7 +71,7 @@ TEST_F(SectionViewTest, TheDialogOpensOnTheBlankAndItsAppliesCutTheStockUntilACo
     ASSERT_TRUE(run(cmd::Section));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_FALSE(view->IsAllowanceShown()) << "the section drops the allowance map";
-    CSectionDlg* dialog = view->SectionDialog();
+    CSectionDlg* dialog = view->Section().Dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->parentWidget(), view);
@@ -98,15 +98,15 @@ TEST_F(SectionViewTest, TheDialogOpensOnTheBlankAndItsAppliesCutTheStockUntilACo
     EXPECT_NE(view->grabFramebuffer(), whole) << "half the stock is cut away";
 
     ASSERT_TRUE(run(cmd::Section));
-    EXPECT_EQ(view->SectionDialog(), dialog);
+    EXPECT_EQ(view->Section().Dialog(), dialog);
     EXPECT_TRUE(scene.SectionActive());
     for (const int kept : {cmd::ViewTop, cmd::ZoomWindow}) {
         ASSERT_TRUE(run(kept)) << kept;
-        EXPECT_EQ(view->SectionDialog(), dialog) << kept;
+        EXPECT_EQ(view->Section().Dialog(), dialog) << kept;
         EXPECT_TRUE(scene.SectionActive()) << kept;
     }
     ASSERT_TRUE(run(cmd::ShowBlank));
-    EXPECT_EQ(view->SectionDialog(), nullptr);
+    EXPECT_EQ(view->Section().Dialog(), nullptr);
     EXPECT_FALSE(scene.SectionActive());
 }
 
@@ -116,7 +116,7 @@ TEST_F(SectionViewTest, RestoreKeepsTheDialogAndAClosedOneIsMadeAfreshByTheNextS
     ASSERT_NE(view, nullptr);
     cutAll(*view);
     ASSERT_TRUE(run(cmd::Section));
-    QPointer<CSectionDlg> first = view->SectionDialog();
+    QPointer<CSectionDlg> first = view->Section().Dialog();
     ASSERT_NE(first, nullptr);
     first->Slider()->setValue(0);
     ASSERT_TRUE(view->Scene()->SectionActive());
@@ -130,11 +130,11 @@ TEST_F(SectionViewTest, RestoreKeepsTheDialogAndAClosedOneIsMadeAfreshByTheNextS
     EXPECT_FALSE(first->isVisible());
     ASSERT_TRUE(run(cmd::Section));
     EXPECT_EQ(first, nullptr) << "the hidden dialog was destroyed";
-    ASSERT_NE(view->SectionDialog(), nullptr);
-    EXPECT_TRUE(view->SectionDialog()->isVisible());
+    ASSERT_NE(view->Section().Dialog(), nullptr);
+    EXPECT_TRUE(view->Section().Dialog()->isVisible());
 
     // The end of the simulation destroys a shown dialog too.
-    QPointer<CSectionDlg> second = view->SectionDialog();
+    QPointer<CSectionDlg> second = view->Section().Dialog();
     ASSERT_TRUE(run(cmd::EndCutting));
     EXPECT_EQ(second, nullptr);
 }

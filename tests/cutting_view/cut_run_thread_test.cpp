@@ -79,7 +79,7 @@ TEST(CutRunThreads, TheUiThreadRepaintsSetsTheIntervalReadsTheItemAndStopsWhileT
     view.Programs().push_back(records.entry(zmaptest::flatToolRecord("10"), 90, -90, 45, -45));
     const std::size_t workers = testsupport::unnamedWorkerCount();
 
-    view.OnStartCut();
+    view.CutRuns().OnStartCut();
     ASSERT_TRUE(view.IsCutting());
     EXPECT_TRUE(frame.busy);
     // The cut's one worker. For the moment it starts the stripe cutters it wears their name,
@@ -101,7 +101,7 @@ TEST(CutRunThreads, TheUiThreadRepaintsSetsTheIntervalReadsTheItemAndStopsWhileT
     }
     ASSERT_GE(position.load(), 6);
     ASSERT_TRUE(view.IsCutting());
-    view.OnStopCut();
+    view.CutRuns().OnStopCut();
     ASSERT_TRUE(QTest::qWaitFor([&view] { return !view.IsCutting(); }, testsupport::kHangBound.count()));
     EXPECT_LT(view.Model()->GetCurrentItem(), records.items.size());
     EXPECT_FALSE(frame.busy);

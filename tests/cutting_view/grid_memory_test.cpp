@@ -88,7 +88,7 @@ TEST(CutGridMemory, ASmallToolsGridBeyondTheMachineIsAskedAboutThenRefusedWithWh
     shown.clear();
     const std::uint64_t peakBefore = peakResidentBytes();
 
-    view.OnStartCut();
+    view.CutRuns().OnStartCut();
     ASSERT_TRUE(QTest::qWaitFor([&view] { return !view.IsCutting(); }, testsupport::kHangBound.count()));
     const std::uint64_t peakAfter = peakResidentBytes();
     const std::optional<std::uint64_t> available = platform::readAvailableMemory("/");
