@@ -19,7 +19,7 @@ public:
 
     dialogs::CurrentCutValues CurrentCutSettings() const override
     {
-        return {m_view.Bands(), m_view.CutTolerance(), m_view.SpaceSaving(), m_view.ShowsTool()};
+        return {m_view.Settings().bands, m_view.Settings().cutTolerance, m_view.SpaceSaving(), m_view.Settings().showTool};
     }
     bool HasCuttingModel() const override { return m_view.Model() != nullptr; }
     bool HasCutResult() const override { return m_view.HasCutResult(); }

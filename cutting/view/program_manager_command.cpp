@@ -25,7 +25,7 @@ void OnProgramManager(CSolidCutView& view)
 {
     quorel::IAppServices& app = view.Services().app;
     dialogs::ProgramManagerSetup setup;
-    setup.tool = view.CurrentTool();
+    setup.tool = view.Settings().tool;
     setup.hasCut = view.HasCutResult();
     const nc::CNcInterpreter* interpreter = app.Interpreter();
     setup.run.hasInterpreter = interpreter != nullptr;
@@ -33,7 +33,7 @@ void OnProgramManager(CSolidCutView& view)
         setup.run.definition = interpreter->Definition();
     }
     setup.run.settings = {app.General().checkGrammar, app.Simulator().decimalComma};
-    setup.toolServices = {[&view] { return std::optional(view.CurrentTool()); },
+    setup.toolServices = {[&view] { return std::optional(view.Settings().tool); },
                           [&app] { return app.General().metric; }, [] { return platform::appFolder(); }};
 
     // Owned by the frame: centred over it, and one window with it for the window manager.

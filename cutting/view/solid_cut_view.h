@@ -133,17 +133,11 @@ public:
     bool HasContext() const { return m_hasContext; }
     const SolidCutViewServices& Services() const { return m_services; }
 
-    const tools::ToolRecord& CurrentTool() const { return m_settings.tool; }
-    void SetCurrentTool(const tools::ToolRecord& tool) { m_settings.tool = tool; }
-    const StockBoxSetting& GetStockBoxSetting() const { return m_settings.stockBoxSetting; }
     const BlankBox& GetBlankBox() const override { return m_blankBox; }
     const PartBox& GetPartBox() const { return m_partBox; }
     // The part's box taken with the blank's (the box the fit uses).
     PartBox GetSceneBox() const { return CutSceneBox(m_partBox, m_blankBox); }
-    float CutTolerance() const { return m_settings.cutTolerance; }
     bool SpaceSaving() const override { return m_settings.spaceSaving; }
-    const settings::AllowanceBands& Bands() const { return m_settings.bands; }
-    bool ShowsTool() const { return m_settings.showTool; }
     // 切削设置's values become the view's own; the next preparation of a cut takes them.
     void SetCutSettings(float tolerance, bool spaceSaving, bool showTool, settings::AllowanceBands bands);
 
@@ -166,8 +160,9 @@ public:
     // 开始, 停止 and the speed slider: the cut on the view's worker.
     CutRunControl& CutRuns() { return m_cutRuns; }
     const CutRunControl& CutRuns() const { return m_cutRuns; }
+    // The view's own settings (the tool, the tolerances, the bands, the slider's speed).
     CutViewSettings& Settings() override { return m_settings; }
-    int Speed() const { return m_settings.speed; }
+    const CutViewSettings& Settings() const { return m_settings; }
     // The stock lists' first frame after a rebuild, drawn a slice per paint.
     cuttinggl::CSlicedFrame& SlicedFrame() { return m_slicedFrame; }
     // Runs at the end of every paint with the context current (tests read frames there:

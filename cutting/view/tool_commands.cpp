@@ -30,7 +30,7 @@ tools::ui::ToolPageServices ToolDialogServices(const CSolidCutView& view)
     const SolidCutViewServices& services = view.Services();
     quorel::IAppServices& app = services.app;
     return {[guarded = QPointer<const CSolidCutView>(&view)]() -> std::optional<tools::ToolRecord> {
-                return guarded != nullptr ? std::optional(guarded->CurrentTool()) : std::nullopt;
+                return guarded != nullptr ? std::optional(guarded->Settings().tool) : std::nullopt;
             },
             [&app] { return app.General().metric; },
             services.appFolder ? services.appFolder : [] { return platform::appFolder(); }};
@@ -39,7 +39,7 @@ tools::ui::ToolPageServices ToolDialogServices(const CSolidCutView& view)
 void OnToolAndHolder(CSolidCutView& view)
 {
     const std::unique_ptr<tools::ui::CToolHolderDlg> dialog =
-        tools::ui::CToolHolderDlg::ForRecord(view.CurrentTool(), ToolDialogServices(view));
+        tools::ui::CToolHolderDlg::ForRecord(view.Settings().tool, ToolDialogServices(view));
     if (dialog->exec() != QDialog::Accepted) {
         return;
     }
@@ -52,10 +52,10 @@ void OnToolAndHolder(CSolidCutView& view)
                                   QMessageBox::Critical);
         return;
     }
-    view.SetCurrentTool(dialog->Tool());
+    view.Settings().tool = dialog->Tool();
     // The editor's program is cut with the current tool; the others keep their own.
     if (!view.Programs().empty()) {
-        view.Programs().front().m_Tool = view.CurrentTool();
+        view.Programs().front().m_Tool = view.Settings().tool;
     }
     if (resetAfter) {
         view.ResetCut();

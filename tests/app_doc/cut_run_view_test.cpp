@@ -180,7 +180,7 @@ TEST_P(CutRunModes, StartCutsTheListWithThePaneAndBarShownAndSaysCutCompleteAgai
     EXPECT_TRUE(view->IsCutting());
     EXPECT_TRUE(app().MainFrame()->IsBusy());
     EXPECT_EQ(pane(), path + kRunningSuffix);
-    EXPECT_EQ(view->Speed(), 1000);
+    EXPECT_EQ(view->Settings().speed, 1000);
     EXPECT_TRUE(QTest::qWaitFor([this] { return bar()->isVisible(); }, testsupport::kHangBound.count()));
     EXPECT_EQ(bar()->maximum(), items);
     table().updateStates();
@@ -246,7 +246,7 @@ TEST_F(CutRunViewTest, APreparationRefusedEndsTheCutWithoutCutCompleteAndTheFram
     startWithView();
     CSolidCutView* view = openAndLoad("fine.nc", pocket(4));
     ASSERT_NE(view, nullptr);
-    view->SetCutSettings(0.001f, view->SpaceSaving(), view->ShowsTool(), view->Bands());
+    view->SetCutSettings(0.001f, view->SpaceSaving(), view->Settings().showTool, view->Settings().bands);
     setSpeed(1000);
     const std::size_t workers = testsupport::unnamedWorkerCount();
     std::size_t workersAsked = 0;
@@ -285,7 +285,7 @@ TEST_F(CutRunViewTest, AtTheLongestIntervalTheViewDrawsNoFrameOfItsOwnWhileTheCu
         CSolidCutView* view = openAndLoad("held" + std::to_string(c.speed) + ".nc", pocket(4));
         ASSERT_NE(view, nullptr) << c.speed;
         ASSERT_TRUE(QTest::qWaitFor([view] { return !view->IsModelBusy(); }, testsupport::kHangBound.count()));
-        view->SetCutSettings(0.001f, view->SpaceSaving(), view->ShowsTool(), view->Bands());
+        view->SetCutSettings(0.001f, view->SpaceSaving(), view->Settings().showTool, view->Settings().bands);
         setSpeed(c.speed);
         int paints = 0;
         int swaps = 0;
@@ -424,7 +424,7 @@ TEST_F(CutRunViewTest, TheSpeedSliderSetsTheRefreshIntervalOfTheRunningCutWhileI
     ASSERT_NE(slider, nullptr);
     slider->setFocus(Qt::OtherFocusReason);
     slider->setValue(700);
-    EXPECT_EQ(view->Speed(), 700);
+    EXPECT_EQ(view->Settings().speed, 700);
     EXPECT_EQ(view->Model()->refreshInterval(), 700);
     ASSERT_TRUE(waitForEnd(*view));
     EXPECT_EQ(messages, QStringList{QStringLiteral("切削完成")});
@@ -447,7 +447,7 @@ TEST_F(CutRunViewTest, ClosingTheWindowDuringACutStopsAndJoinsItsOneWorker)
         const StopAtExit stopAtExit(*this, clock, view);
         view->Model()->SetPacingClock(clock);
         if (whileAsking) {
-            view->SetCutSettings(0.001f, view->SpaceSaving(), view->ShowsTool(), view->Bands());
+            view->SetCutSettings(0.001f, view->SpaceSaving(), view->Settings().showTool, view->Settings().bands);
             onQuestion = [&](const platform::ui::MessageRequest&) {
                 workersAsked = testsupport::unnamedWorkerCount();
                 clock.open();  // the close joins the worker

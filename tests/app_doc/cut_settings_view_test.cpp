@@ -65,10 +65,10 @@ TEST_F(CutSettingsViewTest, OkChangesTheViewAndTheApplicationsBandsAndWritesNoFi
         dialog.SpaceSavingBox()->setChecked(true);
         dialog.OnOK();
     });
-    EXPECT_FLOAT_EQ(view->CutTolerance(), 0.4f);
+    EXPECT_FLOAT_EQ(view->Settings().cutTolerance, 0.4f);
     EXPECT_TRUE(view->SpaceSaving());
-    EXPECT_EQ(view->Bands().count(), 2);
-    EXPECT_EQ(app().Cutting().allowance, view->Bands());
+    EXPECT_EQ(view->Settings().bands.count(), 2);
+    EXPECT_EQ(app().Cutting().allowance, view->Settings().bands);
     EXPECT_EQ(view->Model()->levelCount(), 0) << "nothing was cut: the model keeps its bands";
     EXPECT_EQ(appFolder.read("Config/CuttingSetting.ini"), kCuttingIni);
     EXPECT_TRUE(messages.empty());
@@ -84,14 +84,14 @@ TEST_F(CutSettingsViewTest, AfterACutTheModelTakesTheBandsAndCancelChangesNothin
         dialog.BandRows().OnCountChange(1);  // three bands
         dialog.reject();
     });
-    EXPECT_EQ(view->Bands().count(), 4);
+    EXPECT_EQ(view->Settings().bands.count(), 4);
     runCommand([](CCurrentCutSettingsDlg& dialog) {
         dialog.BandRows().OnCountChange(1);
         dialog.OnOK();
     });
-    EXPECT_EQ(view->Bands().count(), 3);
+    EXPECT_EQ(view->Settings().bands.count(), 3);
     EXPECT_EQ(view->Model()->levelCount(), 3);
-    EXPECT_EQ(view->Model()->levelValues(), view->Bands().limits);
+    EXPECT_EQ(view->Model()->levelValues(), view->Settings().bands.limits);
     EXPECT_EQ(appFolder.read("Config/CuttingSetting.ini"), kCuttingIni);
 }
 

@@ -89,10 +89,10 @@ struct CuttingQueryTest : CuttingViewFixture {
         settings.toolList = view.Services().toolList;
         settings.cuttingTolerance = 0.5f;
         settings.modelTolerance = 0.01f;
-        for (const settings::Colour& colour : view.Bands().colours) {
+        for (const settings::Colour& colour : view.Settings().bands.colours) {
             settings.levelColours.push_back(colour.ref());
         }
-        settings.levelValues = view.Bands().limits;
+        settings.levelValues = view.Settings().bands.limits;
         ASSERT_TRUE(view.Model()->PrepareCut(settings));
         if (cut) {
             platform::NullProgress progress;

@@ -239,23 +239,23 @@ TEST_F(CuttingViewCommandsTest, BeforeACutANewToolAsksNothingResetsNothingAndGoe
 {
     CSolidCutView* view = startCutting();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(diameterOf(view->CurrentTool()), 12.0f);
+    ASSERT_EQ(diameterOf(view->Settings().tool), 12.0f);
     ASSERT_EQ(view->Programs().size(), 1u);
     const std::shared_ptr<const nc::PathResults> records = view->Programs()[0].m_RecordsOwner;
 
     answerTool({"16", "60"});
     ASSERT_TRUE(run(cmd::CutToolAndHolder));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-    EXPECT_EQ(diameterOf(view->CurrentTool()), 16.0f);
-    EXPECT_EQ(lengthOf(view->CurrentTool()), 60.0f);
-    EXPECT_EQ(view->Programs()[0].m_Tool, view->CurrentTool());
+    EXPECT_EQ(diameterOf(view->Settings().tool), 16.0f);
+    EXPECT_EQ(lengthOf(view->Settings().tool), 60.0f);
+    EXPECT_EQ(view->Programs()[0].m_Tool, view->Settings().tool);
     EXPECT_EQ(view->Programs()[0].m_RecordsOwner, records) << "the rest of the entry stays";
     EXPECT_FALSE(view->HasCutResult());
 
     answerTool({"20", "60"}, false);
     ASSERT_TRUE(run(cmd::CutToolAndHolder));
-    EXPECT_EQ(diameterOf(view->CurrentTool()), 16.0f) << "cancelled";
-    EXPECT_EQ(view->Programs()[0].m_Tool, view->CurrentTool());
+    EXPECT_EQ(diameterOf(view->Settings().tool), 16.0f) << "cancelled";
+    EXPECT_EQ(view->Programs()[0].m_Tool, view->Settings().tool);
 }
 
 // After a cut the question comes first: No changes nothing, Yes with a valid tool resets
@@ -283,11 +283,11 @@ TEST_F(CuttingViewCommandsTest, AfterACutTheToolAsksAndYesWithAValidToolResetsTh
     };
     CSolidCutView* view = startCutting();
     ASSERT_NE(view, nullptr);
-    tools::ToolRecord ball = view->CurrentTool();
+    tools::ToolRecord ball = view->Settings().tool;
     ball.kind = zmap::kBallTool;
     ball.toolDims[tools::dim::Diameter] = "20";
     ball.toolDims[tools::dim::Length] = "30";
-    view->SetCurrentTool(ball);
+    view->Settings().tool = ball;
     view->Programs()[0].m_Tool = ball;
     for (const ToolAfterCutCase& c : cases) {
         if (!view->HasCutResult()) {
@@ -299,9 +299,9 @@ TEST_F(CuttingViewCommandsTest, AfterACutTheToolAsksAndYesWithAValidToolResetsTh
         answerTool(c.typed);
         ASSERT_TRUE(run(cmd::CutToolAndHolder)) << c.name;
         EXPECT_EQ(messages, c.messages) << c.name << ": " << messages.join('|').toStdString();
-        EXPECT_EQ(diameterOf(view->CurrentTool()), c.diameterAfter) << c.name;
-        EXPECT_EQ(lengthOf(view->CurrentTool()), c.lengthAfter) << c.name;
-        EXPECT_EQ(view->Programs()[0].m_Tool, view->CurrentTool()) << c.name << ": the entry follows the view";
+        EXPECT_EQ(diameterOf(view->Settings().tool), c.diameterAfter) << c.name;
+        EXPECT_EQ(lengthOf(view->Settings().tool), c.lengthAfter) << c.name;
+        EXPECT_EQ(view->Programs()[0].m_Tool, view->Settings().tool) << c.name << ": the entry follows the view";
         EXPECT_EQ(view->HasCutResult(), c.cutKept) << c.name;
     }
 }
@@ -310,7 +310,7 @@ TEST_F(CuttingViewCommandsTest, TheToolLibraryOpensInItsManagementModeAndChanges
 {
     CSolidCutView* view = startCutting();
     ASSERT_NE(view, nullptr);
-    const tools::ToolRecord kept = view->CurrentTool();
+    const tools::ToolRecord kept = view->Settings().tool;
     bool seen = false;
     testsupport::answerNextModal<tools::ui::CToolLibraryDlg>([&seen](tools::ui::CToolLibraryDlg& dialog) {
         seen = true;
@@ -318,7 +318,7 @@ TEST_F(CuttingViewCommandsTest, TheToolLibraryOpensInItsManagementModeAndChanges
     });
     ASSERT_TRUE(run(cmd::CutToolLibrary));
     EXPECT_TRUE(seen);
-    EXPECT_EQ(view->CurrentTool(), kept);
+    EXPECT_EQ(view->Settings().tool, kept);
     EXPECT_EQ(view->Programs()[0].m_Tool, kept);
 }
 

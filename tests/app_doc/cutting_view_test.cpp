@@ -434,7 +434,7 @@ TEST_F(CuttingViewTest, AViewInInchesStartsWithTheInchStockBox)
     CSolidCutView* view = startCutting(open("inch.nc", "G0 X1 Y1 Z1\r\nG1 X2 F10\r\n"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetBlankBox(), (cutting::BlankBox{-4, 4, -2, 2, 0, -4}));
-    EXPECT_EQ(view->GetStockBoxSetting().texts[3], "8.");
+    EXPECT_EQ(view->Settings().stockBoxSetting.texts[3], "8.");
     EXPECT_EQ(view->Programs().at(0).m_Tool.name, "D3/4");
 }
 
@@ -556,7 +556,7 @@ TEST_F(StockCommandsTest, StockCubeSetsTheBlankAndAfterACutAsksBeforeResettingIt
     ASSERT_TRUE(run(cmd::StockCube));
     EXPECT_TRUE(messages.isEmpty()) << "nothing cut: no question";
     EXPECT_EQ(view->GetBlankBox(), (cutting::BlankBox{-30.0f, 30.0f, -20.0f, 20.0f, 0.0f, -30.0f}));
-    EXPECT_EQ(view->GetStockBoxSetting().texts[5], "30.");
+    EXPECT_EQ(view->Settings().stockBoxSetting.texts[5], "30.");
 
     cutAll(*view);
     ASSERT_TRUE(view->HasCutResult());
@@ -566,7 +566,7 @@ TEST_F(StockCommandsTest, StockCubeSetsTheBlankAndAfterACutAsksBeforeResettingIt
     EXPECT_EQ(messages, QStringList{"此操作将重置先前的切削，你确定要继续吗?"});
     EXPECT_EQ(icons, QList<QMessageBox::Icon>{QMessageBox::Question});
     EXPECT_EQ(view->GetBlankBox(), (cutting::BlankBox{-30.0f, 30.0f, -20.0f, 20.0f, 0.0f, -30.0f}));
-    EXPECT_EQ(view->GetStockBoxSetting().texts[3], "60.") << "No keeps the earlier entries";
+    EXPECT_EQ(view->Settings().stockBoxSetting.texts[3], "60.") << "No keeps the earlier entries";
     EXPECT_TRUE(view->HasCutResult());
 
     messages.clear();
@@ -585,7 +585,7 @@ TEST_F(StockCommandsTest, ABlankNoThickerThanTwoCuttingTolerancesIsNamedAndAppli
     ASSERT_NE(view, nullptr);
     messages.clear();
     icons.clear();
-    const float tolerance = view->CutTolerance();
+    const float tolerance = view->Settings().cutTolerance;
     ASSERT_GT(tolerance, 0.0f);
     const std::string height = std::to_string(2.0f * tolerance);
     answerStockBox({"0", "0", "0", "60", "40", height.c_str()});
