@@ -1,6 +1,6 @@
 #include "toolpath/checking_run.h"
 
-#include "numtext/printf_text.h"
+#include "numtext/read_out.h"
 #include "platform/number_scan.h"
 
 #include <algorithm>
@@ -129,9 +129,7 @@ CheckTexts wholePathTexts(const gouge::WholePathResult& result, const gouge::Ove
 
 std::string maxGougeText(float depth)
 {
-    std::string text;
-    app::detail::appendFixed(text, depth, kGougeDecimals);
-    return text;
+    return app::ReadOut(depth, kGougeDecimals);
 }
 
 std::uint32_t wholePathStart(const gouge::OverCutSetting& setting, std::uint32_t currentMove, std::uint32_t items)

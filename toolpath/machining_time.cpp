@@ -3,6 +3,7 @@
 #include "toolpath/path_lengths.h"
 
 #include "numtext/printf_text.h"
+#include "numtext/read_out.h"
 #include "platform/number_scan.h"
 
 #include <charconv>
@@ -103,7 +104,7 @@ bool FeedTextAccepted(std::string_view text) { return FeedOfText(text) > 0.0; }
 std::string MachiningTimeResult(long double minutes)
 {
     std::string text = "总加工时间: ";
-    app::detail::appendFixed(text, static_cast<double>(minutes), 1);
+    app::AppendReadOut(text, static_cast<double>(minutes), 1);
     text += " min";
     return text;
 }

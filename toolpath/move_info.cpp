@@ -1,18 +1,13 @@
 #include "toolpath/move_info.h"
 
-#include "numtext/printf_text.h"
+#include "numtext/read_out.h"
 
 namespace toolpath {
 namespace {
 
 constexpr int kDecimals = 4;
 
-std::string fixed(float value)
-{
-    std::string text;
-    app::detail::appendFixed(text, value, kDecimals);
-    return text;
-}
+std::string fixed(float value) { return app::ReadOut(value, kDecimals); }
 
 const char* typeText(std::int32_t kind)
 {

@@ -3,6 +3,7 @@
 #include "toolpath/path_lengths.h"
 
 #include "numtext/printf_text.h"
+#include "numtext/read_out.h"
 #include "platform/gbk.h"
 
 #include <array>
@@ -54,7 +55,7 @@ public:
     }
     ReportText& fixed(double value)
     {
-        app::detail::appendFixed(m_text, value, kDecimals);
+        app::AppendReadOut(m_text, value, kDecimals);
         return *this;
     }
     ReportText& count(unsigned long value)

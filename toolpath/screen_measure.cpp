@@ -1,6 +1,6 @@
 #include "toolpath/screen_measure.h"
 
-#include "numtext/printf_text.h"
+#include "numtext/read_out.h"
 
 #include <cmath>
 
@@ -15,18 +15,18 @@ constexpr int kDecimals = 2;
 std::string measurePointText(const Point3& p)
 {
     std::string text = "X=";
-    app::detail::appendFixed(text, p[0], kDecimals);
+    app::AppendReadOut(text, p[0], kDecimals);
     text += "  Y=";
-    app::detail::appendFixed(text, p[1], kDecimals);
+    app::AppendReadOut(text, p[1], kDecimals);
     text += "  Z=";
-    app::detail::appendFixed(text, p[2], kDecimals);
+    app::AppendReadOut(text, p[2], kDecimals);
     return text;
 }
 
 std::string measureDistanceText(double distance)
 {
     std::string text = "距离=";
-    app::detail::appendFixed(text, distance, kDecimals);
+    app::AppendReadOut(text, distance, kDecimals);
     return text;
 }
 

@@ -1,6 +1,6 @@
 #include "cutting/dialogs/query_texts.h"
 
-#include "numtext/format_number.h"
+#include "numtext/read_out.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ namespace {
 constexpr int kLengthDecimals = 4;
 constexpr int kValueDecimals = 2;
 
-QString number(float value, int decimals) { return QString::fromStdString(app::FormatNumber(value, decimals)); }
+QString number(float value, int decimals) { return QString::fromStdString(app::ReadOut(value, decimals)); }
 
 QString coordinates(float x, float y, float z)
 {

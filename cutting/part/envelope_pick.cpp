@@ -1,6 +1,6 @@
 #include "cutting/part/envelope_pick.h"
 
-#include "numtext/format_number.h"
+#include "numtext/read_out.h"
 
 #include <cfloat>
 #include <cmath>
@@ -262,8 +262,8 @@ std::optional<PickPoint> EnvelopePicker::Pick(const simulate::Matrix4& modelView
 
 std::string PickedPointText(const PickPoint& point)
 {
-    return app::FormatNumber(point[0], kPickedPointDecimals) + ',' + app::FormatNumber(point[1], kPickedPointDecimals)
-           + ',' + app::FormatNumber(point[2], kPickedPointDecimals);
+    return app::ReadOut(point[0], kPickedPointDecimals) + ',' + app::ReadOut(point[1], kPickedPointDecimals) + ','
+           + app::ReadOut(point[2], kPickedPointDecimals);
 }
 
 }  // namespace cutting

@@ -11,7 +11,7 @@
 #include "gouge/ui/gouge_check_host.h"
 #include "gouge/ui/gouge_settings_dlg.h"
 #include "gouge/ui/overcut_checks.h"
-#include "numtext/printf_text.h"
+#include "numtext/read_out.h"
 #include "numtext/typed_number.h"
 #include "platform/number_scan.h"
 #include "platform/ui/message_box.h"
@@ -482,8 +482,7 @@ void CGougeCheckDlg::ShowCheckInfo()
     if (depth < 0.0) {
         return;
     }
-    std::string gouge;
-    app::detail::appendFixed(gouge, depth, kGougeDecimals);
+    const std::string gouge = app::ReadOut(depth, kGougeDecimals);
     const std::uint8_t marks = m_list->Row(m_nSelected).value_or(controls::MarkIconRow{}).marks;
     const auto mark = [marks](int column) {
         return QString::fromUtf8((marks & (1U << (column - 1))) != 0 ? kHas : "无");

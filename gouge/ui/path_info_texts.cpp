@@ -1,6 +1,6 @@
 #include "gouge/ui/path_info_texts.h"
 
-#include "numtext/printf_text.h"
+#include "numtext/read_out.h"
 
 namespace gouge::ui {
 
@@ -15,7 +15,7 @@ void fill(PathInfoTexts& texts, std::size_t pair, float value)
 {
     texts.pairs[2 * pair] = kLabels[pair];
     std::string& text = texts.pairs[2 * pair + 1];
-    app::detail::appendFixed(text, value, kDecimals);
+    app::AppendReadOut(text, value, kDecimals);
 }
 
 template <class Record>

@@ -61,6 +61,7 @@ PickSquare screenOf(const Matrix4& m, const PickPoint& p)
 TEST(PickedPointText, FourDecimalsJoinedByCommas)
 {
     EXPECT_EQ(cutting::PickedPointText({10.0f, -5.25f, 0.0f}), "10.0000,-5.2500,0.0000");
+    EXPECT_EQ(cutting::PickedPointText({-0.00001f, -0.0f, 3.0f}), "0.0000,0.0000,3.0000") << "no negative zero";
 }
 
 struct BoxCase {

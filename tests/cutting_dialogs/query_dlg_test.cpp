@@ -68,6 +68,10 @@ TEST(QueryTextsTest, LinesAreSeparatedByCarriageReturnLineFeed)
     EXPECT_EQ(DistanceText(13), QStringLiteral("距离:\r\n13.0000"));
     EXPECT_EQ(QueryValueText(12.3456f), QStringLiteral("12.35"));
     EXPECT_EQ(QueryValueText(0.004f), QStringLiteral("0.00"));
+    // A normal's or a point's component just below zero reads as zero, without a sign.
+    EXPECT_EQ(PointInfoText(-0.00001f, 5, -0.0f, 0, -0.00004f, -1),
+              QStringLiteral("点坐标:\r\nX=0.0000  Y=5.0000  Z=0.0000\r\n法向:\r\nX=0.0000  Y=0.0000  Z=-1.0000"));
+    EXPECT_EQ(QueryValueText(-0.004f), QStringLiteral("0.00"));
 }
 
 TEST_F(QueryDlgTest, TheResultPageShowsAPointWithItsNormalAnAreaOrAVolume)

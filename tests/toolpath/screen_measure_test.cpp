@@ -89,15 +89,17 @@ TEST(ScreenMeasure, ARedrawTakesTheMarksOffAndKeepsThePointsARestartForgetsThem)
     EXPECT_EQ(measure.Click(MeasureButton::First, {1, 0, 0}).press, MeasureButton::Second) << "a new measurement";
 }
 
-TEST(ScreenMeasure, TextsRoundToTwoDecimalsWithAPointInAnyLocale)
+TEST(ScreenMeasure, TextsRoundToTwoDecimalsWithAPointInAnyLocaleAndNoNegativeZero)
 {
     struct Case {
         Point3 p;
         const char* text;
     };
     const Case cases[] = {
-        {{0.006f, -0.004f, 1234.5f}, "X=0.01  Y=-0.00  Z=1234.50"},
+        {{0.006f, -0.004f, 1234.5f}, "X=0.01  Y=0.00  Z=1234.50"},
         {{-12.345678f, 99.999f, 0}, "X=-12.35  Y=100.00  Z=0.00"},
+        // Below zero by less than the last decimal: no "-0.00".
+        {{-0.0f, -0.00001f, -0.0049f}, "X=0.00  Y=0.00  Z=0.00"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(toolpath::measurePointText(c.p), c.text);
