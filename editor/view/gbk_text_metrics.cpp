@@ -7,9 +7,9 @@ namespace editor {
 GbkTextMetrics::GbkTextMetrics(const QFont& font) : m_metrics(font), m_pairs(65536, -1)
 {
     for (int c = 0; c < 256; ++c) {
-        const char byte = static_cast<char>(c);
-        m_single[static_cast<std::size_t>(c)] =
-            c < 0x80 ? m_metrics.horizontalAdvance(QChar(c)) : m_metrics.horizontalAdvance(platform::fromGbk(std::string_view(&byte, 1)));
+        const char byte = c == '\t' ? kTabShownAs : static_cast<char>(c);
+        m_single[static_cast<std::size_t>(c)] = c < 0x80 ? m_metrics.horizontalAdvance(QChar(byte))
+                                                         : m_metrics.horizontalAdvance(platform::fromGbk(std::string_view(&byte, 1)));
     }
 }
 

@@ -14,6 +14,12 @@ namespace editor {
 
 constexpr bool isAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
+// What a tab is drawn and measured as: one blank. The text is drawn piece by piece, each
+// where the widths before it end; a tab stop would depend on where its piece starts, and
+// the text engine would put what follows a tab elsewhere than the caret and the
+// selection do.
+constexpr char kTabShownAs = ' ';
+
 class GbkTextMetrics {
 public:
     explicit GbkTextMetrics(const QFont& font);

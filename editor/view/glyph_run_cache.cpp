@@ -1,6 +1,7 @@
 #include "editor/view/glyph_run_cache.h"
 
 #include "editor/view/additive_glyphs.h"
+#include "editor/view/gbk_text_metrics.h"
 #include "editor/view/glyph_atlas.h"
 #include "editor/view/row_strip.h"
 
@@ -17,12 +18,17 @@ namespace {
 
 QString decode(std::string_view bytes)
 {
+    bool single = true;
+    bool tab = false;
     for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return platform::fromGbk(bytes);
-        }
+        single = single && static_cast<unsigned char>(c) < 0x80;
+        tab = tab || c == '\t';
     }
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text = single ? QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())) : platform::fromGbk(bytes);
+    if (tab) {
+        text.replace(QLatin1Char('\t'), QLatin1Char(kTabShownAs));
+    }
+    return text;
 }
 
 bool whole(qreal value) { return value == std::floor(value); }

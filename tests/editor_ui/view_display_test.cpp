@@ -13,6 +13,8 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,6 +215,75 @@ TEST_F(ViewDisplayTest, ASelectionIsHighlightedTheSameInEitherDirection)
     view.Editor().SetSelEnd({0, 6});
     EXPECT_NE(draw(), forward);
 }
+
+// A tab takes one blank's room, as the caret and the selection measure it, so what follows
+// it is drawn where the tab ends: a row with a tab shows as the same row with a blank in
+// its place, the "(" after the tab between the tab's end and the T. In colour and in one
+// colour; drawn by Qt, and put together from glyph blocks in the window's own paint.
+class TabRowsTest : public ViewDisplayTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // Left of fromX the caret may show in one of the rows.
+    static bool sameRows(const QImage& image, int first, int second, int height, int fromX = 0)
+    {
+        for (int y = 0; y < height; ++y) {
+            for (int x = fromX; x < image.width(); ++x) {
+                if (image.pixel(x, first * height + y) != image.pixel(x, second * height + y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    static int inkColumns(const QImage& image, int row, int height, int from, int to, QRgb background)
+    {
+        int columns = 0;
+        for (int x = from; x < to; ++x) {
+            for (int y = row * height; y < (row + 1) * height; ++y) {
+                if (image.pixel(x, y) != background) {
+                    ++columns;
+                    break;
+                }
+            }
+        }
+        return columns;
+    }
+};
+
+TEST_P(TabRowsTest, WhatFollowsATabIsDrawnWhereTheTabEnds)
+{
+    host.settings.singleColourInProgram = GetParam();
+    host.settings.singleColour = settings::Colour::rgb(0, 0, 0);
+    view.resize(600, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.OnInitialUpdate();
+    host.pendingPath = QString::fromStdString(folder.write("tab.nc", "n099\t(This is\r\nn099 (This is\r\n").string());
+    ASSERT_TRUE(view.LoadFile());
+    const int height = view.LineHeight();
+    const QRgb background = qRgb(255, 255, 255);
+    const int tabEnd = textWidth("n099\t");
+    ASSERT_EQ(tabEnd, textWidth("n099 "));
+
+    const QImage drawn = draw().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(sameRows(drawn, 0, 1, height)) << "drawn by Qt";
+    EXPECT_GT(inkColumns(drawn, 0, height, tabEnd, textWidth("n099\t("), background), 0) << "the ( after the tab";
+    EXPECT_EQ(inkColumns(drawn, 0, height, textWidth("n099"), tabEnd, background), 0) << "the tab itself is blank";
+
+    view.viewport()->repaint();
+    const QPoint origin = view.viewport()->mapTo(&view, QPoint(0, 0));
+    const QImage painted = view.screen()
+                               ->grabWindow(view.winId(), origin.x(), origin.y(), view.viewport()->width(),
+                                            view.viewport()->height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(painted.isNull());
+    constexpr int kPastTheCaret = 3;
+    EXPECT_TRUE(sameRows(painted, 0, 1, height, kPastTheCaret)) << "the window's paint";
+    EXPECT_GT(inkColumns(painted, 0, height, tabEnd, textWidth("n099\t("), background), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourModes, TabRowsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OneColour" : "Coloured"; });
 
 TEST(LogFontMappingTest, StoredFontsBecomeQtFontsAndBack)
 {
