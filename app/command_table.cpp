@@ -4,20 +4,49 @@ namespace quorel {
 
 CommandTable::CommandTable(QObject* parent) : QObject(parent) {}
 
-QAction* CommandTable::add(int id, const QString& text, const QKeySequence& shortcut)
+QAction* CommandTable::makeAction(int id, const QString& text)
 {
-    if (auto it = m_actions.find(id); it != m_actions.end()) {
-        return it->second;
-    }
     auto* action = new QAction(text, this);
     action->setData(id);
-    if (!shortcut.isEmpty()) {
-        action->setShortcut(shortcut);
-    }
     action->setEnabled(false);
     connect(action, &QAction::triggered, this, [this, id] { run(id); });
-    m_actions.emplace(id, action);
     return action;
+}
+
+QAction* CommandTable::add(int id, const QString& text, const QKeySequence& shortcut)
+{
+    const auto first = m_actions.find(id);
+    if (first == m_actions.end()) {
+        QAction* action = makeAction(id, text);
+        if (!shortcut.isEmpty()) {
+            action->setShortcut(shortcut);
+        }
+        m_actions.emplace(id, action);
+        return action;
+    }
+    QAction* action = first->second;
+    if (text == action->text()) {
+        return action;
+    }
+    const auto [from, to] = m_otherItems.equal_range(id);
+    for (auto it = from; it != to; ++it) {
+        if (it->second->text() == text) {
+            return it->second;
+        }
+    }
+    // A mnemonic is a menu's own: the same command elsewhere keeps its letter there.
+    QAction* item = makeAction(id, text);
+    const auto follow = [action, item] {
+        item->setEnabled(action->isEnabled());
+        item->setCheckable(action->isCheckable());
+        item->setChecked(action->isChecked());
+        item->setIcon(action->icon());
+        item->setStatusTip(action->statusTip());
+    };
+    follow();
+    connect(action, &QAction::changed, item, follow);
+    m_otherItems.emplace(id, item);
+    return item;
 }
 
 QAction* CommandTable::adopt(int id, QAction* action)

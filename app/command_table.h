@@ -22,8 +22,10 @@ class CommandTable : public QObject {
 public:
     explicit CommandTable(QObject* parent = nullptr);
 
-    // The action of the id, made on first use with the menu text; a later call with
-    // another text keeps the first one.
+    // The action of the id, made on first use with the menu text. A later call with
+    // another text (the command in a second menu, with that menu's own mnemonic) gives
+    // an item of its own: it runs the command and follows the action's state, icon and
+    // tip; the shortcut stays the action's alone.
     QAction* add(int id, const QString& text, const QKeySequence& shortcut = {});
     // Takes an action made elsewhere (a toolbar's slider or combo) as the command's.
     QAction* adopt(int id, QAction* action);
@@ -46,6 +48,7 @@ public:
     // Runs the command as a click on it would, when it is enabled; false otherwise.
     bool execute(int id);
 
+    // The first action of every id (the one the shortcut and the toolbars use).
     const std::map<int, QAction*>& actions() const { return m_actions; }
 
 private:
@@ -56,8 +59,10 @@ private:
     Found handlerOf(int id) const;
     void run(int id) const;
     void updateState(int id, QAction* action);
+    QAction* makeAction(int id, const QString& text);
 
     std::map<int, QAction*> m_actions;
+    std::multimap<int, QAction*> m_otherItems;  // items with another menu's text
     CommandSet m_own;
     const CommandSet* m_tail = nullptr;
     std::function<CommandRoute()> m_route;

@@ -5,7 +5,9 @@
 #include "app/program_icon.h"
 #include "app/status_progress.h"
 #include "app/toolbar_style.h"
+#include "app/command_table.h"
 #include "controls/widgets/slider_button.h"
+#include "support/menu_mnemonics.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -102,6 +104,73 @@ TEST_F(AppTest, OpeningAMenuStopsARunningSimulationOnlyForItsMenus)
         emit menu(index)->aboutToShow();
         EXPECT_FALSE(simulation->running) << index;
     }
+}
+
+// Within each menu a mnemonic leads to one item: the menu bar, every menu and submenu,
+// the window list filled for two open programs.
+TEST_F(AppTest, EveryMenuOfTheFrameHasItsMnemonicsOnce)
+{
+    appFolder.write("a.nc", "G0\r\n");
+    appFolder.write("b.nc", "G1\r\n");
+    ASSERT_TRUE(start({QString::fromStdString((appFolder / "a.nc").string()),
+                       QString::fromStdString((appFolder / "b.nc").string())}));
+    for (QMenu* menu : frame().menuBar()->findChildren<QMenu*>()) {
+        emit menu->aboutToShow();
+    }
+    const QStringList clashes = testsupport::mnemonicClashes(*frame().menuBar());
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(testsupport::mnemonicCount(frame().menuBar()->actions()), 100) << "the menus were all seen";
+}
+
+// A command shown in two menus keeps each menu's own text and mnemonic, runs from either
+// and is enabled in both alike.
+TEST_F(AppTest, ACommandInTwoMenusKeepsEachMenusMnemonicAndRunsFromEither)
+{
+    ASSERT_TRUE(start());
+    const auto itemOf = [](const QMenu* menu, int id) -> QAction* {
+        for (QAction* item : menu->actions()) {
+            if (quorel::commandIdOf(item) == id) {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    const auto submenu = [](const QMenu* menu, const QString& title) -> QMenu* {
+        for (QAction* item : menu->actions()) {
+            if (item->text() == title) {
+                return item->menu<QMenu*>();
+            }
+        }
+        return nullptr;
+    };
+    QMenu* simulation = frame().MenuBarItem(5)->menu<QMenu*>();
+    QMenu* cutting = frame().MenuBarItem(6)->menu<QMenu*>();
+    ASSERT_EQ(simulation->title(), QStringLiteral("程序模拟(&S)"));
+    ASSERT_EQ(cutting->title(), QStringLiteral("切削仿真(&D)"));
+    QMenu* cuttingTools = submenu(cutting, QStringLiteral("刀具"));
+    ASSERT_NE(cuttingTools, nullptr);
+    QAction* inSimulation = itemOf(simulation, cmd::ToolList);
+    QAction* inCutting = itemOf(cuttingTools, cmd::ToolList);
+    ASSERT_NE(inSimulation, nullptr);
+    ASSERT_NE(inCutting, nullptr);
+    EXPECT_EQ(inSimulation->text(), QStringLiteral("刀具列表(&T)"));
+    EXPECT_EQ(inCutting->text(), QStringLiteral("刀具列表(&I)"));
+
+    int runs = 0;
+    bool enabled = true;
+    frame().Commands().bind(cmd::ToolList, {[&] { ++runs; }, [&] { return enabled; }, {}});
+    frame().Commands().updateStates();
+    EXPECT_TRUE(inSimulation->isEnabled());
+    EXPECT_TRUE(inCutting->isEnabled());
+    inCutting->trigger();
+    inSimulation->trigger();
+    EXPECT_EQ(runs, 2);
+    enabled = false;
+    frame().Commands().updateStates();
+    EXPECT_FALSE(inSimulation->isEnabled());
+    EXPECT_FALSE(inCutting->isEnabled());
+    inCutting->trigger();
+    EXPECT_EQ(runs, 2) << "a disabled item runs nothing";
 }
 
 TEST_F(AppTest, ResizeRewritesTheCaretPaneOnlyWithAnEditor)

@@ -11,6 +11,7 @@
 #include "docview/simulation_command_rules.h"
 #include "platform/ini_file.h"
 #include "support/hang_bound.h"
+#include "support/menu_mnemonics.h"
 #include "toolpath/adapter_advice.h"
 #include "toolpath/ui/simu_view.h"
 
@@ -302,6 +303,8 @@ TEST_F(ToolpathViewTest, Menu131HoldsThePanelTheViewChangesTheViewsTheRunRefresh
     ASSERT_NE(submenu("视角"), nullptr);
     EXPECT_EQ(itemTexts(submenu("视角")), (QStringList{"顶视图(&T)", "前视图(&F)", "左视图(&L)", "右视图(&R)",
                                                        "等角视图(&I)", "底视图(&B)", "后视图(&A)"}));
+    const QStringList clashes = testsupport::mnemonicClashes(*menu);
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
     // The items follow the program's commands: "结束" ends the simulation.
     QAction* end = items.back();
     EXPECT_TRUE(end->isEnabled());

@@ -5,6 +5,7 @@
 #include "editor/dialogs/editor_settings_sheet.h"
 #include "editor/dialogs/program_statistics_dialog.h"
 #include "controls/widgets/report_lists.h"
+#include "support/menu_mnemonics.h"
 #include "support/modal_answer.h"
 
 #include <QContextMenuEvent>
@@ -100,6 +101,23 @@ TEST_F(ViewCommandsTest, TheContextMenuFollowsTheEditCommands)
     EXPECT_TRUE(after.at(0));
     EXPECT_TRUE(after.at(1));
     EXPECT_EQ(contextMenuStates(), after);
+}
+
+TEST_F(ViewCommandsTest, TheContextMenuHasItsMnemonicsOnce)
+{
+    app().OpenDocumentByName(file("a.nc", "G0 X1\r\n"));
+    QStringList clashes{QStringLiteral("no menu")};
+    int mnemonics = 0;
+    testsupport::answerNextPopup([&](QWidget& popup) {
+        auto& menu = dynamic_cast<QMenu&>(popup);
+        clashes = testsupport::mnemonicClashes(menu);
+        mnemonics = testsupport::mnemonicCount(menu.actions());
+        menu.close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), activeEditor()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(activeEditor()->viewport(), &event);
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(mnemonics, 7);
 }
 
 // The settings sheet writes Editor.ini; the open views keep their colours until the next start.
