@@ -5,8 +5,10 @@
 // the envelope and part checks.
 #include "toolpath_run_fixture.h"
 
+#include "app/doc/quorel_doc.h"
 #include "controls/widgets/display_controls.h"
 #include "docview/simulation_command_rules.h"
+#include "modelgate/modelgate.h"
 #include "toolpath/ui/sim_panel_dlg.h"
 
 #include <QCheckBox>
@@ -506,6 +508,34 @@ TEST_F(ToolpathPanelTest, TheEnvelopeCheckRepaintsWithoutTheBoxAndThePartCheckSh
     EXPECT_EQ(view->IsPartShown(), !shown);
     QTest::mouseClick(part, Qt::LeftButton);
     EXPECT_EQ(view->IsPartShown(), shown);
+}
+
+// The document shows and hides the part (an import, the part dialog): the panel's box
+// follows, so it never says "not shown" over a part that is drawn.
+TEST_F(ToolpathPanelTest, ThePartCheckTellsWhetherThePartIsDrawnWhoeverShowsOrHidesIt)
+{
+    ASSERT_NE(load(kMoves), nullptr);
+    quorel::CQuorelDoc* document = activeDocument();
+    ASSERT_NE(document, nullptr);
+    // A triangle under the path, as an import leaves it.
+    const float a[3] = {-5, -10, -1}, b[3] = {40, -10, -1}, c[3] = {20, 20, -1};
+    ASSERT_TRUE(document->GetPartTriangles()->AddTriangle(a, b, c));
+    auto* check = control<QCheckBox>(panel::ShowPart);
+    ASSERT_FALSE(view->IsPartShown());
+    settle();
+    const QImage without = view->TraceImage();
+    for (const bool shown : {true, false, true}) {
+        document->m_bShowPart = shown;
+        document->RefreshPartViews();
+        settle();
+        EXPECT_EQ(view->IsPartShown(), shown);
+        EXPECT_EQ(check->isChecked(), shown) << "shown " << shown;
+        EXPECT_EQ(differingPixels(without, view->TraceImage()) > 0, shown) << "the part is drawn when shown";
+    }
+    // And the box still works the other way.
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_FALSE(view->IsPartShown());
+    EXPECT_FALSE(check->isChecked());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "toolpath/ui/simu_view.h"
 
 #include "toolpath/scene_box.h"
+#include "toolpath/ui/sim_panel_dlg.h"
 
 #include "modelgate/modelgate.h"
 
@@ -39,6 +40,10 @@ void SimuView::SetPartColor(const QColor& colour)
 void SimuView::ShowPart(bool show)
 {
     m_showPart = show;
+    // The panel's 显示零件 box says whether the part is drawn, whoever shows or hides it.
+    if (m_panel != nullptr) {
+        m_panel->SetShowPart(show);
+    }
     UpdateSceneBox();
     InvalidateTrace();
 }
