@@ -17,6 +17,11 @@ void CIconListCtrl::SetIcon(const QIcon& icon)
     viewport()->update();
 }
 
+int CIconListCtrl::iconRoom(int textHeight) const
+{
+    return textHeight + 2 * fontMetrics().horizontalAdvance(QStringLiteral("  "));
+}
+
 void CIconListCtrl::drawCell(QPainter& painter, const ListCell& c) const
 {
     painter.fillRect(c.cell, palette().color(c.selected ? QPalette::Highlight : QPalette::Base));
@@ -24,10 +29,27 @@ void CIconListCtrl::drawCell(QPainter& painter, const ListCell& c) const
     if (c.column == 0 && !m_icon.isNull()) {
         const int gap = fontMetrics().horizontalAdvance(QStringLiteral("  "));
         drawCellIcon(painter, m_icon, c.text.left() + gap, c);
-        drawCellText(painter, c.text.adjusted(c.text.height() + 2 * gap, 0, 0, 0), text);
+        drawCellText(painter, c.text.adjusted(iconRoom(c.text.height()), 0, 0, 0), text);
     } else {
         drawCellText(painter, c.text, text);
     }
+}
+
+void CIconListCtrl::FitColumnsToTexts()
+{
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(true);
+}
+
+int CIconListCtrl::sizeHintForColumn(int column) const
+{
+    const int width = OwnerDrawnList::sizeHintForColumn(column);
+    if (column != 0 || m_icon.isNull() || topLevelItemCount() == 0) {
+        return width;
+    }
+    // The icon is as tall as the cell's text rectangle: the row less a pixel above and below.
+    constexpr int kTextInset = 2;
+    return width + iconRoom(sizeHintForRow(0) - kTextInset);
 }
 
 void CAutoWidthListCtrl::drawCell(QPainter& painter, const ListCell& c) const

@@ -20,11 +20,18 @@ class CIconListCtrl : public OwnerDrawnList {
 public:
     explicit CIconListCtrl(QWidget* parent = nullptr) : OwnerDrawnList(parent) {}
     void SetIcon(const QIcon& icon);
+    // Every column as wide as its widest text (its heading's included, the icon before
+    // the first column's), the last one also taking the room that is left.
+    void FitColumnsToTexts();
+    int sizeHintForColumn(int column) const override;
 
 protected:
     void drawCell(QPainter& painter, const ListCell& cell) const override;
 
 private:
+    // What the first column's text is moved right by for the icon before it.
+    int iconRoom(int textHeight) const;
+
     QIcon m_icon;
 };
 

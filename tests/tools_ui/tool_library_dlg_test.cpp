@@ -3,9 +3,11 @@
 #include "tools/ui/tool_library_dlg.h"
 
 #include "controls/widgets/report_lists.h"
+#include "list_cells.h"
 #include "page_fixture.h"
 #include "platform/ui/message_box.h"
 #include "support/file_size_limit.h"
+#include "support/source_folder.h"
 #include "tools/tool_data.h"
 #include "tools/ui/tool_def_page.h"
 
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -83,6 +87,20 @@ TEST_F(ToolLibraryDlgTest, TheFilterListsByTypeInFileOrder)
     }
     EXPECT_EQ(dialog->List().topLevelItem(3)->text(1), "圆柱刀");
     EXPECT_EQ(dialog->List().topLevelItem(0)->text(2), "10.");
+}
+
+// A name longer than an even share of the list's width shows whole, with the tool icon
+// before it, and so do the other columns.
+TEST_F(ToolLibraryDlgTest, EveryColumnShowsItsTextsWhole)
+{
+    std::filesystem::create_directories(folder / "Resource");
+    std::filesystem::copy_file(testsupport::sourceFolder() / "Resource/Tool.ico", folder / "Resource/Tool.ico");
+    putLibraryTool(tooltest::solidTool("D10A1(R0.5)-FINISH", 1));
+    putLibraryTool(tooltest::solidTool("T2", 0));
+    auto dialog = open(CToolLibraryDlg::Management);
+    ASSERT_EQ(dialog->List().topLevelItemCount(), 2);
+    const QStringList cut = tooltest::cutCells(dialog->List());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ToolLibraryDlgTest, AddingAnExistingNameUpdatesItsSectionAndAddsARow)

@@ -3,15 +3,19 @@
 #include "tools/ui/tool_list_dlg.h"
 
 #include "controls/widgets/report_lists.h"
+#include "list_cells.h"
 #include "page_fixture.h"
 #include "platform/ui/message_box.h"
 #include "support/file_size_limit.h"
+#include "support/source_folder.h"
 #include "tools/tool_data.h"
 #include "tools/tool_list_file.h"
 
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -98,6 +102,17 @@ TEST_F(ToolListDlgTest, NewToolsAreNormalisedAndDuplicateNumbersReported)
     edited = numbered("A2", "7");
     dialog->EditButton()->click();
     EXPECT_EQ(messages, std::vector<std::string>{"相同刀具编号的刀具重复定义"}) << "row 1 holds 7 too";
+}
+
+TEST_F(ToolListDlgTest, EveryColumnShowsItsTextsWhole)
+{
+    std::filesystem::create_directories(folder / "Resource");
+    std::filesystem::copy_file(testsupport::sourceFolder() / "Resource/Tool.ico", folder / "Resource/Tool.ico");
+    tools = {numbered("D10A1(R0.5)-FINISH", "12", 1), numbered("T2", "2", 5)};
+    auto dialog = open();
+    ASSERT_EQ(dialog->List().topLevelItemCount(), 2);
+    const QStringList cut = tooltest::cutCells(dialog->List());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ToolListDlgTest, EditingWithoutChangingTheNumberIsSilent)

@@ -83,7 +83,7 @@ CToolLibraryDlg::CToolLibraryDlg(Mode mode, ToolPageServices services, QWidget* 
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->header()->setSectionResizeMode(QHeaderView::Stretch);
+    m_list->FitColumnsToTexts();
     m_list->header()->setDefaultAlignment(Qt::AlignCenter);
     m_list->viewport()->installEventFilter(this);
 

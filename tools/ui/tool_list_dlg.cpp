@@ -99,7 +99,7 @@ CToolListDlg::CToolListDlg(std::vector<ToolRecord>& tools, ToolPageServices serv
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->header()->setSectionResizeMode(QHeaderView::Stretch);
+    m_list->FitColumnsToTexts();
     m_list->header()->setDefaultAlignment(Qt::AlignCenter);
     m_list->viewport()->installEventFilter(this);
 
