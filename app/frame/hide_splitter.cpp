@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QSplitterHandle>
 
+#include <algorithm>
+
 namespace quorel {
 
 // The bar: ignores the mouse while locked and, while the cutting view is the second
@@ -56,17 +58,19 @@ void CHideSplitterWnd::ShowColumn(int column)
         return;
     }
     m_extraColumn = column;
-    QWidget* pane = widget(column);
-    const QList<int> before = sizes();
-    pane->show();
-    // The column comes back as wide as it was when it was hidden.
-    if (m_savedWidth[column] > 0) {
-        QList<int> now = sizes();
-        const int total = before[0];
-        now[0] = std::max(1, total - m_savedWidth[column] - handleWidth());
-        now[column] = m_savedWidth[column];
-        setSizes(now);
-    }
+    // The editor alone holds the room the column now shares with it.
+    const int room = sizes()[0];
+    widget(column)->show();
+    // The column comes back as wide as it was when it was hidden, the first time with half
+    // of the room beside the bar (the odd pixel the editor's). Its width is always set: the
+    // splitter keeps a hidden column at the zero width it was last given (SetFirstColumnWidth
+    // gives it that), and would show it so.
+    const int beside = room - handleWidth();
+    const int kept = m_savedWidth[column];
+    const int wanted = kept > 0 && kept < beside ? kept : beside / 2;
+    QList<int> now{std::max(1, beside - wanted), 0, 0};
+    now[column] = std::max(1, wanted);
+    setSizes(now);
     m_extraShown = true;
 }
 

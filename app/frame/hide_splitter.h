@@ -2,7 +2,7 @@
 
 // The child frame's splitter of three columns: the editor always, and at most one of the
 // two simulation views beside it. A hidden column keeps its view; shown again it comes
-// back as wide as it was.
+// back as wide as it was, shown the first time it takes half the editor's room.
 
 #include <QSplitter>
 

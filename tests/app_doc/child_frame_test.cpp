@@ -88,6 +88,48 @@ TEST_F(ChildFrameTest, EitherSimulationShowsItsColumnAndDisablesTheOtherMenu)
     EXPECT_EQ(app().MainFrame()->GetCuttingFrame(nullptr), nullptr);
 }
 
+// Every order of the two simulations, each started and ended in turn in one window: the
+// started one's view is laid out beside the editor at half the window, as wide as when it
+// was last ended, and the window laid out again (a resize) keeps it so.
+TEST_F(ChildFrameTest, EachSimulationGetsItsColumnsWidthWhicheverRanBefore)
+{
+    enum Simulation { ToolPath = 1, Cutting = 2 };
+    const std::vector<std::vector<Simulation>> orders = {
+        {Cutting, ToolPath},           {ToolPath, Cutting},          {Cutting, Cutting, ToolPath, ToolPath},
+        {ToolPath, ToolPath, Cutting}, {Cutting, ToolPath, Cutting, ToolPath},
+    };
+    app().MainFrame()->resize(1000, 700);
+    for (std::size_t program = 0; program < orders.size(); ++program) {
+        const auto& order = orders[program];
+        CChildFrame* frame = open("p" + std::to_string(program) + ".nc");
+        ASSERT_NE(frame, nullptr);
+        quorel::CHideSplitterWnd& splitter = frame->Splitter();
+        std::string steps;
+        for (const Simulation simulation : order) {
+            steps += simulation == ToolPath ? " tool path" : " cutting";
+            QApplication::processEvents();
+            const int half = (splitter.width() - splitter.handleWidth()) / 2;
+            ASSERT_GT(half, 100) << steps;
+            ASSERT_TRUE(run(simulation == ToolPath ? cmd::StartSimulation : cmd::StartCutting)) << steps;
+            for (const QSize window : {QSize(1000, 700), QSize(900, 650)}) {
+                app().MainFrame()->resize(window);
+                QApplication::processEvents();
+                const QWidget* view = splitter.widget(simulation);
+                const QWidget* editor = splitter.widget(0);
+                const int shown = (splitter.width() - splitter.handleWidth()) / 2;
+                EXPECT_TRUE(view->isVisible()) << steps;
+                EXPECT_NEAR(view->width(), shown, splitter.handleWidth()) << steps << ", window " << window.width();
+                EXPECT_NEAR(editor->width(), shown, splitter.handleWidth()) << steps << ", window " << window.width();
+                EXPECT_EQ(editor->width() + splitter.handleWidth() + view->width(), splitter.width()) << steps;
+            }
+            app().MainFrame()->resize(1000, 700);
+            ASSERT_TRUE(run(simulation == ToolPath ? cmd::EndSimulation : cmd::EndCutting)) << steps;
+            EXPECT_TRUE(splitter.widget(simulation)->isHidden()) << steps;
+        }
+        ASSERT_TRUE(frame->close());
+    }
+}
+
 TEST_F(ChildFrameTest, AColumnWithoutARealViewIsNotStarted)
 {
     documents->CommandGroups().views = {};

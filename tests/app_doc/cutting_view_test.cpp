@@ -13,6 +13,7 @@
 #include "cutting/gl/cut_scene.h"
 #include "cutting/view/solid_cut_view.h"
 #include "docview/command_ids.h"
+#include "docview/simulation_view_roles.h"
 #include "editor/model/program_text_reader.h"
 #include "modelgate/modelgate.h"
 #include "platform/gbk.h"
@@ -23,6 +24,7 @@
 #include "zmap/cutting_model.h"
 
 #include <QLineEdit>
+#include <QOpenGLWidget>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -274,6 +276,43 @@ TEST_F(CuttingViewTest, EndCuttingFreesTheRecordsTheModelAndTheTimerAndHidesTheS
     EXPECT_FALSE(view->isVisible());
     EXPECT_FALSE(app().MainFrame()->StatusProgress()->isVisible());
     EXPECT_EQ(app().MainFrame()->GetCuttingFrame(nullptr), nullptr);
+}
+
+// 切削仿真 开始 and 结束, then 程序模拟 开始, and the other way round: the simulation
+// started second still comes up beside the editor at half the window, its picture as wide
+// as the view with something drawn in it. Set QUOREL_SCREENSHOT to a file name to keep the
+// window of the tool-path simulation that follows the cutting one.
+TEST_F(CuttingViewTest, EitherSimulationStartedAfterTheOtherEndedHasHalfTheWindowAndDraws)
+{
+    startWithView(false);
+    for (const bool cuttingFirst : {true, false}) {
+        quorel::CChildFrame* frame = open(cuttingFirst ? "cut-first.nc" : "path-first.nc", kTenLines);
+        ASSERT_NE(frame, nullptr);
+        for (const bool cutting : {cuttingFirst, !cuttingFirst}) {
+            const std::string what = std::string(cutting ? "cutting" : "tool path") +
+                                     (cutting == cuttingFirst ? " first" : " second");
+            ASSERT_TRUE(run(cutting ? cmd::StartCutting : cmd::StartSimulation)) << what;
+            QOpenGLWidget* view = cutting ? dynamic_cast<QOpenGLWidget*>(frame->CuttingView())
+                                          : dynamic_cast<QOpenGLWidget*>(frame->ToolpathView());
+            ASSERT_NE(view, nullptr) << what;
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view, testsupport::kHangBoundMs)) << what;
+            settle();
+            const quorel::CHideSplitterWnd& splitter = frame->Splitter();
+            const int half = (splitter.width() - splitter.handleWidth()) / 2;
+            EXPECT_GT(half, 200) << what;
+            EXPECT_NEAR(view->width(), half, splitter.handleWidth()) << what;
+            EXPECT_NEAR(frame->EditorView()->width(), half, splitter.handleWidth()) << what;
+            const QImage picture = view->grabFramebuffer();
+            EXPECT_EQ(picture.width(), qRound(view->width() * view->devicePixelRatioF())) << what;
+            EXPECT_GT(pixelsOtherThan(picture, picture.pixel(2, 2)), 0) << what << ": nothing drawn";
+            if (const QByteArray shot = qgetenv("QUOREL_SCREENSHOT"); !shot.isEmpty() && cuttingFirst && !cutting) {
+                app().MainFrame()->grab().save(QString::fromLocal8Bit(shot));
+            }
+            ASSERT_TRUE(run(cutting ? cmd::EndCutting : cmd::EndSimulation)) << what;
+            settle();
+            EXPECT_TRUE(view->isHidden()) << what;
+        }
+    }
 }
 
 TEST_F(CuttingViewTest, EndCuttingIsRefusedWhileTheStockListIsBuilt)
