@@ -14,6 +14,7 @@
 #include "app/toolbar_style.h"
 #include "controls/widgets/slider_button.h"
 #include "docview/program_view_roles.h"
+#include "docview/simulation_messages.h"
 
 #include "platform/ui/message_box.h"
 #include "settings/editor_settings.h"
@@ -439,8 +440,9 @@ void CMainFrame::OnShowCommMonitor()
 
 bool CMainFrame::QueryClose()
 {
-    // A cut draws into this window until it ends.
+    // A cut draws into this window until it ends: the user is told to stop it first.
     if (IsBusy()) {
+        platform::ui::showMessage(QString::fromUtf8(msg::kStopCutFirst), QMessageBox::Information);
         return false;
     }
     StopActiveSimulation();
@@ -449,8 +451,11 @@ bool CMainFrame::QueryClose()
                                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::No) {
             return false;
         }
+        // Silenced first, so the monitor shows nothing of them from now on, then stopped:
+        // the machines see the transfers end now, not when the program's last window goes.
         for (const auto& transfer : m_slots.Running()) {
             transfer->TerminateComm();
+            transfer->StopSendOrReceive();
         }
     }
     if (m_app.General().confirmWhenExit &&
@@ -477,11 +482,17 @@ bool CMainFrame::QueryClose()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (QueryClose()) {
-        event->accept();
-    } else {
+    if (!QueryClose()) {
         event->ignore();
+        return;
     }
+    event->accept();
+    // The program ends with this window. The monitor, a window of its own unless the
+    // settings make it this one's child, would keep the program running (it only hides
+    // when asked to close) and come up again when a stopped transfer reports its end: it
+    // goes now, and the ends that still come show nothing.
+    m_closed = true;
+    m_commMonitor.reset();
 }
 
 bool CMainFrame::ShowActiveCaret()

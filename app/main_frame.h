@@ -88,6 +88,8 @@ public:
 
     // The exit protocol; true when the program may close.
     bool QueryClose();
+    // The window closed for good: the program is ending, and its monitor has gone with it.
+    bool hasClosed() const { return m_closed; }
 
 public slots:
     // Show (show != 0) or hide toolbar index 0..7; other indexes do nothing.
@@ -145,6 +147,7 @@ private:
     QPointer<QMdiSubWindow> m_cuttingFrame;
     QString m_cuttingFrameTitle;
     bool m_printerPresent = false;
+    bool m_closed = false;
 };
 
 }  // namespace quorel

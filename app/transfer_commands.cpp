@@ -265,7 +265,10 @@ void TransferCommands::ended(const std::shared_ptr<transfer::ui::TransferJob>& j
                              transfer::ui::TransferOutcome outcome)
 {
     m_frame.Slots().ClearTransfer(job.get());
-    if (!outcome.ran) {
+    // A transfer the user ended by exiting, or one whose end comes after the exit, shows,
+    // saves and opens nothing: the exit's questions may still be on screen, or the
+    // monitor gone.
+    if (!outcome.ran || job->IsTerminated() || m_frame.hasClosed()) {
         return;
     }
     ICommMonitor* monitor = m_frame.GetCommMonitor();

@@ -4,37 +4,54 @@
 #include "platform/ini_file.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace apptest {
 namespace {
 
+// The view mode the frame gave back and whether the monitor has gone outlive it: the
+// frame drops its monitor once it has closed.
+struct MonitorTrace {
+    int givenMode = -100;
+    bool destroyed = false;
+};
+
 class Monitor : public quorel::ICommMonitor {
 public:
+    explicit Monitor(MonitorTrace& trace) : m_trace(trace) {}
+    ~Monitor() override { m_trace.destroyed = true; }
     QWidget* Window() override { return &window; }
     QSize WindowSize() const override { return {420, 310}; }
     int ViewMode() const override { return mode; }
-    void SetViewMode(int m) override { mode = m; }
+    void SetViewMode(int m) override { mode = m; m_trace.givenMode = m; }
     std::array<int, 6> ColumnWidths() const override { return {70, 60, 50, 40, 30, 20}; }
     std::vector<std::string> MachineRows() const override { return rows; }
 
     QWidget window;
     int mode = 1;
     std::vector<std::string> rows;
+
+private:
+    MonitorTrace& m_trace;
 };
 
 class Transfer : public quorel::ITransfer {
 public:
     void TerminateComm() override { terminated = true; }
+    void StopSendOrReceive() override { stopped = terminated; }
     bool terminated = false;
+    bool stopped = false;  // after it was silenced
 };
 
 struct ExitTest : AppTest {
     Monitor* monitor = nullptr;
+    MonitorTrace trace;
     Subsystems services()
     {
         Subsystems s;
         s.createCommMonitor = [this](QWidget*, quorel::ICommMonitorHost&) {
-            auto made = std::make_unique<Monitor>();
+            trace = {};
+            auto made = std::make_unique<Monitor>(trace);
             monitor = made.get();
             return made;
         };
@@ -77,7 +94,7 @@ TEST_F(ExitTest, WritesTheMonitorLayoutWithTheViewModeKeptWithinRange)
         ASSERT_TRUE(frame().close());
         const auto file = ini("CommMonitor.ini");
         EXPECT_EQ(file.readInt("Panel", "nModelOfView", -7), written) << mode;
-        EXPECT_EQ(monitor->mode, written);
+        EXPECT_EQ(trace.givenMode, written);
         EXPECT_EQ(file.readInt("Panel", "Width", 0), 420);
         EXPECT_EQ(file.readInt("Panel", "Height", 0), 310);
         EXPECT_EQ(file.readInt("List", "NO1Col", 0), 70);
@@ -143,15 +160,43 @@ TEST_F(ExitTest, AnUnreadableCommFileIsLeftAsItIsAndReported)
                                            "无法保存 " + folder + "/CommConfig.ini: " + denied}));
 }
 
-TEST_F(ExitTest, IsRefusedSilentlyWhileACutRuns)
+// Closing the window and 文件 → 退出 alike: refused while a cut runs, saying why.
+TEST_F(ExitTest, IsRefusedWhileACutRunsWithTheReason)
 {
     ASSERT_TRUE(start({}, services()));
-    messages.clear();
     frame().SetBusy(true);
-    EXPECT_FALSE(frame().close());
-    EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(readConfig("CommMonitor.ini").empty());
+    const std::function<void()> ways[] = {[this] { frame().close(); },
+                                          [this] { frame().Commands().execute(cmd::AppExit); }};
+    for (const auto& exit : ways) {
+        messages.clear();
+        exit();
+        EXPECT_EQ(messageTexts(), QStringList{"先必须停止切削，然后请重复同一操作"});
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_EQ(messages[0].icon, QMessageBox::Information);
+        EXPECT_TRUE(frame().isVisible());
+        EXPECT_FALSE(trace.destroyed);
+        EXPECT_TRUE(readConfig("CommMonitor.ini").empty());
+    }
     frame().SetBusy(false);
+}
+
+// The monitor is no window of the frame's (the factory setting): it goes when the frame
+// has closed, and not while the user keeps the program.
+TEST_F(ExitTest, TheMonitorGoesWithTheClosedFrameOnly)
+{
+    writeConfig("Quorel.ini", "[Setting]\r\nConfirmWhenExit=1\r\n");
+    ASSERT_TRUE(start({}, services()));
+    frame().OnShowCommMonitor();
+    answer = [](const platform::ui::MessageRequest&) { return int(QMessageBox::No); };
+    EXPECT_FALSE(frame().close());
+    EXPECT_FALSE(trace.destroyed);
+    EXPECT_EQ(frame().GetCommMonitor(), monitor);
+    EXPECT_FALSE(frame().hasClosed());
+    answer = [](const platform::ui::MessageRequest&) { return int(QMessageBox::Yes); };
+    EXPECT_TRUE(frame().close());
+    EXPECT_TRUE(trace.destroyed);
+    EXPECT_EQ(frame().GetCommMonitor(), nullptr);
+    EXPECT_TRUE(frame().hasClosed());
 }
 
 TEST_F(ExitTest, RunningTransfersAreEndedOnlyWhenTheUserAgrees)
@@ -165,9 +210,11 @@ TEST_F(ExitTest, RunningTransfersAreEndedOnlyWhenTheUserAgrees)
     EXPECT_FALSE(frame().close());
     EXPECT_EQ(messageTexts(), QStringList{"有通信正在进行中，你确定要终止所有通信吗?"});
     EXPECT_FALSE(transfer->terminated);
+    EXPECT_FALSE(transfer->stopped);
     answer = [](const platform::ui::MessageRequest&) { return int(QMessageBox::Yes); };
     EXPECT_TRUE(frame().close());
     EXPECT_TRUE(transfer->terminated);
+    EXPECT_TRUE(transfer->stopped);
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 
 #include "transfer_fixture.h"
 
+#include "transfer/serial_comm.h"
 #include "transfer/ui/machine_list_ctrl.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 
 namespace transfercmdtest {
@@ -406,6 +410,115 @@ TEST_F(TransferCommandTest, ClosingStopsAndJoinsEveryJobAlsoOneWhoseWorkerWaitsO
     app().ExitInstance();
     EXPECT_EQ(peer(0).receivedCount(), 0u) << "the send waiting for its XON was stopped";
 }
+
+// The exit's questions answered Yes: a send held by the machine's XOFF, or a reception the
+// machine has begun, ended by the first question, ends while the exit question waits; no box
+// says it ended, and the part of a program received is neither saved nor opened.
+TEST_F(TransferCommandTest, ATransferEndedByTheExitEndsQuietlyWhileTheExitQuestionWaits)
+{
+    writeMachines({{"Mill1", [](transfer::CommSettings& s) { s.waitXon = true; }}, {"Lathe"}});
+    ASSERT_TRUE(start(true, "ConfirmWhenExit=1\r\n"));
+    chosenFile = QString::fromStdString(appFolder.write("send/O1.nc", program(5000)).string());
+    ASSERT_TRUE(run(cmd::SendFile));
+    ASSERT_TRUE(sending(0));
+    chosenRow = 1;
+    chosenFile = path("receive/R1.txt");
+    peer(1).play({transfertest::PeerStep::waitForText("\x11"), transfertest::PeerStep::send("%\r\nG00X1\r\nG01Z-2\r\n"),
+                  transfertest::PeerStep::waitUntilTaken()});
+    ASSERT_TRUE(run(cmd::ReceiveProgram));
+    peer(1).finish();
+    ASSERT_EQ(frame().Slots().Running().size(), 2u);
+
+    bool endedWhileAsked = false;
+    answer = [&](const platform::ui::MessageRequest& request) {
+        if (request.text == QStringLiteral("你确定要退出程序吗?")) {
+            endedWhileAsked = until([&] { return allSlotsFree(); });
+        }
+        return int(QMessageBox::Yes);
+    };
+    EXPECT_TRUE(frame().QueryClose());
+    EXPECT_TRUE(endedWhileAsked);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messageTexts(), (QStringList{"有通信正在进行中，你确定要终止所有通信吗?", "你确定要退出程序吗?"}));
+    EXPECT_FALSE(std::filesystem::exists(appFolder / "receive/R1.txt"));
+    EXPECT_EQ(activeDocument(), nullptr);
+    ASSERT_TRUE(release(0));
+    EXPECT_FALSE(peer(0).waitForBytes(1, 300ms));
+}
+
+// 文件 → 退出 in the program's own event loop, with the monitor on screen, hidden again by
+// its caption's close button, or brought up by a send that the machine holds with XOFF;
+// the monitor a window of its own (the factory setting) or the main window's child. The
+// loop ends as the program's does, the monitor has gone with the main window, and the
+// send was stopped by the exit: the machine's XON afterwards brings it nothing.
+struct ExitCase {
+    const char* name;
+    bool sending;
+    bool monitorClosedByUser;
+    bool childWindow;
+};
+
+class ExitInTheEventLoop : public TransferCommandTest, public testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitInTheEventLoop, EndsTheProgramWithTheMonitorAndStopsTheSend)
+{
+    const ExitCase c = GetParam();
+    writeMachines({{"Mill1", [](transfer::CommSettings& s) { s.waitXon = true; }}});
+    ASSERT_TRUE(start(true, c.childWindow ? "ConfirmWhenExit=0\r\nChildWindowForMonitor=1\r\n" : "ConfirmWhenExit=0\r\n"));
+    frame().OnShowCommMonitor();
+    const QPointer<QWidget> monitorWindow = &monitor();
+    if (c.monitorClosedByUser) {
+        monitorWindow->close();
+        ASSERT_FALSE(monitorWindow->isVisible());
+    }
+    if (c.sending) {
+        chosenFile = QString::fromStdString(appFolder.write("send/O1.nc", program(5000)).string());
+        ASSERT_TRUE(run(cmd::SendFile));
+        ASSERT_TRUE(sending(0));
+    }
+
+    bool hung = false;
+    QTimer hangGuard;
+    hangGuard.setSingleShot(true);
+    QObject::connect(&hangGuard, &QTimer::timeout, [&hung] {
+        hung = true;
+        QCoreApplication::exit(1);
+    });
+    hangGuard.start(testsupport::kHangBound);
+    QTimer::singleShot(0, [this] { run(cmd::AppExit); });
+    QApplication::setQuitOnLastWindowClosed(true);
+    const int result = QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    EXPECT_FALSE(hung) << c.name << ": the program did not end";
+    EXPECT_EQ(result, 0) << c.name;
+    EXPECT_TRUE(monitorWindow.isNull()) << c.name;
+    EXPECT_EQ(frame().GetCommMonitor(), nullptr) << c.name;
+    EXPECT_TRUE(frame().hasClosed()) << c.name;
+    if (c.sending) {
+        EXPECT_EQ(messageTexts(), QStringList{"有通信正在进行中，你确定要终止所有通信吗?"}) << c.name;
+        EXPECT_TRUE(until([] { return CSerialComm::GetRunningTransferCount() == 0; }))
+            << c.name << ": the send ends with the exit, before the frame goes";
+        ASSERT_TRUE(release(0));
+        EXPECT_FALSE(peer(0).waitForBytes(1, 300ms)) << c.name;
+        EXPECT_TRUE(allSlotsFree()) << c.name;
+    }
+    EXPECT_EQ(messageTexts().size(), c.sending ? 1 : 0) << c.name << ": no end-of-transfer box after the exit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitor, ExitInTheEventLoop,
+                         testing::Values(ExitCase{"shown", false, false, false},
+                                         ExitCase{"closed by the user", false, true, false},
+                                         ExitCase{"shown while sending", true, false, false},
+                                         ExitCase{"child window shown while sending", true, false, true},
+                                         ExitCase{"child window closed by the user", false, true, true}),
+                         [](const testing::TestParamInfo<ExitCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) == 0; }, '_');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace transfercmdtest

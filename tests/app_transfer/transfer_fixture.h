@@ -37,6 +37,7 @@
 #include <optional>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace transfercmdtest {
@@ -119,10 +120,12 @@ public:
         return peer(i).received();
     }
 
-    // Starts the program; messageAfterTransfer is the end-of-transfer flag.
-    bool start(bool messageAfterTransfer = true)
+    // Starts the program; messageAfterTransfer is the end-of-transfer flag, exitSettings
+    // Quorel.ini's [Setting] lines besides ConfirmWhenCloseDoc=0.
+    bool start(bool messageAfterTransfer = true, std::string_view exitSettings = "ConfirmWhenExit=0\r\n")
     {
-        appFolder.write("Config/Quorel.ini", "[Setting]\r\nConfirmWhenExit=0\r\nConfirmWhenCloseDoc=0\r\n");
+        appFolder.write("Config/Quorel.ini",
+                        "[Setting]\r\nConfirmWhenCloseDoc=0\r\n" + std::string(exitSettings));
         appFolder.write("Config/CommMonitor.ini", std::string("[GlobeForCommunication]\r\nm_DisMessageAfterFinishing=") +
                                                       (messageAfterTransfer ? "1" : "0") + "\r\n");
         std::filesystem::create_directories(appFolder / "send");

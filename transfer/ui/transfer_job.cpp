@@ -37,6 +37,12 @@ void TransferJob::Join()
     }
 }
 
+bool TransferJob::IsTerminated() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_terminated;
+}
+
 void TransferJob::TerminateComm()
 {
     std::lock_guard lock(m_mutex);

@@ -68,6 +68,8 @@ public:
     void StopAndJoin();
     // Waits for a worker that has ended (its end was reported).
     void Join();
+    // TerminateComm was called: the program is exiting during the transfer.
+    bool IsTerminated() const;
 
     // quorel::ITransfer
     void TerminateComm() override;
@@ -87,7 +89,7 @@ private:
     platform::ui::MessageBoxPrompt m_prompt;
     std::string m_text;
 
-    std::mutex m_mutex;  // guards the members below
+    mutable std::mutex m_mutex;  // guards the members below
     CSerialComm* m_comm = nullptr;
     bool m_stopAsked = false;
     bool m_terminated = false;
