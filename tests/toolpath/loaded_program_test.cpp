@@ -2,6 +2,7 @@
 // and a close forget, the range a pick grows, and the position handed to the run engine
 // and taken back after it stepped. Records from a real recorder, as a load gets them.
 #include "animation_fixture.h"
+#include "no_run_sink.h"
 
 #include "toolpath/loaded_program.h"
 #include "toolpath/simulation_run.h"
@@ -43,19 +44,7 @@ nc::PathExtents extentsOf(float minX, float maxX)
     return box;
 }
 
-class NoRunSink final : public toolpath::IRunSink {
-public:
-    void AddTraceSegment(const simulate::Point3f&, const simulate::Point3f&, nc::PathItemKind) override {}
-    void ShowToolFrame(const toolpath::ToolFrame&) override {}
-    void ReportCurrentMove(std::uint32_t) override {}
-    void ReportMessage(std::string_view) override {}
-    void ClearTrace() override {}
-    void ShowRange(std::uint32_t, std::uint32_t) override {}
-    void DrawMoveWhole(std::uint32_t) override {}
-    void SetCurrentTransform(const simulate::Matrix4&) override {}
-    void RedrawPreviousLayers() override {}
-    void LayerBackward() override {}
-};
+using toolpathtest::NoRunSink;
 
 TEST(LoadedProgram, ALoadShowsEveryMoveFromTheFirstWithOnlyForwardPossible)
 {

@@ -3,6 +3,7 @@
 // programs from layer_programs.h recorded as a load gets them.
 #include "animation_fixture.h"
 #include "layer_programs.h"
+#include "no_run_sink.h"
 
 #include "toolpath/loaded_program.h"
 #include "toolpath/ui/layer_stepper.h"
@@ -50,19 +51,7 @@ public:
     bool IsBusy() const override { return false; }
 };
 
-class NoRunSink final : public toolpath::IRunSink {
-public:
-    void AddTraceSegment(const simulate::Point3f&, const simulate::Point3f&, nc::PathItemKind) override {}
-    void ShowToolFrame(const toolpath::ToolFrame&) override {}
-    void ReportCurrentMove(std::uint32_t) override {}
-    void ReportMessage(std::string_view) override {}
-    void ClearTrace() override {}
-    void ShowRange(std::uint32_t, std::uint32_t) override {}
-    void DrawMoveWhole(std::uint32_t) override {}
-    void SetCurrentTransform(const simulate::Matrix4&) override {}
-    void RedrawPreviousLayers() override {}
-    void LayerBackward() override {}
-};
+using toolpathtest::NoRunSink;
 
 // The view's part: the worker's work done at once, then its end, as after the join.
 class InstantHost final : public toolpath::IRunHost, public toolpath::IViewFrames {
